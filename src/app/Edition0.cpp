@@ -1,0 +1,1 @@
+int editionCode = 0;

@@ -1,0 +1,157 @@
+#include "data/DateTime.h"
+
+#include "platform/os/Clock.h"
+#include "platform/text/Convert.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+constexpr std::int64_t msecPerDay = 86400000;
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    y = static_cast<int>(yy + (m <= 2));
+}
+
+const std::int64_t epoch1899 = daysFromCivil(1899, 12, 30);
+
+bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int daysInMonth(int y, int m) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+}
+
+// The framework's split of a stamp: the whole part is the day (toward zero),
+// the time is the magnitude of the fraction, rounded to milliseconds.
+void split(double stamp, std::int64_t& days, std::int64_t& msec) {
+    double whole = std::trunc(stamp);
+    days = static_cast<std::int64_t>(whole);
+    msec = std::llround(std::fabs(stamp - whole) * msecPerDay);
+    if (msec >= msecPerDay) {  // rounding reached the next midnight
+        msec -= msecPerDay;
+        days += stamp < 0 ? -1 : 1;
+    }
+}
+
+}  // namespace
+
+int encodeDays(int year, int month, int day) {
+    return static_cast<int>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - epoch1899);
+}
+
+void decodeDays(int days, int& year, int& month, int& day) { civilFromDays(days + epoch1899, year, month, day); }
+
+TDateTime encodeDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
+        throw EConvertError("Invalid argument to date encode");
+    return encodeDays(year, month, day);
+}
+
+TDateTime encodeTime(int hour, int minute, int second, int msec) {
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
+        throw EConvertError("Invalid argument to time encode");
+    return static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + msec) / msecPerDay;
+}
+
+kavorTDateTime kavorTDateTime::now() {
+    LocalTime t = localNow();
+    return kavorTDateTime(encodeDays(t.year, t.month, t.day) +
+                          static_cast<double>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.msec) / msecPerDay);
+}
+
+kavorTDateTime kavorTDateTime::today() { return kavorTDateTime(std::floor(now().stamp)); }
+
+void kavorTDateTime::decode(int& y, int& mo, int& d, int& h, int& mi, int& s, int& ms) const {
+    std::int64_t days, msec;
+    split(stamp, days, msec);
+    decodeDays(static_cast<int>(days), y, mo, d);
+    h = static_cast<int>(msec / 3600000);
+    mi = static_cast<int>(msec / 60000 % 60);
+    s = static_cast<int>(msec / 1000 % 60);
+    ms = static_cast<int>(msec % 1000);
+}
+
+int kavorTDateTime::year() const {
+    int y, mo, d, h, mi, s, ms;
+    decode(y, mo, d, h, mi, s, ms);
+    return y;
+}
+int kavorTDateTime::month() const {
+    int y, mo, d, h, mi, s, ms;
+    decode(y, mo, d, h, mi, s, ms);
+    return mo;
+}
+int kavorTDateTime::day() const {
+    int y, mo, d, h, mi, s, ms;
+    decode(y, mo, d, h, mi, s, ms);
+    return d;
+}
+int kavorTDateTime::hour() const {
+    int y, mo, d, h, mi, s, ms;
+    decode(y, mo, d, h, mi, s, ms);
+    return h;
+}
+int kavorTDateTime::minute() const {
+    int y, mo, d, h, mi, s, ms;
+    decode(y, mo, d, h, mi, s, ms);
+    return mi;
+}
+int kavorTDateTime::second() const {
+    int y, mo, d, h, mi, s, ms;
+    decode(y, mo, d, h, mi, s, ms);
+    return s;
+}
+
+int kavorTDateTime::dayOfWeek() const {
+    std::int64_t days, msec;
+    split(stamp, days, msec);
+    // Day 0 (1899-12-30) was a Saturday (7).
+    return static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;
+}
+
+int kavorTDateTime::dayOfYear() const {
+    std::int64_t days, msec;
+    split(stamp, days, msec);
+    int y, m, d;
+    decodeDays(static_cast<int>(days), y, m, d);
+    // The time of day is dropped first, so the whole day counts as one.
+    return static_cast<int>(days - encodeDays(y, 1, 1)) + 1;
+}
+
+kavorTDateTime makeDateTime(int year, int month, int day, int hour, int minute, int second) {
+    return kavorTDateTime(encodeDate(year, month, day) + encodeTime(hour, minute, second, second == 59 ? 999 : 0));
+}
+
+std::string formatDate(const kavorTDateTime& d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d/%02d/%02d", d.year(), d.month(), d.day());
+    return buf;
+}
+
+std::string formatDayMonth(const kavorTDateTime& d) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d/%02d", d.day(), d.month());
+    return buf;
+}

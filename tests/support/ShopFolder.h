@@ -1,0 +1,26 @@
+#pragma once
+// A fresh temporary shop folder, made the current folder for the test, and
+// the clock set to a fixed moment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+class ShopFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the test clock (local time).
+    void setClock(int year, int month, int day, int hour = 10, int minute = 0, int second = 0);
+    // Path of a file in the shop folder.
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    // Writes a file in the shop folder.
+    void writeFile(const std::string& name, const std::string& bytes) const;
+    std::string readFile(const std::string& name) const;
+
+    std::filesystem::path folder;
+
+private:
+    std::filesystem::path previous;
+};
