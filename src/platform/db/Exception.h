@@ -1,0 +1,39 @@
+#pragma once
+// The engine's error: an error class, a message and an integer argument.
+#include <exception>
+#include <string>
+
+class dbException : public std::exception {
+public:
+    // Error classes; 0 is a failed check (no current record, index past the end, null reference).
+    enum ErrorClass {
+        AssertionFailed = 0,
+        QueryError = 1,
+        ArithmeticError = 2,
+        IndexOutOfRangeError = 3,
+        DatabaseOpenError = 4,
+        FileError = 5,
+        OutOfMemoryError = 6,
+        Deadlock = 7,
+        NullReferenceError = 8,
+        LockRevoked = 9,
+        DatabaseReadOnly = 10,
+        InconsistentInverseReference = 11,
+    };
+
+    explicit dbException(int errCode, std::string msg = {}, int arg = 0)
+        : errCode_(errCode), msg_(std::move(msg)), arg_(arg) {
+        what_ = msg_.empty() ? "Database error " + std::to_string(errCode_) : msg_;
+    }
+
+    int getErrCode() const { return errCode_; }
+    const char* getMsg() const { return msg_.c_str(); }
+    int getArg() const { return arg_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    int errCode_;
+    std::string msg_;
+    int arg_;
+    std::string what_;
+};
