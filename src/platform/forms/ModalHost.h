@@ -1,0 +1,103 @@
+#pragma once
+// The modal host: the one seam through which every modal show of the program
+// goes. In the program each call runs the real dialog; a test installs a
+// ModalHandler (tests/support/ModalScript.h) that answers each show in turn,
+// so nothing ever blocks on a window nobody will close.
+#include <QFont>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Form;
+
+// The result of a modal show, with the framework's numbers.
+enum ModalResult : int {
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+};
+
+// A file chooser. The filter is written as the framework writes it:
+// "Comma 分隔檔案|*.csv|Excel File|*.xls" (description|pattern pairs).
+struct FileDialogRequest {
+    bool save = false;        // a save chooser, else an open chooser
+    std::string title;        // empty: the chooser's own
+    std::string filter;
+    int filterIndex = 1;      // 1-based, as the framework counts
+    std::string defaultExt;   // without the dot; added when the chosen name has none
+    std::string fileName;     // preset name
+    std::string initialDir;
+    bool mustExist = false;   // open: only an existing file can be chosen
+};
+
+struct FileChoice {
+    std::string fileName;     // full path
+    int filterIndex = 1;
+};
+
+// A font with its colour (a framework colour number, see Colors.h).
+struct FontChoice {
+    QFont font;
+    std::uint32_t color = 0;
+};
+
+// Answers modal shows in place of the real dialogs (tests).
+class ModalHandler {
+public:
+    virtual ~ModalHandler() = default;
+    // A form shown modally; returns its modal result.
+    virtual int showForm(Form& form) = 0;
+    // The framework's plain message box (one OK button).
+    virtual void plainMessage(const std::string& text) = 0;
+    // The framework's confirmation box with Yes and No; true for Yes.
+    virtual bool confirm(const std::string& text) = 0;
+    // The default exception display.
+    virtual void exception(const std::string& text) = 0;
+    // Open, save and picture choosers; nullopt when cancelled.
+    virtual std::optional<FileChoice> chooseFile(const FileDialogRequest& request) = 0;
+    // Font chooser; nullopt when cancelled.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& start) = 0;
+    // Printer chooser over a list of names; the chosen index or -1.
+    virtual int choosePrinter(const std::vector<std::string>& printers, int current) = 0;
+    // Shell open of a URL ("file:///...", "mailto:..."); true when it was handed on.
+    virtual bool shellOpen(const std::string& url) = 0;
+};
+
+// Installs the handler that answers every later modal show; nullptr returns
+// to the real dialogs. Returns the handler installed before.
+ModalHandler* setModalHandler(ModalHandler* handler);
+ModalHandler* modalHandler();
+
+// Shows a form modally (Form::ShowModal calls this); its modal result.
+int showFormModal(Form& form);
+
+// The framework's plain message box: the text and an OK button. Device
+// failures are reported here, not through showMessageBox.
+void plainMessageBox(const std::string& text);
+
+// The framework's confirmation box with Yes and No; true for Yes.
+bool confirmYesNo(const std::string& text);
+
+// The default exception display: the error's message with a stop sign.
+void showExceptionMessage(const std::string& text);
+
+// File choosers (a picture chooser is an open chooser with a picture filter).
+std::optional<FileChoice> chooseFile(const FileDialogRequest& request);
+
+// Font chooser starting from a font and colour.
+std::optional<FontChoice> chooseFont(const FontChoice& start);
+
+// Printer chooser; the chosen index in `printers`, or -1 when cancelled.
+int choosePrinter(const std::vector<std::string>& printers, int current);
+
+// Shell open of a local file (help pages, exported files) by its path.
+bool shellOpenFile(const std::string& path);
+// Shell open of a URL built from its scheme and path, e.g. ("mailto", "a@b.tw").
+bool shellOpenUrl(const std::string& scheme, const std::string& path);
