@@ -1,0 +1,266 @@
+#include "settings/BackupIo.h"
+
+#include "settings/BackupArchive.h"
+#include "settings/BackupFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr std::size_t writeBufferSize = 1 << 20;
+constexpr std::size_t readBufferSize = 1 << 16;
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncFolder(const std::string& path) {
+    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: the rename is done either way
+    ::close(fd);
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() { close(); }
+
+void FileHandle::close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+bool readFully(int fd, void* data, std::size_t length) {
+    auto* p = static_cast<char*>(data);
+    while (length > 0) {
+        ssize_t got = ::read(fd, p, length);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        p += got;
+        length -= std::size_t(got);
+    }
+    return true;
+}
+
+bool writeFully(int fd, const void* data, std::size_t length) {
+    const auto* p = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t put = ::write(fd, p, length);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        length -= std::size_t(put);
+    }
+    return true;
+}
+
+int createTempBeside(const std::string& path, std::string& tempPath) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::minstd_rand random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string suffix;
+        for (int i = 0; i < 6; ++i) suffix += letters[random() % (sizeof letters - 1)];
+        tempPath = folder + "." + name + "." + suffix;
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+VolumeSet::~VolumeSet() {
+    if (fd >= 0) ::close(fd);
+    if (!currentTemp.empty()) ::unlink(currentTemp.c_str());
+    for (const auto& [temp, final] : finished) ::unlink(temp.c_str());
+}
+
+bool VolumeSet::begin(const std::string& finalPath) {
+    if (fd >= 0 || failed) return false;
+    fd = createTempBeside(finalPath, currentTemp);
+    if (fd < 0) {
+        currentTemp.clear();
+        return false;
+    }
+    currentFinal = finalPath;
+    volumePosition = 0;
+    buffer.clear();
+    buffer.reserve(writeBufferSize);
+    return true;
+}
+
+bool VolumeSet::write(const void* data, std::size_t length) {
+    if (fd < 0 || failed) return false;
+    volumePosition += std::int64_t(length);
+    if (buffer.size() + length > writeBufferSize) {
+        if (!flush()) return false;
+        if (length >= writeBufferSize) {
+            failed = !writeFully(fd, data, length);
+            return !failed;
+        }
+    }
+    buffer.append(static_cast<const char*>(data), length);
+    return true;
+}
+
+bool VolumeSet::flush() {
+    if (!buffer.empty() && !writeFully(fd, buffer.data(), buffer.size())) {
+        failed = true;
+        return false;
+    }
+    buffer.clear();
+    return true;
+}
+
+bool VolumeSet::finishVolume() {
+    if (fd < 0 || failed) return false;
+    bool ok = flush() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    fd = -1;
+    finished.emplace_back(currentTemp, currentFinal);
+    currentTemp.clear();
+    if (!ok) failed = true;
+    return ok;
+}
+
+bool VolumeSet::commit() {
+    if (!finishVolume()) return false;
+    // The first volume last: it names the archive, which is then complete.
+    for (auto it = finished.rbegin(); it != finished.rend(); ++it) {
+        if (::rename(it->first.c_str(), it->second.c_str()) != 0) {
+            failed = true;
+            return false;
+        }
+        it->first.clear();
+    }
+    syncFolder(finished.front().second);
+    finished.clear();
+    return true;
+}
+
+RestoredFile::~RestoredFile() { discard(); }
+
+bool RestoredFile::create(const std::string& target) {
+    discard();
+    fd = createTempBeside(target, tempPath);
+    if (fd < 0) return false;
+    targetPath = target;
+    struct stat st {};
+    // The restored file keeps the permissions of the one it replaces.
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::fchmod(fd, st.st_mode & 07777);
+    return true;
+}
+
+bool RestoredFile::write(const void* data, std::size_t length) {
+    return fd >= 0 && writeFully(fd, data, length);
+}
+
+bool RestoredFile::commit(std::time_t lastWrite) {
+    if (fd < 0) return false;
+    if (lastWrite != -1) {
+        struct timespec times[2] = {{0, UTIME_OMIT}, {lastWrite, 0}};
+        ::futimens(fd, times);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    fd = -1;
+    ok = ok && ::rename(tempPath.c_str(), targetPath.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tempPath.c_str());
+        tempPath.clear();
+        return false;
+    }
+    tempPath.clear();
+    syncFolder(targetPath);
+    return true;
+}
+
+void RestoredFile::discard() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+    if (!tempPath.empty()) ::unlink(tempPath.c_str());
+    tempPath.clear();
+}
+
+bool VolumeReader::open(const std::string& path) {
+    close();
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close();
+        return false;
+    }
+    size = st.st_size;
+    consumed = 0;
+    buffer.resize(readBufferSize);
+    bufferStart = bufferEnd = 0;
+    return true;
+}
+
+void VolumeReader::close() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+void VolumeReader::refill() {
+    bufferStart = 0;
+    bufferEnd = 0;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) throw EBackupError("Stream read error");
+        bufferEnd = std::size_t(got);
+        return;
+    }
+}
+
+void VolumeReader::read(void* data, std::size_t length) {
+    if (fd < 0) throw EBackupError("Stream read error");
+    auto* p = static_cast<unsigned char*>(data);
+    while (length > 0) {
+        if (bufferStart == bufferEnd) {
+            if (length >= buffer.size()) {
+                if (!readFully(fd, p, length)) throw EBackupError("Stream read error");
+                consumed += std::int64_t(length);
+                return;
+            }
+            refill();
+        }
+        std::size_t take = std::min(length, bufferEnd - bufferStart);
+        std::memcpy(p, buffer.data() + bufferStart, take);
+        bufferStart += take;
+        consumed += std::int64_t(take);
+        p += take;
+        length -= take;
+    }
+}
+
+std::int32_t VolumeReader::readInt32() {
+    unsigned char bytes[4];
+    read(bytes, 4);
+    return BackupArchive::getInt32(bytes);
+}
+
+void VolumeReader::skip(std::int64_t length) {
+    if (fd < 0 || length < 0 || consumed + length > size) throw EBackupError("Stream read error");
+    std::int64_t inBuffer = std::int64_t(bufferEnd - bufferStart);
+    if (length <= inBuffer) {
+        bufferStart += std::size_t(length);
+    } else {
+        if (::lseek(fd, off_t(length - inBuffer), SEEK_CUR) < 0) throw EBackupError("Stream read error");
+        bufferStart = bufferEnd = 0;
+    }
+    consumed += length;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// File handling of the backup archive: volumes and restored files are
+// written under temporary names in their own folder and renamed into place
+// once complete; archive volumes are read with bounds checks.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+struct FileHandle {
+    int fd = -1;
+    explicit FileHandle(int fd = -1) : fd(fd) {}
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    void close();
+};
+
+bool readFully(int fd, void* data, std::size_t length);
+bool writeFully(int fd, const void* data, std::size_t length);
+
+// Creates a new empty file beside path, under a name of its own; returns its
+// descriptor (-1 on failure) and sets tempPath.
+int createTempBeside(const std::string& path, std::string& tempPath);
+
+// The volumes of an archive being written. Each goes under a temporary name
+// until commit() renames them all; whatever is not committed is deleted.
+class VolumeSet {
+public:
+    VolumeSet() = default;
+    ~VolumeSet();
+    VolumeSet(const VolumeSet&) = delete;
+    VolumeSet& operator=(const VolumeSet&) = delete;
+
+    bool begin(const std::string& finalPath);
+    bool write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
+    bool write(const void* data, std::size_t length);
+    // Bytes written into the current volume.
+    std::int64_t position() const { return volumePosition; }
+    // Flushes the current volume to disk and closes it.
+    bool finishVolume();
+    // Finishes the current volume and gives every volume its own name.
+    bool commit();
+
+private:
+    bool flush();
+
+    int fd = -1;
+    std::string currentTemp, currentFinal;
+    std::vector<std::pair<std::string, std::string>> finished;  // temp, final
+    std::string buffer;
+    std::int64_t volumePosition = 0;
+    bool failed = false;
+};
+
+// A file being restored: written under a temporary name beside its target,
+// which it replaces once complete.
+class RestoredFile {
+public:
+    ~RestoredFile();
+    RestoredFile() = default;
+    RestoredFile(const RestoredFile&) = delete;
+    RestoredFile& operator=(const RestoredFile&) = delete;
+
+    bool create(const std::string& target);
+    bool write(const void* data, std::size_t length);
+    // Sets the last-write time (when there is one), flushes and renames.
+    bool commit(std::time_t lastWrite);
+    void discard();
+    const std::string& target() const { return targetPath; }
+
+private:
+    int fd = -1;
+    std::string tempPath, targetPath;
+};
+
+// Reads one archive volume.
+class VolumeReader {
+public:
+    ~VolumeReader() { close(); }
+    bool open(const std::string& path);
+    void close();
+    // These throw EBackupError when the volume ends first.
+    void read(void* data, std::size_t length);
+    std::int32_t readInt32();
+    void skip(std::int64_t length);
+
+private:
+    void refill();
+
+    int fd = -1;
+    std::int64_t size = 0;       // bytes in the file
+    std::int64_t consumed = 0;   // bytes handed out or skipped
+    std::vector<unsigned char> buffer;
+    std::size_t bufferStart = 0, bufferEnd = 0;
+};
