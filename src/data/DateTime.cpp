@@ -1,5 +1,6 @@
 #include "data/DateTime.h"
 
+#include "platform/db/Calendar.h"
 #include "platform/os/Clock.h"
 #include "platform/text/Convert.h"
 
@@ -10,31 +11,6 @@
 namespace {
 
 constexpr std::int64_t msecPerDay = 86400000;
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yy + (m <= 2));
-}
-
-const std::int64_t epoch1899 = daysFromCivil(1899, 12, 30);
 
 bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -58,10 +34,10 @@ void split(double stamp, std::int64_t& days, std::int64_t& msec) {
 }  // namespace
 
 int encodeDays(int year, int month, int day) {
-    return static_cast<int>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - epoch1899);
+    return static_cast<int>(calendarDays(year, static_cast<unsigned>(month), static_cast<unsigned>(day)));
 }
 
-void decodeDays(int days, int& year, int& month, int& day) { civilFromDays(days + epoch1899, year, month, day); }
+void decodeDays(int days, int& year, int& month, int& day) { calendarDate(days, year, month, day); }
 
 TDateTime encodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
@@ -154,4 +130,25 @@ std::string formatDayMonth(const kavorTDateTime& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d/%02d", d.day(), d.month());
     return buf;
+}
+
+dbQueryExpression kavorTDateTime::ascent(const char* field) {
+    dbQueryExpression e;
+    e.text(std::string(field) + ".stamp");
+    return e;
+}
+
+dbQueryExpression kavorTDateTime::descent(const char* field) {
+    dbQueryExpression e;
+    e.text(std::string(field) + ".stamp desc");
+    return e;
+}
+
+dbQueryExpression kavorTDateTime::between(const char* field, kavorTDateTime& from, kavorTDateTime& till) {
+    dbQueryExpression e;
+    e.text(std::string(field) + ".stamp between");
+    e.realRef(from.stamp);
+    e.text("and");
+    e.realRef(till.stamp);
+    return e;
 }

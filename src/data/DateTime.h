@@ -1,6 +1,9 @@
 #pragma once
 // The one date-and-time type of every record: days since 1899-12-30 00:00
 // local time, the fraction being the time of day. -1.0 means no date.
+#include "platform/db/Query.h"
+#include "platform/db/Types.h"
+
 #include <string>
 
 using TDateTime = double;
@@ -47,6 +50,13 @@ public:
     int dayOfWeek() const;  // 1 = Sunday ... 7 = Saturday
     int dayOfYear() const;  // 1 for 1 January
 
+    // Query pieces: the field's stamp for "order by", oldest or newest first,
+    // and the period test with both ends included. between reads from and
+    // till when the query runs, so both must outlive the select.
+    static dbQueryExpression ascent(const char* field);
+    static dbQueryExpression descent(const char* field);
+    static dbQueryExpression between(const char* field, kavorTDateTime& from, kavorTDateTime& till);
+
     // Decodes the stamp into its parts.
     void decode(int& year, int& month, int& day, int& hour, int& minute, int& second, int& msec) const;
 };
@@ -59,3 +69,11 @@ kavorTDateTime makeDateTime(int year, int month, int day, int hour, int minute, 
 std::string formatDate(const kavorTDateTime& d);
 // "07/03"
 std::string formatDayMonth(const kavorTDateTime& d);
+
+// Stored as the stamp, in a column named after the field.
+template <>
+struct dbFieldTraits<kavorTDateTime> {
+    static constexpr dbFieldKind kind = dbFieldKind::Date;
+    static double toReal(const kavorTDateTime& d) { return d.stamp; }
+    static void fromReal(kavorTDateTime& d, double v) { d.stamp = v; }
+};

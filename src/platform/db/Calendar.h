@@ -1,0 +1,8 @@
+#pragma once
+// Civil dates as day counts since 1899-12-30, the epoch of stored date stamps.
+#include <cstdint>
+
+// Days since 1899-12-30 of a proleptic Gregorian date (no validation).
+std::int64_t calendarDays(std::int64_t year, unsigned month, unsigned day);
+// The civil date of a day count since 1899-12-30.
+void calendarDate(std::int64_t days, int& year, int& month, int& day);

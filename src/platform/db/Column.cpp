@@ -1,0 +1,60 @@
+#include "platform/db/Table.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace dbColumn {
+
+void bindInt(sqlite3_stmt* s, int i, long long v) { sqlite3_bind_int64(s, i, v); }
+void bindReal(sqlite3_stmt* s, int i, double v) { sqlite3_bind_double(s, i, v); }
+void bindText(sqlite3_stmt* s, int i, const std::string& v) {
+    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+void bindBlob(sqlite3_stmt* s, int i, const void* data, std::size_t n) {
+    // An empty array is an empty blob, not NULL.
+    static const char empty = 0;
+    sqlite3_bind_blob(s, i, n ? data : &empty, static_cast<int>(n), SQLITE_TRANSIENT);
+}
+long long readInt(sqlite3_stmt* s, int c) { return sqlite3_column_int64(s, c); }
+double readReal(sqlite3_stmt* s, int c) { return sqlite3_column_double(s, c); }
+std::string readText(sqlite3_stmt* s, int c) {
+    const unsigned char* p = sqlite3_column_text(s, c);
+    int n = sqlite3_column_bytes(s, c);
+    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
+}
+const void* readBlob(sqlite3_stmt* s, int c, std::size_t& n) {
+    const void* p = sqlite3_column_blob(s, c);
+    n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+    return p;
+}
+
+// Reference arrays are stored as little-endian 32-bit ids, in order.
+void encodeRefs(const std::vector<oid_t>& ids, std::string& out) {
+    out.resize(ids.size() * 4);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        oid_t v = ids[i];
+        out[i * 4] = static_cast<char>(v & 0xFF);
+        out[i * 4 + 1] = static_cast<char>(v >> 8 & 0xFF);
+        out[i * 4 + 2] = static_cast<char>(v >> 16 & 0xFF);
+        out[i * 4 + 3] = static_cast<char>(v >> 24 & 0xFF);
+    }
+}
+
+void decodeRefs(const void* data, std::size_t n, std::vector<oid_t>& out) {
+    out.clear();
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    if (!p) return;
+    out.reserve(n / 4);
+    for (std::size_t i = 0; i + 4 <= n; i += 4)
+        out.push_back(static_cast<oid_t>(p[i]) | static_cast<oid_t>(p[i + 1]) << 8 |
+                      static_cast<oid_t>(p[i + 2]) << 16 | static_cast<oid_t>(p[i + 3]) << 24);
+}
+
+}  // namespace dbColumn
+
+const dbFieldDescriptor* dbFieldDescriptor::inverse() const {
+    if (inverseName.empty()) return nullptr;
+    dbTableDescriptor* t = target();
+    return t ? t->findField(inverseName) : nullptr;
+}

@@ -1,0 +1,741 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Calendar.h"
+#include "platform/db/Cursor.h"
+#include "platform/db/QueryCompiler.h"
+#include "platform/text/Cp950.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+dbDatabase* currentDatabase = nullptr;
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+const char* columnType(dbFieldKind k) {
+    switch (k) {
+    case dbFieldKind::Real4:
+    case dbFieldKind::Real8:
+    case dbFieldKind::Date:
+        return "REAL NOT NULL DEFAULT 0.0";
+    case dbFieldKind::Text:
+        return "TEXT NOT NULL DEFAULT ''";
+    case dbFieldKind::RefArray:
+    case dbFieldKind::ByteArray:
+        return "BLOB NOT NULL DEFAULT x''";
+    default:
+        return "INTEGER NOT NULL DEFAULT 0";
+    }
+}
+
+bool wantsIndex(const dbFieldDescriptor& f) {
+    return (f.flags & (HASHED | INDEXED)) || f.kind == dbFieldKind::Date || f.kind == dbFieldKind::Reference;
+}
+
+int collateCp950(void*, int n1, const void* a, int n2, const void* b) {
+    return compareCp950(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(n1)),
+                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(n2)));
+}
+
+// kv_datepart(stamp, part): the parts of a date stamp that queries may name.
+void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    double stamp = sqlite3_value_double(argv[0]);
+    int part = sqlite3_value_int(argv[1]);
+    double whole = std::trunc(stamp);
+    long long msec = std::llround(std::fabs(stamp - whole) * 86400000.0);
+    long long days = static_cast<long long>(whole);
+    if (msec >= 86400000) {
+        msec -= 86400000;
+        days += stamp < 0 ? -1 : 1;
+    }
+    int y, m, d;
+    calendarDate(days, y, m, d);
+    long long r = 0;
+    switch (part) {
+    case 0: r = y; break;
+    case 1: r = m; break;
+    case 2: r = d; break;
+    case 3: r = days - calendarDays(y, 1, 1) + 1; break;
+    case 4: r = ((days + 6) % 7 + 7) % 7 + 1; break;
+    case 5: r = msec / 3600000; break;
+    case 6: r = msec / 60000 % 60; break;
+    default: r = msec / 1000 % 60; break;
+    }
+    sqlite3_result_int64(ctx, r);
+}
+
+int errorClass(int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_NOMEM: return dbException::OutOfMemoryError;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return dbException::Deadlock;
+    case SQLITE_READONLY: return dbException::DatabaseReadOnly;
+    default: return dbException::FileError;
+    }
+}
+
+// Resets a cached statement when the use ends.
+struct StmtUse {
+    sqlite3_stmt* s;
+    explicit StmtUse(sqlite3_stmt* st) : s(st) {}
+    ~StmtUse() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+}  // namespace
+
+dbDatabase::dbDatabase(dbAccessType, std::size_t, std::size_t, std::size_t, int) {
+    if (!currentDatabase) currentDatabase = this;
+}
+
+dbDatabase::~dbDatabase() {
+    try {
+        close();
+    } catch (...) {
+    }
+    for (auto* c : cursors) c->reset();
+    if (currentDatabase == this) currentDatabase = nullptr;
+}
+
+dbDatabase* dbDatabase::current() { return currentDatabase; }
+
+void dbDatabase::registerTable(dbTableDescriptor* table) {
+    if (std::find(tableList.begin(), tableList.end(), table) == tableList.end()) tableList.push_back(table);
+}
+
+bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
+    if (opened) close();
+    dbName = name ? name : "";
+    fileName = file && *file ? file : dbName + ".kav";
+    std::replace(fileName.begin(), fileName.end(), '\\', '/');
+
+    std::string lockName = fileName + ".lock";
+    lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd < 0) {
+        std::cerr << "Cannot open " << lockName << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            std::cerr << "Cannot lock " << lockName << ": " << std::strerror(errno) << "\n";
+            ::close(lockFd);
+            lockFd = -1;
+            return false;
+        }
+        // Another process works on the file: leave it untouched.
+        sharedWithOthers = true;
+        opened = true;
+        currentDatabase = this;
+        return true;
+    }
+    sharedWithOthers = false;
+
+    int rc = sqlite3_open_v2(fileName.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::cerr << "Cannot open database " << fileName << ": " << (conn ? sqlite3_errmsg(conn) : "out of memory")
+                  << "\n";
+        if (conn) sqlite3_close(conn);
+        conn = nullptr;
+        ::close(lockFd);
+        lockFd = -1;
+        return false;
+    }
+    sqlite3_extended_result_codes(conn, 0);
+    sqlite3_create_collation(conn, "KAVOR", SQLITE_UTF8, nullptr, collateCp950);
+    sqlite3_create_function(conn, "kv_datepart", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, datePart, nullptr,
+                            nullptr);
+    bool ok = false;
+    try {
+        exec("PRAGMA locking_mode=EXCLUSIVE");
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA case_sensitive_like=ON");
+        exec("PRAGMA cache_size=-65536");
+        ok = createSchema();
+    } catch (const dbException& e) {
+        ok = false;
+    }
+    if (!ok) {
+        for (auto& [sql, s] : stmtCache) sqlite3_finalize(s);
+        stmtCache.clear();
+        tableSql.clear();
+        sqlite3_close(conn);
+        conn = nullptr;
+        inTransaction = false;
+        ::close(lockFd);
+        lockFd = -1;
+        return false;
+    }
+    opened = true;
+    currentDatabase = this;
+    dbRegisterEventParticipant(this);
+    return true;
+}
+
+bool dbDatabase::createSchema() {
+    exec("BEGIN");
+    inTransaction = true;
+    try {
+        exec("CREATE TABLE IF NOT EXISTS _kavor(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        exec("INSERT OR IGNORE INTO _kavor VALUES('nextOid', 1)");
+        for (auto* t : tableList) {
+            sqlite3_stmt* s = prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+            StmtUse use(s);
+            sqlite3_bind_text(s, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
+            bool exists = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0;
+            if (!exists) {
+                std::string sql = "CREATE TABLE " + quoted(t->name) + " (oid INTEGER PRIMARY KEY";
+                for (const auto& f : t->fields) sql += ", " + quoted(f.name) + " " + columnType(f.kind);
+                sql += ")";
+                exec(sql.c_str());
+            } else if (!convertTable(t)) {
+                exec("ROLLBACK");
+                inTransaction = false;
+                return false;
+            }
+            for (const auto& f : t->fields) {
+                if (!wantsIndex(f)) continue;
+                std::string sql = "CREATE INDEX IF NOT EXISTS " + quoted(t->name + "_" + f.name) + " ON " +
+                                  quoted(t->name) + "(" + quoted(f.name) + ")";
+                exec(sql.c_str());
+            }
+        }
+        sqlite3_stmt* s = prepare("SELECT value FROM _kavor WHERE key='nextOid'");
+        {
+            StmtUse use(s);
+            if (sqlite3_step(s) == SQLITE_ROW) nextOid = static_cast<oid_t>(sqlite3_column_int64(s, 0));
+        }
+        // Never below an id already stored (a file written without the counter).
+        for (auto* t : tableList) {
+            sqlite3_stmt* m = prepare("SELECT max(oid) FROM " + quoted(t->name));
+            StmtUse use(m);
+            if (sqlite3_step(m) == SQLITE_ROW) {
+                oid_t top = static_cast<oid_t>(sqlite3_column_int64(m, 0));
+                if (top >= nextOid) nextOid = top + 1;
+            }
+        }
+        if (nextOid == 0) nextOid = 1;
+        exec("COMMIT");
+        inTransaction = false;
+        return true;
+    } catch (...) {
+        if (inTransaction) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+        inTransaction = false;
+        throw;
+    }
+}
+
+bool dbDatabase::convertTable(dbTableDescriptor* t) {
+    std::vector<std::string> stored;
+    {
+        sqlite3_stmt* s = prepare("PRAGMA table_info(" + quoted(t->name) + ")");
+        StmtUse use(s);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    }
+    if (std::find(stored.begin(), stored.end(), "oid") == stored.end()) {
+        std::cerr << "Table " << t->name << " of " << fileName << " is not ours\n";
+        return false;
+    }
+    for (const auto& f : t->fields) {
+        if (std::find(stored.begin(), stored.end(), f.name) != stored.end()) continue;
+        // New fields read as zero: 0, false, "", null, empty, and a date 0.0.
+        std::string sql =
+            "ALTER TABLE " + quoted(t->name) + " ADD COLUMN " + quoted(f.name) + " " + columnType(f.kind);
+        exec(sql.c_str());
+    }
+    if (dropUndeclared) {
+        for (const auto& col : stored) {
+            if (col == "oid" || t->findField(col)) continue;
+            // An indexed column cannot be dropped before its indexes.
+            std::vector<std::string> indexes;
+            {
+                sqlite3_stmt* s = prepare("PRAGMA index_list(" + quoted(t->name) + ")");
+                StmtUse use(s);
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+            }
+            for (const auto& ix : indexes) {
+                bool covers = false;
+                {
+                    sqlite3_stmt* s = prepare("PRAGMA index_info(" + quoted(ix) + ")");
+                    StmtUse use(s);
+                    while (sqlite3_step(s) == SQLITE_ROW)
+                        if (col == reinterpret_cast<const char*>(sqlite3_column_text(s, 2))) covers = true;
+                }
+                if (covers) exec(("DROP INDEX " + quoted(ix)).c_str());
+            }
+            exec(("ALTER TABLE " + quoted(t->name) + " DROP COLUMN " + quoted(col)).c_str());
+        }
+    }
+    return true;
+}
+
+void dbDatabase::close() {
+    if (!opened) return;
+    if (!sharedWithOthers && conn) {
+        try {
+            if (inTransaction || oidDirty) commit();
+        } catch (...) {
+            // Close anyway; what was not committed is lost as after a crash.
+            sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+            inTransaction = false;
+        }
+        for (auto& [sql, s] : stmtCache) sqlite3_finalize(s);
+        stmtCache.clear();
+        tableSql.clear();
+        sqlite3_close(conn);
+        conn = nullptr;
+        dbUnregisterEventParticipant(this);
+    }
+    resetCursors();
+    frames.clear();
+    inTransaction = false;
+    if (lockFd >= 0) {
+        flock(lockFd, LOCK_UN);
+        ::close(lockFd);
+        lockFd = -1;
+    }
+    opened = false;
+    sharedWithOthers = false;
+}
+
+void dbDatabase::checkOpen() {
+    if (!opened || !conn) {
+        const char* msg = sharedWithOthers ? "Database is in use by another process" : "Database is not open";
+        std::cerr << msg << "\n";
+        throw dbException(dbException::DatabaseOpenError, msg);
+    }
+}
+
+void dbDatabase::fail(const std::string& what) {
+    int rc = sqlite3_errcode(conn);
+    std::string msg = what + ": " + sqlite3_errmsg(conn);
+    std::cerr << msg << "\n";
+    if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();  // SQLite undid it
+    throw dbException(errorClass(rc), msg, rc);
+}
+
+void dbDatabase::exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(conn, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string what = std::string(sql) + ": " + (err ? err : "");
+        sqlite3_free(err);
+        int rc = sqlite3_errcode(conn);
+        std::cerr << what << "\n";
+        if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();
+        throw dbException(errorClass(rc), what, rc);
+    }
+}
+
+sqlite3_stmt* dbDatabase::prepare(const std::string& sql) {
+    auto it = stmtCache.find(sql);
+    if (it != stmtCache.end()) return it->second;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(conn, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK)
+        fail("Cannot prepare " + sql);
+    stmtCache.emplace(sql, s);
+    return s;
+}
+
+void dbDatabase::beginIfNeeded() {
+    checkOpen();
+    if (inTransaction) return;
+    exec("BEGIN");
+    inTransaction = true;
+}
+
+void dbDatabase::beforeWrite() {
+    beginIfNeeded();
+    for (auto& f : frames) {
+        if (f.savepoint) continue;
+        exec(("SAVEPOINT kv_event" + std::to_string(f.depth)).c_str());
+        f.savepoint = true;
+    }
+}
+
+void dbDatabase::endTransaction() {
+    inTransaction = false;
+    for (auto& f : frames) f.savepoint = false;
+    resetCursors();
+}
+
+void dbDatabase::commit() {
+    checkOpen();
+    if (!inTransaction && !oidDirty) {
+        resetCursors();
+        return;
+    }
+    beginIfNeeded();
+    if (oidDirty) {
+        sqlite3_stmt* s = prepare("UPDATE _kavor SET value=? WHERE key='nextOid'");
+        StmtUse use(s);
+        sqlite3_bind_int64(s, 1, nextOid);
+        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot store the object counter");
+    }
+    exec("COMMIT");
+    oidDirty = false;
+    endTransaction();
+}
+
+void dbDatabase::rollback() {
+    checkOpen();
+    if (inTransaction) {
+        exec("ROLLBACK");
+        // Ids handed out in the undone transaction stay used.
+        oidDirty = true;
+    }
+    endTransaction();
+}
+
+void dbDatabase::lockExclusive() {
+    checkOpen();
+    if (!inTransaction) {
+        exec("BEGIN EXCLUSIVE");
+        inTransaction = true;
+    }
+}
+
+void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false}); }
+
+void dbDatabase::eventEnded(int depth, bool failed) {
+    if (frames.empty() || frames.back().depth != depth) return;
+    EventFrame f = frames.back();
+    frames.pop_back();
+    if (!f.savepoint || !conn || !inTransaction) return;
+    std::string name = "kv_event" + std::to_string(depth);
+    if (failed) {
+        sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
+        oidDirty = true;
+    }
+    sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(conn)) {
+        endTransaction();
+        return;
+    }
+    if (failed) {
+        // Cursors showed what the handler wrote; show the records as they are again.
+        for (auto* c : cursors)
+            if (c->database() == this && c->hasCurrent()) c->refetch();
+    }
+}
+
+const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) {
+    auto it = tableSql.find(t);
+    if (it != tableSql.end()) return it->second;
+    TableStatements s;
+    std::string cols, marks, sets;
+    for (std::size_t i = 0; i < t->fields.size(); ++i) {
+        const auto& f = t->fields[i];
+        if (i) {
+            cols += ", ";
+            sets += ", ";
+        }
+        cols += quoted(f.name);
+        marks += ", ?";
+        sets += quoted(f.name) + "=?";
+    }
+    std::string table = quoted(t->name);
+    s.insertSql = "INSERT INTO " + table + "(oid" + (cols.empty() ? "" : ", " + cols) + ") VALUES(?" + marks + ")";
+    s.updateSql = cols.empty() ? "" : "UPDATE " + table + " SET " + sets + " WHERE oid=?";
+    s.fetchSql = "SELECT " + (cols.empty() ? std::string("oid") : cols) + " FROM " + table + " WHERE oid=?";
+    s.existsSql = "SELECT 1 FROM " + table + " WHERE oid=?";
+    s.deleteSql = "DELETE FROM " + table + " WHERE oid=?";
+    s.selectAllSql = "SELECT oid FROM " + table + " ORDER BY oid";
+    return tableSql.emplace(t, std::move(s)).first->second;
+}
+
+oid_t dbDatabase::insertRecord(dbTableDescriptor* t, const void* rec) {
+    beforeWrite();
+    oid_t oid = nextOid++;
+    oidDirty = true;
+    {
+        sqlite3_stmt* s = prepare(statements(t).insertSql);
+        StmtUse use(s);
+        sqlite3_bind_int64(s, 1, oid);
+        for (std::size_t i = 0; i < t->fields.size(); ++i)
+            t->fields[i].access->bind(s, static_cast<int>(i) + 2, rec);
+        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot insert into " + t->name);
+    }
+    std::vector<oid_t> refs;
+    for (const auto& f : t->fields) {
+        if (!f.isLink() || !f.inverse()) continue;
+        refs.clear();
+        f.access->refs(rec, refs);
+        for (oid_t r : refs)
+            if (r) linkInverse(t, f, r, oid);
+    }
+    refetchTouched();
+    return oid;
+}
+
+void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) {
+    beforeWrite();
+    if (!recordExists(t, oid)) throw dbException(dbException::AssertionFailed);
+    // The links as stored, to know which inverses change.
+    std::vector<std::vector<oid_t>> before(t->fields.size());
+    for (std::size_t i = 0; i < t->fields.size(); ++i) {
+        const auto& f = t->fields[i];
+        if (!f.isLink() || !f.inverse()) continue;
+        if (f.kind == dbFieldKind::Reference)
+            before[i].push_back(readRef(t, f, oid));
+        else
+            readArray(t, f, oid, before[i]);
+    }
+    const auto& st = statements(t);
+    if (!st.updateSql.empty()) {
+        sqlite3_stmt* s = prepare(st.updateSql);
+        StmtUse use(s);
+        int n = static_cast<int>(t->fields.size());
+        for (int i = 0; i < n; ++i) t->fields[static_cast<std::size_t>(i)].access->bind(s, i + 1, rec);
+        sqlite3_bind_int64(s, n + 1, oid);
+        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
+    }
+    std::vector<oid_t> after;
+    for (std::size_t i = 0; i < t->fields.size(); ++i) {
+        const auto& f = t->fields[i];
+        if (!f.isLink() || !f.inverse()) continue;
+        after.clear();
+        f.access->refs(rec, after);
+        for (oid_t old : before[i])
+            if (old && std::find(after.begin(), after.end(), old) == after.end()) unlinkInverse(f, old, oid);
+        for (oid_t now : after)
+            if (now && std::find(before[i].begin(), before[i].end(), now) == before[i].end())
+                linkInverse(t, f, now, oid);
+    }
+    refetchTouched();
+}
+
+void dbDatabase::removeRecord(dbTableDescriptor* t, oid_t oid) {
+    beforeWrite();
+    bool outer = removing.empty();
+    try {
+        removeCascade(t, oid);
+    } catch (...) {
+        if (outer) removing.clear();
+        throw;
+    }
+    if (outer) {
+        removing.clear();
+        refetchTouched();
+    }
+}
+
+void dbDatabase::removeCascade(dbTableDescriptor* t, oid_t oid) {
+    if (!oid || removing.count(oid) || !recordExists(t, oid)) return;
+    removing.insert(oid);
+    std::vector<oid_t> vals;
+    std::vector<oid_t> arr;
+    for (const auto& f : t->fields) {
+        if (!f.isLink()) continue;
+        const dbFieldDescriptor* inv = f.inverse();
+        bool owner = (f.flags & OWNER) != 0;
+        if (!owner && !inv) continue;
+        vals.clear();
+        if (f.kind == dbFieldKind::Reference)
+            vals.push_back(readRef(t, f, oid));
+        else
+            readArray(t, f, oid, vals);
+        dbTableDescriptor* target = f.target();
+        for (oid_t v : vals) {
+            if (!v || removing.count(v)) continue;
+            if (!owner) {
+                unlinkInverse(f, v, oid);
+                continue;
+            }
+            if (inv && inv->kind == dbFieldKind::RefArray) {
+                // An owned record that others share goes only with its last owner.
+                readArray(target, *inv, v, arr);
+                arr.erase(std::remove(arr.begin(), arr.end(), oid), arr.end());
+                if (arr.empty()) {
+                    removeCascade(target, v);
+                } else {
+                    writeArray(target, *inv, v, arr);
+                    touched(v);
+                }
+            } else {
+                removeCascade(target, v);
+            }
+        }
+    }
+    sqlite3_stmt* s = prepare(statements(t).deleteSql);
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot remove from " + t->name);
+}
+
+bool dbDatabase::fetchRecord(dbTableDescriptor* t, oid_t oid, void* rec) {
+    beginIfNeeded();
+    sqlite3_stmt* s = prepare(statements(t).fetchSql);
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) fail("Cannot read " + t->name);
+    for (std::size_t i = 0; i < t->fields.size(); ++i) t->fields[i].access->read(s, static_cast<int>(i), rec);
+    return true;
+}
+
+bool dbDatabase::recordExists(dbTableDescriptor* t, oid_t oid) {
+    if (!oid) return false;
+    beginIfNeeded();
+    sqlite3_stmt* s = prepare(statements(t).existsSql);
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("Cannot read " + t->name);
+    return rc == SQLITE_ROW;
+}
+
+bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vector<oid_t>& out) {
+    beginIfNeeded();
+    out.clear();
+    sqlite3_stmt* s = nullptr;
+    const dbCompiledQuery* compiled = nullptr;
+    if (!query) {
+        s = prepare(statements(t).selectAllSql);
+    } else {
+        compiled = dbCompileQuery(t, *query);
+        if (!compiled) return false;
+        s = prepare(compiled->sql);
+    }
+    StmtUse use(s);
+    if (compiled) dbBindQuery(s, *compiled, *query);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back(static_cast<oid_t>(sqlite3_column_int64(s, 0)));
+    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+    return true;
+}
+
+oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid) {
+    sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
+    if (rc != SQLITE_DONE) fail("Cannot read " + t->name);
+    return 0;
+}
+
+void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t value) {
+    sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=? WHERE oid=?");
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, value);
+    sqlite3_bind_int64(s, 2, oid);
+    if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
+}
+
+void dbDatabase::readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, std::vector<oid_t>& out) {
+    sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    out.clear();
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        dbColumn::decodeRefs(sqlite3_column_blob(s, 0), static_cast<std::size_t>(sqlite3_column_bytes(s, 0)), out);
+    } else if (rc != SQLITE_DONE) {
+        fail("Cannot read " + t->name);
+    }
+}
+
+void dbDatabase::writeArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid,
+                            const std::vector<oid_t>& ids) {
+    std::string bytes;
+    dbColumn::encodeRefs(ids, bytes);
+    sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=? WHERE oid=?");
+    StmtUse use(s);
+    dbColumn::bindBlob(s, 1, bytes.data(), bytes.size());
+    sqlite3_bind_int64(s, 2, oid);
+    if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
+}
+
+void dbDatabase::linkInverse(dbTableDescriptor* selfTable, const dbFieldDescriptor& f, oid_t target, oid_t self) {
+    const dbFieldDescriptor* inv = f.inverse();
+    dbTableDescriptor* u = f.target();
+    if (!inv || !u || removing.count(target)) return;
+    if (inv->kind == dbFieldKind::RefArray) {
+        std::vector<oid_t> arr;
+        readArray(u, *inv, target, arr);
+        if (std::find(arr.begin(), arr.end(), self) != arr.end()) return;
+        if (!recordExists(u, target)) return;
+        arr.push_back(self);
+        writeArray(u, *inv, target, arr);
+        touched(target);
+        return;
+    }
+    oid_t old = readRef(u, *inv, target);
+    if (old == self || !recordExists(u, target)) return;
+    writeRef(u, *inv, target, self);
+    touched(target);
+    if (old && !removing.count(old)) {
+        // The target's former partner no longer links to it.
+        if (f.kind == dbFieldKind::Reference) {
+            if (readRef(selfTable, f, old) == target) {
+                writeRef(selfTable, f, old, 0);
+                touched(old);
+            }
+        } else {
+            std::vector<oid_t> arr;
+            readArray(selfTable, f, old, arr);
+            auto end = std::remove(arr.begin(), arr.end(), target);
+            if (end != arr.end()) {
+                arr.erase(end, arr.end());
+                writeArray(selfTable, f, old, arr);
+                touched(old);
+            }
+        }
+    }
+}
+
+void dbDatabase::unlinkInverse(const dbFieldDescriptor& f, oid_t target, oid_t self) {
+    const dbFieldDescriptor* inv = f.inverse();
+    dbTableDescriptor* u = f.target();
+    if (!inv || !u || removing.count(target)) return;
+    if (inv->kind == dbFieldKind::RefArray) {
+        std::vector<oid_t> arr;
+        readArray(u, *inv, target, arr);
+        auto end = std::remove(arr.begin(), arr.end(), self);
+        if (end == arr.end()) return;
+        arr.erase(end, arr.end());
+        writeArray(u, *inv, target, arr);
+    } else {
+        if (readRef(u, *inv, target) != self) return;
+        writeRef(u, *inv, target, 0);
+    }
+    touched(target);
+}
+
+void dbDatabase::touched(oid_t oid) { touchedIds.push_back(oid); }
+
+void dbDatabase::refetchTouched() {
+    if (touchedIds.empty()) return;
+    std::vector<oid_t> ids;
+    ids.swap(touchedIds);
+    for (auto* c : cursors) {
+        if (c->database() != this || !c->hasCurrent()) continue;
+        if (std::find(ids.begin(), ids.end(), c->currentOid()) != ids.end()) c->refetch();
+    }
+}
+
+void dbDatabase::attachCursor(dbAnyCursor* c) { cursors.push_back(c); }
+
+void dbDatabase::detachCursor(dbAnyCursor* c) { cursors.erase(std::remove(cursors.begin(), cursors.end(), c), cursors.end()); }
+
+void dbDatabase::resetCursors() {
+    for (auto* c : cursors)
+        if (c->database() == this) c->reset();
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The database: one SQLite file, one transaction at a time begun by the first
+// access after a commit or rollback, a flock that keeps other processes out.
+#include "platform/db/EventHooks.h"
+#include "platform/db/Table.h"
+#include "platform/db/Types.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class dbAnyCursor;
+class dbQuery;
+
+class dbDatabase : private dbEventParticipant {
+public:
+    enum dbAccessType { dbReadOnly = 0, dbAllAccess = 1 };
+    static constexpr unsigned INFINITE = 0xFFFFFFFFu;
+
+    explicit dbDatabase(dbAccessType type = dbAllAccess, std::size_t initSize = 1048576,
+                        std::size_t extensionQuantum = 4194304, std::size_t initIndexSize = 65536,
+                        int nThreads = 1);
+    virtual ~dbDatabase();
+    dbDatabase(const dbDatabase&) = delete;
+    dbDatabase& operator=(const dbDatabase&) = delete;
+
+    // Tables in the order they are created in a new file.
+    void registerTable(dbTableDescriptor* table);
+    const std::vector<dbTableDescriptor*>& tables() const { return tableList; }
+
+    // Opens (creating or converting the file); false when it cannot be opened,
+    // after writing the reason to stderr.
+    bool open(const char* name, const char* fileName = nullptr, unsigned waitLockTimeout = INFINITE,
+              int commitDelay = 0);
+    // Commits what is pending and closes the file.
+    void close();
+    bool isOpen() const { return opened; }
+
+    void commit();
+    void rollback();
+    // Begins a transaction holding the file for this process alone.
+    void lockExclusive();
+
+    // Stored columns that the record types no longer declare are dropped at open.
+    void setDropUndeclaredFields(bool on) { dropUndeclared = on; }
+
+    // Processes that have the file open: 1 for this one alone, more when
+    // another process held it when this one opened.
+    int getNumberOfUsers() const { return opened ? (sharedWithOthers ? 2 : 1) : 0; }
+
+    const std::string& getFileName() const { return fileName; }
+
+    // The database the cursors and insert<T> use by default (the last opened).
+    static dbDatabase* current();
+
+    // ---- used by cursors and insert<T> ----
+    oid_t insertRecord(dbTableDescriptor* table, const void* rec);
+    void updateRecord(dbTableDescriptor* table, oid_t oid, const void* rec);
+    void removeRecord(dbTableDescriptor* table, oid_t oid);
+    // Fetches a record into rec; false when there is no such record.
+    bool fetchRecord(dbTableDescriptor* table, oid_t oid, void* rec);
+    bool recordExists(dbTableDescriptor* table, oid_t oid);
+    // Selects object ids; false (and a message on stderr) when the condition does not compile.
+    bool selectIds(dbTableDescriptor* table, const dbQuery* query, std::vector<oid_t>& out);
+
+    void attachCursor(dbAnyCursor* c);
+    void detachCursor(dbAnyCursor* c);
+
+    // The open connection (tests and tools).
+    sqlite3* connection() const { return conn; }
+
+private:
+    struct TableStatements {
+        std::string insertSql, updateSql, fetchSql, existsSql, deleteSql, selectAllSql;
+    };
+    struct EventFrame {
+        int depth;
+        bool savepoint;
+    };
+
+    void eventBegun(int depth) override;
+    void eventEnded(int depth, bool failed) override;
+
+    void checkOpen();
+    void beginIfNeeded();
+    void beforeWrite();
+    void exec(const char* sql);
+    sqlite3_stmt* prepare(const std::string& sql);
+    [[noreturn]] void fail(const std::string& what);
+    void endTransaction();
+    bool createSchema();
+    bool convertTable(dbTableDescriptor* t);
+    const TableStatements& statements(dbTableDescriptor* t);
+
+    oid_t readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid);
+    void writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t value);
+    void readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, std::vector<oid_t>& out);
+    void writeArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, const std::vector<oid_t>& ids);
+    // Makes target's inverse of field f (held by a record `self`) point at self.
+    void linkInverse(dbTableDescriptor* selfTable, const dbFieldDescriptor& f, oid_t target, oid_t self);
+    // Takes self out of target's inverse of field f.
+    void unlinkInverse(const dbFieldDescriptor& f, oid_t target, oid_t self);
+    void removeCascade(dbTableDescriptor* table, oid_t oid);
+    void touched(oid_t oid);
+    void refetchTouched();
+    void resetCursors();
+
+    std::vector<dbTableDescriptor*> tableList;
+    sqlite3* conn = nullptr;
+    int lockFd = -1;
+    bool opened = false;
+    bool sharedWithOthers = false;
+    bool inTransaction = false;
+    bool dropUndeclared = false;
+    std::string dbName;
+    std::string fileName;
+    oid_t nextOid = 1;
+    bool oidDirty = false;
+    std::unordered_map<std::string, sqlite3_stmt*> stmtCache;
+    std::unordered_map<dbTableDescriptor*, TableStatements> tableSql;
+    std::vector<dbAnyCursor*> cursors;
+    std::vector<EventFrame> frames;
+    std::unordered_set<oid_t> removing;  // records being removed by the current cascade
+    std::vector<oid_t> touchedIds;
+    int writeDepth = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+// Compiles condition texts to SQL over the stored tables. Values only ever
+// reach SQL as bound parameters.
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+struct dbCompiledQuery {
+    std::string sql;  // SELECT t0.oid FROM ... WHERE ... ORDER BY ...
+    struct Param {
+        int element = -1;          // index of the query element, or -1 for a literal
+        dbQueryElement::Kind kind = dbQueryElement::Int;
+        std::string literal;       // a string literal of the condition text
+    };
+    std::vector<Param> params;
+};
+
+// The compiled form of a query over a table (cached); null after writing the
+// error and its position to stderr when it does not compile.
+const dbCompiledQuery* dbCompileQuery(dbTableDescriptor* table, const dbQuery& query);
+// Compiles without caching; error receives the message.
+bool dbCompileQueryInto(dbTableDescriptor* table, const dbQuery& query, dbCompiledQuery& out, std::string& error);
+void dbBindQuery(sqlite3_stmt* stmt, const dbCompiledQuery& compiled, const dbQuery& query);
