@@ -264,7 +264,8 @@ private:
         if (isKeyword("like")) {
             ++p;
             Expr pat = additive();
-            if (l.type != Type::Text && l.type != Type::Any) throw CompileError{"like needs a text", at};
+            if ((l.type != Type::Text && l.type != Type::Any) || (pat.type != Type::Text && pat.type != Type::Any))
+                throw CompileError{"like needs texts", at};
             std::string sql = "(" + l.sql + (negated ? " NOT LIKE " : " LIKE ") + pat.sql;
             if (isKeyword("escape")) {
                 ++p;

@@ -1,0 +1,177 @@
+#include "support/ShopDatabase.h"
+
+#include <gtest/gtest.h>
+
+using Cursors = ShopDatabaseTest;
+
+namespace {
+void addMembers(int n, int startId = 1) {
+    for (int i = 0; i < n; ++i) {
+        Member m;
+        m.id = startId + i;
+        m.name = "M" + std::to_string(startId + i);
+        insert(m);
+    }
+}
+}  // namespace
+
+TEST_F(Cursors, MoveToOnASelection) {
+    addMembers(3000);
+    kavorCursor<Member> c;
+    ASSERT_EQ(c.select("id>0"), 3000);
+    EXPECT_TRUE(c.moveTo(1500));
+    EXPECT_EQ(c.getPosition(), 1500);
+    EXPECT_TRUE(c.moveNext());
+    EXPECT_EQ(c.getPosition(), 1501);
+    EXPECT_EQ(c.at(1501)->id, 1502);
+    EXPECT_FALSE(c.moveTo(3000));
+    EXPECT_FALSE(c.moveTo(-1));
+    EXPECT_EQ(c.at(2999)->id, 3000);
+    EXPECT_EQ(c.at(3000), nullptr);
+}
+
+TEST_F(Cursors, MoveToOverAllRecordsStepsFromWhereItStands) {
+    addMembers(10);
+    kavorCursor<Member> c;
+    ASSERT_EQ(c.select(), 10);
+    EXPECT_EQ(c.at(4)->id, 5);
+    EXPECT_EQ(c.at(2)->id, 3);
+    EXPECT_FALSE(c.moveTo(10));
+    EXPECT_EQ(c.getPosition(), 9);  // left on the last row
+    EXPECT_EQ(c.currentId().getOid(), c.at(9) ? c.currentId().getOid() : 0u);
+    EXPECT_FALSE(c.moveTo(-1));
+}
+
+TEST_F(Cursors, LocateAndItsPosition) {
+    addMembers(5);
+    dbCursor<Member> byId;
+    byId.select("id=4");
+    auto four = byId.currentId();
+    Member m;
+    m.id = 99;
+    auto outside = insert(m);
+
+    kavorCursor<Member> sel;
+    sel.select("id<=5");
+    ASSERT_NE(sel.locate(four), nullptr);
+    EXPECT_EQ(sel.getPosition(), 3);
+    EXPECT_EQ(sel->id, 4);
+    EXPECT_EQ(sel.locate(outside), nullptr);
+    EXPECT_EQ(sel.getPosition(), -1);
+    EXPECT_TRUE(sel.moveTo(2));  // a selection moves by row
+
+    kavorCursor<Member> all;
+    all.select();
+    EXPECT_EQ(all.locate(dbReference<Member>(12345)), nullptr);
+    EXPECT_EQ(all.getPosition(), -1);
+    EXPECT_FALSE(all.moveTo(2));  // over all records it fails until moved to an end
+    EXPECT_FALSE(all.moveTo(2));
+    EXPECT_TRUE(all.moveFirst());
+    EXPECT_TRUE(all.moveTo(2));
+
+    kavorCursor<Member> none;
+    none.select("id=1000");
+    EXPECT_EQ(none.locate(four), nullptr);
+    EXPECT_EQ(none.getPosition(), 0);
+    EXPECT_FALSE(none.moveLast());
+    EXPECT_EQ(none.getPosition(), -1);
+    EXPECT_FALSE(none.moveFirst());
+    EXPECT_EQ(none.getPosition(), 0);
+}
+
+TEST_F(Cursors, AtByReferenceAndRemovedRecords) {
+    addMembers(3);
+    dbCursor<Member> find(dbCursorForUpdate);
+    find.select("id=2");
+    auto two = find.currentId();
+    find.remove();
+
+    kavorCursor<Member> k;
+    k.select();
+    EXPECT_EQ(k.at(dbReference<Member>()), nullptr);
+    EXPECT_EQ(k.at(two), nullptr);
+    dbCursor<Member> d;
+    EXPECT_THROW(d.at(dbReference<Member>()), dbException);
+    EXPECT_THROW(d.at(two), dbException);
+    try {
+        d.at(two);
+    } catch (const dbException& e) {
+        EXPECT_EQ(e.getErrCode(), 0);
+    }
+
+    // After at(ref) the cursor's only row is that record.
+    d.select("id=1");
+    auto one = d.currentId();
+    k.select();
+    ASSERT_NE(k.at(one), nullptr);
+    EXPECT_EQ(k.getNumberOfRecords(), 1);
+}
+
+TEST_F(Cursors, CommitAndRollbackResetCursors) {
+    addMembers(3);
+    kavorCursor<Member> k;
+    dbCursor<Member> d;
+    k.select();
+    d.select();
+    k.moveTo(1);
+    database.commit();
+    EXPECT_EQ(k.at(0), nullptr);
+    EXPECT_EQ(k.get(), nullptr);
+    EXPECT_EQ(d.get(), nullptr);
+    EXPECT_THROW(d->id, dbException);
+    EXPECT_EQ(k.getPosition(), 1);  // the position is kept
+    d.select();
+    database.rollback();
+    EXPECT_EQ(d.getNumberOfRecords(), 0);
+}
+
+TEST_F(Cursors, DbCursorWalkAndRemoveKeepsANeighbour) {
+    addMembers(3);
+    dbCursor<Member> c(dbCursorForUpdate);
+    ASSERT_EQ(c.select("order by id desc"), 3);
+    EXPECT_EQ(c->id, 3);
+    EXPECT_EQ(c.next()->id, 2);
+    EXPECT_EQ(c.next()->id, 1);
+    EXPECT_EQ(c.next(), nullptr);
+    EXPECT_EQ(c->id, 1);  // stays on the last row
+    c.remove();           // at the end: stands on the row before
+    EXPECT_EQ(c->id, 2);
+    EXPECT_EQ(c.getNumberOfRecords(), 2);
+    dbCursor<Member> view;
+    view.select();
+    EXPECT_THROW(view.update(), dbException);
+    c.removeAllSelected();
+    EXPECT_EQ(count<Member>(), 0);
+}
+
+TEST_F(Cursors, OidIndex) {
+    addMembers(50);
+    kavorCursor<Member> c;
+    EXPECT_EQ(c.select("id>100"), 0);
+    EXPECT_FALSE(c.buildOidIndex());
+    EXPECT_EQ(c.findOidPosition(1), -1);
+    c.select("order by id desc");
+    ASSERT_TRUE(c.buildOidIndex());
+    std::vector<oid_t> ids;
+    for (int i = 0; i < 50; ++i) ids.push_back(c.at(i) ? c.currentId().getOid() : 0);
+    std::sort(ids.begin(), ids.end());
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(c.findOidPosition(ids[static_cast<std::size_t>(i)]), i);
+    EXPECT_EQ(c.findOidPosition(999999), -1);
+}
+
+TEST(KavorBuffer, BlocksAndReuse) {
+    kavorBuffer pool;
+    EXPECT_EQ(pool.add(nullptr), pool.add(""));
+    EXPECT_EQ(pool.used, 0);
+    std::string big(600, 'x');
+    const char* a = pool.add(big.c_str());
+    EXPECT_EQ(std::string(a), big);
+    ASSERT_NE(pool.first->next, nullptr);
+    EXPECT_EQ(pool.first->next->size, 1626);
+    EXPECT_EQ(pool.current, pool.first->next);
+    const char* b = pool.add("短");
+    EXPECT_EQ(b, a + 601);  // same block
+    pool.reset();
+    EXPECT_EQ(pool.current, pool.first);
+    EXPECT_STREQ(pool.add("again"), "again");
+}
