@@ -192,10 +192,13 @@ bool dbDatabase::createSchema() {
         exec("CREATE TABLE IF NOT EXISTS _kavor(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         exec("INSERT OR IGNORE INTO _kavor VALUES('nextOid', 1)");
         for (auto* t : tableList) {
-            sqlite3_stmt* s = prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
-            StmtUse use(s);
-            sqlite3_bind_text(s, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
-            bool exists = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0;
+            bool exists = false;
+            {
+                sqlite3_stmt* s = prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+                StmtUse use(s);
+                sqlite3_bind_text(s, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
+                exists = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0;
+            }
             if (!exists) {
                 std::string sql = "CREATE TABLE " + quoted(t->name) + " (oid INTEGER PRIMARY KEY";
                 for (const auto& f : t->fields) sql += ", " + quoted(f.name) + " " + columnType(f.kind);

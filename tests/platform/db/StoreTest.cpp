@@ -1,0 +1,320 @@
+// The store under the records: schema conversion, the event guard, the
+// single-process lock, and durability when the process is killed.
+#include "platform/db/Cursor.h"
+#include "platform/db/EventGuard.h"
+#include "support/ShopFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+struct Stamp {
+    double stamp = -1.0;
+};
+}  // namespace
+
+template <>
+struct dbFieldTraits<Stamp> {
+    static constexpr dbFieldKind kind = dbFieldKind::Date;
+    static double toReal(const Stamp& s) { return s.stamp; }
+    static void fromReal(Stamp& s, double v) { s.stamp = v; }
+};
+
+namespace {
+
+struct ThingV1 {
+    static constexpr const char* dbTableName = "Thing";
+    int4 a = 0;
+    std::string gone;
+    real4 keep = 0;
+    static void describe(dbFields<ThingV1>& f) {
+        f.field("a", &ThingV1::a, INDEXED);
+        f.field("gone", &ThingV1::gone, HASHED);
+        f.field("keep", &ThingV1::keep);
+    }
+};
+
+struct ThingV2 {
+    static constexpr const char* dbTableName = "Thing";
+    int4 a = 0;
+    real4 keep = 0;
+    int2 added = 7;
+    std::string addedText = "x";
+    Stamp addedDate;
+    bool addedFlag = true;
+    static void describe(dbFields<ThingV2>& f) {
+        f.field("a", &ThingV2::a, INDEXED);
+        f.field("keep", &ThingV2::keep);
+        f.field("added", &ThingV2::added);
+        f.field("addedText", &ThingV2::addedText);
+        f.field("addedDate", &ThingV2::addedDate);
+        f.field("addedFlag", &ThingV2::addedFlag);
+    }
+};
+
+struct Pair {
+    static constexpr const char* dbTableName = "Pair";
+    int4 n = 0;
+    int4 half = 0;
+    static void describe(dbFields<Pair>& f) {
+        f.field("n", &Pair::n);
+        f.field("half", &Pair::half);
+    }
+};
+
+std::vector<std::string> columns(sqlite3* conn, const char* table) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(conn, (std::string("PRAGMA table_info(") + table + ")").c_str(), -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    sqlite3_finalize(s);
+    return out;
+}
+
+}  // namespace
+
+using Store = ShopFolderTest;
+
+TEST_F(Store, SchemaConversionAddsZeroFieldsAndDropsUndeclaredOnes) {
+    {
+        dbDatabase db;
+        db.registerTable(dbTableOf<ThingV1>());
+        ASSERT_TRUE(db.open("Kavor"));
+        ThingV1 t;
+        t.a = 5;
+        t.gone = "old";
+        t.keep = 2.5f;
+        insert(t, &db);
+        db.commit();
+        db.close();
+    }
+    {
+        dbDatabase db;
+        db.registerTable(dbTableOf<ThingV2>());
+        ASSERT_TRUE(db.open("Kavor"));  // without the option the old column stays
+        EXPECT_EQ(columns(db.connection(), "Thing").size(), 8u);
+        db.close();
+    }
+    dbDatabase db;
+    db.registerTable(dbTableOf<ThingV2>());
+    db.setDropUndeclaredFields(true);
+    ASSERT_TRUE(db.open("Kavor"));
+    EXPECT_EQ(columns(db.connection(), "Thing"),
+              (std::vector<std::string>{"oid", "a", "keep", "added", "addedText", "addedDate", "addedFlag"}));
+    dbCursor<ThingV2> c(&db);
+    ASSERT_EQ(c.select(), 1);
+    EXPECT_EQ(c->a, 5);
+    EXPECT_EQ(c->keep, 2.5f);
+    EXPECT_EQ(c->added, 0);
+    EXPECT_EQ(c->addedText, "");
+    EXPECT_EQ(c->addedDate.stamp, 0.0);  // a new date reads 0.0, not "no date"
+    EXPECT_FALSE(c->addedFlag);
+}
+
+TEST_F(Store, AFileThatIsNotOursDoesNotOpen) {
+    writeFile("Kavor.kav", std::string(4096, 'z'));
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(db.open("Kavor"));
+    EXPECT_FALSE(testing::internal::GetCapturedStderr().empty());
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(readFile("Kavor.kav"), std::string(4096, 'z'));
+}
+
+TEST_F(Store, EventGuardUndoesOnlyTheFailedHandler) {
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    ASSERT_TRUE(db.open("Kavor"));
+    auto add = [&](int n) {
+        Pair p;
+        p.n = n;
+        insert(p, &db);
+    };
+    auto countPairs = [&] {
+        dbCursor<Pair> c(&db);
+        return c.select();
+    };
+    {
+        dbEventScope first;  // an earlier handler's write stays pending
+        add(1);
+        first.succeeded();
+    }
+    try {
+        dbEventScope failing;
+        add(2);
+        {
+            dbEventScope nested;  // a dialog's handler inside it
+            add(3);
+            nested.succeeded();
+        }
+        throw std::runtime_error("handler failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(countPairs(), 1);
+    {
+        dbEventScope outer;
+        add(4);
+        try {
+            dbEventScope inner;
+            add(5);
+            throw std::runtime_error("inner failed");
+        } catch (const std::runtime_error&) {
+        }
+        outer.succeeded();
+    }
+    EXPECT_EQ(countPairs(), 2);
+    {
+        // A handler that commits and then fails keeps what it committed.
+        dbEventScope committing;
+        add(6);
+        db.commit();
+        add(7);
+    }
+    EXPECT_EQ(countPairs(), 3);
+    db.rollback();
+    EXPECT_EQ(countPairs(), 3);
+}
+
+TEST_F(Store, ASecondProcessIsToldTheFileIsInUse) {
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    ASSERT_TRUE(db.open("Kavor"));
+    EXPECT_EQ(db.getNumberOfUsers(), 1);
+    // A separate process opens the same file: it sees two users at once and
+    // does not touch the file.
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=StoreChild.DISABLED_OpenAndReportUsers"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("KAVOR_CHILD_FOLDER", folder.c_str(), 1);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    unsetenv("KAVOR_CHILD_FOLDER");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42);
+    db.close();
+}
+
+TEST(StoreChild, DISABLED_OpenAndReportUsers) {
+    const char* dir = std::getenv("KAVOR_CHILD_FOLDER");
+    if (!dir) GTEST_SKIP();
+    std::filesystem::current_path(dir);
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    bool opened = db.open("Kavor");
+    std::_Exit(opened && db.getNumberOfUsers() > 1 ? 42 : 1);
+}
+
+// A writer that commits numbered pairs until it is killed.
+TEST(StoreChild, DISABLED_WriteUntilKilled) {
+    const char* dir = std::getenv("KAVOR_CHILD_FOLDER");
+    if (!dir) GTEST_SKIP();
+    std::filesystem::current_path(dir);
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    if (!db.open("Kavor")) std::_Exit(2);
+    int n = 0;
+    {
+        dbCursor<Pair> c(&db);
+        n = c.select() / 2;
+    }
+    for (;;) {
+        ++n;
+        Pair a;
+        a.n = n;
+        a.half = 0;
+        insert(a, &db);
+        Pair b;
+        b.n = n;
+        b.half = 1;
+        insert(b, &db);
+        db.commit();
+        std::printf("%d\n", n);
+        std::fflush(stdout);
+    }
+}
+
+TEST_F(Store, KilledWriterLeavesExactlyTheCommittedTransactions) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::mt19937 rng(20261214);
+    setenv("KAVOR_CHILD_FOLDER", folder.c_str(), 1);
+    int lastReported = 0;
+    for (int round = 0; round < 25; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
+                                         "--gtest_filter=StoreChild.DISABLED_WriteUntilKilled"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid;
+        ASSERT_EQ(posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 250));
+        kill(pid, SIGKILL);
+        int status;
+        waitpid(pid, &status, 0);
+        // The last number the writer reported after its commit returned.
+        std::string out;
+        char buf[4096];
+        ssize_t r;
+        while ((r = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(r));
+        close(fds[0]);
+        for (std::size_t p = 0; p < out.size();) {
+            std::size_t e = out.find('\n', p);
+            if (e == std::string::npos) break;
+            if (e > p && out.compare(p, 1, "[") != 0) {
+                int v = std::atoi(out.substr(p, e - p).c_str());
+                if (v > 0) lastReported = v;
+            }
+            p = e + 1;
+        }
+
+        sqlite3* conn = nullptr;
+        ASSERT_EQ(sqlite3_open(path("Kavor.kav").c_str(), &conn), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(conn, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok") << "round " << round;
+        sqlite3_finalize(s);
+        ASSERT_EQ(sqlite3_prepare_v2(conn, "SELECT count(*), max(n), count(DISTINCT n) FROM Pair", -1, &s, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        int rows = sqlite3_column_int(s, 0), maxN = sqlite3_column_int(s, 1), distinct = sqlite3_column_int(s, 2);
+        sqlite3_finalize(s);
+        sqlite3_close(conn);
+        // Whole transactions only: every number has both halves, and every
+        // number reported as committed is there (one more may have committed
+        // before the kill without being reported).
+        EXPECT_EQ(rows, 2 * distinct) << "round " << round;
+        EXPECT_EQ(distinct, maxN) << "round " << round;
+        EXPECT_TRUE(maxN == lastReported || maxN == lastReported + 1)
+            << "round " << round << ": stored " << maxN << ", reported " << lastReported;
+        lastReported = maxN;
+    }
+    unsetenv("KAVOR_CHILD_FOLDER");
+}
