@@ -64,7 +64,7 @@ public:
         fill();
         if (inFlight == 0) return nullptr;
         Slot& s = ring[head % ring.size()];
-        if (!s.done) {
+        if (!workers.empty()) {
             std::unique_lock lock(mutex);
             doneCv.wait(lock, [&] { return s.done; });
         }
@@ -200,7 +200,8 @@ public:
         for (const auto& path : files) {
             struct stat st {};
             if (::stat(path.c_str(), &st) != 0) continue;  // gone since it was listed
-            if (::access(path.c_str(), R_OK) != 0) return fail(TBackupFile::errReadFile);
+            FileHandle probe(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            if (probe.fd < 0) return fail(TBackupFile::errReadFile);
             total += std::uint32_t(std::uint64_t(st.st_size));
         }
         c.FTotalSize = std::int32_t(total);
