@@ -48,8 +48,7 @@ public:
     // The referenced record, which becomes the whole selection; nothing for a
     // null reference or a removed record. The position is left as it was.
     T* at(const dbReference<T>& ref) {
-        if (ref.isNull() || !db->recordExists(table, ref.getOid())) return nullptr;
-        selectOne(ref.getOid());
+        if (ref.isNull() || !selectOne(ref.getOid())) return nullptr;
         return &rec;
     }
     // Finds the record among the rows; the position is its row, or -1.

@@ -87,12 +87,13 @@ bool dbAnyCursor::setRow(std::size_t i) {
     return true;
 }
 
-void dbAnyCursor::selectOne(oid_t oid) {
+bool dbAnyCursor::selectOne(oid_t oid) {
+    if (!db->fetchRecord(table, oid, buffer)) return false;
     allRecords = false;
     ids.assign(1, oid);
     index = 0;
     current = true;
-    fetchCurrent();
+    return true;
 }
 
 void dbAnyCursor::update() {

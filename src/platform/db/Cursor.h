@@ -55,8 +55,8 @@ protected:
     // Fetches the current record into the buffer; false when it is gone.
     bool fetchCurrent();
     void requireCurrent() const;
-    // Makes the one record the whole selection.
-    void selectOne(oid_t oid);
+    // Makes the one record the whole selection; false (nothing changed) when it does not exist.
+    bool selectOne(oid_t oid);
     int afterSelect();
 
     dbDatabase* db;
@@ -105,8 +105,7 @@ public:
     // Makes the referenced record current (the selection becomes that record);
     // dbException (class 0) for a null reference or a record that is gone.
     T* at(const dbReference<T>& ref) {
-        if (ref.isNull() || !db->recordExists(table, ref.getOid())) throw dbException(dbException::AssertionFailed);
-        selectOne(ref.getOid());
+        if (ref.isNull() || !selectOne(ref.getOid())) throw dbException(dbException::AssertionFailed);
         return &rec;
     }
 

@@ -74,6 +74,18 @@ void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, r);
 }
 
+// kv_append(blob, id): a reference array with one more id at its end.
+void appendRef(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const void* p = sqlite3_value_blob(argv[0]);
+    int n = sqlite3_value_bytes(argv[0]);
+    std::string out(static_cast<std::size_t>(n) + 4, '\0');
+    if (n > 0) std::memcpy(out.data(), p, static_cast<std::size_t>(n));
+    std::string tail;
+    dbColumn::encodeRefs({static_cast<oid_t>(sqlite3_value_int64(argv[1]))}, tail);
+    std::memcpy(out.data() + n, tail.data(), 4);
+    sqlite3_result_blob(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
 int errorClass(int rc) {
     switch (rc & 0xFF) {
     case SQLITE_NOMEM: return dbException::OutOfMemoryError;
@@ -155,6 +167,8 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     }
     sqlite3_extended_result_codes(conn, 0);
     sqlite3_create_collation(conn, "KAVOR", SQLITE_UTF8, nullptr, collateCp950);
+    sqlite3_create_function(conn, "kv_append", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, appendRef, nullptr,
+                            nullptr);
     sqlite3_create_function(conn, "kv_datepart", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, datePart, nullptr,
                             nullptr);
     bool ok = false;
@@ -459,6 +473,14 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
     s.existsSql = "SELECT 1 FROM " + table + " WHERE oid=?";
     s.deleteSql = "DELETE FROM " + table + " WHERE oid=?";
     s.selectAllSql = "SELECT oid FROM " + table + " ORDER BY oid";
+    std::string links;
+    for (std::size_t i = 0; i < t->fields.size(); ++i) {
+        const auto& f = t->fields[i];
+        if (!f.isLink() || (!f.inverse() && !(f.flags & OWNER))) continue;
+        links += (links.empty() ? "" : ", ") + quoted(f.name);
+        s.linkFields.push_back(static_cast<int>(i));
+    }
+    if (!links.empty()) s.linkSql = "SELECT " + links + " FROM " + table + " WHERE oid=?";
     return tableSql.emplace(t, std::move(s)).first->second;
 }
 
@@ -486,20 +508,34 @@ oid_t dbDatabase::insertRecord(dbTableDescriptor* t, const void* rec) {
     return oid;
 }
 
+bool dbDatabase::readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vector<oid_t>>& out) {
+    const auto& st = statements(t);
+    out.assign(t->fields.size(), {});
+    sqlite3_stmt* s = prepare(st.linkSql);
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return false;
+    if (rc != SQLITE_ROW) fail("Cannot read " + t->name);
+    for (std::size_t c = 0; c < st.linkFields.size(); ++c) {
+        int i = st.linkFields[c];
+        const auto& f = t->fields[static_cast<std::size_t>(i)];
+        auto& v = out[static_cast<std::size_t>(i)];
+        if (f.kind == dbFieldKind::Reference)
+            v.push_back(static_cast<oid_t>(sqlite3_column_int64(s, static_cast<int>(c))));
+        else
+            dbColumn::decodeRefs(sqlite3_column_blob(s, static_cast<int>(c)),
+                                 static_cast<std::size_t>(sqlite3_column_bytes(s, static_cast<int>(c))), v);
+    }
+    return true;
+}
+
 void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) {
     beforeWrite();
-    if (!recordExists(t, oid)) throw dbException(dbException::AssertionFailed);
-    // The links as stored, to know which inverses change.
-    std::vector<std::vector<oid_t>> before(t->fields.size());
-    for (std::size_t i = 0; i < t->fields.size(); ++i) {
-        const auto& f = t->fields[i];
-        if (!f.isLink() || !f.inverse()) continue;
-        if (f.kind == dbFieldKind::Reference)
-            before[i].push_back(readRef(t, f, oid));
-        else
-            readArray(t, f, oid, before[i]);
-    }
     const auto& st = statements(t);
+    // The links as stored, to know which inverses change.
+    std::vector<std::vector<oid_t>> before;
+    if (!st.linkSql.empty() && !readLinks(t, oid, before)) throw dbException(dbException::AssertionFailed);
     if (!st.updateSql.empty()) {
         sqlite3_stmt* s = prepare(st.updateSql);
         StmtUse use(s);
@@ -507,7 +543,9 @@ void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) 
         for (int i = 0; i < n; ++i) t->fields[static_cast<std::size_t>(i)].access->bind(s, i + 1, rec);
         sqlite3_bind_int64(s, n + 1, oid);
         if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
+        if (sqlite3_changes(conn) == 0) throw dbException(dbException::AssertionFailed);
     }
+    if (before.empty()) return;
     std::vector<oid_t> after;
     for (std::size_t i = 0; i < t->fields.size(); ++i) {
         const auto& f = t->fields[i];
@@ -539,22 +577,23 @@ void dbDatabase::removeRecord(dbTableDescriptor* t, oid_t oid) {
 }
 
 void dbDatabase::removeCascade(dbTableDescriptor* t, oid_t oid) {
-    if (!oid || removing.count(oid) || !recordExists(t, oid)) return;
+    if (!oid || removing.count(oid)) return;
+    std::vector<std::vector<oid_t>> links;
+    if (!statements(t).linkSql.empty()) {
+        if (!readLinks(t, oid, links)) return;
+    } else if (!recordExists(t, oid)) {
+        return;
+    }
     removing.insert(oid);
-    std::vector<oid_t> vals;
     std::vector<oid_t> arr;
-    for (const auto& f : t->fields) {
+    for (std::size_t fi = 0; fi < links.size(); ++fi) {
+        const auto& f = t->fields[fi];
         if (!f.isLink()) continue;
         const dbFieldDescriptor* inv = f.inverse();
         bool owner = (f.flags & OWNER) != 0;
         if (!owner && !inv) continue;
-        vals.clear();
-        if (f.kind == dbFieldKind::Reference)
-            vals.push_back(readRef(t, f, oid));
-        else
-            readArray(t, f, oid, vals);
         dbTableDescriptor* target = f.target();
-        for (oid_t v : vals) {
+        for (oid_t v : links[fi]) {
             if (!v || removing.count(v)) continue;
             if (!owner) {
                 unlinkInverse(f, v, oid);
@@ -671,13 +710,13 @@ void dbDatabase::linkInverse(dbTableDescriptor* selfTable, const dbFieldDescript
     dbTableDescriptor* u = f.target();
     if (!inv || !u || removing.count(target)) return;
     if (inv->kind == dbFieldKind::RefArray) {
-        std::vector<oid_t> arr;
-        readArray(u, *inv, target, arr);
-        if (std::find(arr.begin(), arr.end(), self) != arr.end()) return;
-        if (!recordExists(u, target)) return;
-        arr.push_back(self);
-        writeArray(u, *inv, target, arr);
-        touched(target);
+        sqlite3_stmt* s = prepare("UPDATE " + quoted(u->name) + " SET " + quoted(inv->name) + "=kv_append(" +
+                                  quoted(inv->name) + ", ?) WHERE oid=?");
+        StmtUse use(s);
+        sqlite3_bind_int64(s, 1, self);
+        sqlite3_bind_int64(s, 2, target);
+        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + u->name);
+        if (sqlite3_changes(conn) > 0) touched(target);
         return;
     }
     oid_t old = readRef(u, *inv, target);

@@ -76,6 +76,8 @@ public:
 private:
     struct TableStatements {
         std::string insertSql, updateSql, fetchSql, existsSql, deleteSql, selectAllSql;
+        std::string linkSql;           // the link columns that inverses or ownership need
+        std::vector<int> linkFields;   // their field indexes
     };
     struct EventFrame {
         int depth;
@@ -96,6 +98,8 @@ private:
     bool convertTable(dbTableDescriptor* t);
     const TableStatements& statements(dbTableDescriptor* t);
 
+    // Reads the link columns of a record; false when it does not exist.
+    bool readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vector<oid_t>>& out);
     oid_t readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid);
     void writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t value);
     void readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, std::vector<oid_t>& out);
