@@ -196,15 +196,16 @@ public:
         c.progressAt("", 0);
         c.FTotalSize = 0;
         c.FFilesDone = 0;
-        std::uint32_t total = 0;
+        std::int64_t total = 0;
         for (const auto& path : files) {
             struct stat st {};
             if (::stat(path.c_str(), &st) != 0) continue;  // gone since it was listed
             FileHandle probe(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
             if (probe.fd < 0) return fail(TBackupFile::errReadFile);
-            total += std::uint32_t(std::uint64_t(st.st_size));
+            total += st.st_size;
         }
-        c.FTotalSize = std::int32_t(total);
+        c.FTotalSize = std::int32_t(std::uint32_t(std::uint64_t(total)));  // the header keeps the low 32 bits
+        c.FTotalBytes = total;
 
         volume = 1;
         c.FFileCount = std::int32_t(files.size());
@@ -351,7 +352,7 @@ void TBackupFile::MessageError(int code) {
 
 void TBackupFile::progress(const std::string& fileName) {
     int percent = 100;
-    if (FTotalSize > 0) percent = int(std::lround(double(FBytesDone) / double(FTotalSize) * 100.0));
+    if (FTotalBytes > 0) percent = int(std::lround(double(FBytesDone) / double(FTotalBytes) * 100.0));
     progressAt(fileName, std::clamp(percent, 0, 100));
 }
 

@@ -89,6 +89,7 @@ private:
     std::int32_t FFileCount = 0;
     std::int32_t FFilesDone = 0;
     std::int32_t FTotalSize = 0;
+    std::int64_t FTotalBytes = 0;  // base of the percentage; FTotalSize keeps only 32 bits
     std::int64_t FBytesDone = 0;
     std::int64_t FBytesWritten = 0;
     std::string FCurrentFile;

@@ -48,6 +48,7 @@ public:
         } catch (const EBackupError&) {
             throw EBackupError("Cannot read archive");
         }
+        c.FTotalBytes = std::uint32_t(c.FTotalSize);
         c.FBytesDone = 0;
 
         bool afterPiece = false;
