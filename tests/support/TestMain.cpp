@@ -1,5 +1,7 @@
 // Test programs run headless: offscreen Qt and a private runtime folder,
 // unless the caller chose a display of its own.
+#include "support/ModalScript.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,5 +24,7 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // A modal show no test scripted fails that test instead of blocking it.
+    installUnscriptedModalGuard();
     return RUN_ALL_TESTS();
 }

@@ -24,6 +24,11 @@ enum ModalResult : int {
     mrNo = 7,
 };
 
+// What a form shown modally is, as scripts and records see it: the shared
+// message box, the yes/no question, the text input, the password prompt, or
+// any other form.
+enum class ModalKind { Form, Message, Question, TextInput, Password };
+
 // A file chooser. The filter is written as the framework writes it:
 // "Comma 分隔檔案|*.csv|Excel File|*.xls" (description|pattern pairs).
 struct FileDialogRequest {

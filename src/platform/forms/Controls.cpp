@@ -1,0 +1,221 @@
+#include "platform/forms/Controls.h"
+
+#include "platform/text/Cp950.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QValidator>
+
+#include <cmath>
+
+namespace {
+// Applies an edit's typing rules to whatever the user types or pastes.
+class EditRules : public QValidator {
+public:
+    explicit EditRules(Edit* edit) : QValidator(edit), edit_(edit) {}
+
+    State validate(QString& input, int& pos) const override {
+        std::string text = input.toStdString();
+        std::string fixed = text;
+        if (edit_->upperCase()) fixed = upperAscii(fixed);
+        if (edit_->maxBytes() > 0 && big5Length(fixed) > static_cast<std::size_t>(edit_->maxBytes()))
+            fixed = cutBig5(fixed, static_cast<std::size_t>(edit_->maxBytes()));
+        if (fixed != text) {
+            input = QString::fromStdString(fixed);
+            pos = std::min(pos, static_cast<int>(input.size()));
+        }
+        return Acceptable;
+    }
+
+private:
+    Edit* edit_;
+};
+
+constexpr int julianDayOfZero = 2415019;  // 1899-12-30
+}  // namespace
+
+// ----- Edit ------------------------------------------------------------------
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent) { setValidator(new EditRules(this)); }
+
+std::string Edit::fit(const std::string& text) const {
+    std::string t = upperCase_ ? upperAscii(text) : text;
+    if (maxBytes_ > 0 && big5Length(t) > static_cast<std::size_t>(maxBytes_))
+        t = cutBig5(t, static_cast<std::size_t>(maxBytes_));
+    return t;
+}
+
+void Edit::setText(const std::string& text) { QLineEdit::setText(QString::fromStdString(fit(text))); }
+
+void Edit::setUpperCase(bool upper) {
+    upperCase_ = upper;
+    if (upper) setText(text());
+}
+
+void Edit::setMaxBytes(int bytes) {
+    maxBytes_ = std::max(0, bytes);
+    setText(text());
+}
+
+void Edit::setPasswordChar(bool on) {
+    setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+    setStyleSheet(on ? "QLineEdit { lineedit-password-character: 42; }" : QString());
+}
+
+void Edit::setColor(TColor color) {
+    color_ = color;
+    applyColors();
+}
+
+void Edit::setFontColor(TColor color) {
+    fontColor_ = color;
+    applyColors();
+}
+
+void Edit::applyColors() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, qColor(color_));
+    pal.setColor(QPalette::Text, qColor(fontColor_));
+    setPalette(pal);
+}
+
+// ----- Label -----------------------------------------------------------------
+
+Label::Label(const std::string& text, QWidget* parent) : QLabel(QString::fromStdString(text), parent) {}
+
+void Label::setFontColor(TColor color) {
+    fontColor_ = color;
+    applyColors();
+}
+
+void Label::setColor(TColor color) {
+    color_ = color;
+    applyColors();
+}
+
+void Label::applyColors() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, qColor(fontColor_));
+    if (color_ != clNone) pal.setColor(QPalette::Window, qColor(color_));
+    setAutoFillBackground(color_ != clNone);
+    setPalette(pal);
+}
+
+void Label::setBold(bool bold) {
+    QFont f = font();
+    f.setBold(bold);
+    setFont(f);
+}
+
+void Label::setPointSize(int points) {
+    QFont f = font();
+    f.setPointSize(points);
+    setFont(f);
+}
+
+// ----- ComboBox --------------------------------------------------------------
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    connect(this, &QComboBox::activated, this, [this](int) { emit userChanged(); });
+}
+
+void ComboBox::setItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
+
+void ComboBox::addItem(const std::string& text) {
+    int chosen = currentIndex();
+    QComboBox::addItem(QString::fromStdString(text));
+    if (chosen < 0 && !isEditable()) setCurrentIndex(-1);
+}
+
+void ComboBox::clearItems() { clear(); }
+
+std::vector<std::string> ComboBox::items() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < count(); ++i) out.push_back(item(i));
+    return out;
+}
+
+// ----- DatePicker ------------------------------------------------------------
+
+DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat("yyyy/MM/dd");
+    setCalendarPopup(true);
+    connect(this, &QDateEdit::dateChanged, this, [this] {
+        if (!programChange_) emit userChanged();
+    });
+}
+
+double DatePicker::stamp() const {
+    return static_cast<double>(date().toJulianDay() - julianDayOfZero) + timeOfDay_;
+}
+
+void DatePicker::setStamp(double stamp) {
+    double days = std::floor(stamp);
+    timeOfDay_ = stamp - days;
+    programChange_ = true;
+    setDate(QDate::fromJulianDay(static_cast<qint64>(days) + julianDayOfZero));
+    programChange_ = false;
+}
+
+// ----- CheckListBox ----------------------------------------------------------
+
+CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) {}
+
+void CheckListBox::addItem(const std::string& text) {
+    auto* it = new QListWidgetItem(QString::fromStdString(text), this);
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(Qt::Unchecked);
+}
+
+std::string CheckListBox::item(int index) const {
+    const QListWidgetItem* it = QListWidget::item(index);
+    return it ? it->text().toStdString() : std::string();
+}
+
+bool CheckListBox::checked(int index) const {
+    const QListWidgetItem* it = QListWidget::item(index);
+    return it && it->checkState() == Qt::Checked;
+}
+
+void CheckListBox::setChecked(int index, bool checked) {
+    if (QListWidgetItem* it = QListWidget::item(index)) it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+// ----- StatusBar -------------------------------------------------------------
+
+StatusBar::StatusBar(QWidget* parent) : QFrame(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(2);
+    layout->addStretch(1);
+}
+
+void StatusBar::addPanel(int width) {
+    auto* panel = new QLabel(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setMinimumWidth(width);
+    auto* layout = static_cast<QHBoxLayout*>(this->layout());
+    // Panels stand before the final stretch.
+    layout->insertWidget(static_cast<int>(panels_.size()), panel);
+    panels_.push_back(panel);
+}
+
+void StatusBar::setPanelText(int index, const std::string& text) {
+    if (index >= 0 && index < panelCount()) panels_[index]->setText(QString::fromStdString(text));
+}
+
+std::string StatusBar::panelText(int index) const {
+    return index >= 0 && index < panelCount() ? panels_[index]->text().toStdString() : std::string();
+}
+
+// ----- ProgressBar -----------------------------------------------------------
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    setValue(0);
+}
+
+void ProgressBar::stepIt() {
+    int next = value() + step_;
+    setValue(next > maximum() ? minimum() : next);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The controls of the shop's forms. Texts cross as UTF-8 std::string; each
+// control still is the Qt widget it derives from.
+//
+// Change events: give handlers to the form so they run guarded:
+//   form.on(edit, &Edit::textChanged, [..] {...});        every change, the program's too
+//   form.on(combo, &ComboBox::userChanged, [..] {...});   only a choice the user makes
+//   form.on(picker, &DatePicker::userChanged, [..] {...});
+#include "platform/forms/Colors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+
+#include <string>
+#include <vector>
+
+// A one-line edit.
+class Edit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit Edit(QWidget* parent = nullptr);
+
+    std::string text() const { return QLineEdit::text().toStdString(); }
+    QString qText() const { return QLineEdit::text(); }
+    // The program's own texts follow the edit's rules too (upper case, length).
+    void setText(const std::string& text);
+    void setText(const char* text) { setText(std::string(text)); }
+    void setText(const QString& text) { setText(text.toStdString()); }
+
+    // ASCII letters become capitals as they are typed; nothing else changes.
+    void setUpperCase(bool upper);
+    bool upperCase() const { return upperCase_; }
+    // The longest text in CP950 bytes (0 = no limit); a cut never splits a character.
+    void setMaxBytes(int bytes);
+    int maxBytes() const { return maxBytes_; }
+    // Each typed character is shown as "*".
+    void setPasswordChar(bool on);
+
+    // Background and text colours (framework colour numbers).
+    void setColor(TColor color);
+    TColor color() const { return color_; }
+    void setFontColor(TColor color);
+    TColor fontColor() const { return fontColor_; }
+
+private:
+    std::string fit(const std::string& text) const;
+    void applyColors();
+    bool upperCase_ = false;
+    int maxBytes_ = 0;
+    TColor color_ = clWindow;
+    TColor fontColor_ = clWindowText;
+};
+
+// A caption; clickable through Form::onClick.
+class Label : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Label(const std::string& text = {}, QWidget* parent = nullptr);
+    std::string text() const { return QLabel::text().toStdString(); }
+    void setText(const std::string& text) { QLabel::setText(QString::fromStdString(text)); }
+    void setText(const char* text) { setText(std::string(text)); }
+    void setText(const QString& text) { QLabel::setText(text); }
+
+    void setFontColor(TColor color);
+    TColor fontColor() const { return fontColor_; }
+    void setColor(TColor color);
+    void setBold(bool bold);
+    void setPointSize(int points);
+
+private:
+    void applyColors();
+    TColor fontColor_ = clWindowText;
+    TColor color_ = clNone;
+};
+
+// A drop-down list. Only a choice the user makes emits userChanged; the
+// program's setItemIndex, addItem and clearItems emit nothing.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+
+    // -1 when nothing is chosen.
+    int itemIndex() const { return currentIndex(); }
+    void setItemIndex(int index);
+    // Keeps the chosen entry (none stays none).
+    void addItem(const std::string& text);
+    void clearItems();
+    std::string item(int index) const { return itemText(index).toStdString(); }
+    std::vector<std::string> items() const;
+    // The text of the chosen entry ("" when none), or the typed text when editable.
+    std::string text() const { return currentText().toStdString(); }
+    // The entry with that text, or -1.
+    int indexOf(const std::string& text) const { return findText(QString::fromStdString(text), Qt::MatchExactly); }
+
+signals:
+    void userChanged();
+};
+
+// A date picker: shows and edits the date only, while the value is a full
+// date and time (days since 1899-12-30, the fraction the time of day) whose
+// time of day stays as the program set it.
+class DatePicker : public QDateEdit {
+    Q_OBJECT
+
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+
+    double stamp() const;
+    void setStamp(double stamp);
+
+signals:
+    // The user changed the date.
+    void userChanged();
+
+private:
+    double timeOfDay_ = 0.0;
+    bool programChange_ = false;
+};
+
+// A list of items with tick boxes.
+class CheckListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit CheckListBox(QWidget* parent = nullptr);
+    void addItem(const std::string& text);
+    void clearItems() { clear(); }
+    std::string item(int index) const;
+    bool checked(int index) const;
+    void setChecked(int index, bool checked);
+};
+
+// A status bar of panels, each with its width in pixels (the last one stretches).
+class StatusBar : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+    void addPanel(int width);
+    int panelCount() const { return static_cast<int>(panels_.size()); }
+    void setPanelText(int index, const std::string& text);
+    std::string panelText(int index) const;
+
+private:
+    std::vector<QLabel*> panels_;
+};
+
+// A progress bar with the framework's position and step.
+class ProgressBar : public QProgressBar {
+    Q_OBJECT
+
+public:
+    explicit ProgressBar(QWidget* parent = nullptr);
+    int position() const { return value(); }
+    void setPosition(int position) { setValue(position); }
+    void setStep(int step) { step_ = step; }
+    // Advances by the step, wrapping to the minimum past the maximum.
+    void stepIt();
+
+private:
+    int step_ = 10;
+};

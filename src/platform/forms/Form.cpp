@@ -1,0 +1,379 @@
+#include "platform/forms/Form.h"
+
+#include "platform/db/EventGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+// ----- event handlers --------------------------------------------------------
+
+std::string exceptionDisplayText(const std::string& message) {
+    std::string text = message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    return text;
+}
+
+bool runEventHandler(const std::function<void()>& handler) {
+    std::string error;
+    bool failed = false;
+    {
+        // The scope ends before the message shows, so the handler's writes
+        // are already undone while the user reads it.
+        dbEventScope scope;
+        try {
+            handler();
+            scope.succeeded();
+        } catch (const std::exception& e) {
+            failed = true;
+            error = e.what();
+        } catch (...) {
+            failed = true;
+            error = "Unknown error";
+        }
+    }
+    if (failed) showExceptionMessage(exceptionDisplayText(error));
+    return !failed;
+}
+
+Form* formOf(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<Form*>(w)) return f;
+    return nullptr;
+}
+
+bool dispatchEvent(QWidget* control, const std::function<void()>& handler) {
+    Form* f = formOf(control);
+    return f ? f->dispatch(handler) : runEventHandler(handler);
+}
+
+// ----- key routing -----------------------------------------------------------
+
+namespace {
+// Sees every key before the widget it is aimed at: action keys first, then
+// the control's own handler, then Qt (typing, focus chain).
+class KeyRouter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target) return false;
+        auto* ke = static_cast<QKeyEvent*>(event);
+        // An ignored key travels up to the parents: act on its first stop only.
+        if (ke == last_ && ke->timestamp() == lastTime_ && lastTarget_ && target->isAncestorOf(lastTarget_))
+            return false;
+        last_ = ke;
+        lastTime_ = ke->timestamp();
+        lastTarget_ = target;
+
+        Form* form = formOf(target);
+        if (!form) return false;
+        Qt::KeyboardModifiers mods =
+            ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        int key = ke->key();
+        if (key == Qt::Key_Backtab) {
+            key = Qt::Key_Tab;
+            mods |= Qt::ShiftModifier;
+        }
+        if (Action* a = form->actionForKey(key | static_cast<int>(mods))) {
+            a->execute();
+            return true;
+        }
+        if (const KeyHandler* h = form->keyHandlerFor(target)) {
+            KeyPress press{key, mods, ke->text().toStdString()};
+            bool consumed = false;
+            KeyHandler handler = *h;  // the handler may replace itself
+            form->dispatch([&] { consumed = handler(press); });
+            return consumed;
+        }
+        return false;
+    }
+
+private:
+    const QEvent* last_ = nullptr;
+    quint64 lastTime_ = 0;
+    QPointer<QWidget> lastTarget_;
+};
+
+void installKeyRouter() {
+    static QPointer<KeyRouter> router;
+    if (router || !qApp) return;
+    router = new KeyRouter(qApp);
+    qApp->installEventFilter(router);
+}
+}  // namespace
+
+// ----- actions ---------------------------------------------------------------
+
+Action::Action(Form* form, std::string caption, int key, std::function<void()> handler)
+    : form_(form), caption_(std::move(caption)), shortcut_(key), handler_(std::move(handler)) {}
+
+void Action::setCaption(const std::string& caption) {
+    caption_ = caption;
+    for (auto& b : buttons_)
+        if (b.button && b.takeCaption) b.button->setText(QString::fromStdString(caption_));
+}
+
+void Action::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    for (auto& b : buttons_)
+        if (b.button) b.button->setEnabled(enabled_);
+}
+
+void Action::bind(QAbstractButton* button, bool takeCaption) {
+    if (!button) return;
+    buttons_.push_back({button, takeCaption});
+    if (takeCaption) button->setText(QString::fromStdString(caption_));
+    button->setEnabled(enabled_);
+    // Enter in a field must not press a button of the dialog.
+    if (auto* push = qobject_cast<QPushButton*>(button)) {
+        push->setAutoDefault(false);
+        push->setDefault(false);
+    }
+    QObject::connect(button, &QAbstractButton::clicked, form_, [this] { execute(); });
+}
+
+bool Action::execute() {
+    if (!enabled_) return false;
+    if (!handler_) return true;
+    auto handler = handler_;  // the handler may replace itself
+    return form_->dispatch(handler);
+}
+
+// ----- form ------------------------------------------------------------------
+
+Form::Form(QWidget* owner) : QDialog(owner) {
+    installKeyRouter();
+    // Dialogs of the shop carry no context-help button.
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+Form::~Form() = default;
+
+void Form::setCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
+
+std::string Form::caption() const { return windowTitle().toStdString(); }
+
+int Form::ShowModal() {
+    modalResult_ = mrNone;
+    return showFormModal(*this);
+}
+
+int showFormModal(Form& form) {
+    if (ModalHandler* h = modalHandler()) return h->showForm(form);
+    return form.execModal();
+}
+
+void Form::setModalResult(int result) {
+    modalResult_ = result;
+    if (result != mrNone && busy_ == 0) checkModalEnd();
+}
+
+bool Form::closeForm() {
+    if (modalShowing_) {
+        setModalResult(mrCancel);
+        return !modalShowing_;
+    }
+    return close();
+}
+
+void Form::maximiseOnSmallScreen() {
+    if (isSmallScreen()) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool Form::isSmallScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s && isSmallScreen(s->size());
+}
+
+Action* Form::addAction(const std::string& caption, int key, std::function<void()> handler) {
+    actions_.push_back(std::unique_ptr<Action>(new Action(this, caption, key, std::move(handler))));
+    return actions_.back().get();
+}
+
+Action* Form::actionForKey(int keyWithModifiers) const {
+    if (keyWithModifiers == 0) return nullptr;
+    for (const auto& a : actions_)
+        if (a->shortcut() == keyWithModifiers) return a.get();
+    return nullptr;
+}
+
+void Form::onKey(QWidget* control, KeyHandler handler) {
+    for (auto& [w, h] : keyHandlers_)
+        if (w == control) {
+            h = std::move(handler);
+            return;
+        }
+    keyHandlers_.emplace_back(control, std::move(handler));
+}
+
+const KeyHandler* Form::keyHandlerFor(QWidget* target) const {
+    for (QWidget* w = target; w && w != this; w = w->parentWidget())
+        for (const auto& [c, h] : keyHandlers_)
+            if (c == w && h) return &h;
+    return nullptr;
+}
+
+void Form::onClick(QWidget* control, std::function<void()> handler) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { dispatch(handler); });
+        return;
+    }
+    clickHandlers_.emplace_back(control, std::move(handler));
+    control->installEventFilter(this);
+}
+
+void Form::onDoubleClick(QWidget* control, std::function<void()> handler) {
+    doubleClickHandlers_.emplace_back(control, std::move(handler));
+    control->installEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    auto run = [&](const auto& list) {
+        for (const auto& [w, h] : list)
+            if (w == watched && h) {
+                auto handler = h;
+                dispatch(handler);
+                return;
+            }
+    };
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) run(clickHandlers_);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton) run(doubleClickHandlers_);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Form::dispatch(const std::function<void()>& handler) {
+    QPointer<Form> self(this);
+    ++busy_;
+    bool ok = runEventHandler(handler);
+    if (!self) return ok;
+    --busy_;
+    if (busy_ == 0) checkModalEnd();
+    return ok;
+}
+
+void Form::checkModalEnd() {
+    if (!modalShowing_ || modalResult_ == mrNone || closing_) return;
+    if (!runCloseQuery()) {
+        modalResult_ = mrNone;
+        return;
+    }
+    finishModal();
+}
+
+bool Form::runCloseQuery() {
+    closing_ = true;
+    ++busy_;
+    bool ok = true;
+    // An error in the query keeps the form open.
+    if (!runEventHandler([&] { ok = FormCloseQuery(); })) ok = false;
+    if (ok) runEventHandler([&] { FormClose(); });
+    --busy_;
+    closing_ = false;
+    return ok;
+}
+
+void Form::finishModal() {
+    modalShowing_ = false;
+    if (inExec_) {
+        // Queued: a result set while the dialog is still being shown must
+        // not end a loop that has not started yet.
+        int result = modalResult_;
+        QMetaObject::invokeMethod(
+            this,
+            [this, result] {
+                allowClose_ = true;
+                QDialog::done(result);
+                allowClose_ = false;
+            },
+            Qt::QueuedConnection);
+    } else {
+        allowClose_ = true;
+        hide();
+        allowClose_ = false;
+    }
+}
+
+int Form::execModal() {
+    modalShowing_ = true;
+    inExec_ = true;
+    QDialog::exec();
+    inExec_ = false;
+    modalShowing_ = false;
+    return modalResult_;
+}
+
+void Form::beginScriptedShow() {
+    modalShowing_ = true;
+    inExec_ = false;
+    show();
+    activateWindow();
+}
+
+int Form::endScriptedShow() {
+    if (modalShowing_) {
+        modalShowing_ = false;
+        allowClose_ = true;
+        hide();
+        allowClose_ = false;
+    }
+    return modalResult_;
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    bool first = !shownOnce_;
+    shownOnce_ = true;
+    dispatch([this, first] {
+        if (first) FormFirstShow();
+        FormShow();
+    });
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    if (allowClose_) {
+        event->accept();
+        return;
+    }
+    if (modalShowing_) {
+        event->ignore();
+        setModalResult(mrCancel);
+        return;
+    }
+    if (closing_ || runCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    // No default button and no Escape: keys do only what handlers make them do.
+    event->ignore();
+}
+
+void Form::reject() { closeForm(); }
+
+void Form::done(int result) {
+    if (allowClose_) {
+        QDialog::done(result);
+        return;
+    }
+    setModalResult(result == QDialog::Rejected ? mrCancel : result);
+}

@@ -1,0 +1,233 @@
+#pragma once
+// The base of every screen and dialog, its actions and its event dispatch.
+//
+// Every event handler a form runs (an action, a key handler, a click, a grid
+// event, a change, the show and close hooks) runs through runEventHandler:
+// inside a dbEventScope, and an exception that ends it is shown by the
+// default exception display after the scope has undone the handler's writes.
+//
+//   class TDemoForm : public Form {
+//   public:
+//       explicit TDemoForm(QWidget* owner) : Form(owner) {
+//           setCaption("示範");
+//           name = new Edit(this);
+//           onKey(name, [this](const KeyPress& k) {
+//               if (!k.isEnter()) return false;   // not consumed: Qt goes on
+//               ...;
+//               return true;                      // consumed
+//           });
+//           YesAction = addAction("確定 F10", Qt::Key_F10, [this] { setModalResult(mrOk); });
+//           YesAction->bind(YesButton);
+//       }
+//   protected:
+//       bool FormCloseQuery() override { return askYesNo("取消此單?", this); }
+//   };
+//
+//   TDemoForm f(this);
+//   if (f.ShowModal() == mrOk) ...
+#include "platform/forms/ModalHost.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+class Form;
+
+// A key as a handler sees it. Shift+Tab arrives as Tab with the Shift modifier.
+struct KeyPress {
+    int key = 0;  // Qt::Key
+    Qt::KeyboardModifiers modifiers;
+    std::string text;  // what the key types (UTF-8), empty for keys that type nothing
+
+    bool isEnter() const { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+    bool isTab() const { return key == Qt::Key_Tab; }
+};
+// Returns true when the key is consumed: Qt does nothing more with it
+// (no typing, no focus move). False lets it go on.
+using KeyHandler = std::function<bool(const KeyPress&)>;
+
+// Runs one event handler as the layer runs every handler (see above).
+// False when it ended with an exception (which has been shown).
+bool runEventHandler(const std::function<void()>& handler);
+
+// Runs a handler for a control: as an event of the form that holds it (so a
+// modal result set by it ends the modal show once the handler returns).
+bool dispatchEvent(QWidget* control, const std::function<void()>& handler);
+
+// The text the default exception display shows for an error message: the
+// message, with a "." added when it does not end in punctuation.
+std::string exceptionDisplayText(const std::string& message);
+
+// The form that holds a widget (its window), or nullptr.
+Form* formOf(QWidget* widget);
+
+// A command with a caption, a function-key shortcut and an enabled state.
+// Its key reaches it whatever control of its form has the focus, also when
+// its buttons are hidden; while it is disabled its key does nothing.
+class Action {
+public:
+    const std::string& caption() const { return caption_; }
+    // Also shown by the bound buttons that take the caption.
+    void setCaption(const std::string& caption);
+
+    // Qt key plus modifiers (e.g. Qt::Key_F10); 0 = none.
+    int shortcut() const { return shortcut_; }
+    void setShortcut(int key) { shortcut_ = key; }
+
+    bool isEnabled() const { return enabled_; }
+    // Bound buttons follow.
+    void setEnabled(bool enabled);
+
+    // A click on the button executes the action; the button follows the
+    // enabled state and, with takeCaption, shows the caption.
+    void bind(QAbstractButton* button, bool takeCaption = true);
+
+    void setHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+
+    // Runs the handler as an event of the form when enabled. True when it ran
+    // to its end; false when disabled or when it ended with an exception.
+    bool execute();
+
+    Form* form() const { return form_; }
+
+private:
+    friend class Form;
+    Action(Form* form, std::string caption, int key, std::function<void()> handler);
+
+    struct Binding {
+        QPointer<QAbstractButton> button;
+        bool takeCaption;
+    };
+    Form* form_;
+    std::string caption_;
+    int shortcut_;
+    bool enabled_ = true;
+    std::function<void()> handler_;
+    std::vector<Binding> buttons_;
+};
+
+class Form : public QDialog {
+    Q_OBJECT
+
+public:
+    // The owner deletes the form when it is deleted itself (callers normally
+    // delete it at once after the modal show).
+    explicit Form(QWidget* owner = nullptr);
+    ~Form() override;
+
+    void setCaption(const std::string& caption);
+    std::string caption() const;
+
+    // ----- modal show -------------------------------------------------------
+
+    // Shows the form modally through the modal host; its modal result.
+    int ShowModal();
+    bool isShowingModal() const { return modalShowing_; }
+
+    int modalResult() const { return modalResult_; }
+    // A result other than mrNone ends a modal show once the running handler
+    // returns (at once outside a handler): FormCloseQuery is asked first and a
+    // refusal sets the result back to mrNone. Outside a modal show it is only
+    // stored.
+    void setModalResult(int result);
+
+    // The framework's Close: in a modal show the same as mrCancel; otherwise
+    // the window closes when FormCloseQuery agrees. True when it closed.
+    bool closeForm();
+
+    // ----- hooks ------------------------------------------------------------
+
+    // Asked before the form closes, whatever the route (a modal result,
+    // closeForm, the window's close box). False keeps it open.
+    virtual bool FormCloseQuery() { return true; }
+    // The form is closing (the query agreed).
+    virtual void FormClose() {}
+    // Every time the form is shown.
+    virtual void FormShow() {}
+    // The first time the form is shown, before FormShow.
+    virtual void FormFirstShow() {}
+
+    // ----- window -------------------------------------------------------------
+
+    // Maximises the window when the screen is exactly 800 x 600.
+    void maximiseOnSmallScreen();
+    static bool isSmallScreen();
+    static bool isSmallScreen(const QSize& screenSize) { return screenSize == QSize(800, 600); }
+
+    // ----- actions and events -------------------------------------------------
+
+    // A new action of this form (owned by it).
+    Action* addAction(const std::string& caption, int key, std::function<void()> handler);
+    // The action whose shortcut is the key (with modifiers), or nullptr.
+    Action* actionForKey(int keyWithModifiers) const;
+
+    // Keys pressed in a control (or in a control inside it) go to the handler
+    // before Qt sees them, after the form's action keys.
+    void onKey(QWidget* control, KeyHandler handler);
+    // A click (button press and release over it) on any control; buttons use
+    // their clicked signal.
+    void onClick(QWidget* control, std::function<void()> handler);
+    void onDoubleClick(QWidget* control, std::function<void()> handler);
+    // Connects any signal to a handler that runs as an event of this form.
+    template <typename Sender, typename Signal>
+    void on(Sender* sender, Signal signal, std::function<void()> handler) {
+        QObject::connect(sender, signal, this, [this, handler] { dispatch(handler); });
+    }
+
+    // Runs a handler as an event of this form (see runEventHandler); a
+    // modal result it sets ends the modal show afterwards.
+    bool dispatch(const std::function<void()>& handler);
+
+    // ----- for the modal host and the test scripts ----------------------------
+
+    // What the form is for the modal host's scripts and records: its kind,
+    // its text (the message, question or prompt; the caption of other
+    // forms) and the edit a text or password answer goes into.
+    virtual ModalKind modalKind() const { return ModalKind::Form; }
+    virtual std::string modalText() const { return caption(); }
+    virtual QLineEdit* modalInput() const { return nullptr; }
+
+    // Runs the real modal loop.
+    int execModal();
+    // A scripted modal show: the form is shown (hooks run) without a loop;
+    // handlers and keys then act on it; endScriptedShow hides it again and
+    // gives its modal result.
+    void beginScriptedShow();
+    int endScriptedShow();
+
+    // The key handler that a key aimed at `target` reaches, or nullptr.
+    const KeyHandler* keyHandlerFor(QWidget* target) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public slots:
+    void reject() override;
+    void done(int result) override;
+
+private:
+    void checkModalEnd();
+    bool runCloseQuery();
+    void finishModal();
+
+    std::vector<std::unique_ptr<Action>> actions_;
+    std::vector<std::pair<QPointer<QWidget>, KeyHandler>> keyHandlers_;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> clickHandlers_;
+    std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> doubleClickHandlers_;
+    int modalResult_ = mrNone;
+    bool modalShowing_ = false;
+    bool inExec_ = false;
+    bool shownOnce_ = false;
+    bool closing_ = false;
+    bool allowClose_ = false;
+    int busy_ = 0;
+};

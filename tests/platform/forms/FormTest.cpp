@@ -1,0 +1,326 @@
+#include "platform/db/EventHooks.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StringGrid.h"
+#include "platform/text/Convert.h"
+#include "platform/db/Exception.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A small screen: two edits, a grid, two actions with buttons.
+class DemoForm : public Form {
+public:
+    explicit DemoForm(QWidget* owner = nullptr) : Form(owner) {
+        setCaption("示範");
+        auto* layout = new QVBoxLayout(this);
+        first = new Edit(this);
+        second = new Edit(this);
+        grid = new StringGrid(this);
+        saveButton = new QPushButton(this);
+        closeButton = new QPushButton(this);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, second, grid, saveButton, closeButton})
+            layout->addWidget(w);
+        saveAction = addAction("儲存F9", Qt::Key_F9, [this] { ++saves; });
+        saveAction->bind(saveButton);
+        closeAction = addAction("退出F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
+        closeAction->bind(closeButton);
+    }
+
+    bool FormCloseQuery() override {
+        ++queries;
+        return allowClose;
+    }
+    void FormShow() override { ++shows; }
+    void FormFirstShow() override { ++firstShows; }
+
+    Edit* first;
+    Edit* second;
+    StringGrid* grid;
+    QPushButton* saveButton;
+    QPushButton* closeButton;
+    Action* saveAction;
+    Action* closeAction;
+    int saves = 0;
+    int queries = 0;
+    int shows = 0;
+    int firstShows = 0;
+    bool allowClose = true;
+};
+
+// Counts the handlers the event guard sees, and how they ended.
+struct GuardProbe : dbEventParticipant {
+    GuardProbe() { dbRegisterEventParticipant(this); }
+    ~GuardProbe() override { dbUnregisterEventParticipant(this); }
+    void eventBegun(int) override { ++begun; }
+    void eventEnded(int, bool failed) override { failed ? ++failures : ++successes; }
+    int begun = 0, successes = 0, failures = 0;
+};
+
+TEST(FormActions, FunctionKeyReachesEnabledActionWhateverHasTheFocus) {
+    DemoForm f;
+    pressKey(f.first, Qt::Key_F9);
+    pressKey(f.grid, Qt::Key_F9);
+    EXPECT_EQ(f.saves, 2);
+
+    f.saveButton->hide();  // a hidden button does not hide its action's key
+    pressKey(f.second, Qt::Key_F9);
+    EXPECT_EQ(f.saves, 3);
+
+    f.saveAction->setEnabled(false);
+    EXPECT_FALSE(f.saveButton->isEnabled());
+    pressKey(f.first, Qt::Key_F9);
+    EXPECT_EQ(f.saves, 3);
+    EXPECT_EQ(f.first->text(), "");  // the key of a disabled action does nothing at all
+
+    pressKey(f.first, Qt::Key_F9, Qt::ShiftModifier);  // another key
+    EXPECT_EQ(f.saves, 3);
+}
+
+TEST(FormActions, ButtonRunsActionAndShowsItsCaption) {
+    DemoForm f;
+    EXPECT_EQ(f.saveButton->text().toStdString(), "儲存F9");
+    EXPECT_TRUE(clickButton(f.saveButton));
+    EXPECT_EQ(f.saves, 1);
+    f.saveAction->setCaption("存F9");
+    EXPECT_EQ(f.saveButton->text().toStdString(), "存F9");
+    f.saveAction->setEnabled(false);
+    EXPECT_FALSE(clickButton(f.saveButton));
+    EXPECT_EQ(f.saves, 1);
+}
+
+TEST(FormKeys, HandlerSeesEnterTabUpDownFirstAndSaysWhetherConsumed) {
+    DemoForm f;
+    f.show();
+    std::vector<int> seen;
+    f.onKey(f.first, [&](const KeyPress& k) {
+        seen.push_back(k.key);
+        if (k.isEnter()) {
+            f.second->setFocus();
+            return true;
+        }
+        return k.key == Qt::Key_Up;  // Up consumed, Tab and Down passed on
+    });
+    f.first->setFocus();
+    pressKey(f.first, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.second);
+
+    pressKey(f.first, Qt::Key_Tab);  // not consumed: Qt moves the focus on
+    EXPECT_EQ(f.focusWidget(), f.second);
+    pressKey(f.first, Qt::Key_Up);
+    pressKey(f.first, Qt::Key_Down);
+    EXPECT_EQ(seen, (std::vector<int>{Qt::Key_Return, Qt::Key_Tab, Qt::Key_Up, Qt::Key_Down}));
+
+    // Typed characters reach the handler too; a consumed one is not typed.
+    f.onKey(f.second, [](const KeyPress& k) { return !(k.text >= "0" && k.text <= "9"); });
+    typeInto(f.second, "a1b2");
+    EXPECT_EQ(f.second->text(), "12");
+}
+
+TEST(FormKeys, ConsumedTabKeepsTheFocus) {
+    DemoForm f;
+    f.show();
+    f.onKey(f.first, [](const KeyPress& k) { return k.isTab(); });
+    pressKey(f.first, Qt::Key_Tab);
+    EXPECT_EQ(f.focusWidget(), f.first);
+}
+
+TEST(FormKeys, GridKeysGoToItsHandlerAndItsOwnMoves) {
+    DemoForm f;
+    f.grid->setRowCount(4);
+    f.grid->setRowSelect(true);
+    f.show();
+    int enters = 0;
+    f.onKey(f.grid, [&](const KeyPress& k) {
+        if (k.isEnter()) ++enters;
+        return k.isEnter();
+    });
+    pressKey(f.grid, Qt::Key_Down);
+    EXPECT_EQ(f.grid->row(), 2);
+    pressKey(f.grid, Qt::Key_Return);
+    EXPECT_EQ(enters, 1);
+    pressKey(f.grid, Qt::Key_F9);
+    EXPECT_EQ(f.saves, 1);
+}
+
+TEST(FormModal, ScriptedShowRunsHooksAndReturnsTheResult) {
+    DemoForm f;
+    ModalScript script;
+    script.expectForm<DemoForm>([](DemoForm& d) {
+        EXPECT_TRUE(d.isVisible());
+        pressKey(d.first, Qt::Key_F12);  // the form closes itself
+    });
+    script.expectForm<DemoForm>([](DemoForm&) { return mrOk; });
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    script.verifyAllShown();
+    EXPECT_EQ(f.firstShows, 1);
+    EXPECT_EQ(f.shows, 2);
+    EXPECT_EQ(f.queries, 2);
+}
+
+TEST(FormModal, CloseQueryCanRefuseAndTheResultGoesBackToNone) {
+    DemoForm f;
+    ModalScript script;
+    script.expectForm<DemoForm>([](DemoForm& d) {
+        d.allowClose = false;
+        pressKey(d.first, Qt::Key_F12);
+        EXPECT_TRUE(d.isShowingModal());
+        EXPECT_EQ(d.modalResult(), mrNone);
+        d.allowClose = true;
+        d.closeForm();  // the framework's Close is a cancel
+    });
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    EXPECT_EQ(f.queries, 2);
+}
+
+TEST(FormModal, ResultEndsTheShowOnlyAfterTheHandlerReturns) {
+    DemoForm f;
+    bool ranOn = false;
+    f.saveAction->setHandler([&] {
+        f.setModalResult(mrOk);
+        ranOn = f.isShowingModal();  // still showing: the close comes after the handler
+    });
+    ModalScript script;
+    script.expectForm<DemoForm>([](DemoForm& d) { pressKey(d.first, Qt::Key_F9); });
+    EXPECT_EQ(f.ShowModal(), mrOk);
+    EXPECT_TRUE(ranOn);
+}
+
+TEST(FormModal, WindowCloseBoxIsACancelThatAsksTheQuery) {
+    DemoForm f;
+    ModalScript script;
+    script.expectForm<DemoForm>([](DemoForm& d) { d.close(); });
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    EXPECT_EQ(f.queries, 1);
+}
+
+TEST(FormModal, MaximisesOnlyOnAnExactly800By600Screen) {
+    EXPECT_TRUE(Form::isSmallScreen(QSize(800, 600)));
+    for (QSize other : {QSize(800, 800), QSize(1024, 768), QSize(640, 480), QSize(600, 800)})
+        EXPECT_FALSE(Form::isSmallScreen(other));
+    // The offscreen test screen is 800 x 800.
+    DemoForm f;
+    f.maximiseOnSmallScreen();
+    EXPECT_EQ(bool(f.windowState() & Qt::WindowMaximized), Form::isSmallScreen());
+}
+
+TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
+    struct Case {
+        std::function<void()> raise;
+        std::string shown;
+    };
+    std::vector<Case> cases = {
+        {[] { strToInt("12a"); }, "'12a' is not a valid integer value."},
+        {[] { strToFloat(""); }, "'' is not a valid floating point value."},
+        {[] { throw dbException(dbException::AssertionFailed, "no current record"); }, "no current record."},
+        {[] { throw dbException(dbException::FileError); }, "Database error 5."},
+        {[] { throw std::runtime_error("已存在!"); }, "已存在!"},  // '!' sorts before '.'
+        {[] { throw std::runtime_error("資料錯誤"); }, "資料錯誤."},
+    };
+    for (const auto& c : cases) {
+        DemoForm f;
+        GuardProbe probe;
+        bool after = false;
+        f.saveAction->setHandler([&] {
+            c.raise();
+            after = true;
+        });
+        ModalScript script;
+        script.expectError(c.shown);
+        EXPECT_FALSE(f.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_FALSE(after);
+        EXPECT_EQ(probe.failures, 1);
+        EXPECT_EQ(probe.successes, 0);
+    }
+}
+
+TEST(FormErrors, EveryDispatchedHandlerRunsInsideAnEventScope) {
+    DemoForm f;
+    f.show();
+    GuardProbe probe;
+    f.onKey(f.first, [](const KeyPress&) { return false; });
+    f.onClick(f.second, [] {});
+    pressKey(f.first, Qt::Key_A);  // key handler
+    pressKey(f.first, Qt::Key_F9);  // action
+    clickWidget(f.second);         // click
+    EXPECT_EQ(probe.begun, 3);
+    EXPECT_EQ(probe.successes, 3);
+}
+
+// The failures a piece of test code reports, without failing this test.
+std::vector<std::string> failuresOf(const std::function<void()>& code) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        code();
+    }
+    std::vector<std::string> out;
+    for (int i = 0; i < results.size(); ++i) out.push_back(results.GetTestPartResult(i).message());
+    return out;
+}
+
+TEST(ModalScriptGuard, UnscriptedAndOutOfOrderShowsFailInsteadOfBlocking) {
+    EXPECT_NONFATAL_FAILURE(plainMessageBox("裝置錯誤"), "modal show without a ModalScript: plain message box \"裝置錯誤\"");
+    {
+        DemoForm f;
+        EXPECT_NONFATAL_FAILURE(EXPECT_EQ(f.ShowModal(), mrCancel), "modal show without a ModalScript");
+    }
+    // A show out of order fails and is answered No; the step it did not
+    // match still waits, so a dialog that comes too early is told apart from
+    // one that never comes.
+    auto failures = failuresOf([] {
+        ModalScript script;
+        script.expectMessage("甲.");
+        EXPECT_FALSE(confirmYesNo("乙?"));
+        script.verifyAllShown();
+    });
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("modal show out of script: confirmation box \"乙?\"\n  expected: message box \"甲.\""),
+              std::string::npos);
+    EXPECT_NE(failures[1].find("expected but never shown: message box \"甲.\""), std::string::npos);
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ModalScript script;
+            script.expectPlainMessage("甲.");
+        },
+        "expected but never shown: plain message box \"甲.\"");
+}
+
+TEST(ModalScriptGuard, RecordsWhatWasShownAndAnswersChoosers) {
+    ModalScript script;
+    script.expectPlainMessage("找不到檔案: x")
+        .expectConfirm("繼續嗎?", true)
+        .expectSaveFile("/tmp/out.csv",
+                        [](const FileDialogRequest& r) {
+                            EXPECT_EQ(r.filter, "Comma 分隔檔案|*.csv|Excel File|*.xls");
+                            EXPECT_EQ(r.defaultExt, "csv");
+                        })
+        .expectOpenFile(std::nullopt)
+        .expectShellOpen("mailto:a@b.tw")
+        .expectShellOpen(ModalScript::fileUrl("help/index.htm"));
+    plainMessageBox("找不到檔案: x");
+    EXPECT_TRUE(confirmYesNo("繼續嗎?"));
+    FileDialogRequest save{true, "", "Comma 分隔檔案|*.csv|Excel File|*.xls", 1, "csv"};
+    auto chosen = chooseFile(save);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->fileName, "/tmp/out.csv");
+    EXPECT_FALSE(chooseFile(FileDialogRequest{}));
+    EXPECT_TRUE(shellOpenUrl("mailto", "a@b.tw"));
+    EXPECT_TRUE(shellOpenFile("help/index.htm"));
+    script.verifyAllShown();
+    ASSERT_EQ(script.shown().size(), 6u);
+    EXPECT_EQ(script.shownTexts()[0], "找不到檔案: x");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "support/FormDriver.h"
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StringGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace {
+// Each event gets its own time stamp, as real input does.
+quint64 nextStamp() {
+    static quint64 stamp = 1000;
+    return ++stamp;
+}
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    press.setTimestamp(nextStamp());
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    release.setTimestamp(nextStamp());
+    QApplication::sendEvent(target, &release);
+}
+
+QWidget* keyTarget(QWidget* control) {
+    if (qobject_cast<Form*>(control)) {
+        QWidget* f = control->focusWidget();
+        return f ? f : control;
+    }
+    control->setFocus(Qt::OtherFocusReason);
+    // A grid being edited takes keys in its editor.
+    if (auto* grid = qobject_cast<StringGrid*>(control); grid && grid->isEditing()) return grid->editor();
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) return combo->lineEdit();
+    return control;
+}
+
+int keyOf(char32_t ch) {
+    if (ch >= 'a' && ch <= 'z') return Qt::Key_A + static_cast<int>(ch - 'a');
+    if (ch >= 'A' && ch <= 'Z') return Qt::Key_A + static_cast<int>(ch - 'A');
+    if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
+    return 0;
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos) {
+    QPointF local(pos);
+    QPointF global(target->mapToGlobal(pos));
+    Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent ev(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+    ev.setTimestamp(nextStamp());
+    QApplication::sendEvent(target, &ev);
+}
+
+void click(QWidget* target, const QPoint& pos, bool twice) {
+    sendMouse(target, QEvent::MouseButtonPress, pos);
+    sendMouse(target, QEvent::MouseButtonRelease, pos);
+    if (twice) {
+        sendMouse(target, QEvent::MouseButtonDblClick, pos);
+        sendMouse(target, QEvent::MouseButtonRelease, pos);
+    }
+}
+
+void clickGridCell(StringGrid* grid, int col, int row, bool twice) {
+    QRect r = grid->cellRect(col, row);
+    if (r.isEmpty()) {
+        ADD_FAILURE() << "cell " << col << "," << row << " is not in view";
+        return;
+    }
+    click(grid->viewport(), r.center(), twice);
+}
+}  // namespace
+
+void typeInto(QWidget* control, const std::string& text) {
+    QWidget* target = keyTarget(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+    QString q = QString::fromStdString(text);
+    for (QChar c : q) {
+        QString one(c);
+        sendKey(keyTarget(control), keyOf(c.unicode()), Qt::NoModifier, one);
+    }
+}
+
+void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
+    QString text;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) text = "\r";
+    else if (key == Qt::Key_Tab) text = "\t";
+    else if (key == Qt::Key_Escape) text = QString(QChar(0x1B));
+    else if (key == Qt::Key_Backspace) text = "\b";
+    if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) key = Qt::Key_Backtab;
+    sendKey(keyTarget(control), key, modifiers, text);
+}
+
+bool clickButton(QAbstractButton* button) {
+    if (button->isHidden()) {
+        ADD_FAILURE() << "button \"" << button->text().toStdString() << "\" is hidden";
+        return false;
+    }
+    button->click();
+    return button->isEnabled();
+}
+
+void clickWidget(QWidget* control) { click(control, control->rect().center(), false); }
+
+void doubleClickWidget(QWidget* control) { click(control, control->rect().center(), true); }
+
+void clickCell(StringGrid* grid, int col, int row) { clickGridCell(grid, col, row, false); }
+
+void doubleClickCell(StringGrid* grid, int col, int row) { clickGridCell(grid, col, row, true); }
+
+void chooseItem(ComboBox* combo, int index) {
+    combo->setFocus(Qt::OtherFocusReason);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
