@@ -1,9 +1,9 @@
 #include "common/Devices.h"
 
 #include "data/Database.h"
-#include "platform/forms/ModalHost.h"
 #include "platform/os/CupsSandbox.h"
 #include "platform/os/Pty.h"
+#include "support/ModalScript.h"
 #include "support/ShopFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,37 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records the plain message boxes; any other modal show fails the test.
-class PlainMessages : public ModalHandler {
-public:
-    std::vector<std::string> shown;
-
-    int showForm(Form&) override { return unexpected("form"), mrCancel; }
-    void plainMessage(const std::string& text) override { shown.push_back(text); }
-    bool confirm(const std::string& text) override { return unexpected("confirmation " + text), false; }
-    void exception(const std::string& text) override { unexpected("exception " + text); }
-    std::optional<FileChoice> chooseFile(const FileDialogRequest&) override { return unexpected("file"), std::nullopt; }
-    std::optional<FontChoice> chooseFont(const FontChoice&) override { return unexpected("font"), std::nullopt; }
-    int choosePrinter(const std::vector<std::string>&, int) override { return unexpected("printer"), -1; }
-    bool shellOpen(const std::string& url) override { return unexpected("shell " + url), false; }
-
-private:
-    void unexpected(const std::string& what) { ADD_FAILURE() << "unexpected modal show: " << what; }
-};
-
 class Devices : public ShopFolderTest {
 protected:
     void SetUp() override {
         ShopFolderTest::SetUp();
-        previous = setModalHandler(&messages);
         database.folder = folder.string();
         drawerPrinterIndex = 0;
     }
-    void TearDown() override {
-        setModalHandler(previous);
-        ShopFolderTest::TearDown();
-    }
-
     // COM1..COM8 linked to pseudo-terminals in the shop folder.
     void linkAllPorts() {
         for (int n = 1; n <= 8; ++n) {
@@ -74,11 +50,9 @@ protected:
         return false;
     }
 
-    PlainMessages messages;
+    // Every plain message box of a test, in order; any other show fails it.
+    ModalScript script;
     std::array<std::unique_ptr<Pty>, 8> ports;
-
-private:
-    ModalHandler* previous = nullptr;
 };
 
 using Strings = std::vector<std::string>;
@@ -97,14 +71,14 @@ TEST_F(Devices, SerialDrawerCodesWriteOneBellAt9600On8N1ToTheirPort) {
         EXPECT_EQ(cfgetospeed(&t), B9600) << code;
         EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB), static_cast<tcflag_t>(CS8)) << code;
     }
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, ParallelDrawerWritesFiveBytesToLpt1) {
     writeFile("lpt1", "");
     EXPECT_TRUE(openCashDrawer(13));
     EXPECT_EQ(readFile("lpt1"), "\x1B\x70\x01\x64\x64");
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, CodesWithoutADeviceDoNothing) {
@@ -115,13 +89,14 @@ TEST_F(Devices, CodesWithoutADeviceDoNothing) {
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(com(n).received(std::chrono::milliseconds(1)), "");
     EXPECT_EQ(readFile("lpt1"), "");
     EXPECT_FALSE(fs::exists(folder / "drawer/ran-Open.exe"));
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, PortFailuresAreShownAndThePortWorksOnceThere) {
     fs::create_symlink(folder / "unplugged", folder / "COM2");
+    script.expectPlainMessage("Unable to open COM2");
     EXPECT_FALSE(openCashDrawer(2));
-    EXPECT_EQ(messages.shown, Strings{"Unable to open COM2"});
+    script.verifyAllShown();
 
     Pty pty;
     fs::remove(folder / "COM2");
@@ -129,16 +104,18 @@ TEST_F(Devices, PortFailuresAreShownAndThePortWorksOnceThere) {
     EXPECT_TRUE(openCashDrawer(2));
     EXPECT_EQ(pty.received(), "\x07");
 
-    messages.shown.clear();
     writeFile("COM1", "");  // a plain file has no serial line
     fs::create_symlink("/dev/full", folder / "lpt1");
     fs::create_symlink(folder / "unplugged", folder / "COM4");
+    script.expectPlainMessage("COM1 is not available.")
+        .expectPlainMessage("Unable to writelpt1")
+        .expectPlainMessage("Unable to open COM4")
+        .expectPlainMessage("COM1 is not available.");
     EXPECT_FALSE(openCashDrawer(1));
     EXPECT_FALSE(openCashDrawer(13));
     EXPECT_FALSE(showOnDisplay(4, "10", 1));
     EXPECT_FALSE(showOnDisplay(1, "10", 1));
-    EXPECT_EQ(messages.shown, (Strings{"COM1 is not available.", "Unable to writelpt1", "Unable to open COM4",
-                                       "COM1 is not available."}));
+    script.verifyAllShown();
     EXPECT_EQ(readFile("COM1"), "");
 }
 
@@ -166,7 +143,7 @@ TEST_F(Devices, DisplayWritesModeThenTextLineAt2400) {
         EXPECT_TRUE(showOnDisplay(c.port, c.text, c.mode)) << c.text;
         EXPECT_EQ(com(c.port).received(), c.bytes) << c.text;
     }
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, DisplayPortOutsideOneToEightDoesNothing) {
@@ -175,7 +152,7 @@ TEST_F(Devices, DisplayPortOutsideOneToEightDoesNothing) {
     fs::create_symlink(com(1).slaveName, folder / "COM9");
     for (int port : {0, 9, -1}) EXPECT_FALSE(showOnDisplay(port, "12.5", 1)) << port;
     for (int n = 1; n <= 8; ++n) EXPECT_EQ(com(n).received(std::chrono::milliseconds(1)), "");
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, DrawerProgramsStartFromTheDrawerFolder) {
@@ -186,16 +163,17 @@ TEST_F(Devices, DrawerProgramsStartFromTheDrawerFolder) {
         EXPECT_TRUE(openCashDrawer(codes[i])) << codes[i];
         EXPECT_TRUE(programRan(files[i])) << files[i];
     }
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, MissingOrUnstartableDrawerProgramIsShown) {
+    script.expectPlainMessage("找不到檔案: " + path("drawer/D_COM2.exe"))
+        .expectPlainMessage("Unable to run " + path("drawer/Open.exe"));
     EXPECT_FALSE(openCashDrawer(10));
     fs::create_directories(folder / "drawer");
     writeFile("drawer/Open.exe", "MZ\x90");  // a Windows program this system cannot run
     EXPECT_FALSE(openCashDrawer(14));
-    EXPECT_EQ(messages.shown, (Strings{"找不到檔案: " + path("drawer/D_COM2.exe"),
-                                       "Unable to run " + path("drawer/Open.exe")}));
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, PrinterDrawerSendsSixBytesAsRawJob) {
@@ -206,24 +184,26 @@ TEST_F(Devices, PrinterDrawerSendsSixBytesAsRawJob) {
     EXPECT_EQ(cups.completedJobs("Drawer", 1), Strings{"My Document"});
     EXPECT_EQ(CupsSandbox::read(cups.output("Drawer")), std::string("\x1B\x70\x00\x19\xFA\x00", 6));
     EXPECT_TRUE(cups.allJobs("Alpha").empty());
-    EXPECT_EQ(messages.shown, Strings{});
+    script.verifyAllShown();
 }
 
 TEST_F(Devices, PrinterDrawerFailuresAreShownNotRaised) {
     CupsSandbox cups;
     ASSERT_TRUE(cups.start({{"Alpha"}, {"Drawer", /*accepting=*/false}}));
+    script.expectPlainMessage("Printer index out of range")
+        .expectPlainMessage("Printer index out of range")
+        .expectPlainMessage("Unable to print to Drawer");
     for (int index : {-1, 2}) {
         drawerPrinterIndex = index;
         EXPECT_FALSE(openCashDrawer(15)) << index;
     }
     drawerPrinterIndex = 1;
     EXPECT_FALSE(openCashDrawer(15));
-    EXPECT_EQ(messages.shown,
-              (Strings{"Printer index out of range", "Printer index out of range", "Unable to print to Drawer"}));
+    script.verifyAllShown();
     EXPECT_TRUE(cups.allJobs("Drawer").empty());
 
     EXPECT_FALSE(printRaw("Alpha", "\x1B", -1));
     EXPECT_FALSE(printRaw("Missing", "\x1B", 1));
     EXPECT_TRUE(cups.allJobs("Alpha").empty());
-    EXPECT_EQ(messages.shown.size(), 3u);  // printRaw itself reports nothing
+    EXPECT_EQ(script.shown().size(), 3u);  // printRaw itself reports nothing
 }
