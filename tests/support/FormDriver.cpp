@@ -33,9 +33,12 @@ QWidget* keyTarget(QWidget* control) {
         QWidget* f = control->focusWidget();
         return f ? f : control;
     }
-    control->setFocus(Qt::OtherFocusReason);
     // A grid being edited takes keys in its editor.
-    if (auto* grid = qobject_cast<StringGrid*>(control); grid && grid->isEditing()) return grid->editor();
+    if (auto* grid = qobject_cast<StringGrid*>(control); grid && grid->isEditing()) {
+        grid->editor()->setFocus(Qt::OtherFocusReason);
+        return grid->editor();
+    }
+    control->setFocus(Qt::OtherFocusReason);
     if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) return combo->lineEdit();
     return control;
 }
