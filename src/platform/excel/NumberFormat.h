@@ -1,0 +1,16 @@
+#pragma once
+// The text Excel displays for a number: the general format and the number
+// format codes of a cell ("0.00", "#,##0", "0%", "0.00E+00", sections ";").
+#include <string>
+#include <string_view>
+
+// A number in the general format: "12", "12.5", "-0.25", "1E-05".
+std::string generalNumberText(double value);
+
+// A number under a format code. Date and time codes, fractions and text
+// formats give the general text.
+std::string formatNumber(double value, std::string_view code);
+
+// The code of a built-in number format of the .xls format; empty when the
+// id is not one of them.
+std::string_view builtinNumberFormat(int id);
