@@ -211,7 +211,7 @@ std::string dateText(double serial, bool date1904, const std::string& code) {
         seconds -= 86400;
     }
     // Days since 1970-01-01; the 1900 system counts a 29 February 1900 that never was.
-    long z = date1904 ? days + 24107 - 25569 + 1462 : days - 25569 + (days < 60 ? 1 : 0);
+    long z = date1904 ? days - 24107 : days - 25569 + (days < 60 ? 1 : 0);
     z += 719468;
     long era = (z >= 0 ? z : z - 146096) / 146097;
     long doe = z - era * 146097;

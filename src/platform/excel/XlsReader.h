@@ -1,6 +1,6 @@
 #pragma once
-// Reads an .xls workbook (Excel 97-2003 and older) into memory. Number cells
-// keep the text they display under their number format.
+// Reads an .xls workbook (Excel 97-2003, BIFF8) into memory: texts, numbers
+// with the text their number format shows, dates, formulas' last results.
 #include "platform/excel/XlsWorkbook.h"
 
 #include <string>
