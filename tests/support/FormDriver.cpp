@@ -80,7 +80,11 @@ void clickGridCell(StringGrid* grid, int col, int row, bool twice) {
 
 void typeInto(QWidget* control, const std::string& text) {
     QWidget* target = keyTarget(control);
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) edit->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+        edit->selectAll();
+        // Nothing to type: the selected text is deleted.
+        if (text.empty()) sendKey(target, Qt::Key_Delete, Qt::NoModifier, QString());
+    }
     QString q = QString::fromStdString(text);
     for (QChar c : q) {
         QString one(c);

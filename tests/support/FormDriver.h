@@ -12,7 +12,7 @@ class ComboBox;
 class StringGrid;
 
 // Focuses the control and types the text into it, replacing what it holds
-// (an edit's text is selected first). Every character is a key press that
+// (an edit's text is selected first; "" empties it). Every character is a key press that
 // the control's key handler sees.
 void typeInto(QWidget* control, const std::string& text);
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form

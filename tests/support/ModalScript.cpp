@@ -87,14 +87,33 @@ std::optional<ModalScript::Step> ModalScript::next(const ModalCall& call) {
     }
     Step step = std::move(steps_.front());
     steps_.pop_front();
+    for (auto& p : positions_)
+        if (p > 0) --p;
     return step;
 }
 
 bool ModalScript::take(ModalCall& call) {
     std::optional<Step> step = next(call);
     if (!step) return false;
-    step->answer(call);
+    runAnswer(*step, call);
     return true;
+}
+
+void ModalScript::add(Step step) {
+    if (positions_.empty()) {
+        steps_.push_back(std::move(step));
+        return;
+    }
+    std::size_t at = std::min(positions_.back(), steps_.size());
+    steps_.insert(steps_.begin() + static_cast<std::ptrdiff_t>(at), std::move(step));
+    for (auto& p : positions_)
+        if (p >= at) ++p;
+}
+
+void ModalScript::runAnswer(Step& step, ModalCall& call) {
+    positions_.push_back(0);
+    step.answer(call);
+    positions_.pop_back();
 }
 
 ModalScript& ModalScript::formStep(const std::string& description, ModalKind kind, std::optional<std::string> text,
@@ -105,7 +124,7 @@ ModalScript& ModalScript::formStep(const std::string& description, ModalKind kin
         return c.kind == ModalCall::FormShow && c.form && c.form->modalKind() == kind && (!text || c.text == *text);
     };
     s.answer = std::move(answer);
-    steps_.push_back(std::move(s));
+    add(std::move(s));
     return *this;
 }
 
@@ -141,21 +160,21 @@ ModalScript& ModalScript::expectPassword(std::optional<std::string> typed) {
 }
 
 ModalScript& ModalScript::expectPlainMessage(const std::string& text) {
-    steps_.push_back({"plain message box \"" + text + "\"",
+    add({"plain message box \"" + text + "\"",
                       [text](const ModalCall& c) { return c.kind == ModalCall::PlainMessage && c.text == text; },
                       [](ModalCall&) {}});
     return *this;
 }
 
 ModalScript& ModalScript::expectConfirm(const std::string& text, bool yes) {
-    steps_.push_back({"confirmation box \"" + text + "\" answered " + (yes ? "yes" : "no"),
+    add({"confirmation box \"" + text + "\" answered " + (yes ? "yes" : "no"),
                       [text](const ModalCall& c) { return c.kind == ModalCall::Confirm && c.text == text; },
                       [yes](ModalCall& c) { c.yes = yes; }});
     return *this;
 }
 
 ModalScript& ModalScript::expectError(const std::string& text) {
-    steps_.push_back({"exception display \"" + text + "\"",
+    add({"exception display \"" + text + "\"",
                       [text](const ModalCall& c) { return c.kind == ModalCall::Error && c.text == text; },
                       [](ModalCall&) {}});
     return *this;
@@ -173,7 +192,7 @@ std::function<void(ModalCall&)> fileAnswer(std::optional<std::string> fileName,
 
 ModalScript& ModalScript::expectOpenFile(std::optional<std::string> fileName,
                                          std::function<void(const FileDialogRequest&)> check) {
-    steps_.push_back({"file chooser (open) -> " + fileName.value_or("cancel"),
+    add({"file chooser (open) -> " + fileName.value_or("cancel"),
                       [](const ModalCall& c) { return c.kind == ModalCall::File && !c.file->save; },
                       fileAnswer(fileName, check)});
     return *this;
@@ -181,26 +200,26 @@ ModalScript& ModalScript::expectOpenFile(std::optional<std::string> fileName,
 
 ModalScript& ModalScript::expectSaveFile(std::optional<std::string> fileName,
                                          std::function<void(const FileDialogRequest&)> check) {
-    steps_.push_back({"file chooser (save) -> " + fileName.value_or("cancel"),
+    add({"file chooser (save) -> " + fileName.value_or("cancel"),
                       [](const ModalCall& c) { return c.kind == ModalCall::File && c.file->save; },
                       fileAnswer(fileName, check)});
     return *this;
 }
 
 ModalScript& ModalScript::expectFont(std::optional<FontChoice> chosen) {
-    steps_.push_back({"font chooser", [](const ModalCall& c) { return c.kind == ModalCall::Font; },
+    add({"font chooser", [](const ModalCall& c) { return c.kind == ModalCall::Font; },
                       [chosen](ModalCall& c) { c.fontChoice = chosen; }});
     return *this;
 }
 
 ModalScript& ModalScript::expectPrinter(int chosenIndex) {
-    steps_.push_back({"printer chooser", [](const ModalCall& c) { return c.kind == ModalCall::Printer; },
+    add({"printer chooser", [](const ModalCall& c) { return c.kind == ModalCall::Printer; },
                       [chosenIndex](ModalCall& c) { c.printer = chosenIndex; }});
     return *this;
 }
 
 ModalScript& ModalScript::expectShellOpen(const std::string& url) {
-    steps_.push_back({"shell open \"" + url + "\"",
+    add({"shell open \"" + url + "\"",
                       [url](const ModalCall& c) { return c.kind == ModalCall::Shell && c.text == url; },
                       [](ModalCall& c) { c.opened = true; }});
     return *this;
@@ -221,7 +240,7 @@ int ModalScript::showForm(Form& form) {
     // Its show hook may already have closed it.
     if (form.isShowingModal()) {
         call.result = mrNone;
-        step->answer(call);
+        runAnswer(*step, call);
         if (call.result != mrNone && form.isShowingModal()) form.setModalResult(call.result);
         if (form.isShowingModal())
             ADD_FAILURE() << call.describe() << " is still open after its answer"

@@ -16,6 +16,9 @@
 //   ... drive the screen ...
 //   script.verifyAllShown();
 //
+// Expectations added while an answer runs (a form that opens dialogs of its
+// own) come before the ones queued earlier, in the order they are added.
+//
 // Without a ModalScript alive, the test program's own guard fails every modal show.
 #include "platform/forms/Form.h"
 #include "platform/forms/ModalHost.h"
@@ -96,7 +99,7 @@ public:
                 c.result = answer(form);
             }
         };
-        steps_.push_back(std::move(s));
+        add(std::move(s));
         return *this;
     }
 
@@ -142,6 +145,8 @@ private:
         std::function<bool(const ModalCall&)> matches;
         std::function<void(ModalCall&)> answer;
     };
+    void add(Step step);
+    void runAnswer(Step& step, ModalCall& call);
     // The next step when it fits the call; else a test failure and nullopt.
     std::optional<Step> next(const ModalCall& call);
     // Answers a call from the next step; false when it does not fit.
@@ -153,6 +158,8 @@ private:
     std::vector<ModalRecord> shown_;
     ModalHandler* previous_;
     bool verified_ = false;
+    // Where expectations go while answers run, innermost last.
+    std::vector<std::size_t> positions_;
 };
 
 // Installed by the test program's main: every modal show without a script fails.

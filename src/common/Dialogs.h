@@ -1,0 +1,19 @@
+#pragma once
+// The shared message box, yes/no question and one-line text input through
+// which every screen talks to the user. Each creates its dialog owned by
+// `owner` (the calling form, or none), shows it modally and deletes it.
+#include <string>
+
+class QWidget;
+
+// The message in a TYesNoForm with one centred button "確定"; F10, F12 and
+// the button all close it.
+void showMessageBox(const std::string& text, QWidget* owner = nullptr);
+
+// A yes/no question (是 F10, 否 F12); true for 是.
+bool askYesNo(const std::string& text, QWidget* owner = nullptr);
+
+// A one-line text input with the prompt, preset with `text`. On OK `text`
+// receives the typed text exactly as typed (not trimmed) and the result is
+// true; otherwise `text` keeps its value. A blank text cannot be confirmed.
+bool askText(const std::string& prompt, std::string& text, QWidget* owner = nullptr);

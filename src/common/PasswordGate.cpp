@@ -1,0 +1,107 @@
+#include "common/PasswordGate.h"
+
+#include "common/Dialogs.h"
+#include "common/PasswordForm.h"
+#include "data/Cursors.h"
+#include "data/Records.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <QByteArray>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+constexpr const char* prefix = "$pbkdf2-sha256$";
+constexpr int iterations = 310000;
+constexpr int saltBytes = 16;
+constexpr int digestBytes = 32;
+
+std::string base64(const unsigned char* p, int n) {
+    return QByteArray(reinterpret_cast<const char*>(p), n).toBase64().toStdString();
+}
+
+bool unbase64(const std::string& text, std::vector<unsigned char>& out) {
+    auto r = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text), QByteArray::AbortOnBase64DecodingErrors);
+    if (!r) return false;
+    out.assign(r.decoded.begin(), r.decoded.end());
+    return true;
+}
+
+bool derive(const std::string& text, const std::vector<unsigned char>& salt, int rounds, unsigned char* out, int n) {
+    return PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()),
+                             rounds, EVP_sha256(), n, out) == 1;
+}
+
+struct Digest {
+    int rounds = 0;
+    std::vector<unsigned char> salt;
+    std::vector<unsigned char> hash;
+};
+
+// The parts of a stored digest; false for any other text.
+bool parseDigest(const std::string& stored, Digest& d) {
+    std::string p = prefix;
+    if (stored.compare(0, p.size(), p) != 0) return false;
+    std::string rest = stored.substr(p.size());
+    auto a = rest.find('$');
+    if (a == std::string::npos) return false;
+    auto b = rest.find('$', a + 1);
+    if (b == std::string::npos || rest.find('$', b + 1) != std::string::npos) return false;
+    std::string roundsText = rest.substr(0, a);
+    if (roundsText.empty() || roundsText.size() > 9 || roundsText.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    d.rounds = std::stoi(roundsText);
+    return d.rounds > 0 && unbase64(rest.substr(a + 1, b - a - 1), d.salt) && !d.salt.empty() &&
+           unbase64(rest.substr(b + 1), d.hash) && !d.hash.empty();
+}
+
+bool sameBytes(const void* a, std::size_t na, const void* b, std::size_t nb) {
+    return na == nb && CRYPTO_memcmp(a, b, na) == 0;
+}
+}  // namespace
+
+std::string passwordDigest(const std::string& text) {
+    if (text.empty()) return {};
+    std::vector<unsigned char> salt(saltBytes);
+    if (RAND_bytes(salt.data(), saltBytes) != 1) throw std::runtime_error("no random salt");
+    unsigned char hash[digestBytes];
+    if (!derive(text, salt, iterations, hash, digestBytes)) throw std::runtime_error("no digest");
+    return std::string(prefix) + std::to_string(iterations) + "$" + base64(salt.data(), saltBytes) + "$" +
+           base64(hash, digestBytes);
+}
+
+bool passwordMatches(const std::string& stored, const std::string& typed) {
+    if (stored.empty()) return typed.empty();
+    Digest d;
+    if (parseDigest(stored, d)) {
+        std::vector<unsigned char> hash(d.hash.size());
+        if (!derive(typed, d.salt, d.rounds, hash.data(), static_cast<int>(hash.size()))) return false;
+        return sameBytes(hash.data(), hash.size(), d.hash.data(), d.hash.size());
+    }
+    return sameBytes(stored.data(), stored.size(), typed.data(), typed.size());
+}
+
+bool passwordMatches(const std::string& typed) {
+    dbCursor<Config> config;
+    if (config.select() == 0) return typed.empty();
+    return passwordMatches(config->password, typed);
+}
+
+PasswordAnswer passwordGate(QWidget* owner, int bit) {
+    std::string stored;
+    {
+        dbCursor<Config> config;
+        if (config.select() == 0) return PasswordAnswer::Open;
+        if (config->password.empty() || (config->passwordSet & bit) == 0) return PasswordAnswer::Open;
+        stored = config->password;
+    }
+    TPasswordForm form(owner);
+    if (form.ShowModal() != mrOk) return PasswordAnswer::Refused;
+    if (passwordMatches(stored, form.password->text())) return PasswordAnswer::Given;
+    showMessageBox("密碼錯誤.", owner);
+    return PasswordAnswer::Refused;
+}
