@@ -1,0 +1,14 @@
+#pragma once
+// The hold queue of an issue: the holds of one SubItem stand at positions
+// 1..n without gaps, 1 being the member served first. Every writer of holds
+// (catalogue, member screen, counters, holds screen) goes through these two,
+// so the queue never gets gaps or twins. Neither commits.
+#include "data/Records.h"
+
+// A new hold at the end of the issue's queue (highest position + 1, 1 for
+// the first), dated today at 00:00, inserted into the open transaction.
+dbReference<Hold> appendHold(dbReference<Member> member, dbReference<SubItem> subItem);
+
+// Removes the hold and moves every later hold of its issue up by one.
+// Nothing happens for a null reference or a hold that is gone.
+void removeHold(dbReference<Hold> hold);

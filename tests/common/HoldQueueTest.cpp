@@ -1,0 +1,67 @@
+#include "common/HoldQueue.h"
+
+#include "support/ShopDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+class HoldQueueTest : public ShopDatabaseTest {
+protected:
+    void SetUp() override {
+        ShopDatabaseTest::SetUp();
+        issue = addSubItem(addItem("海賊王"), 5);
+        other = addSubItem(addItem("龍珠"), 1);
+        for (int i = 1; i <= 4; ++i) members.push_back(addMember(i, "會員" + std::to_string(i)));
+    }
+    // (member id, position) of the issue's holds in list order.
+    std::vector<std::pair<int, int>> queue(dbReference<SubItem> s) {
+        std::vector<std::pair<int, int>> out;
+        dbCursor<SubItem> c;
+        dbCursor<Hold> h;
+        dbCursor<Member> m;
+        for (const auto& ref : c.at(s)->holds) {
+            h.at(ref);
+            out.emplace_back(m.at(h->member)->id, h->position);
+        }
+        return out;
+    }
+    dbReference<SubItem> issue, other;
+    std::vector<dbReference<Member>> members;
+};
+}  // namespace
+
+TEST_F(HoldQueueTest, AppendGoesToTheEndDatedToday) {
+    auto first = appendHold(members[0], issue);
+    appendHold(members[1], issue);
+    appendHold(members[2], other);
+    appendHold(members[3], issue);
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {4, 3}}));
+    EXPECT_EQ(queue(other), (std::vector<std::pair<int, int>>{{3, 1}}));
+    dbCursor<Hold> h;
+    EXPECT_EQ(h.at(first)->holdDate, kavorTDateTime::today());
+    EXPECT_EQ(h->holdDate.hour(), 0);
+}
+
+TEST_F(HoldQueueTest, RemoveClosesTheGapOfItsIssueOnly) {
+    std::vector<dbReference<Hold>> holds;
+    for (auto& m : members) holds.push_back(appendHold(m, issue));
+    appendHold(members[0], other);
+    appendHold(members[1], other);
+
+    removeHold(holds[1]);  // position 2 of 1..4
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {4, 3}}));
+    EXPECT_EQ(queue(other), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+
+    removeHold(holds[3]);  // the end: nobody moves
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 1}, {3, 2}}));
+
+    // After a removal the next append still takes the end.
+    appendHold(members[1], issue);
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 1}, {3, 2}, {2, 3}}));
+
+    removeHold(holds[1]);  // already gone: nothing
+    removeHold({});
+    EXPECT_EQ(count<Hold>(), 5);
+}
