@@ -22,9 +22,7 @@ public:
     // The limits of the .xls format.
     static constexpr int maxRows = 65536;
     static constexpr int maxColumns = 256;
-    // Excel takes 32767 UTF-16 units in a cell, but the reader (freexl) reads
-    // back only texts that run over one record boundary at most.
-    static constexpr int maxTextLength = 8000;
+    static constexpr int maxTextLength = 32767;  // UTF-16 code units
 
     explicit XlsSheet(std::string name) : sheetName(std::move(name)) {}
 

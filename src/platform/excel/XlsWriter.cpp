@@ -184,8 +184,8 @@ void writeSst(Biff& biff, const std::vector<std::u16string>& strings, std::uint3
         const std::u16string& s = strings[i];
         bool wide = needsWide(s);
         std::size_t unit = wide ? 2 : 1;
-        // A string runs over into one CONTINUE record at most (freexl reads no
-        // further); one that would need two more starts a record of its own.
+        // Simple readers (freexl) follow a string into one CONTINUE record
+        // only: a string that would need two more starts a record of its own.
         std::size_t room = maxBody - body.size();
         bool headerFits = room >= 3 + (s.empty() ? 0 : unit);
         std::size_t firstChars = headerFits ? (room - 3) / unit : 0;

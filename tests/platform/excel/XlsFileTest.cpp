@@ -128,9 +128,6 @@ TEST_F(XlsFiles, LongAndManyStringsCrossRecordBoundaries) {
         s.setText(r, 0, std::string(static_cast<std::size_t>(r % 37), 'x') + std::to_string(r));
         s.setText(r, 1, "名" + std::to_string(r) + std::string(static_cast<std::size_t>(r % 11), 'y'));
     }
-    std::string tooLong(XlsSheet::maxTextLength + 10, 'z');  // cut to what a cell takes
-    s.setText(0, 2, tooLong);
-    EXPECT_EQ(s.cell(0, 2)->text.size(), static_cast<std::size_t>(XlsSheet::maxTextLength));
 
     std::string stream = biffWorkbookStream(book);
     for (std::size_t pos = 0; pos + 4 <= stream.size();) {
@@ -144,6 +141,16 @@ TEST_F(XlsFiles, LongAndManyStringsCrossRecordBoundaries) {
     ASSERT_EQ(back.sheets.size(), 1u);
     EXPECT_EQ(dump(back.sheets[0]), dump(s));
     EXPECT_EQ(freexlDump(path("book.xls")), std::vector<std::string>{dump(s)});
+
+    // The longest texts a cell takes run over several records; longer ones are cut.
+    std::string longest;
+    for (int i = 0; i < XlsSheet::maxTextLength; ++i) longest += "書";
+    s.setText(0, 2, longest + "書");
+    s.setText(0, 3, std::string(XlsSheet::maxTextLength + 10, 'z'));
+    EXPECT_EQ(s.cell(0, 2)->text, longest);
+    EXPECT_EQ(s.cell(0, 3)->text.size(), static_cast<std::size_t>(XlsSheet::maxTextLength));
+    back = roundTrip(book);
+    EXPECT_EQ(dump(back.sheets[0]), dump(s));
 }
 
 TEST_F(XlsFiles, ReadsAWorkbookSavedByAnotherProgram) {
