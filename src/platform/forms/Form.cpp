@@ -43,8 +43,12 @@ bool runEventHandler(const std::function<void()>& handler) {
 }
 
 Form* formOf(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* f = qobject_cast<Form*>(w)) return f;
+        // A drop-down belongs to its control's form; any other window (a
+        // message box, a file chooser) is not part of the form that owns it.
+        if (w->isWindow() && w->windowType() != Qt::Popup) return nullptr;
+    }
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -201,6 +202,33 @@ TEST(FormModal, WindowCloseBoxIsACancelThatAsksTheQuery) {
     script.expectForm<DemoForm>([](DemoForm& d) { d.close(); });
     EXPECT_EQ(f.ShowModal(), mrCancel);
     EXPECT_EQ(f.queries, 1);
+}
+
+// The program's own modal loop (no script): a key pressed while it runs ends
+// it, and so does a result set by the show hook before the loop has started.
+TEST(FormModal, RealModalLoopEndsWithTheResult) {
+    ModalHandler* scripted = setModalHandler(nullptr);
+    {
+        DemoForm f;
+        QTimer::singleShot(0, &f, [&] { pressKey(f.first, Qt::Key_F12); });
+        QTimer::singleShot(5000, &f, [&] {
+            ADD_FAILURE() << "the modal loop did not end";
+            f.hide();
+        });
+        EXPECT_EQ(f.ShowModal(), mrCancel);
+        EXPECT_FALSE(f.isVisible());
+    }
+    {
+        struct ClosesAtOnce : DemoForm {
+            void FormShow() override { setModalResult(mrOk); }
+        } f;
+        QTimer::singleShot(5000, &f, [&] {
+            ADD_FAILURE() << "the modal loop did not end";
+            f.hide();
+        });
+        EXPECT_EQ(f.ShowModal(), mrOk);
+    }
+    setModalHandler(scripted);
 }
 
 TEST(FormModal, MaximisesOnlyOnAnExactly800By600Screen) {
