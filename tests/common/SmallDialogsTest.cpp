@@ -147,6 +147,9 @@ TEST(MemberCategoryForm, EnterMovesOnOnlyWithAName) {
     EXPECT_EQ(form.focusWidget(), form.expireDay);
     pressKey(form.expireDay, Qt::Key_Return);
     EXPECT_EQ(form.focusWidget(), form.enterPrice);
+    pressKey(form.enterPrice, Qt::Key_Return);
+    pressKey(form.continuePrice, Qt::Key_Return);
+    EXPECT_EQ(form.focusWidget(), form.YesButton);
 }
 
 TEST(CouponForm, EnterChecksEachNumberAndF10ClosesWhateverTheEditsHold) {

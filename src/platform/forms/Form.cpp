@@ -99,6 +99,13 @@ protected:
             form->dispatch([&] { consumed = handler(press); });
             return consumed;
         }
+        // Enter on a focused button presses it, as on the shop's original screens.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !mods) {
+            if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
         return false;
     }
 

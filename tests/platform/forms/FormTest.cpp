@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,6 +84,19 @@ TEST(FormActions, FunctionKeyReachesEnabledActionWhateverHasTheFocus) {
 
     pressKey(f.first, Qt::Key_F9, Qt::ShiftModifier);  // another key
     EXPECT_EQ(f.saves, 3);
+
+    // A message box over the form is not the form: its keys stay there.
+    f.saveAction->setEnabled(true);
+    QMessageBox box(&f);
+    pressKey(&box, Qt::Key_F9);
+    EXPECT_EQ(f.saves, 3);
+}
+
+TEST(FormActions, EnterOnAFocusedButtonPressesIt) {
+    DemoForm f;
+    f.show();
+    pressKey(f.saveButton, Qt::Key_Return);
+    EXPECT_EQ(f.saves, 1);
 }
 
 TEST(FormActions, ButtonRunsActionAndShowsItsCaption) {
