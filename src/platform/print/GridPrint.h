@@ -2,6 +2,7 @@
 // Lays a grid of texts over the pages of a document: rows go down the page
 // and continue on the next pages, the fixed rows may be repeated at the top
 // of every page, and a hook may draw each cell itself.
+#include "platform/forms/GridModel.h"
 #include "platform/print/PrintDocument.h"
 
 #include <functional>
@@ -18,6 +19,21 @@ public:
     virtual std::string cellText(int col, int row) const = 0;
     virtual int columnWidth(int col) const = 0;
     virtual int rowHeight(int row) const = 0;
+};
+
+// The form layer's grids (the string grid) as the grid printer reads them.
+class GridModelPrint : public PrintGridModel {
+public:
+    explicit GridModelPrint(const GridModel& grid) : grid_(grid) {}
+    int rowCount() const override { return grid_.rowCount(); }
+    int columnCount() const override { return grid_.colCount(); }
+    int fixedRowCount() const override { return grid_.fixedRows(); }
+    std::string cellText(int col, int row) const override { return grid_.cellText(col, row); }
+    int columnWidth(int col) const override { return grid_.colWidth(col); }
+    int rowHeight(int row) const override { return grid_.rowHeight(row); }
+
+private:
+    const GridModel& grid_;
 };
 
 enum GridPrintOption : unsigned {

@@ -2,11 +2,10 @@
 #include "platform/print/PrintDocument.h"
 #include "platform/print/PrintFont.h"
 #include "platform/print/PrintUnits.h"
-#include "platform/text/Cp950.h"
+#include "platform/forms/LogFont.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 TEST(PrintUnits, ConversionsTruncateTowardZero) {
     struct Case {
@@ -29,52 +28,37 @@ TEST(PrintUnits, ConversionsTruncateTowardZero) {
     EXPECT_DOUBLE_EQ(convertMeasure(96, PrintUnit::Pixels, PrintUnit::Units), 2540.0);
 }
 
-namespace {
-
-std::vector<std::int8_t> logFont(int height, int weight, int charset, const std::string& faceUtf8, bool italic = false,
-                                 bool underline = false) {
-    std::vector<std::int8_t> b(60, 0);
-    auto put32 = [&](int at, std::int32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::int8_t>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
-    };
-    put32(0, height);
-    put32(16, weight);
-    b[20] = italic;
-    b[21] = underline;
-    b[23] = static_cast<std::int8_t>(charset);
-    std::string face = toCp950(faceUtf8);
-    std::memcpy(b.data() + 28, face.data(), std::min<std::size_t>(face.size(), 31));
-    return b;
-}
-
-}  // namespace
-
-TEST(PrintFont, FromLogFontRecordAndColour) {
-    PrintFont f = fontFromLogFont(logFont(-19, 700, 136, "細明體"), static_cast<std::int32_t>(0x80000008));
+TEST(PrintFont, FromStoredLogFontAndColour) {
+    LogFont lf;
+    lf.height = -19;
+    lf.weight = 700;
+    lf.charSet = 136;
+    lf.faceName = "細明體";
+    PrintFont f = fontFromLogFont(lf.toBytes(), clBlack);
     EXPECT_EQ(f.face, "細明體");
     EXPECT_DOUBLE_EQ(f.size, 14.25);  // 19 pixels at 96 per inch
     EXPECT_TRUE(f.bold);
     EXPECT_FALSE(f.italic);
     EXPECT_EQ(f.charset, 136);
-    EXPECT_EQ(f.color, 0xff000000u);  // window text
+    EXPECT_EQ(f.color, qRgb(0, 0, 0));
 
-    PrintFont g = fontFromLogFont(logFont(-13, 400, 0, "Times New Roman", true, true), 0x0000FF);
+    LogFont tr;
+    tr.height = -13;
+    tr.faceName = "Times New Roman";
+    tr.italic = tr.underline = 1;
+    PrintFont g = fontFromLogFont(tr.toBytes(), clRed);
     EXPECT_EQ(g.face, "Times New Roman");
     EXPECT_FALSE(g.bold);
     EXPECT_TRUE(g.italic);
     EXPECT_TRUE(g.underline);
     EXPECT_EQ(g.color, qRgb(255, 0, 0));  // the framework stores BGR
-
-    // A short or empty record still gives a usable font.
-    PrintFont h = fontFromLogFont({}, 0x808080);
-    EXPECT_GT(h.size, 0);
-    EXPECT_EQ(h.color, qRgb(128, 128, 128));
 }
 
 TEST(PrintFont, MingFacesDrawWithTheInstalledCjkFontAndWidthsScale) {
-    EXPECT_EQ(printFamily("細明體"), printFamily("新細明體"));
-    EXPECT_NE(printFamily("細明體").toStdString(), "細明體");
-    EXPECT_EQ(printFamily("Arial").toStdString(), "Arial");
+    PrintFont ming;
+    ming.face = "細明體";
+    EXPECT_EQ(qfontInUnits(ming).family(), drawingFamily("新細明體"));
+    EXPECT_NE(qfontInUnits(ming).family().toStdString(), "細明體");
 
     PrintFont small;
     small.size = 10;

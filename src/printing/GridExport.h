@@ -1,0 +1,29 @@
+#pragma once
+// The grid export file: the cells a screen chose to write, as comma-separated
+// text or as an Excel workbook.
+#include <string>
+#include <vector>
+
+class GridModel;
+
+// Rows of the cells written, from the grid's heading row on.
+using GridRows = std::vector<std::vector<std::string>>;
+
+// Every row of the grid, heading row included, with the cells of the
+// columns wider than `minWidth` pixels (the preview writes those wider than 5).
+GridRows gridExportRows(const GridModel& grid, int minWidth);
+
+enum class GridExportFormat { None, CommaSeparated, Excel };
+
+// Chosen by the last three characters of the file name, exactly "csv" or
+// "xls"; any other ending (".CSV" included) chooses none.
+GridExportFormat exportFormatOf(const std::string& fileName);
+
+// One line per row: the texts with every comma removed, joined by ",", in
+// CP950, each line ending in CR LF. False when the file was not written
+// completely.
+bool writeCommaSeparated(const std::string& path, const GridRows& rows);
+
+// Row r goes to sheet row r + 1 of the first sheet, its cells to columns 1,
+// 2, 3 ... unchanged. False when no workbook reached the file.
+bool writeExcelWorkbook(const std::string& path, const GridRows& rows);
