@@ -70,7 +70,9 @@ double GridPrinter::gridToPage(double left, double top, PrintUnit unit) {
     int placed = 0;
     for (int r = 0; r < rows; ++r) {
         double h = toUnits(grid->rowHeight(r), PrintUnit::Pixels);
-        if (placed > 0 && y + h > doc_.contentBottom() - bottomCutOff) {
+        // A row ending exactly at the limit stays; the tolerance absorbs the
+        // binary noise of pixel-to-unit conversions.
+        if (placed > 0 && y + h > doc_.contentBottom() - bottomCutOff + 1e-6) {
             doc_.advancePage();
             GridNewPage next{doc_.currentPage(), doc_.contentTop()};
             if (onNewPage) onNewPage(next);
