@@ -1,0 +1,267 @@
+#include "catalogue/UpdatePriceForm.h"
+
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Money.h"
+#include "platform/text/Convert.h"
+
+#include <QLabel>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The number a filter text asks for, or none (blank, or negative).
+std::optional<double> filterAmount(const std::string& text) {
+    if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    double v = strToFloat(text);
+    if (v < 0) return std::nullopt;
+    // Amounts are stored in single precision: 2.3 must find a stored 2.3.
+    return static_cast<double>(static_cast<float>(v));
+}
+
+Label* addLabel(QWidget* parent, const char* text, int x, int y, int w = 60) {
+    auto* l = new Label(text, parent);
+    l->setGeometry(x, y, w, 24);
+    return l;
+}
+
+Edit* edit(QWidget* parent, int x, int y, int w = 60) {
+    auto* e = new Edit(parent);
+    e->setGeometry(x, y, w, 24);
+    return e;
+}
+
+}  // namespace
+
+bool buildItemFilterQuery(const ItemFilter& f, dbQuery& q) {
+    q.reset();
+    bool any = false;
+    auto condition = [&](const char* text) {
+        std::string t = std::string(any ? " and " : "") + text;
+        q.append(t.c_str());
+        any = true;
+    };
+    if (!f.categoryName.empty()) {
+        condition("category.name=");
+        q.append(f.categoryName);
+    }
+    // Read in this order, so the first text that is not a number is the one reported.
+    const std::pair<const char*, const std::string*> amounts[] = {
+        {"price=", &f.price}, {"coupon=", &f.coupon}, {"punishCoupon=", &f.punishCoupon},
+        {"punish=", &f.punish}, {"deposit=", &f.deposit}};
+    for (const auto& [field, text] : amounts) {
+        if (std::optional<double> v = filterAmount(*text)) {
+            condition(field);
+            q.appendReal(*v);
+        }
+    }
+    return any;
+}
+
+int applyPriceChange(const ItemFilter& filter, const PriceChange& change) {
+    if (change.isZero()) return 0;
+    dbQuery q;
+    bool filtered = buildItemFilterQuery(filter, q);
+    dbCursor<Item> c(dbCursorForUpdate);
+    int n = filtered ? c.select(q) : c.select();
+    if (n == 0) return 0;
+    auto add = [](float& amount, double delta) { amount = static_cast<float>(static_cast<double>(amount) + delta); };
+    do {
+        add(c->price, change.price);
+        add(c->coupon, change.coupon);
+        add(c->punish, change.punish);
+        add(c->punishCoupon, change.punishCoupon);
+        add(c->deposit, change.deposit);
+        c.update();
+    } while (c.next());
+    return n;
+}
+
+std::string issueRange(const Item& item) {
+    if (item.subItems.empty()) return "";
+    kavorCursor<SubItem> s;
+    int low = 0, high = 0;
+    bool first = true;
+    for (const auto& ref : item.subItems) {
+        const SubItem* sub = s.at(ref);
+        if (!sub) continue;
+        int no = sub->no;
+        low = first ? no : std::min(low, no);
+        high = first ? no : std::max(high, no);
+        first = false;
+    }
+    if (first) return "";
+    return std::to_string(low) + "-" + std::to_string(high);
+}
+
+TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
+    setCaption(screenCaption("款項更改"));
+    resize(760, 560);
+    maximiseOnSmallScreen();
+
+    addLabel(this, "類別:", 8, 10, 40);
+    category = new ComboBox(this);
+    category->setGeometry(50, 10, 120, 24);
+    addLabel(this, "租金:", 180, 10, 40);
+    price = edit(this, 222, 10);
+    addLabel(this, "罰款:", 290, 10, 40);
+    punish = edit(this, 332, 10);
+    addLabel(this, "按金:", 400, 10, 40);
+    deposit = edit(this, 442, 10);
+    addLabel(this, "套票:", 510, 10, 40);
+    coupon = edit(this, 552, 10);
+    addLabel(this, "罰票:", 620, 10, 40);
+    punishCoupon = edit(this, 662, 10);
+
+    grid = new StringGrid(this);
+    grid->setGeometry(8, 44, 744, 330);
+    grid->setColCount(8);
+    grid->setFixedCols(0);
+    grid->setRowSelect(true);
+    const std::pair<const char*, int> columns[] = {{"類別", 50}, {"名稱", 280}, {"期數", 50}, {"租金", 50},
+                                                   {"罰款", 50}, {"按金", 50},  {"套票", 50}, {"罰票", 50}};
+    for (int c = 0; c < 8; ++c) {
+        grid->setCell(c, 0, columns[c].first);
+        grid->setColWidth(c, columns[c].second);
+    }
+    grid->setCellSource([this](int col, int row) { return itemCellText(col, row); });
+    grid->setCellStyler([](int, int, const CellState& s, CellLook& look) {
+        look.indent = 5;
+        if (s.fixed) {
+            look.background = clBtnFace;
+        } else if (s.selected) {
+            look.background = clHighlight;
+            look.textColor = clWhite;
+        } else {
+            look.textColor = clBlack;
+        }
+    });
+
+    addLabel(this, "改租金:", 8, 384, 60);
+    priceUpdate = edit(this, 70, 384);
+    addLabel(this, "改罰款:", 140, 384, 60);
+    punishUpdate = edit(this, 202, 384);
+    addLabel(this, "改按金:", 272, 384, 60);
+    depositUpdate = edit(this, 334, 384);
+    addLabel(this, "改套票:", 404, 384, 60);
+    couponUpdate = edit(this, 466, 384);
+    addLabel(this, "改罰票:", 536, 384, 60);
+    punishCouponUpdate = edit(this, 598, 384);
+    for (Edit* e : {priceUpdate, punishUpdate, depositUpdate, couponUpdate, punishCouponUpdate}) e->setText("0");
+    auto* note = addLabel(this, "(以上的數目將會加在表格內資料上)", 8, 414, 400);
+    note->setFontColor(clRed);
+
+    helpButton = new QPushButton("說明", this);
+    helpButton->setGeometry(8, 450, 110, 34);
+    updatePunish = new QPushButton("更改", this);
+    updatePunish->setGeometry(126, 450, 110, 34);
+    pSave = new QPushButton(this);
+    pSave->setGeometry(520, 450, 110, 34);
+    BitBtn8 = new QPushButton(this);
+    BitBtn8->setGeometry(640, 450, 110, 34);
+    StatusBar1 = new StatusBar(this);
+    StatusBar1->setGeometry(0, 532, 760, 24);
+    StatusBar1->addPanel(300);
+
+    saveAction = addAction("儲存(F9)", Qt::Key_F9, [this] { setModalResult(mrOk); });
+    saveAction->bind(pSave);
+    saveAction->setEnabled(false);
+    closeAction = addAction("退出F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
+    closeAction->bind(BitBtn8);
+    onClick(helpButton, [] { openHelpPage("updatePrice.htm"); });
+    onClick(updatePunish, [this] { updatePunishClick(); });
+
+    category->addItem("所有");
+    dbCursor<Category> c;
+    if (c.select() > 0) {
+        do category->addItem(c->name);
+        while (c.next());
+    }
+    category->setItemIndex(0);
+    on(category, &ComboBox::userChanged, [this] { applyItemFilter(); });
+
+    // Enter or Tab moves on along the filter and filters again.
+    auto chain = [this](Edit* from, Edit* to, bool selectNext) {
+        onKey(from, [this, to, selectNext](const KeyPress& k) {
+            if (!k.isEnter() && !(k.isTab() && !(k.modifiers & Qt::ShiftModifier))) return false;
+            to->setFocus(Qt::OtherFocusReason);
+            if (selectNext) to->selectAll();
+            applyItemFilter();
+            return true;
+        });
+    };
+    chain(price, punish, true);
+    chain(punish, deposit, false);
+    chain(deposit, coupon, false);
+    chain(coupon, punishCoupon, false);
+    chain(punishCoupon, punishCoupon, false);
+
+    items.select();
+    grid->setRowCount(items.getNumberOfRecords() + 1);
+    grid->setFixedRows(1);
+    showCount();
+}
+
+ItemFilter TUpdatePriceForm::currentFilter() const {
+    ItemFilter f;
+    if (category->itemIndex() > 0) f.categoryName = category->text();
+    f.price = price->text();
+    f.punish = punish->text();
+    f.deposit = deposit->text();
+    f.coupon = coupon->text();
+    f.punishCoupon = punishCoupon->text();
+    return f;
+}
+
+void TUpdatePriceForm::showCount() {
+    StatusBar1->setPanelText(0, "共" + std::to_string(items.getNumberOfRecords()) + "資料.");
+}
+
+void TUpdatePriceForm::applyItemFilter() {
+    dbQuery q;
+    if (buildItemFilterQuery(currentFilter(), q)) items.select(q);
+    else items.select();
+    int n = items.getNumberOfRecords();
+    grid->setRowCount(n + 1);
+    if (n > 0) grid->setFixedRows(1);
+    showCount();
+    grid->viewport()->update();
+}
+
+std::string TUpdatePriceForm::itemCellText(int column, int row) {
+    if (row == 0) return grid->cell(column, 0);
+    Item* item = items.at(row - 1);
+    if (!item) return "";
+    switch (column) {
+    case 0: {
+        if (item->category.isNull()) return "";
+        kavorCursor<Category> c;
+        const Category* cat = c.at(item->category);
+        return cat ? cat->name : "";
+    }
+    case 1: return item->name;
+    case 2: return issueRange(*item);
+    case 3: return amountText(item->price);
+    case 4: return amountText(item->punish);
+    case 5: return amountText(item->deposit);
+    case 6: return amountText(item->coupon);
+    case 7: return amountText(item->punishCoupon);
+    }
+    return "";
+}
+
+void TUpdatePriceForm::updatePunishClick() {
+    // All five are read before anything is written.
+    PriceChange change;
+    change.price = strToFloat(priceUpdate->text());
+    change.coupon = strToFloat(couponUpdate->text());
+    change.punish = strToFloat(punishUpdate->text());
+    change.deposit = strToFloat(depositUpdate->text());
+    change.punishCoupon = strToFloat(punishCouponUpdate->text());
+    applyPriceChange(currentFilter(), change);
+    saveAction->setEnabled(true);
+    grid->viewport()->update();
+    showMessageBox("更改成功.", this);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// 款項更改: adds amounts to the rent, fine, deposit, coupons and fine coupons
+// of every rental series that a filter selects. It never commits: its opener
+// commits when it closes with mrOk and rolls back otherwise.
+#include "data/Cursors.h"
+#include "data/Records.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StringGrid.h"
+
+#include <QPushButton>
+
+#include <string>
+
+// The filter over the series: a category name ("" = every category) and the
+// texts of the five amount filters. A blank text adds no condition, nor does
+// a negative number; any other text must be a number (EConvertError).
+struct ItemFilter {
+    std::string categoryName;
+    std::string price, punish, deposit, coupon, punishCoupon;
+};
+
+// The query of a filter: conditions joined by "and", values bound. False
+// when the filter has no condition (every series matches).
+bool buildItemFilterQuery(const ItemFilter& filter, dbQuery& query);
+
+// Amounts added to each matching series.
+struct PriceChange {
+    double price = 0, punish = 0, deposit = 0, coupon = 0, punishCoupon = 0;
+    bool isZero() const { return price == 0 && punish == 0 && deposit == 0 && coupon == 0 && punishCoupon == 0; }
+};
+
+// Adds the change to every series the filter selects, in the open
+// transaction; the number of series changed (0 for a zero change).
+int applyPriceChange(const ItemFilter& filter, const PriceChange& change);
+
+// The issue range of a series: lowest and highest issue number, "1-12";
+// "" for a series without issues.
+std::string issueRange(const Item& item);
+
+class TUpdatePriceForm : public Form {
+    Q_OBJECT
+
+public:
+    explicit TUpdatePriceForm(QWidget* owner = nullptr);
+
+    // The series the filter selects; they feed the grid.
+    kavorCursor<Item> items;
+
+    ComboBox* category;
+    Edit* price;
+    Edit* punish;
+    Edit* deposit;
+    Edit* coupon;
+    Edit* punishCoupon;
+
+    Edit* priceUpdate;
+    Edit* punishUpdate;
+    Edit* depositUpdate;
+    Edit* couponUpdate;
+    Edit* punishCouponUpdate;
+
+    StringGrid* grid;
+    StatusBar* StatusBar1;
+    QPushButton* helpButton;
+    QPushButton* updatePunish;
+    QPushButton* pSave;
+    QPushButton* BitBtn8;
+    Action* saveAction;
+    Action* closeAction;
+
+    ItemFilter currentFilter() const;
+    void applyItemFilter();
+    std::string itemCellText(int column, int row);
+    void updatePunishClick();
+
+private:
+    void showCount();
+};

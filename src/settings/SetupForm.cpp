@@ -1,0 +1,5 @@
+#include "settings/SetupForm.h"
+
+#include "common/Globals.h"
+
+TSetupForm::TSetupForm(QWidget* owner) : SettingsScreen(owner, true) { setCaption(screenCaption("安裝")); }

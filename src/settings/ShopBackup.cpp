@@ -1,0 +1,80 @@
+#include "settings/ShopBackup.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+std::string shopDataFile(const std::string& startFolder) {
+    std::string path = startFolder;
+    if (path.empty()) path = ".";
+    if (path.back() != '/') path += '/';
+    return path + "Kavor.kav";
+}
+
+std::int32_t volumeSizeFor(std::int64_t freeBytes) {
+    constexpr std::int64_t oneVolume = 2147483647;
+    if (freeBytes < 0 || freeBytes > oneVolume) return static_cast<std::int32_t>(oneVolume);
+    return static_cast<std::int32_t>(freeBytes - 1024);
+}
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
+}
+
+bool isShopDataFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        auto query = [db](const char* sql, std::string& first) {
+            sqlite3_stmt* s = nullptr;
+            bool row = false;
+            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+                row = true;
+                const unsigned char* t = sqlite3_column_text(s, 0);
+                first = t ? reinterpret_cast<const char*>(t) : "";
+            }
+            sqlite3_finalize(s);
+            return row;
+        };
+        std::string check, tables;
+        ok = query("PRAGMA quick_check", check) && check == "ok" &&
+             query("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('_kavor','Config')", tables) &&
+             tables == "2";
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, const std::string& startFolder) {
+    std::string target = shopDataFile(startFolder);
+    // A private folder beside the data file, so the final rename stays on one file system.
+    std::string tmpl = fs::path(target).parent_path().string() + "/.kavor-restore-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) return false;
+    fs::path work = tmpl;
+    struct Cleanup {
+        fs::path dir;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+    } cleanup{work};
+
+    bool ok = false;
+    try {
+        ok = backupFile.Restore(archive, work.string());
+    } catch (const EBackupError&) {
+        ok = false;
+    }
+    fs::path restored = work / "Kavor.kav";
+    std::error_code ec;
+    if (!ok || !fs::is_regular_file(restored, ec) || !isShopDataFile(restored.string())) return false;
+
+    // A journal left beside the old file would be played into the new one.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target + suffix, ec);
+    return std::rename(restored.c_str(), target.c_str()) == 0;
+}
