@@ -1,0 +1,125 @@
+#include "catalogue/HouseForm.h"
+
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "data/Records.h"
+#include "platform/text/Convert.h"
+
+namespace {
+constexpr int highestPosition = 100;
+
+// The position typed, or the message refusing it.
+bool readPosition(const std::string& text, const char* outOfRange, int& position, std::string& message) {
+    if (!tryStrToInt(text, position)) {
+        message = "位置必須在0至100之間.";
+        return false;
+    }
+    if (position < 0 || position > highestPosition) {
+        message = outOfRange;
+        return false;
+    }
+    return true;
+}
+
+Label* label(QWidget* parent, const char* text, int x, int y, int w) {
+    auto* l = new Label(text, parent);
+    l->setGeometry(x, y, w, 26);
+    return l;
+}
+
+Edit* edit(QWidget* parent, int x, int y, int w) {
+    auto* e = new Edit(parent);
+    e->setGeometry(x, y, w, 26);
+    e->setUpperCase(true);
+    return e;
+}
+}  // namespace
+
+ShelfMove moveCopyToShelf(const std::string& fromText, const std::string& toText, const std::string& barcode) {
+    ShelfMove result;
+    int fromPos = 0, toPos = 0;
+    if (!readPosition(fromText, "由位置必須在0至100之間.", fromPos, result.message)) return result;
+    if (!readPosition(toText, "到位置必須在0至100之間.", toPos, result.message)) return result;
+    if (fromPos == toPos) {
+        result.message = "由和到位置不可以相等.";
+        return result;
+    }
+    dbCursor<Book> b(dbCursorForUpdate);
+    dbQuery q;
+    q = "barcode=", barcode;
+    if (b.select(q) == 0) {
+        result.message = "找不到條碼.";
+        result.notFound = true;
+        return result;
+    }
+    if (b->position != fromPos) {
+        result.message = "這貨品原位置是在" + intToText(b->position);
+        return result;
+    }
+    b->position = static_cast<int1>(toPos);
+    b.update();
+    result.moved = true;
+    return result;
+}
+
+THouseForm::THouseForm(QWidget* owner) : Form(owner) {
+    setCaption("存倉");
+    setFixedSize(494, 269);
+
+    hint = label(this, "請輸入位置, 然後輸入條碼, 貨品的位置就會更改.", 20, 14, 454);
+    label(this, "由位置:", 40, 56, 80);
+    from = edit(this, 130, 56, 80);
+    from->setText("0");
+    label(this, "到位置:", 240, 56, 80);
+    to = edit(this, 330, 56, 80);
+    to->setText("0");
+    label(this, "條碼:", 40, 98, 80);
+    barcode = edit(this, 130, 98, 280);
+    label(this, "存倉總數:", 40, 140, 80);
+    total = new Edit(this);
+    total->setGeometry(130, 140, 80, 26);
+    total->setReadOnly(true);
+    total->setColor(clSilver);
+    total->setFocusPolicy(Qt::NoFocus);
+    total->setText("0");
+
+    helpButton = new QPushButton("說明", this);
+    helpButton->setGeometry(40, 210, 110, 34);
+    YesButton = new QPushButton("儲存", this);
+    YesButton->setGeometry(190, 210, 110, 34);
+    NoButton = new QPushButton("取消", this);
+    NoButton->setGeometry(340, 210, 110, 34);
+
+    auto nextField = [this](const KeyPress& k) {
+        if (!k.isEnter() && !k.isTab()) return false;
+        focusNextChild();
+        return true;
+    };
+    onKey(from, nextField);
+    onKey(to, nextField);
+    onKey(barcode, [this](const KeyPress& k) {
+        if (!k.isEnter()) return false;
+        barcodeKeyPress();
+        return true;
+    });
+    onClick(helpButton, [this] { helpButtonClick(); });
+    onClick(YesButton, [this] { setModalResult(mrOk); });
+    onClick(NoButton, [this] { setModalResult(mrCancel); });
+    setTabOrder(from, to);
+    setTabOrder(to, barcode);
+}
+
+void THouseForm::barcodeKeyPress() {
+    ShelfMove move = moveCopyToShelf(from->text(), to->text(), barcode->text());
+    if (!move.moved) {
+        showMessageBox(move.message, this);
+        if (move.notFound) barcode->selectAll();
+        return;
+    }
+    barcode->setText("");
+    total->setText(intToText(strToInt(total->text()) + 1));
+}
+
+void THouseForm::helpButtonClick() { openHelpPage("house.htm"); }
