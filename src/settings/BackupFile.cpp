@@ -179,7 +179,7 @@ bool isRegularFile(const std::string& path) {
 class BackupRun {
 public:
     BackupRun(TBackupFile& owner, const std::string& archivePath)
-        : c(owner), archivePath(archivePath), pipeline(zlibLevel(owner.CompressionLevel), threadsFor(owner.Threads)) {}
+        : c(owner), archivePath(archivePath), pipeline(zlibLevel(static_cast<int>(owner.CompressionLevel)), threadsFor(owner.Threads)) {}
 
     bool run(const std::vector<std::string>& fileList) {
         std::vector<std::string> files;

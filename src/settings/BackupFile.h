@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-enum TCompressionLevel : std::uint8_t { clFastest, clNone, clDefault, clMax };
+// Scoped: the colour constants of the forms use the names clNone and clDefault.
+enum class TCompressionLevel : std::uint8_t { clFastest, clNone, clDefault, clMax };
 
 // A damaged or unreadable archive met where no error code applies.
 class EBackupError : public std::runtime_error {
@@ -39,7 +40,7 @@ public:
     std::string GetVersion() const { return "5.10"; }
 
     std::string BackupTitle;
-    TCompressionLevel CompressionLevel = clFastest;
+    TCompressionLevel CompressionLevel = TCompressionLevel::clFastest;
     // Volume size limit in bytes; 0 = one volume of any size.
     std::int32_t MaxSize = 0;
     TProgressEvent OnProgress;

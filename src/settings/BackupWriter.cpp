@@ -4,7 +4,7 @@
 
 void setUpShopBackupFile(TBackupFile& backupFile) {
     backupFile.BackupTitle = "Backup Kavor";
-    backupFile.CompressionLevel = clFastest;
+    backupFile.CompressionLevel = TCompressionLevel::clFastest;
     backupFile.MaxSize = 0;
 }
 

@@ -74,7 +74,7 @@ SettingsScreen::SettingsScreen(QWidget* owner, bool wizard) : Form(owner), wizar
     }
 
     BackupFile1.BackupTitle = "Backup Kavor";
-    BackupFile1.CompressionLevel = clFastest;
+    BackupFile1.CompressionLevel = TCompressionLevel::clFastest;
     BackupFile1.MaxSize = 0;
     BackupFile1.OnProgress = [this](TBackupFile& s, const std::string& f, int p, bool& c) {
         BackupFile1Progress(s, f, p, c);

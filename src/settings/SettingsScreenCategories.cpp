@@ -65,6 +65,9 @@ void SettingsScreen::buildRentalTab(QWidget* page) {
     purchase = numberEdit(salePanel, 70, 4);
     label(salePanel, "銷價:", 150, 4, 40);
     sale = numberEdit(salePanel, 192, 4);
+    // A new category keeps the prices shown; before any is shown they are 0.
+    purchase->setText("0");
+    sale->setText("0");
 
     auto* newGroup = new QGroupBox("新貨設定", page);
     newGroup->setGeometry(4, 146, 400, 200);
