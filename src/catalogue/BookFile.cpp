@@ -1,0 +1,290 @@
+#include "catalogue/BookFile.h"
+
+#include "common/KavExcel.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "platform/text/Convert.h"
+#include "platform/text/Cp950.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string withoutCommas(const std::string& text) {
+    std::string out;
+    for (char ch : text)
+        if (ch != ',') out += ch;
+    return out;
+}
+
+bool isBlank(const std::string& text) { return trimText(text).empty(); }
+
+// The longest prefix of CP950 bytes of at most `limit` bytes that does not
+// split a double-byte character.
+std::size_t cp950Cut(const std::string& bytes, std::size_t limit) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t width = (b >= 0x81 && b <= 0xFE && i + 1 < bytes.size()) ? 2 : 1;
+        if (i + width > limit) break;
+        i += width;
+    }
+    return i;
+}
+
+// The five fields of a line; false when the line does not hold them.
+bool splitLine(const std::string& line, SeriesCopyRecord& r) {
+    std::size_t c1 = line.find(',');
+    if (c1 == std::string::npos) return false;
+    std::size_t c2 = line.find(',', c1 + 1);
+    if (c2 == std::string::npos) return false;
+    if (isBlank(line.substr(c2 + 1))) return false;
+    std::size_t c3 = line.find(',', c2 + 1);
+    if (c3 == std::string::npos) return false;
+    std::size_t c4 = line.find(',', c3 + 1);
+    if (c4 == std::string::npos) return false;
+    if (line.find(',', c4 + 1) != std::string::npos) return false;
+    r.name = line.substr(0, c1);
+    r.issue = line.substr(c1 + 1, c2 - c1 - 1);
+    r.barcode = upperAscii(trimText(line.substr(c2 + 1, c3 - c2 - 1)));
+    r.publisher = line.substr(c3 + 1, c4 - c3 - 1);
+    r.author = line.substr(c4 + 1);
+    return true;
+}
+
+bool readWorkbook(const std::string& path, SeriesCopyReading& out, std::string& error) {
+    TKavExcel excel(path);
+    excel.SetVisible(false);
+    if (!excel.opened()) {
+        error = excel.errorText();
+        return false;
+    }
+    int count = 0;
+    while (!excel.GetCell(1, count + 1).empty()) ++count;
+    for (int k = 1; k <= count; ++k) {
+        SeriesCopyRecord r;
+        r.name = excel.GetCell(1, k);
+        r.issue = excel.GetCell(2, k);
+        r.barcode = upperAscii(excel.GetCell(3, k));
+        r.publisher = excel.GetCell(4, k);
+        r.author = excel.GetCell(5, k);
+        r.line = k;
+        out.records.push_back(std::move(r));
+    }
+    return true;
+}
+
+bool writeWorkbook(const std::string& path, const SeriesCopyRecords& records, std::string& error) {
+    TKavExcel excel(path);
+    excel.SetVisible(false);
+    // Always a new workbook: nothing of an older file of that name stays.
+    if (excel.opened()) excel.NewWorkbook();
+    int row = 0;
+    for (const auto& r : records) {
+        ++row;
+        excel.SetCell(1, row, r.name);
+        int issue = 0;
+        if (tryStrToInt(r.issue, issue)) excel.SetCell(2, row, issue);
+        else excel.SetCell(2, row, r.issue);
+        excel.SetCell(3, row, "'" + r.barcode);
+        excel.SetCell(4, row, r.publisher);
+        excel.SetCell(5, row, r.author);
+    }
+    if (!excel.Save(path)) {
+        error = excel.errorText();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SeriesCopyFormat seriesCopyFormatOf(const std::string& fileName) {
+    if (fileName.size() < 3) return SeriesCopyFormat::None;
+    std::string tail = fileName.substr(fileName.size() - 3);
+    if (tail == "xls") return SeriesCopyFormat::Excel;
+    if (tail == "csv") return SeriesCopyFormat::CommaSeparated;
+    return SeriesCopyFormat::None;
+}
+
+const char* const fileEndingMessage = "檔案名稱必須以 .xls 或 .csv 結尾.";
+
+bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (!ok) error = "無法寫入檔案 " + path + ".";
+    return ok;
+}
+
+void appendSeriesCopies(const Item& item, SeriesCopyRecords& out) {
+    kavorCursor<SubItem> issues;
+    kavorCursor<Book> books;
+    for (const auto& issueRef : item.subItems) {
+        SubItem* issue = issues.at(issueRef);
+        if (!issue) continue;
+        for (const auto& bookRef : issue->books) {
+            Book* book = books.at(bookRef);
+            if (!book) continue;
+            out.push_back({item.name, intToText(issue->no), book->barcode, item.publisher, item.author, 0});
+        }
+    }
+}
+
+std::string seriesCopyCommaSeparated(const SeriesCopyRecords& records) {
+    std::string out;
+    for (const auto& r : records)
+        out += withoutCommas(r.name) + "," + withoutCommas(r.issue) + "," + withoutCommas(r.barcode) + "," +
+               withoutCommas(r.publisher) + "," + withoutCommas(r.author) + "\r\n";
+    return toCp950(out);
+}
+
+bool writeSeriesCopyFile(const std::string& path, const SeriesCopyRecords& records, std::string& error) {
+    switch (seriesCopyFormatOf(path)) {
+        case SeriesCopyFormat::Excel:
+            return writeWorkbook(path, records, error);
+        case SeriesCopyFormat::CommaSeparated:
+            return writeFileBytes(path, seriesCopyCommaSeparated(records), error);
+        case SeriesCopyFormat::None:
+            break;
+    }
+    error = fileEndingMessage;
+    return false;
+}
+
+SeriesCopyReading parseSeriesCopyText(const std::string& input) {
+    SeriesCopyReading out;
+    std::string bytes = input.substr(0, input.find('\x1A'));
+    std::size_t pos = 0;
+    int lineNo = 0;
+    while (pos < bytes.size()) {
+        std::size_t eol = bytes.find('\n', pos);
+        std::size_t end = eol == std::string::npos ? bytes.size() : eol;
+        std::string line = bytes.substr(pos, end - pos);
+        pos = eol == std::string::npos ? bytes.size() : eol + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bool tooLong = line.size() > 255;
+        if (tooLong) line.resize(cp950Cut(line, 255));
+
+        SeriesCopyRecord r;
+        if (!splitLine(fromCp950(line), r)) {
+            // Blank lines at the end are no records; anything else stops the reading here.
+            if (!isBlank(line) || !isBlank(bytes.substr(pos))) {
+                out.stop = SeriesCopyReading::Unreadable;
+                out.stopLine = lineNo;
+            }
+            return out;
+        }
+        r.line = lineNo;
+        out.records.push_back(std::move(r));
+        if (tooLong) {
+            if (!isBlank(bytes.substr(pos))) {
+                out.stop = SeriesCopyReading::TooLong;
+                out.stopLine = lineNo;
+            }
+            return out;
+        }
+    }
+    return out;
+}
+
+bool readSeriesCopyFile(const std::string& path, SeriesCopyReading& out, std::string& error) {
+    out = SeriesCopyReading();
+    switch (seriesCopyFormatOf(path)) {
+        case SeriesCopyFormat::Excel:
+            return readWorkbook(path, out, error);
+        case SeriesCopyFormat::CommaSeparated: {
+            std::ifstream in(path, std::ios::binary);
+            if (!in) {
+                error = "無法開啟檔案 " + path + ".";
+                return false;
+            }
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (in.bad()) {
+                error = "無法讀取檔案 " + path + ".";
+                return false;
+            }
+            out = parseSeriesCopyText(bytes);
+            return true;
+        }
+        case SeriesCopyFormat::None:
+            break;
+    }
+    error = fileEndingMessage;
+    return false;
+}
+
+// ----- import ---------------------------------------------------------------
+
+SeriesCopyImporter::SeriesCopyImporter(dbReference<Category> ref) : categoryRef(ref) {
+    dbCursor<Category> c;
+    category = *c.at(ref);
+}
+
+SeriesCopyImporter::Outcome SeriesCopyImporter::add(const SeriesCopyRecord& record) {
+    barcode_ = upperAscii(record.barcode);
+    int no = 0;
+    if (!tryStrToInt(record.issue, no) || no < 0 || no > 32767) return BadIssue;
+    if (!barcode_.empty()) {
+        dbCursor<Book> existing;
+        dbQuery q;
+        q = "barcode=", barcode_;
+        if (existing.select(q) > 0) return BarcodeExists;
+    }
+
+    dbReference<Item> itemRef;
+    {
+        dbCursor<Item> series;
+        dbQuery q;
+        q = "name=", record.name;
+        if (series.select(q) > 0) {
+            itemRef = series.currentId();
+        } else {
+            Item item;
+            item.category = categoryRef;
+            item.name = record.name;
+            item.publisher = record.publisher;
+            item.author = record.author;
+            item.price = category.price;
+            item.deposit = category.deposit;
+            item.punish = category.punish;
+            item.coupon = category.coupon;
+            item.punishCoupon = category.punishCoupon;
+            itemRef = insert(item);
+        }
+    }
+
+    Book book;
+    book.barcode = barcode_;
+    book.position = category.position;
+    book.removed = false;
+
+    // The first issue of that number takes the copy.
+    dbCursor<Item> series;
+    kavorCursor<SubItem> issues;
+    kavorCursor<Book> copies;
+    for (const auto& issueRef : series.at(itemRef)->subItems) {
+        SubItem* issue = issues.at(issueRef);
+        if (!issue || issue->no != no) continue;
+        int highest = 0;
+        for (const auto& copyRef : issue->books)
+            if (Book* b = copies.at(copyRef); b && b->no > highest) highest = b->no;
+        book.no = static_cast<int2>(highest + 1);
+        book.subItem = issueRef;
+        book.enterDate = kavorTDateTime::now();
+        insert(book);
+        return Imported;
+    }
+
+    SubItem issue;
+    issue.no = static_cast<int2>(no);
+    issue.item = itemRef;
+    book.no = 1;
+    book.subItem = insert(issue);
+    book.enterDate = kavorTDateTime::today();
+    insert(book);
+    return Imported;
+}

@@ -1,0 +1,119 @@
+// The picker's export and import of the series-copy file.
+#include "catalogue/BookFile.h"
+#include "catalogue/SearchBookForm.h"
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "data/Database.h"
+#include "platform/forms/Feedback.h"
+
+#include <optional>
+
+void TSearchBookForm::exportActionExecute() {
+    if (!panelOffered()) return;
+    std::string file = chooseFileToWrite();
+    if (file.empty()) return;
+
+    SeriesCopyRecords records;
+    bool ok;
+    std::string error;
+    {
+        BusyCursor busy;
+        int rows = grid->rowCount();
+        for (int i = 1; i < rows; ++i) {
+            showProgress(i, rows);
+            if (Item* item = seriesOfRow(i)) appendSeriesCopies(*item, records);
+        }
+        ok = writeSeriesCopyFile(file, records, error);
+        endProgress();
+    }
+    if (!ok) {
+        showMessageBox(error, this);
+        return;
+    }
+    showMessageBox(intToText(static_cast<int>(records.size())) + "資料已成功輸出到" + file, this);
+}
+
+void TSearchBookForm::importActionExecute() {
+    if (!panelOffered()) return;
+    if (category->itemIndex() <= 0) {
+        showMessageBox("先選擇類別.", this);
+        category->setFocus();
+        return;
+    }
+    std::optional<FileChoice> choice = chooseFile(OpenDialog2);
+    if (!choice) return;
+    const std::string file = choice->fileName;
+
+    // The entries were filled in the table's order.
+    dbReference<Category> chosen;
+    {
+        dbCursor<Category> categories;
+        int index = category->itemIndex() - 1;
+        if (categories.select() > index) {
+            for (int i = 0; i < index; ++i) categories.next();
+            chosen = categories.currentId();
+        }
+    }
+    if (chosen.isNull()) {
+        showMessageBox("先選擇類別.", this);
+        category->setFocus();
+        return;
+    }
+
+    // The whole file is read before anything is written, so that a file
+    // that cannot be read changes nothing.
+    SeriesCopyReading reading;
+    std::string error;
+    bool read;
+    {
+        BusyCursor busy;
+        read = readSeriesCopyFile(file, reading, error);
+    }
+    if (!read) {
+        showMessageBox(error, this);
+        return;
+    }
+
+    emptyGrid(grid->cell(4, 0));
+    int imported = 0;
+    int refused = 0;
+    bool stopped = false;
+    {
+        std::optional<BusyCursor> busy(std::in_place);
+        SeriesCopyImporter importer(chosen);
+        int count = static_cast<int>(reading.records.size());
+        for (int k = 0; k < count && !stopped; ++k) {
+            showProgress(k + 1, count);
+            const SeriesCopyRecord& record = reading.records[static_cast<std::size_t>(k)];
+            switch (importer.add(record)) {
+                case SeriesCopyImporter::Imported:
+                    ++imported;
+                    break;
+                case SeriesCopyImporter::BarcodeExists:
+                    ++refused;
+                    showMessageBox("第 '" + intToText(record.line) + "' 行條碼 '" + importer.barcode() + "' 已存在.",
+                                   this);
+                    break;
+                case SeriesCopyImporter::BadIssue:
+                    ++refused;
+                    stopped = true;
+                    showMessageBox("第 '" + intToText(record.line) + "' 行期數 '" + record.issue + "' 錯誤, 輸入停止.",
+                                   this);
+                    break;
+            }
+        }
+        if (!stopped && reading.stop == SeriesCopyReading::Unreadable) {
+            ++refused;
+            showMessageBox("第 '" + intToText(reading.stopLine) + "' 行無法讀取, 輸入停止.", this);
+        } else if (!stopped && reading.stop == SeriesCopyReading::TooLong) {
+            showMessageBox("第 '" + intToText(reading.stopLine) + "' 行超過 255 字元, 輸入停止.", this);
+        }
+
+        database.commit();
+        runSearch();
+        endProgress();
+    }
+    showMessageBox(intToText(imported) + "資料已成功由" + file + "輸入.", this);
+    if (refused > 0) showMessageBox(intToText(refused) + "資料無法輸入.", this);
+    setModalResult(mrYes);
+}

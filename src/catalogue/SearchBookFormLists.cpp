@@ -1,0 +1,166 @@
+// The picker's three lists, its print and the save of its grid.
+#include "catalogue/BookFile.h"
+#include "catalogue/SearchBookForm.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Money.h"
+#include "common/TimeForm.h"
+#include "platform/forms/Feedback.h"
+#include "platform/text/Convert.h"
+#include "platform/text/Cp950.h"
+#include "printing/PrintPreviewForm.h"
+
+#include <filesystem>
+#include <optional>
+
+void TSearchBookForm::emptyGrid(const std::string& column4Heading) {
+    grid->setRowCount(1);
+    grid->setCell(4, 0, column4Heading);
+}
+
+void TSearchBookForm::showListRows(const BookListRows& rows, const std::string& column4Heading) {
+    listMode = true;
+    int count = static_cast<int>(rows.size());
+    grid->setRowCount(count + 1);
+    grid->clearCells(1);
+    grid->setCell(4, 0, column4Heading);
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < 6; ++c) grid->setCell(c, r + 1, rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    if (count > 0) grid->setFixedRows(1);
+    setStatusCount(count);
+    grid->viewport()->update();
+}
+
+// ----- the lists ------------------------------------------------------------------
+
+void TSearchBookForm::popularExecute() {
+    if (!panelOffered()) return;
+    TTimeForm dialog(this);
+    for (const std::string& entry : category->items()) dialog.category->addItem(entry);
+    dialog.category->setItemIndex(category->itemIndex());
+    dialog.from->setStamp(kavorTDateTime::today().stamp - 30);
+    dialog.to->setStamp(kavorTDateTime::now().stamp);
+    if (dialog.ShowModal() != mrOk) return;
+
+    int n = strToInt(dialog.total->text());
+    if (n < 1) {
+        showMessageBox("列出數量必須是 1 或以上.", this);
+        return;
+    }
+    std::string categoryName = dialog.category->itemIndex() > 0 ? dialog.category->text() : std::string();
+    BookListRows rows = popularCopyRows(dialog.from->stamp(), dialog.to->stamp(), categoryName, n);
+    if (rows.empty()) {
+        showMessageBox("沒有資料.", this);
+        return;
+    }
+    showListRows(rows, "次數");
+}
+
+void TSearchBookForm::missExecute() {
+    if (!panelOffered()) return;
+    listMode = true;
+    emptyGrid("類別");
+    bool anySeries = false;
+    BookListRows rows = missingIssueRows(anySeries);
+    if (!anySeries) {
+        setStatusCount(0);
+        showMessageBox("沒有資料.", this);
+        return;
+    }
+    showListRows(rows, "類別");
+}
+
+void TSearchBookForm::newBookActionExecute() {
+    if (!panelOffered()) return;
+    std::string answer = "7";
+    if (!askText("由幾多日前為新貨:", answer, this)) return;
+    int days = strToInt(answer);
+    BookListRows rows = newCopyRows(days);
+    if (rows.empty()) {
+        emptyGrid(grid->cell(4, 0));
+        setStatusCount(0);
+        showMessageBox("沒有資料.", this);
+        return;
+    }
+    showListRows(rows, "貨號");
+}
+
+// ----- print ------------------------------------------------------------------------
+
+void TSearchBookForm::printActionExecute() {
+    if (!panelOffered()) return;
+    std::string filter = "類別: " + category->text();
+    if (!trimText(name->text()).empty()) filter += " 名稱: " + name->text();
+    if (!trimText(publisher->text()).empty()) filter += " 出版社: " + publisher->text();
+    if (!trimText(author->text()).empty()) filter += " 作者: " + author->text();
+
+    if (grid->rowCount() > 10000 && !confirmYesNo("列印資料很多, 可能需要等有久, 繼續嗎?")) return;
+
+    // The preview reads the texts stored in the grid.
+    {
+        BusyCursor busy;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, cellText(c, r));
+    }
+    TPrintPreviewForm preview(this);
+    preview.setHeading(shopName, caption(), filter);
+    preview.setGrid(60, 150, grid, -1);
+    preview.ShowModal();
+}
+
+// ----- files ------------------------------------------------------------------------
+
+std::string TSearchBookForm::chooseFileToWrite() {
+    std::optional<FileChoice> choice = chooseFile(SaveDialog2);
+    if (!choice) return {};
+    const std::string& file = choice->fileName;
+    // Checked before an existing file is given up.
+    if (seriesCopyFormatOf(file) == SeriesCopyFormat::None) {
+        showMessageBox(fileEndingMessage, this);
+        return {};
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        if (!askYesNo("檔案存在, 取代它嗎?", this)) return {};
+        if (!std::filesystem::remove(file, ec) || ec) {
+            showMessageBox("無法取代檔案 " + file + ".", this);
+            return {};
+        }
+    }
+    return file;
+}
+
+void TSearchBookForm::showProgress(int done, int total) {
+    ProgressBar1->show();
+    ProgressBar1->setPosition(total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 0);
+}
+
+void TSearchBookForm::endProgress() { ProgressBar1->hide(); }
+
+void TSearchBookForm::saveActionExecute() {
+    if (!panelOffered()) return;
+    std::string file = chooseFileToWrite();
+    if (file.empty()) return;
+
+    std::vector<std::vector<std::string>> rows;
+    bool ok;
+    std::string error;
+    {
+        BusyCursor busy;
+        int count = grid->rowCount();
+        rows.reserve(static_cast<std::size_t>(count));
+        for (int r = 0; r < count; ++r) {
+            showProgress(r, count);
+            std::vector<std::string> row;
+            for (int c = 0; c < grid->colCount(); ++c) row.push_back(cellText(c, r));
+            rows.push_back(std::move(row));
+        }
+        ok = writePickerGridFile(file, rows, error);
+        endProgress();
+    }
+    if (!ok) {
+        showMessageBox(error, this);
+        return;
+    }
+    showMessageBox(intToText(grid->rowCount() - 1) + "資料已成功存到" + file, this);
+}
