@@ -85,7 +85,7 @@ dbReference<SubItem> addIssueWithCopy(dbReference<Item> item, int no, const std:
     // Every member who asked for the series queues for its new issue; the
     // requests stay for the issues to come.
     dbCursor<Item> series;
-    std::vector<dbReference<Request>> requests(series.at(item)->requests.begin(), series->requests.end());
+    const std::vector<dbReference<Request>> requests = series.at(item)->requests.vector();
     dbCursor<Request> r;
     for (const auto& ref : requests) appendHold(r.at(ref)->member, issue);
     Book copy;

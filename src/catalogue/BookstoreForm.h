@@ -1,0 +1,168 @@
+#pragma once
+// The catalogue screen: series, their issues and copies. Three modes:
+// browsing (series read-only, navigation in name order), entering a new
+// series (F6, F11) and changing the shown series (F8). Editing writes at
+// once into the open transaction; F9 commits it, the close question's yes
+// rolls it back.
+//
+//   TBookstoreForm form(menu);
+//   if (form.loadCategories()) form.ShowModal();
+//
+// Constructing it inserts the captions record when there is none (no commit).
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/StringGrid.h"
+
+#include "data/Records.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <string>
+
+class TBookstoreForm : public Form {
+    Q_OBJECT
+
+public:
+    explicit TBookstoreForm(QWidget* owner = nullptr);
+
+    // Fills the category list; false (after "請先到系統加入類別.") when there is none.
+    bool loadCategories();
+
+    void showSeries(dbReference<Item> item);
+    // Shows a series record as given (the save shows the values it stores).
+    void showSeries(const Item& item);
+    void showIssues(const Item& item);
+    void showCopies(dbReference<SubItem> issue);
+    void showCategoryTotals();
+    void clearSeries();
+
+    dbReference<Item> currentItem;
+    bool quickMode = false;
+
+    // ----- handlers -----------------------------------------------------------
+    void helpActionExecute();
+    void firstActionExecute();
+    void prevActionExecute();
+    void nextActionExecute();
+    void lastActionExecute();
+    void insertActionExecute();
+    void deleteActionExecute();
+    void updateActionExecute();
+    void saveActionExecute();
+    void searchActionExecute();
+    void quickInsertActionExecute();
+    void closeActionExecute();
+    void moveActionExecute();
+    void batchInsertButtonClick();
+    void categoryChange();
+
+    // ----- controls -------------------------------------------------------------
+    ComboBox* category;
+    Edit* name;
+    Label* publisherLabel;
+    Edit* publisher;
+    Label* authorLabel;
+    Edit* author;
+    Edit* deposit;
+    Edit* price;
+    Edit* coupon;
+    Edit* punish;
+    Edit* punishCoupon;
+    Label* requestNo;
+    QWidget* barcodePanel;
+    Edit* barcodeSearch;
+    QWidget* noPanel;
+    Edit* no;
+    Edit* barcode;
+    QCheckBox* holdBarcode;
+    StringGrid* subItem;
+    StringGrid* book;
+    StringGrid* categoryCount;
+    QWidget* navPanel;
+    QPushButton* pFirst;
+    QPushButton* pPrevious;
+    QPushButton* pNext;
+    QPushButton* pLast;
+    QPushButton* batchInsertButton;
+    QPushButton* pInsert;
+    QPushButton* pDelete;
+    QPushButton* pUpdate;
+    QPushButton* pSave;
+    QPushButton* pSearch;
+    QPushButton* closeButton;
+    QPushButton* BitBtn2;  // quick insert
+    QPushButton* BitBtn1;  // move
+    QPushButton* helpButton;
+
+    Action* helpAction;
+    Action* firstAction;
+    Action* prevAction;
+    Action* nextAction;
+    Action* lastAction;
+    Action* insertAction;
+    Action* deleteAction;
+    Action* updateAction;
+    Action* saveAction;
+    Action* searchAction;
+    Action* quickInsertAction;
+    Action* closeAction;
+    Action* moveAction;
+
+protected:
+    bool FormCloseQuery() override;
+    void FormShow() override;
+
+private:
+    void buildLayout();
+    void buildGrids();
+    void connectEvents();
+    void connectFieldChain();
+
+    bool editing() const;
+    // The eight series fields and the category list: editable or not.
+    void setSeriesEditable(bool editable);
+    void setCopyEntryShown(bool shown);
+    void backToBrowsing();
+    // Shows the current series again while it is edited, keeping what was
+    // typed into the series fields and the edit's commands.
+    void reshowWhileEditing();
+    void writeCaptions();
+
+    // Series entry.
+    void nameKeyPress();
+    bool moneyStep(Edit* field, const char* tooLow, Edit* nextField);
+    // Copy entry.
+    void noKeyDown();
+    void barcodeKeyDown();
+    void addCopyFromEntry();
+    void editCopy(int col);
+    // Barcode search.
+    void barcodeSearchKeyDown();
+    // Delete and move.
+    void deleteSeries();
+    void returnToFirstSeries();
+
+    // The lists of the grids.
+    void bookDblClick();
+    void bookKeyDown();
+    void subItemDblClick();
+    void showCopyLendings(dbReference<Book> copy);
+    void showIssueHolds(dbReference<SubItem> issue);
+    void showIssueLendings(dbReference<SubItem> issue);
+
+    // The issue named by a row of the issue grid; null outside the rows.
+    dbReference<SubItem> issueAtRow(int row);
+    dbReference<SubItem> selectedIssue();
+    // The selected row's copy of the selected issue; null when none.
+    dbReference<Book> selectedCopy();
+    int issueCount();
+    void selectGridRow(StringGrid* grid, int row);
+    dbReference<Category> chosenCategory();
+    // The cell of the grid at the last mouse position on it.
+    GridCoord pointerCell(StringGrid* grid) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QPoint subItemPointer_{-1, -1};
+    QPoint bookPointer_{-1, -1};
+};

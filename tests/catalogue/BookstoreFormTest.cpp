@@ -1,0 +1,423 @@
+#include "BookstoreFixture.h"
+
+#include "catalogue/SearchBookForm.h"
+#include "common/Globals.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using Catalogue = BookstoreTest;
+
+TEST_F(Catalogue, ConstructorInsertsTheCaptionsRecordWithoutCommitting) {
+    {
+        dbCursor<BookStoreConfig> c(dbCursorForUpdate);
+        c.select();
+        c.removeAllSelected();
+        database.commit();
+    }
+    {
+        TBookstoreForm f(nullptr);
+        EXPECT_EQ(f.publisherLabel->text(), "出版社:");
+        EXPECT_TRUE(f.holdBarcode->isChecked());
+        EXPECT_EQ(count<BookStoreConfig>(), 1);
+    }
+    database.rollback();
+    EXPECT_EQ(count<BookStoreConfig>(), 0);
+}
+
+TEST_F(Catalogue, LoadCategoriesRefusesAShopWithoutCategories) {
+    for (auto c : {comics, magazines}) {
+        dbCursor<Category> cur(dbCursorForUpdate);
+        cur.at(c);
+        cur.remove();
+    }
+    TBookstoreForm f(nullptr);
+    ModalScript script;
+    script.expectMessage("請先到系統加入類別.");
+    EXPECT_FALSE(f.loadCategories());
+    script.verifyAllShown();
+}
+
+TEST_F(Catalogue, EmptyCatalogueOpensOnTheBatchHelpPage) {
+    const std::string savedFolder = database.folder;
+    database.folder = folder.string();
+    std::filesystem::create_directories(folder / "help");
+    writeFile("help/batch.htm", "<html></html>");
+    ModalScript script;
+    script.expectShellOpen(ModalScript::fileUrl(path("help/batch.htm")));
+    auto f = openScreen();
+    script.verifyAllShown();
+    database.folder = savedFolder;
+
+    EXPECT_EQ(f->caption(), shopName + "- 貨庫");
+    EXPECT_TRUE(f->navPanel->isHidden());
+    EXPECT_FALSE(f->updateAction->isEnabled());
+    EXPECT_TRUE(f->insertAction->isEnabled());
+    pressKey(f.get(), Qt::Key_F5);
+    pressKey(f.get(), Qt::Key_F8);
+    EXPECT_TRUE(f->currentItem.isNull());
+    EXPECT_FALSE(f->saveAction->isEnabled());
+}
+
+TEST_F(Catalogue, NewSeriesWithIssuesEnteredOutOfOrder) {
+    auto f = openScreen();
+    ModalScript script;
+    pressKey(f.get(), Qt::Key_F6);
+    ASSERT_EQ(count<Item>(), 1);
+    EXPECT_EQ(f->category->itemIndex(), -1);  // nothing shown before: no prices either
+    EXPECT_EQ(f->price->text(), "");
+
+    chooseItem(f->category, 0);
+    EXPECT_EQ(f->price->text(), "2.5");
+    pressKey(f->category, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->name);
+    typeInto(f->name, "海賊王");
+    pressKey(f->name, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->publisher);
+    typeInto(f->publisher, "jump");
+    pressKey(f->publisher, Qt::Key_Return);
+    typeInto(f->author, "尾田&榮一郎");
+    pressKey(f->author, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->no);
+
+    f->holdBarcode->setChecked(false);
+    enterCopy(*f, "3", "c3");
+    EXPECT_EQ(f->no->text(), "");  // unticked: the number is typed again
+    EXPECT_EQ(f->focusWidget(), f->no);
+    enterCopy(*f, "10", "c10a");
+    enterCopy(*f, "1", "c1");
+    enterCopy(*f, "10", "c10b");
+    EXPECT_EQ(column(f->subItem, 0), (std::vector<std::string>{"10", "3", "1"}));
+    EXPECT_EQ(column(f->subItem, 1), (std::vector<std::string>{"2", "1", "1"}));
+    EXPECT_EQ(f->subItem->row(), 1);
+    EXPECT_EQ(column(f->book, 1), (std::vector<std::string>{"C10A", "C10B"}));
+    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(column(f->book, 6), (std::vector<std::string>{"3", "3"}));  // the category's shelf
+    EXPECT_EQ(column(f->book, 7), (std::vector<std::string>{"2026/12/14", "2026/12/14"}));
+
+    script.expectMessage("條碼已存在.");
+    enterCopy(*f, "3", "C1");
+    script.expectMessage("編號錯誤.");
+    typeInto(f->no, "40000");
+    pressKey(f->no, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->no);
+    typeInto(f->no, "3a");
+    pressKey(f->no, Qt::Key_Return);
+    EXPECT_EQ(f->no->text(), "3");
+    EXPECT_EQ(f->focusWidget(), f->barcode);
+    script.expectMessage("請輸入期數.");
+    typeInto(f->no, "");
+    pressKey(f->no, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(count<Book>(), 4);
+
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_FALSE(f->saveAction->isEnabled());
+    EXPECT_TRUE(f->noPanel->isHidden());
+    EXPECT_TRUE(f->name->isReadOnly());
+    database.rollback();  // the save committed
+    Item saved = record(f->currentItem);
+    EXPECT_EQ(saved.name, "海賊王");
+    EXPECT_EQ(saved.publisher, "JUMP");
+    EXPECT_EQ(saved.author, "尾田&榮一郎");
+    EXPECT_EQ(saved.category, comics);
+    EXPECT_FLOAT_EQ(saved.price, 2.5f);
+    EXPECT_FLOAT_EQ(saved.deposit, 20);
+    EXPECT_EQ(saved.subItems.length(), 3);
+    EXPECT_EQ(count<Book>(), 4);
+    EXPECT_EQ(column(f->categoryCount, 1), (std::vector<std::string>{"4", "0"}));
+}
+
+TEST_F(Catalogue, RequestsOfTheSeriesBecomeHoldsOnItsNewIssue) {
+    auto item = series("火影忍者", comics);
+    auto a = addMember(21, "甲");
+    auto b = addMember(22, "乙");
+    request(a, item);
+    request(b, item);
+    database.commit();
+    auto f = openScreen();
+    EXPECT_EQ(f->requestNo->text(), "2");
+    pressKey(f.get(), Qt::Key_F8);
+    enterCopy(*f, "5", "N5A");
+    typeInto(f->barcode, "N5B");  // ticked: the issue number stays
+    pressKey(f->barcode, Qt::Key_Return);
+
+    EXPECT_EQ(f->no->text(), "5");
+    EXPECT_EQ(column(f->subItem, 3), std::vector<std::string>{"2"});
+    EXPECT_EQ(f->subItem->cellLook(3, 1).background, clAqua);
+    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2"}));
+    ASSERT_EQ(count<Hold>(), 2);
+    SubItem issue = record(record(item).subItems[0]);
+    Hold first = record(issue.holds[0]);
+    Hold second = record(issue.holds[1]);
+    EXPECT_EQ(first.member, a);
+    EXPECT_EQ(first.position, 1);
+    EXPECT_EQ(first.holdDate, kavorTDateTime::today());
+    EXPECT_EQ(second.member, b);
+    EXPECT_EQ(second.position, 2);
+    EXPECT_EQ(count<Request>(), 2);
+}
+
+TEST_F(Catalogue, BarcodeSearchFindsTheCopyInAnotherSeries) {
+    auto one = series("一", comics);
+    addBook(addSubItem(one, 1), "A1");
+    auto two = series("二", magazines);
+    addBook(addSubItem(two, 9), "B91");
+    auto seven = addSubItem(two, 7);
+    addBook(seven, "B71");
+    addBook(seven, "B72");
+    database.commit();
+    auto f = openScreen();
+    ASSERT_EQ(f->currentItem, one);
+
+    ModalScript script;
+    script.expectMessage("條碼錯誤.");
+    typeInto(f->barcodeSearch, "  ");
+    pressKey(f->barcodeSearch, Qt::Key_Return);
+    script.expectMessage("條碼不存在.");
+    typeInto(f->barcodeSearch, "zz");
+    pressKey(f->barcodeSearch, Qt::Key_Tab);
+    script.verifyAllShown();
+    EXPECT_EQ(f->barcodeSearch->selectedText().toStdString(), "ZZ");
+
+    typeInto(f->barcodeSearch, "b72");
+    pressKey(f->barcodeSearch, Qt::Key_Return);
+    EXPECT_EQ(f->currentItem, two);
+    EXPECT_EQ(f->name->text(), "二");
+    EXPECT_EQ(f->category->itemIndex(), 1);
+    EXPECT_EQ(f->subItem->row(), 2);
+    EXPECT_EQ(f->subItem->cell(0, 2), "7");
+    EXPECT_EQ(f->book->row(), 2);
+    EXPECT_EQ(f->book->cell(1, 2), "B72");
+    EXPECT_EQ(f->barcodeSearch->text(), "");
+    EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
+}
+
+TEST_F(Catalogue, CloseQuestionRollsBackTheEditAndTheNextCloseStoresTheCaptions) {
+    auto kept = series("保留", comics);
+    database.commit();
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F6);
+    enterCopy(*f, "1", "X1");
+    ASSERT_EQ(count<Item>(), 2);
+
+    ModalScript script;
+    script.expectQuestion("取消此單?", false);
+    pressKey(f.get(), Qt::Key_F12);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->saveAction->isEnabled());
+    EXPECT_EQ(count<Item>(), 2);
+
+    script.expectQuestion("取消此單?", true);
+    pressKey(f.get(), Qt::Key_F12);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(count<Item>(), 1);
+    EXPECT_EQ(count<Book>(), 0);
+    EXPECT_EQ(f->currentItem, kept);
+    EXPECT_FALSE(f->saveAction->isEnabled());
+    EXPECT_TRUE(f->insertAction->isEnabled());
+    EXPECT_TRUE(f->noPanel->isHidden());
+    EXPECT_FALSE(f->category->isEnabled());
+
+    script.expectTextInput("請輸入顯示字樣:", "雜誌社:");
+    doubleClickWidget(f->publisherLabel);
+    EXPECT_EQ(f->publisherLabel->text(), "雜誌社:");
+    EXPECT_EQ(readBookStoreConfig().publisher, "出版社:");  // stored only at the close
+    f->holdBarcode->setChecked(false);
+    pressKey(f.get(), Qt::Key_F12);
+    script.verifyAllShown();
+    EXPECT_FALSE(f->isVisible());
+    database.rollback();
+    BookStoreCaptions stored = readBookStoreConfig();
+    EXPECT_EQ(stored.publisher, "雜誌社:");
+    EXPECT_FALSE(stored.holdBarcode);
+    TBookstoreForm next(nullptr);
+    EXPECT_FALSE(next.holdBarcode->isChecked());
+    EXPECT_EQ(next.publisherLabel->text(), "雜誌社:");
+}
+
+TEST_F(Catalogue, SaveNeedsNumbersAndACategory) {
+    auto f = openScreen();
+    ModalScript script;
+    pressKey(f.get(), Qt::Key_F6);
+    script.expectMessage("請選擇類別.");
+    pressKey(f->category, Qt::Key_Return);
+    script.expectMessage("請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值.");
+    pressKey(f.get(), Qt::Key_F9);
+    for (Edit* e : {f->deposit, f->price, f->coupon, f->punish, f->punishCoupon}) typeInto(e, "1");
+    typeInto(f->name, "無類別");
+    script.expectMessage("請選擇類別.");
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->focusWidget(), f->category);
+    EXPECT_TRUE(f->saveAction->isEnabled());
+    EXPECT_EQ(record(f->currentItem).name, "");  // nothing written
+
+    chooseItem(f->category, 1);
+    typeInto(f->price, "4.5");
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    Item saved = record(f->currentItem);
+    EXPECT_EQ(saved.category, magazines);
+    EXPECT_EQ(saved.name, "無類別");
+    EXPECT_FLOAT_EQ(saved.price, 4.5f);
+}
+
+TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
+    series("海賊王", comics);
+    database.commit();
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F6);
+    EXPECT_EQ(f->category->itemIndex(), 0);  // the category of the series shown before
+    EXPECT_EQ(f->price->text(), "2.5");
+
+    ModalScript script;
+    typeInto(f->name, "海賊王");
+    script.expectQuestion("名稱已存在, 繼續嗎?", false);
+    pressKey(f->name, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->name);
+    chooseItem(f->category, 1);  // the same name in another category is new
+    pressKey(f->name, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->publisher);
+    pressKey(f->publisher, Qt::Key_Up);
+    EXPECT_EQ(f->focusWidget(), f->name);
+
+    typeInto(f->deposit, "-1");
+    script.expectMessage("按金太少.");
+    pressKey(f->deposit, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->deposit);
+    typeInto(f->price, "x");
+    script.expectError("'x' is not a valid floating point value.");
+    pressKey(f->price, Qt::Key_Return);
+    typeInto(f->price, "2.5");
+    pressKey(f->price, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->coupon);
+    script.verifyAllShown();
+}
+
+TEST_F(Catalogue, CopyGridShowsLendingsOverdueAndRemovedCopies) {
+    auto item = series("龍珠", comics);
+    auto issue = addSubItem(item, 1);
+    auto k1 = addBook(issue, "K1");
+    auto k2 = addBook(issue, "K2");
+    auto k3 = addBook(issue, "K3");
+    auto member = addMember(12, "陳大文");
+    const auto today = kavorTDateTime::today();
+    lend(k1, member, today - 5, today - 1);
+    lend(k2, {}, today - 2, today);
+    {
+        dbCursor<Book> b(dbCursorForUpdate);
+        b.at(k3);
+        b->removed = true;
+        b.update();
+    }
+    database.commit();
+    auto f = openScreen();
+    EXPECT_EQ(column(f->subItem, 1), std::vector<std::string>{"2"});
+    EXPECT_EQ(column(f->subItem, 2), std::vector<std::string>{"2"});
+    EXPECT_EQ(column(f->categoryCount, 1), (std::vector<std::string>{"3", "0"}));
+    EXPECT_EQ(column(f->book, 4), (std::vector<std::string>{"12", "0", ""}));
+    EXPECT_EQ(column(f->book, 5), (std::vector<std::string>{"陳大文", "非會員", ""}));
+    EXPECT_EQ(column(f->book, 3), (std::vector<std::string>{"13/12", "14/12", ""}));
+    EXPECT_EQ(f->book->cellLook(3, 1).background, clAqua);  // due yesterday
+    EXPECT_NE(f->book->cellLook(3, 2).background, clAqua);  // due today
+    for (int col : {0, 1, 7}) {
+        CellLook look = f->book->cellLook(col, 3);
+        EXPECT_EQ(look.background, clRed);
+        EXPECT_EQ(look.textColor, clWhite);
+    }
+}
+
+TEST_F(Catalogue, BrowsingInNameOrderEnablesTheEnds) {
+    auto s1 = series("一", comics);
+    auto s2 = series("二", comics);
+    auto s3 = series("三", comics);
+    database.commit();
+    auto f = openScreen();
+    auto states = [&] {
+        return std::vector<bool>{f->firstAction->isEnabled(), f->prevAction->isEnabled(), f->nextAction->isEnabled(),
+                                 f->lastAction->isEnabled()};
+    };
+    EXPECT_EQ(f->currentItem, s1);
+    EXPECT_EQ(states(), (std::vector<bool>{false, false, true, true}));
+    pressKey(f.get(), Qt::Key_F4);
+    EXPECT_EQ(f->currentItem, s2);
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, true, true}));
+    pressKey(f.get(), Qt::Key_F5);
+    EXPECT_EQ(f->currentItem, s3);
+    EXPECT_EQ(states(), (std::vector<bool>{true, true, false, false}));
+    pressKey(f.get(), Qt::Key_F3);
+    EXPECT_EQ(f->currentItem, s2);
+    pressKey(f.get(), Qt::Key_F8);  // editing: navigation keys do nothing
+    pressKey(f.get(), Qt::Key_F2);
+    EXPECT_EQ(f->currentItem, s2);
+}
+
+TEST_F(Catalogue, QuickInsertNamesTheSeriesAfterItsFirstBarcode) {
+    series("雜誌一", magazines);
+    database.commit();
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F11);
+    EXPECT_EQ(f->no->text(), "1");
+    EXPECT_EQ(f->focusWidget(), f->barcode);
+    EXPECT_EQ(f->price->text(), "5");
+    for (const char* code : {"q1", "q2", "q3"}) {
+        typeInto(f->barcode, code);
+        pressKey(f->barcode, Qt::Key_Return);
+    }
+    EXPECT_EQ(f->name->text(), "Q1");
+    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2", "3"}));
+    pressKey(f.get(), Qt::Key_F9);
+    Item saved = record(f->currentItem);
+    EXPECT_EQ(saved.name, "Q1");
+    EXPECT_EQ(saved.category, magazines);
+    ASSERT_EQ(saved.subItems.length(), 1);
+    EXPECT_EQ(column(f->book, 6), (std::vector<std::string>{"8", "8", "8"}));
+}
+
+TEST_F(Catalogue, CopyEditsWhileChangingAndTheirCancel) {
+    auto item = series("柯南", comics);
+    auto issue = addSubItem(item, 1);
+    auto c1 = addBook(issue, "E1");
+    addBook(issue, "E2");
+    database.commit();
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+
+    ModalScript script;
+    script.expectTextInput("輸入入貨日期:", "2026/1/5");
+    doubleClickCell(f->book, 7, 1);
+    EXPECT_EQ(record(c1).enterDate, makeDateTime(2026, 1, 5, 0, 0, 0));
+    EXPECT_EQ(f->book->cell(7, 1), "2026/01/05");
+    script.expectTextInput("輸入條碼:", "e2");
+    script.expectMessage("條碼已存在.");
+    doubleClickCell(f->book, 1, 1);
+    script.expectTextInput("輸入條碼:", " e9 ");
+    doubleClickCell(f->book, 1, 1);
+    EXPECT_EQ(record(c1).barcode, "E9");
+    enterCopy(*f, "2", "E20");
+    EXPECT_EQ(count<Book>(), 3);
+
+    script.expectQuestion("取消此單?", true);
+    pressKey(f.get(), Qt::Key_F12);
+    script.verifyAllShown();
+    EXPECT_EQ(count<Book>(), 2);
+    EXPECT_EQ(record(c1).barcode, "E1");
+    EXPECT_EQ(record(c1).enterDate, kavorTDateTime::today());
+}
+
+TEST_F(Catalogue, SearchShowsTheChosenSeries) {
+    series("一", comics);
+    auto two = series("二", comics);
+    database.commit();
+    auto f = openScreen();
+    ModalScript script;
+    script.expectForm<TSearchBookForm>([&](TSearchBookForm& p) {
+        p.items.at(two);
+        return mrOk;
+    });
+    pressKey(f.get(), Qt::Key_F10);
+    script.verifyAllShown();
+    EXPECT_EQ(f->currentItem, two);
+    EXPECT_EQ(f->name->text(), "二");
+}
