@@ -79,7 +79,7 @@ void TSearchBookForm::importActionExecute() {
     int refused = 0;
     bool stopped = false;
     {
-        std::optional<BusyCursor> busy(std::in_place);
+        BusyCursor busy;
         SeriesCopyImporter importer(chosen);
         int count = static_cast<int>(reading.records.size());
         for (int k = 0; k < count && !stopped; ++k) {

@@ -307,6 +307,9 @@ TEST_F(SeriesCopies, AnUnreadableLineEndsTheImportNamedAndCounted) {
         {"A,0,X1,p,a\r\nB,5\r\nC,1,X3,p,a\r\n",
          {"第 '2' 行無法讀取, 輸入停止.", "1資料已成功由@輸入.", "1資料無法輸入."},
          {"A"}},
+        {"A,1,X1,p," + std::string(300, 'a') + "\r\nB,1,X2,p,a\r\n",
+         {"第 '1' 行超過 255 字元, 輸入停止.", "1資料已成功由@輸入."},
+         {"A"}},
         {"", {"0資料已成功由@輸入."}, {}},
     };
     int n = 0;
