@@ -1,0 +1,386 @@
+// The settings screen's frame (loading, tabs, commands, close) and its
+// member, price, password and device tabs.
+#include "SettingsFixture.h"
+
+#include "catalogue/UpdatePriceForm.h"
+#include "common/Devices.h"
+#include "common/Globals.h"
+#include "common/MemberCategoryForm.h"
+#include "common/PasswordGate.h"
+#include "platform/os/Pty.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using SystemForm = SettingsTest;
+
+TEST_F(SystemForm, OpensOnBackupWhenACategoryExistsWithTheLoadedSettings) {
+    shopName = "阿明書屋";
+    addRentalCategory("COMIC");
+    addMemberCategory("普通");
+    setConfig([](Config& c) {
+        c.everyday = true;
+        c.totalBackup = 7;
+        c.lendMark = 5;
+        c.saleMark = 3;
+        c.discount = 50;
+        c.expireCoupon = 365;
+        c.passwordSet = 0x41;
+        c.receiptType = 2;
+        c.cashier_port = 15;
+        c.cashPrinter = 2;
+        c.display_port = 4;
+        c.returnPrint = true;
+    });
+    auto f = openScreen();
+    EXPECT_EQ(f->caption(), "阿明書屋- 系統控制");
+    EXPECT_EQ(f->currentPage(), SettingsScreen::pageBackup);
+    EXPECT_EQ(f->prompt(), "請選擇類別或按[插入]鈕制.");
+    EXPECT_TRUE(f->everyday->isChecked());
+    EXPECT_FALSE(f->everytime->isChecked());
+    EXPECT_EQ(f->remainDay->value(), 7);
+    EXPECT_EQ(f->lendMark->text(), "5");
+    EXPECT_EQ(f->expireCoupon->text(), "365");
+    EXPECT_TRUE(f->passwordCheckList->checked(0));
+    EXPECT_FALSE(f->passwordCheckList->checked(1));
+    EXPECT_TRUE(f->passwordCheckList->checked(6));
+    EXPECT_TRUE(f->a4->isChecked());
+    EXPECT_FALSE(f->pos->isChecked());
+    EXPECT_TRUE(f->returnPrint->isChecked());
+    // Drawer code 15 shows the printer choice at once, on the stored printer.
+    EXPECT_FALSE(f->cashPanel->isHidden());
+    EXPECT_EQ(f->printer->itemIndex(), 2);
+    EXPECT_EQ(f->display_port->itemIndex(), 4);
+    EXPECT_EQ(f->member->count(), 1);
+    EXPECT_EQ(f->historyDate->date(), QDate(2025, 12, 14));
+    shopName.clear();
+}
+
+TEST_F(SystemForm, TabChangesSetTheirPromptsAndF11DoesNothing) {
+    auto f = openScreen();
+    struct Case {
+        int tab;
+        std::string prompt;
+    } cases[] = {
+        {1, "這裡你可以設定會員."},
+        {2, "這裡你可以執行備份和修復資料庫."},
+        {3, "請選擇租借日期, 然後按[執行清除], 所有日期前的租還記錄會被清除."},
+        {6, "請選擇租借日期, 然後按[執行清除], 所有日期前的租還記錄會被清除."},  // 收據 keeps it
+        {4, "請按[選擇更改款項]扭制去選擇要更改的款項."},
+        {5, "這裡你可以設定密碼."},
+        {7, "這裡你可以設定收銀機."},
+        {8, "這裡你可以設定收銀機."},  // 顯示器 keeps it
+        {0, "這裡你可以設定租期."},
+    };
+    for (const auto& c : cases) {
+        f->PageControl1->setCurrentIndex(c.tab);
+        EXPECT_EQ(f->prompt(), c.prompt) << c.tab;
+    }
+    pressKey(f.get(), Qt::Key_F11);  // no modal show, nothing else
+    EXPECT_TRUE(f->isVisible());
+}
+
+TEST_F(SystemForm, HelpOpensTheCurrentTabsPageWhenItExists) {
+    std::filesystem::create_directories(folder / "help");
+    std::ofstream(folder / "help" / "backup.htm") << "<html/>";
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(2);
+    ModalScript script;
+    script.expectShellOpen(ModalScript::fileUrl(path("help/backup.htm")));
+    pressKey(f.get(), Qt::Key_F1);
+    f->PageControl1->setCurrentIndex(3);
+    pressKey(f.get(), Qt::Key_F1);  // no page: nothing
+    script.verifyAllShown();
+}
+
+TEST_F(SystemForm, CloseWritesTheShownSettingsAndCommits) {
+    setConfig([](Config& c) {
+        c.cashPrinter = 1;
+        c.receiptType = 3;
+    });
+    drawerPrinterIndex = 1;
+    auto f = openScreen();
+    typeInto(f->lendMark, "4");
+    typeInto(f->saleMark, "6");
+    typeInto(f->discount, "80");
+    typeInto(f->expireCoupon, "90");
+    f->cashier_port->setItemIndex(13);
+    f->display_port->setItemIndex(2);
+    f->printer->setItemIndex(0);
+    f->salePrint->setChecked(true);
+    pressKey(f.get(), Qt::Key_F12);
+    EXPECT_FALSE(f->isVisible());
+    database.rollback();
+    Config c = config();
+    EXPECT_EQ(c.lendMark, 4);
+    EXPECT_EQ(c.saleMark, 6);
+    EXPECT_EQ(c.discount, 80);
+    EXPECT_EQ(c.expireCoupon, 90);
+    EXPECT_EQ(c.cashier_port, 13);
+    EXPECT_EQ(c.display_port, 2);
+    EXPECT_EQ(c.cashPrinter, 0);
+    EXPECT_TRUE(c.salePrint);
+    EXPECT_EQ(c.receiptType, 1);  // shown as A4, stored as 1
+    EXPECT_EQ(drawerPrinterIndex, 1);  // the running copy is the drawer test's alone
+}
+
+TEST_F(SystemForm, ANumberThatIsNotOneStopsTheClose) {
+    int stored = config().lendMark;
+    auto f = openScreen();
+    typeInto(f->lendMark, "4");
+    typeInto(f->expireCoupon, "一年");
+    ModalScript script;
+    script.expectError("'一年' is not a valid integer value.");
+    pressKey(f.get(), Qt::Key_F12);
+    script.verifyAllShown();
+    EXPECT_TRUE(f->isVisible());
+    database.rollback();
+    EXPECT_EQ(config().lendMark, stored);
+}
+
+TEST_F(SystemForm, LendingOnlyEditionHidesSaleControlsYetWritesThem) {
+    editionCode = 1;
+    setConfig([](Config& c) { c.saleMark = 9; });
+    auto f = openScreen();
+    editionCode = 0;
+    EXPECT_TRUE(f->saleMark->isHidden());
+    EXPECT_TRUE(f->removeSale->isHidden());
+    EXPECT_TRUE(f->salePanel->isHidden());
+    EXPECT_EQ(f->saleMark->text(), "9");
+    pressKey(f.get(), Qt::Key_F12);
+    EXPECT_EQ(config().saleMark, 9);
+}
+
+// ----- member categories ------------------------------------------------------
+
+TEST_F(SystemForm, MemberCategoriesAreAddedEditedAndDeletedOnAnyTabButTheFirst) {
+    dbReference<MemberCategory> used = addMemberCategory("永久", 0);
+    addMember(1, "陳大文", used);
+    database.commit();
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(f->member->item(0)->text().toStdString(), "永久 日數: 0 首費: 0 續費: 0");
+
+    ModalScript script;
+    script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
+        EXPECT_EQ(d.expireDay->text(), "365");
+        typeInto(d.name, "普通");
+        typeInto(d.enterPrice, "50");
+        typeInto(d.continuePrice, "30");
+        pressKey(&d, Qt::Key_F10);
+    });
+    pressKey(f.get(), Qt::Key_F6);
+    EXPECT_EQ(f->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 30");
+    EXPECT_EQ(f->member->currentRow(), 1);
+
+    // Edit from tab 3: the dialog shows the stored values.
+    f->PageControl1->setCurrentIndex(3);
+    script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
+        EXPECT_EQ(d.name->text(), "普通");
+        EXPECT_EQ(d.enterPrice->text(), "50");
+        typeInto(d.continuePrice, "25.5");
+        return mrOk;
+    });
+    pressKey(f.get(), Qt::Key_F8);
+    EXPECT_EQ(f->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 25.5");
+
+    // A category with members stays.
+    f->member->setCurrentRow(0);
+    script.expectQuestion("刪除這個會員類別嗎?", true).expectMessage("還有會員在這個類別.");
+    pressKey(f.get(), Qt::Key_F7);
+    // One without members goes, and the first line is chosen.
+    f->member->setCurrentRow(1);
+    script.expectQuestion("刪除這個會員類別嗎?", true);
+    f->PageControl1->setCurrentIndex(8);
+    pressKey(f.get(), Qt::Key_F7);
+    script.verifyAllShown();
+    EXPECT_EQ(f->member->count(), 1);
+    EXPECT_EQ(f->member->currentRow(), 0);
+
+    database.rollback();
+    dbCursor<MemberCategory> c;
+    ASSERT_EQ(c.select(), 1);
+    EXPECT_EQ(c->name, "永久");
+}
+
+TEST_F(SystemForm, MemberCategoryEditWithoutAChosenLineDoesNothing) {
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(1);
+    ModalScript script;  // nothing may show
+    f->updateMemberCategory();
+    script.verifyAllShown();
+}
+
+// ----- price overview and bulk update -------------------------------------------
+
+TEST_F(SystemForm, PriceOverviewStartsEachRangeFromTheFirstSeries) {
+    addRentalCategory("EMPTY");
+    dbReference<Category> dear = addRentalCategory("DEAR");
+    dbReference<Category> mixed = addRentalCategory("MIXED");
+    auto series = [&](dbReference<Category> c, float price, float punish, float deposit) {
+        dbReference<Item> i = addItem("x", c);
+        dbCursor<Item> u(dbCursorForUpdate);
+        u.at(i);
+        u->price = price;
+        u->punish = punish;
+        u->deposit = deposit;
+        u.update();
+    };
+    series(dear, 1200, 1500, 2000);
+    series(dear, 1000, 1600, 2000);
+    series(mixed, 5, 1, 0);
+    series(mixed, 2.5, 3, 10);
+    database.commit();
+    auto f = openScreen();
+    EXPECT_EQ(f->priceList->cell(0, 0), "");  // built on the first visit only
+    f->PageControl1->setCurrentIndex(4);
+    EXPECT_TRUE(f->priceRangesShown);
+    auto row = [](StringGrid* g, int r) {
+        return g->cell(0, r) + " " + g->cell(1, r) + " " + g->cell(2, r);
+    };
+    EXPECT_EQ(row(f->priceList, 0), "EMPTY 0 0");
+    EXPECT_EQ(row(f->depositList, 0), "EMPTY 0 0");
+    EXPECT_EQ(row(f->priceList, 1), "DEAR 1000 1200");
+    EXPECT_EQ(row(f->punishList, 1), "DEAR 1500 1600");
+    EXPECT_EQ(row(f->depositList, 1), "DEAR 2000 2000");
+    EXPECT_EQ(row(f->priceList, 2), "MIXED 2.5 5");
+    EXPECT_EQ(row(f->punishList, 2), "MIXED 1 3");
+    EXPECT_EQ(row(f->depositList, 2), "MIXED 0 10");
+}
+
+TEST_F(SystemForm, BulkPriceUpdateCommitsOnOkAndRollsBackOtherwise) {
+    dbReference<Category> c = addRentalCategory("COMIC");
+    addItem("海賊王", c);
+    database.commit();
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(4);
+    EXPECT_EQ(f->priceList->cell(2, 0), "0");
+
+    ModalScript script;
+    script.expectForm<TUpdatePriceForm>([](TUpdatePriceForm& u) {
+        typeInto(u.priceUpdate, "3");
+        ModalScript inner;
+        inner.expectMessage("更改成功.");
+        clickButton(u.updatePunish);
+        inner.verifyAllShown();
+        return mrCancel;
+    });
+    clickButton(f->selectUpdate);
+    EXPECT_EQ(f->priceList->cell(2, 0), "0");
+    dbCursor<Item> items;
+    items.select();
+    EXPECT_FLOAT_EQ(items->price, 0);
+
+    script.expectForm<TUpdatePriceForm>([](TUpdatePriceForm& u) {
+        typeInto(u.priceUpdate, "2.5");
+        ModalScript inner;
+        inner.expectMessage("更改成功.");
+        clickButton(u.updatePunish);
+        pressKey(&u, Qt::Key_F9);
+    });
+    clickButton(f->selectUpdate);
+    script.verifyAllShown();
+    EXPECT_EQ(f->priceList->cell(2, 0), "2.5");
+    database.rollback();
+    items.select();
+    EXPECT_FLOAT_EQ(items->price, 2.5f);
+    EXPECT_EQ(f->updatePriceForms.size(), 2u);  // kept until the screen goes
+}
+
+// ----- password -------------------------------------------------------------------
+
+TEST_F(SystemForm, PasswordChangeChecksTheNewTextsFirstThenTheOldPassword) {
+    setConfig([](Config& c) { c.password = "舊的"; });  // kept as typed by an older version
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(5);
+    ModalScript script;
+    script.expectMessage("新密碼和確認密碼不同.").expectMessage("舊密碼錯誤.").expectMessage("密碼已成功更改.");
+
+    typeInto(f->oldPassword, "錯");
+    typeInto(f->newPassword, "abc");
+    typeInto(f->confirmPassword, "abd");
+    clickButton(f->BitBtn1);
+    typeInto(f->confirmPassword, "abc");
+    clickButton(f->BitBtn1);
+    EXPECT_EQ(f->newPassword->text(), "abc");  // refused: the edits stay
+    EXPECT_EQ(config().password, "舊的");
+
+    typeInto(f->oldPassword, "舊的");
+    f->passwordCheckList->setChecked(1, true);
+    f->passwordCheckList->setChecked(6, true);
+    clickButton(f->BitBtn1);
+    script.verifyAllShown();
+    EXPECT_EQ(f->oldPassword->text(), "");
+    EXPECT_EQ(f->newPassword->text(), "");
+    EXPECT_EQ(f->confirmPassword->text(), "");
+    EXPECT_TRUE(f->passwordCheckList->checked(6));
+    database.rollback();
+    Config c = config();
+    EXPECT_EQ(c.passwordSet, 0x42);
+    EXPECT_EQ(c.password.rfind("$pbkdf2-sha256$", 0), 0u);
+    EXPECT_TRUE(passwordMatches(c.password, "abc"));
+}
+
+TEST_F(SystemForm, WithoutAPasswordTheMaskIsStoredAndNothingIsGuarded) {
+    auto f = openScreen();
+    f->passwordCheckList->setChecked(0, true);
+    ModalScript script;
+    script.expectMessage("密碼已成功更改.");
+    clickButton(f->BitBtn1);
+    script.verifyAllShown();
+    EXPECT_EQ(config().passwordSet, 0x01);
+    EXPECT_EQ(config().password, "");
+    EXPECT_EQ(passwordGate(nullptr, 0x01), PasswordAnswer::Open);
+}
+
+// ----- devices ----------------------------------------------------------------------
+
+TEST_F(SystemForm, DrawerChoiceShowsThePrinterOnlyForUsb) {
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(7);
+    EXPECT_TRUE(f->cashPanel->isHidden());
+    f->cashier_port->button(15)->click();
+    EXPECT_FALSE(f->cashPanel->isHidden());
+    f->cashier_port->button(3)->click();
+    EXPECT_TRUE(f->cashPanel->isHidden());
+}
+
+TEST_F(SystemForm, DrawerTestUsesTheChosenEntries) {
+    writeFile("lpt1", "");
+    drawerPrinterIndex = 0;
+    auto f = openScreen();
+    f->cashier_port->setItemIndex(13);
+    clickButton(f->openButton);
+    EXPECT_EQ(readFile("lpt1"), "\x1B\x70\x01\x64\x64");
+    EXPECT_EQ(drawerPrinterIndex, 0);
+
+    // USB: the chosen printer becomes the running drawer printer first.
+    f->cashier_port->setItemIndex(15);
+    f->printer->setItemIndex(2);
+    ModalScript script;
+    script.expectPlainMessage("Printer index out of range");  // no such printer in this test
+    clickButton(f->openButton);
+    script.verifyAllShown();
+    EXPECT_EQ(drawerPrinterIndex, 2);
+
+    f->cashier_port->setItemIndex(0);
+    clickButton(f->openButton);  // nothing
+    EXPECT_EQ(config().cashier_port, 0);  // a test stores nothing
+}
+
+TEST_F(SystemForm, DisplayTestWritesTheSampleToTheChosenPort) {
+    Pty com3;
+    std::filesystem::create_symlink(com3.slaveName, folder / "COM3");
+    auto f = openScreen();
+    f->display_port->setItemIndex(3);
+    clickButton(f->displayButton);
+    EXPECT_EQ(com3.received(), "\x1Bs1\x1BQA 123456.78\r");
+    f->display_port->setItemIndex(0);
+    clickButton(f->displayButton);  // nothing, no message
+}
+
+}  // namespace
