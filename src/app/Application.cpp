@@ -1,15 +1,20 @@
 #include "app/Application.h"
 
-#include "app/Edition.h"
+#include "app/KavBookstoreForm.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QLocale>
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QString::fromUtf8(editionTitle()));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    QLocale::setDefault(QLocale::system());
+    app.setQuitOnLastWindowClosed(false);
+
+    TKavBookstoreForm menu;
+    if (int code = menu.startUp()) return code;
+    QObject::connect(&menu, &TKavBookstoreForm::closed, &app, [] { QCoreApplication::exit(0); },
+                     Qt::QueuedConnection);
+    menu.show();
+    app.exec();
+    return 0;
 }

@@ -123,3 +123,11 @@ bool shellOpenUrl(const std::string& scheme, const std::string& path) {
     url.setPath(qs(path));
     return openUrl(url);
 }
+
+bool shellOpenWebPage(const std::string& host, const std::string& path) {
+    QUrl url;
+    url.setScheme("https");
+    url.setHost(qs(host));
+    url.setPath(qs(path.empty() ? std::string("/") : path));
+    return openUrl(url);
+}

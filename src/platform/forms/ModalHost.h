@@ -106,3 +106,5 @@ int choosePrinter(const std::vector<std::string>& printers, int current);
 bool shellOpenFile(const std::string& path);
 // Shell open of a URL built from its scheme and path, e.g. ("mailto", "a@b.tw").
 bool shellOpenUrl(const std::string& scheme, const std::string& path);
+// Shell open of a web page: "https://" + host + path.
+bool shellOpenWebPage(const std::string& host, const std::string& path);

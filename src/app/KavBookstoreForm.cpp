@@ -1,0 +1,224 @@
+#include "app/KavBookstoreForm.h"
+
+#include "app/Edition.h"
+#include "common/Globals.h"
+#include "common/PasswordGate.h"
+#include "data/Records.h"
+#include "platform/db/Cursor.h"
+#include "platform/forms/Colors.h"
+#include "platform/forms/LogFont.h"
+#include "settings/SetupForm.h"
+#include "settings/SystemForm.h"
+
+#include <QStyle>
+
+namespace {
+QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap picture, int width = 150) {
+    auto* b = new QToolButton(parent);
+    b->setGeometry(x, y, width, 80);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIconSize(QSize(32, 32));
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}
+
+// Gradient buttons on the shop's green.
+constexpr const char* menuStyle =
+    "QToolButton { color: #102010; font-size: 18px; font-weight: bold; border: 1px solid #1c3d1c;"
+    " border-radius: 8px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #ffffff, stop:0.5 #e2f2e6, stop:1 #9ccfae); }"
+    "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #ffffff, stop:0.5 #f2fbf4, stop:1 #b8e4c6); }"
+    "QToolButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #9ccfae, stop:1 #ffffff); }"
+    "QToolButton:focus { border: 2px solid #ffffff; }"
+    "QToolButton:disabled { color: #7a8a7a; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #e8e8e8, stop:1 #b8c0b8); }";
+
+template <class T>
+bool anyRecord() {
+    dbCursor<T> c;
+    return c.select() > 0;
+}
+}  // namespace
+
+TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
+    setCaption(editionTitle());
+    resize(800, 600);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, qColor(4227072));
+    setPalette(pal);
+    QFont f = font();
+    f.setFamily(drawingFamily("細明體"));
+    setFont(f);
+    setStyleSheet(menuStyle);
+
+    registerName = new Label(shopName, this);
+    registerName->setGeometry(8, 23, 769, 60);
+    registerName->setAlignment(Qt::AlignCenter);
+    registerName->setFontColor(clWhite);
+    registerName->setBold(true);
+    registerName->setPointSize(32);
+
+    BitBtn2 = menuButton(this, 50, 92, QStyle::SP_ArrowRight);
+    BitBtn1 = menuButton(this, 230, 92, QStyle::SP_ArrowLeft);
+    BitBtn3 = menuButton(this, 410, 92, QStyle::SP_FileDialogDetailedView);
+    BitBtn4 = menuButton(this, 590, 92, QStyle::SP_FileDialogContentsView);
+    BitBtn5 = menuButton(this, 50, 192, QStyle::SP_DirIcon);
+    BitBtn6 = menuButton(this, 230, 192, QStyle::SP_DirHomeIcon);
+    BitBtn7 = menuButton(this, 410, 192, QStyle::SP_FileDialogInfoView);
+    backupButton = menuButton(this, 590, 192, QStyle::SP_DialogSaveButton);
+    inButton = menuButton(this, 50, 292, QStyle::SP_ArrowDown);
+    outButton = menuButton(this, 230, 292, QStyle::SP_ArrowUp);
+    enterHouse = menuButton(this, 410, 292, QStyle::SP_FileDialogNewFolder);
+    helpButton = menuButton(this, 590, 292, QStyle::SP_DialogHelpButton);
+    BitBtn8 = menuButton(this, 230, 392, QStyle::SP_DialogCloseButton, 331);
+
+    lendBook = addAction("租借 (F2)", Qt::Key_F2, [this] { lendBookExecute(); });
+    returnBook = addAction("交還 (F3)", Qt::Key_F3, [this] { returnBookExecute(); });
+    holdBook = addAction("留書 (F4)", Qt::Key_F4, [this] { holdBookExecute(); });
+    report = addAction("報表 (F5)", Qt::Key_F5, [this] { reportExecute(); });
+    bookstore = addAction("書庫 (F6)", Qt::Key_F6, [this] { bookstoreExecute(); });
+    member = addAction("會員 (F7)", Qt::Key_F7, [this] { memberExecute(); });
+    system = addAction("系統 (F8)", Qt::Key_F8, [this] { systemExecute(); });
+    backupAction = addAction("備份 (F9)", Qt::Key_F9, [this] { backupActionExecute(); });
+    inAction = addAction("進貨(F10)", Qt::Key_F10, [this] { inActionExecute(); });
+    outAction = addAction("銷貨(F11)", Qt::Key_F11, [this] { outActionExecute(); });
+    enterAction = addAction("存倉", 0, [this] { enterActionExecute(); });
+    helpAction = addAction("說明 (F1)", Qt::Key_F1, [this] { helpActionExecute(); });
+    exitButton = addAction("離開 F12", Qt::Key_F12, [this] { exitButtonExecute(); });
+
+    lendBook->bind(BitBtn2);
+    returnBook->bind(BitBtn1);
+    holdBook->bind(BitBtn3, false);
+    BitBtn3->setText("留貨 (F4)");
+    report->bind(BitBtn4);
+    bookstore->bind(BitBtn5, false);
+    BitBtn5->setText("貨庫 (F6)");
+    member->bind(BitBtn6);
+    system->bind(BitBtn7);
+    backupAction->bind(backupButton);
+    inAction->bind(inButton);
+    outAction->bind(outButton);
+    enterAction->bind(enterHouse);
+    helpAction->bind(helpButton);
+    exitButton->bind(BitBtn8);
+}
+
+// ----- action rules ----------------------------------------------------------
+
+void TKavBookstoreForm::applyActionRules(bool withSales) {
+    bookstore->setEnabled(anyRecord<Category>());
+    member->setEnabled(anyRecord<MemberCategory>());
+    bool lending = member->isEnabled() && bookstore->isEnabled();
+    lendBook->setEnabled(lending);
+    returnBook->setEnabled(lending);
+    holdBook->setEnabled(lending);
+    report->setEnabled(lending);
+    if (withSales) {
+        inAction->setEnabled(lending);
+        outAction->setEnabled(lending);
+    }
+}
+
+void TKavBookstoreForm::applyLendingOnlyLayout() {
+    inAction->setEnabled(false);
+    outAction->setEnabled(false);
+    inButton->hide();
+    outButton->hide();
+    helpButton->move(enterHouse->x(), helpButton->y());
+    enterHouse->move(outButton->x(), enterHouse->y());
+}
+
+bool TKavBookstoreForm::idle() const { return backupButton->isEnabled(); }
+
+void TKavBookstoreForm::FormShow() {
+    if (lendBook->isEnabled()) return;
+    runSetupWizard();
+    applyActionRules(editionCode == 0);
+}
+
+void TKavBookstoreForm::runSetupWizard() {
+    TSetupForm wizard(this);
+    wizard.loadSettings();
+    wizard.startFolder = startFolder;
+    wizard.ShowModal();
+}
+
+// ----- actions -----------------------------------------------------------------
+
+void TKavBookstoreForm::lendBookExecute() {
+    if (!idle()) return;
+    runCounters(CounterKind::Lend, cashOnly, [this](CounterKind k, bool& isCash) { return showCounter(k, isCash); });
+}
+
+void TKavBookstoreForm::returnBookExecute() {
+    if (!idle()) return;
+    runCounters(CounterKind::Return, cashOnly, [this](CounterKind k, bool& isCash) { return showCounter(k, isCash); });
+}
+
+int TKavBookstoreForm::showCounter(CounterKind kind, bool& isCash) {
+    // The lending counter TLendForm and the return counter TReturnForm plug in
+    // here: construct, tick isCash, show modally, read isCash back, delete.
+    (void)kind;
+    (void)isCash;
+    return mrNone;
+}
+
+void TKavBookstoreForm::holdBookExecute() {
+    if (!idle()) return;
+    // The holds and requests screen TReserveForm opens here.
+}
+
+void TKavBookstoreForm::reportExecute() {
+    if (!idle()) return;
+    if (passwordGate(this, 0x02) == PasswordAnswer::Refused) return;
+    // The report screen TReportForm opens here.
+}
+
+void TKavBookstoreForm::bookstoreExecute() {
+    if (!idle()) return;
+    // The catalogue screen TBookstoreForm opens here when its loadCategories agrees.
+}
+
+void TKavBookstoreForm::memberExecute() {
+    if (!idle()) return;
+    // The member screen TMemberForm opens here when its loadCategories agrees.
+}
+
+void TKavBookstoreForm::systemExecute() {
+    if (!idle()) return;
+    if (passwordGate(this, 0x01) == PasswordAnswer::Refused) return;
+    {
+        TSystemForm settings(this);
+        settings.loadSettings();
+        settings.startFolder = startFolder;
+        settings.ShowModal();
+    }
+    // Categories may have come or gone.
+    applyActionRules(editionCode == 0);
+}
+
+void TKavBookstoreForm::inActionExecute() {
+    if (!idle()) return;
+    // The stock-in screen TInForm opens here when its loadCategories agrees.
+}
+
+void TKavBookstoreForm::outActionExecute() {
+    if (!idle()) return;
+    // The sales counter TOutForm opens here.
+}
+
+void TKavBookstoreForm::enterActionExecute() {
+    // Shelf moving THouseForm opens here; OK commits its moves, anything else
+    // rolls them back.
+}
+
+void TKavBookstoreForm::helpActionExecute() { openHelpPage("index.htm"); }
+
+void TKavBookstoreForm::exitButtonExecute() {
+    if (!idle()) return;
+    closeForm();
+}

@@ -1,0 +1,299 @@
+// Start-up from the program's entry to the menu: edition guard, old data
+// file, opening, the settings record and the daily backup.
+#include "AppFixture.h"
+
+#include "app/Startup.h"
+#include "common/Devices.h"
+#include "common/Globals.h"
+#include "platform/text/Cp950.h"
+#include "settings/SetupForm.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+kavorTDateTime day(int y, int m, int d) { return makeDateTime(y, m, d, 0, 0, 0); }
+}  // namespace
+
+using Startup = AppTest;
+
+TEST_F(Startup, FirstStartMakesTheFilesAndDefaultSettingsAndAsksForSetup) {
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    script.verifyAllShown();
+
+    EXPECT_EQ(readFile("version.cfg"), "0\n");
+    EXPECT_TRUE(fs::exists(path("Kavor.kav")));
+    EXPECT_EQ(menu->startFolder, folder.string());
+    EXPECT_EQ(startFolder, folder.string());
+    EXPECT_EQ(menu->caption(), "租借銷售系統");
+
+    // Everything start-up wrote is committed.
+    database.rollback();
+    dbCursor<Config> config;
+    ASSERT_EQ(config.select(), 1);
+    EXPECT_EQ(config->version, 30014);
+    EXPECT_TRUE(config->everyday);
+    EXPECT_EQ(config->totalBackup, 7);
+    EXPECT_EQ(config->lastBackup, 0);
+    EXPECT_EQ(config->regName, "示範租借店");
+    EXPECT_EQ(config->lastBackupDate, day(2026, 12, 14));
+    dbCursor<BookStoreConfig> captions;
+    ASSERT_EQ(captions.select(), 1);
+    EXPECT_EQ(captions->publisher, "出版社:");
+    EXPECT_EQ(captions->author, "作者:");
+    EXPECT_TRUE(captions->holdBarcode);
+
+    EXPECT_EQ(shopName, "示範租借店");
+    EXPECT_EQ(menu->registerName->text(), "示範租借店");
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".kbf") << "no backup on the first day";
+
+    // Without categories lending is off, which sends the first show to the setup wizard.
+    EXPECT_FALSE(menu->lendBook->isEnabled());
+    EXPECT_FALSE(menu->cashOnly);
+    script.expectForm<TSetupForm>([&](TSetupForm& wizard) {
+        EXPECT_EQ(wizard.startFolder, folder.string());
+        pressKey(&wizard, Qt::Key_F12);
+    });
+    menu->show();
+    script.verifyAllShown();
+    EXPECT_FALSE(menu->lendBook->isEnabled());
+}
+
+struct GuardCase {
+    const char* name;
+    int edition;
+    bool dataFile;
+    const char* versionFile;  // nullptr: none
+    const char* refusal;      // nullptr: start-up goes on
+    const char* versionAfter;
+};
+
+TEST_F(Startup, EditionGuard) {
+    const GuardCase cases[] = {
+        {"data file without version.cfg", 0, true, nullptr, "無法升級這版本, 請聯絡 www.kavor.example 查詢", nullptr},
+        {"later edition", 0, false, "1\n", "系統已使用過版本 1, 無法改為舊版本 0", "1\n"},
+        {"much later edition", 1, false, "7", "系統已使用過版本 7, 無法改為舊版本 1", "7"},
+        {"earlier edition", 1, false, "0\n", nullptr, "0\n"},
+        {"same edition", 1, true, "1\n", nullptr, "1\n"},
+        {"empty file", 0, false, "", nullptr, ""},
+        {"no number", 0, true, "abc\n", nullptr, "abc\n"},
+        {"no file", 1, false, nullptr, nullptr, "1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path("Kavor.kav"));
+        fs::remove(path("version.cfg"));
+        if (c.dataFile) makeDataFile([] { insert(settings()); });
+        fs::remove(path("version.cfg"));
+        if (c.versionFile) writeFile("version.cfg", c.versionFile);
+        std::string dataBefore = c.dataFile ? readFile("Kavor.kav") : "";
+        editionCode = c.edition;
+
+        ModalScript script;
+        if (c.refusal) script.expectMessage(c.refusal);
+        int code = start();
+        script.verifyAllShown();
+        EXPECT_EQ(code, c.refusal ? 1 : 0);
+        EXPECT_EQ(database.isOpen(), !c.refusal);
+        if (c.versionAfter)
+            EXPECT_EQ(readFile("version.cfg"), c.versionAfter);
+        else
+            EXPECT_FALSE(fs::exists(path("version.cfg")));
+        if (c.refusal && c.dataFile) EXPECT_EQ(readFile("Kavor.kav"), dataBefore);
+        menu.reset();
+        if (database.isOpen()) database.close();
+        database.folder.clear();
+    }
+}
+
+TEST_F(Startup, AnEditionsOldDataFileIsAdoptedOnlyWithoutKavorKav) {
+    struct Case {
+        int edition;
+        const char* oldName;
+        bool kavorToo;
+        const char* shop;  // the name the menu shows
+    } cases[] = {
+        {0, "KavLendSale.kav", false, "舊租售店"},
+        {1, "KavBookstore.kav", false, "舊租售店"},
+        {0, "KavLendSale.kav", true, "新店"},
+        {0, "KavBookstore.kav", false, "示範租借店"},  // the other edition's file stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.oldName);
+        for (const char* f : {"Kavor.kav", "KavLendSale.kav", "KavBookstore.kav", "version.cfg"}) fs::remove(path(f));
+        makeDataFile([] {
+            Config old = settings();
+            old.regName = "舊租售店";
+            insert(old);
+        });
+        fs::rename(path("Kavor.kav"), path(c.oldName));
+        if (c.kavorToo)
+            makeDataFile([] {
+                Config current = settings();
+                current.regName = "新店";
+                insert(current);
+            });
+        writeFile("version.cfg", std::to_string(c.edition) + "\n");
+        editionCode = c.edition;
+
+        ModalScript script;
+        ASSERT_EQ(start(), 0);
+        EXPECT_EQ(shopName, c.shop);
+        EXPECT_TRUE(fs::exists(path("Kavor.kav")));
+        bool adopted = std::string(c.shop) == "舊租售店";
+        EXPECT_EQ(fs::exists(path(c.oldName)), !adopted);
+        menu.reset();
+        database.close();
+        database.folder.clear();
+    }
+}
+
+TEST_F(Startup, AFileThatIsNoDatabaseIsRefusedAndKept) {
+    writeFile("Kavor.kav", "not a data file at all, but the shop's own bytes");
+    writeFile("version.cfg", "0\n");
+    ModalScript script;
+    script.expectMessage("資料庫開啟錯誤.");
+    EXPECT_EQ(start(), 1);
+    script.verifyAllShown();
+    EXPECT_FALSE(database.isOpen());
+    EXPECT_EQ(readFile("Kavor.kav"), "not a data file at all, but the shop's own bytes");
+}
+
+TEST_F(Startup, ASecondCopyOfTheProgramIsRefused) {
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=StartupChild.DISABLED_StartWhileAnotherRuns"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("KAVOR_CHILD_FOLDER", folder.c_str(), 1);
+    pid_t pid;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    unsetenv("KAVOR_CHILD_FOLDER");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 42) << "the second copy must show its message and end with code 1";
+    // The first copy goes on with its file.
+    EXPECT_EQ(storedSettings().regName, "示範租借店");
+}
+
+// Run by the test above in a process of its own.
+TEST(StartupChild, DISABLED_StartWhileAnotherRuns) {
+    const char* dir = std::getenv("KAVOR_CHILD_FOLDER");
+    if (!dir) GTEST_SKIP();
+    fs::current_path(dir);
+    ModalScript script;
+    script.expectMessage("資料庫不能同時開啟.");
+    TKavBookstoreForm menu;
+    int code = menu.startUp();
+    bool told = script.shownTexts() == std::vector<std::string>{"資料庫不能同時開啟."};
+    std::_Exit(code == 1 && told && !database.isOpen() ? 42 : 3);
+}
+
+TEST_F(Startup, SettingsGiveTheShopNameCutAtACharacterAndTheDrawerPrinter) {
+    std::string longName = "A";
+    for (int i = 0; i < 50; ++i) longName += "書";
+    makeDataFile([&] {
+        Config c = settings();
+        c.regName = longName;
+        c.cashPrinter = 3;
+        insert(c);
+    });
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    EXPECT_EQ(big5Length(shopName), 87u);
+    EXPECT_EQ(shopName, cutBig5(longName, 87));
+    EXPECT_EQ(shopName.substr(0, 4), "A書");
+    EXPECT_EQ(menu->registerName->text(), shopName);
+    EXPECT_EQ(drawerPrinterIndex, 3);
+    EXPECT_EQ(storedSettings().regName, longName) << "the stored name is not cut";
+}
+
+TEST_F(Startup, DailyBackupWritesTheNextSlotOncePerDay) {
+    struct Case {
+        int lastBackup, totalBackup;
+        int slotWritten, lastBackupAfter;
+    } cases[] = {{6, 7, 6, 0}, {6, 3, 6, 1}, {2, 0, 2, 2}, {0, 7, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "lastBackup " << c.lastBackup << " of " << c.totalBackup);
+        for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+        makeDataFile([&] {
+            Config s = defaultConfig();
+            s.lastBackupDate = day(2026, 12, 13);
+            s.lastBackup = static_cast<int1>(c.lastBackup);
+            s.totalBackup = static_cast<int1>(c.totalBackup);
+            insert(s);
+        });
+        std::string archive = automaticBackupName(folder.string(), c.slotWritten);
+        {
+            ModalScript script;
+            ASSERT_EQ(start(), 0);
+            script.verifyAllShown();
+        }
+        ASSERT_TRUE(fs::exists(archive)) << archive;
+        Config after = storedSettings();
+        EXPECT_EQ(after.lastBackup, c.lastBackupAfter);
+        EXPECT_EQ(after.lastBackupDate, day(2026, 12, 14));
+        // The settings were committed before the file was archived.
+        auto archived = archivedSettings(archive);
+        EXPECT_EQ(archived.lastBackup, c.lastBackupAfter);
+        EXPECT_EQ(archived.lastBackupDate, day(2026, 12, 14).stamp);
+        menu.reset();
+        database.close();
+        database.folder.clear();
+
+        // A second start on the same day makes none.
+        fs::remove(archive);
+        {
+            ModalScript script;
+            ASSERT_EQ(start(), 0);
+        }
+        EXPECT_FALSE(fs::exists(archive));
+        EXPECT_EQ(storedSettings().lastBackup, c.lastBackupAfter);
+        menu.reset();
+        database.close();
+        database.folder.clear();
+    }
+}
+
+TEST_F(Startup, NoDailyBackupWhenItIsOff) {
+    makeDataFile([] {
+        Config s = settings();
+        s.lastBackupDate = day(2026, 1, 1);
+        insert(s);
+    });
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    EXPECT_FALSE(fs::exists(path("Kavor0.kbf")));
+    EXPECT_EQ(storedSettings().lastBackupDate, day(2026, 1, 1));
+}
+
+TEST_F(Startup, AFailedDailyBackupIsReportedAndStartUpGoesOn) {
+    makeDataFile([] {
+        Config s = defaultConfig();
+        s.lastBackupDate = day(2026, 12, 1);
+        s.lastBackup = 4;
+        insert(s);
+    });
+    // Something that is not a file stands where the archive goes.
+    fs::create_directories(path("Kavor4.kbf/keep"));
+    ModalScript script;
+    script.expectPlainMessage("Cannot write to archive").expectMessage("備份失敗.");
+    ASSERT_EQ(start(), 0);
+    script.verifyAllShown();
+    EXPECT_TRUE(database.isOpen());
+    EXPECT_TRUE(fs::is_directory(path("Kavor4.kbf")));
+    EXPECT_EQ(storedSettings().lastBackup, 5);
+}

@@ -1,0 +1,147 @@
+// Start-up brings the data of older versions up to date.
+#include "AppFixture.h"
+
+#include "app/Upgrade.h"
+#include "support/ModalScript.h"
+
+namespace {
+// Data as version `version` left it: the fields later versions added still
+// hold what the engine gives a new field (0, false, "", date 0.0).
+void writeOldShop(int version) {
+    Config c = AppTest::settings();
+    c.version = static_cast<int2>(version);
+    c.expireCoupon = 30;
+    insert(c);
+
+    Category cat;
+    cat.name = "漫畫";
+    cat.price = 8;
+    cat.deposit = 20;
+    cat.punish = 2;
+    cat.coupon = 1;
+    cat.punishCoupon = 0.5f;
+    cat.useNewSetup = true;
+    auto catRef = insert(cat);
+
+    Member withCoupons;
+    withCoupons.id = 1;
+    withCoupons.name = "陳大文";
+    withCoupons.hkid = "a123456(7)";
+    withCoupons.needDeposit = true;
+    withCoupons.discount = 10;
+    withCoupons.couponDate = 0.0;
+    auto m1 = insert(withCoupons);
+    Member without;
+    without.id = 2;
+    without.name = "李小明";
+    without.hkid = "z765432(1)陳";
+    without.needDeposit = true;
+    without.discount = 5;
+    without.couponDate = 0.0;
+    auto m2 = insert(without);
+
+    for (auto when : {makeDateTime(2025, 3, 1, 9, 0, 0), makeDateTime(2026, 6, 30, 18, 30, 0),
+                      makeDateTime(2024, 1, 2, 12, 0, 0)}) {
+        Coupon cp;
+        cp.member = m1;
+        cp.transDate = when;
+        cp.coupon = 10;
+        insert(cp);
+    }
+    Lend lend;
+    lend.member = m2;
+    lend.gift = 3;
+    insert(lend);
+    LendHistory history;
+    history.member = m1;
+    history.gift = 2;
+    insert(history);
+    (void)catRef;
+}
+
+template <class T>
+T first(const char* condition = nullptr) {
+    dbCursor<T> c;
+    if ((condition ? c.select(condition) : c.select()) == 0) {
+        ADD_FAILURE() << "no record";
+        return {};
+    }
+    return *c;
+}
+}  // namespace
+
+using Upgrade = AppTest;
+
+TEST_F(Upgrade, From30005EveryStepRuns) {
+    makeDataFile([] { writeOldShop(30005); });
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    database.rollback();  // what follows was committed
+
+    Config c = storedSettings();
+    EXPECT_EQ(c.version, 30014);
+    EXPECT_EQ(c.expireCoupon, 0);
+
+    Category cat = first<Category>();
+    EXPECT_EQ(cat.newPrice, 8);
+    EXPECT_EQ(cat.newDeposit, 20);
+    EXPECT_EQ(cat.newPunish, 2);
+    EXPECT_EQ(cat.newCoupon, 1);
+    EXPECT_EQ(cat.newPunishCoupon, 0.5f);
+    EXPECT_EQ(cat.newRemainDay, 1);
+    EXPECT_FALSE(cat.useNewSetup);
+
+    Member m1 = first<Member>("id=1");
+    EXPECT_EQ(m1.hkid, "A123456(7)");
+    EXPECT_FALSE(m1.needDeposit);
+    EXPECT_EQ(m1.discount, 0);
+    EXPECT_EQ(m1.couponDate, makeDateTime(2026, 6, 30, 18, 30, 0)) << "the newest coupon purchase";
+    Member m2 = first<Member>("id=2");
+    EXPECT_EQ(m2.hkid, "Z765432(1)陳");
+    EXPECT_EQ(m2.couponDate, makeDateTime(2026, 12, 14, 10, 0, 0)) << "the time of the upgrade, not midnight";
+    EXPECT_EQ(m2.discount, 0);
+
+    EXPECT_EQ(first<Lend>().gift, 0);
+    EXPECT_EQ(first<LendHistory>().gift, 0);
+}
+
+TEST_F(Upgrade, From30010OnlyTheLastThreeStepsRun) {
+    makeDataFile([] { writeOldShop(30010); });
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    database.rollback();
+
+    Config c = storedSettings();
+    EXPECT_EQ(c.version, 30014);
+    EXPECT_EQ(c.expireCoupon, 0);
+    Member m1 = first<Member>("id=1");
+    EXPECT_EQ(m1.couponDate, makeDateTime(2026, 6, 30, 18, 30, 0));
+    EXPECT_EQ(m1.discount, 0);
+    // Steps 30006 to 30010 are not run again.
+    EXPECT_EQ(m1.hkid, "a123456(7)");
+    EXPECT_TRUE(m1.needDeposit);
+    Category cat = first<Category>();
+    EXPECT_EQ(cat.newPrice, 0);
+    EXPECT_TRUE(cat.useNewSetup);
+    EXPECT_EQ(first<Lend>().gift, 3);
+}
+
+TEST_F(Upgrade, CurrentAndLaterVersionsAreNotTouched) {
+    for (int version : {30014, 30020}) {
+        SCOPED_TRACE(version);
+        std::filesystem::remove(path("Kavor.kav"));
+        makeDataFile([&] { writeOldShop(version); });
+        ModalScript script;
+        ASSERT_EQ(start(), 0);
+        Config c = storedSettings();
+        EXPECT_EQ(c.version, version);
+        EXPECT_EQ(c.expireCoupon, 30);
+        Member m2 = first<Member>("id=2");
+        EXPECT_EQ(m2.discount, 5);
+        EXPECT_EQ(m2.couponDate, 0.0);
+        EXPECT_EQ(first<Lend>().gift, 3);
+        menu.reset();
+        database.close();
+        database.folder.clear();
+    }
+}
