@@ -1,8 +1,10 @@
 #include "app/KavBookstoreForm.h"
 
 #include "app/Edition.h"
+#include "catalogue/HouseForm.h"
 #include "common/Globals.h"
 #include "common/PasswordGate.h"
+#include "data/Database.h"
 #include "data/Records.h"
 #include "platform/db/Cursor.h"
 #include "platform/forms/Colors.h"
@@ -212,8 +214,12 @@ void TKavBookstoreForm::outActionExecute() {
 }
 
 void TKavBookstoreForm::enterActionExecute() {
-    // Shelf moving THouseForm opens here; OK commits its moves, anything else
-    // rolls them back.
+    THouseForm house(this);
+    // The moves are kept or undone as a whole.
+    if (house.ShowModal() == mrOk)
+        database.commit();
+    else
+        database.rollback();
 }
 
 void TKavBookstoreForm::helpActionExecute() { openHelpPage("index.htm"); }

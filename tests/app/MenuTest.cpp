@@ -5,6 +5,7 @@
 #include "app/AboutForm.h"
 #include "app/CounterHandOver.h"
 #include "app/Startup.h"
+#include "catalogue/HouseForm.h"
 #include "common/Globals.h"
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
@@ -255,6 +256,36 @@ TEST_F(Menu, TheSetupWizardAndTheSettingsScreenEnableWhatTheirCategoriesAllow) {
         database.close();
         database.folder.clear();
     }
+}
+
+TEST_F(Menu, ShelfMovingIsKeptOnlyWhenSaved) {
+    startShop();
+    Book copy;
+    copy.barcode = "B001";
+    insert(copy);
+    database.commit();
+    auto shelfOf = [] {
+        dbCursor<Book> b;
+        b.select();
+        return int(b->position);
+    };
+    auto move = [](THouseForm& house, const char* to, int result) {
+        typeInto(house.to, to);
+        typeInto(house.barcode, "B001");
+        pressKey(house.barcode, Qt::Key_Return);
+        return result;
+    };
+    ModalScript script;
+    script.expectForm<THouseForm>([&](THouseForm& house) { return move(house, "7", mrCancel); });
+    menu->enterAction->execute();
+    script.verifyAllShown();
+    EXPECT_EQ(shelfOf(), 0);
+
+    script.expectForm<THouseForm>([&](THouseForm& house) { return move(house, "7", mrOk); });
+    menu->enterAction->execute();
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(shelfOf(), 7);
 }
 
 TEST_F(Menu, HelpOpensTheIndexPageOfTheDataFolderWhenThereIsOne) {
