@@ -1,0 +1,81 @@
+#include "catalogue/HouseForm.h"
+
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+#include "support/ShopDatabase.h"
+
+#include <gtest/gtest.h>
+
+class ShelfMoving : public ShopDatabaseTest {
+protected:
+    void SetUp() override {
+        ShopDatabaseTest::SetUp();
+        auto issue = addSubItem(addItem("A"), 1);
+        for (const char* code : {"H1", "H2", "H3"}) copies.push_back(addBook(issue, code));
+        database.commit();
+    }
+    std::vector<int> positions() {
+        std::vector<int> out;
+        dbCursor<Book> b;
+        for (auto& c : copies) out.push_back(b.at(c)->position);
+        return out;
+    }
+    // Opens the form as the menu's "存倉" does: commit on OK, rollback otherwise.
+    void visit(const std::function<int(THouseForm&)>& answer) {
+        THouseForm form(nullptr);
+        ModalScript script;
+        script.expectForm<THouseForm>(answer);
+        if (form.ShowModal() == mrOk)
+            database.commit();
+        else
+            database.rollback();
+        script.verifyAllShown();
+    }
+    static void scan(THouseForm& f, const std::string& code) {
+        typeInto(f.barcode, code);
+        pressKey(f.barcode, Qt::Key_Return);
+    }
+    std::vector<dbReference<Book>> copies;
+};
+
+TEST_F(ShelfMoving, ScansMoveCopiesAndCancelDropsThem) {
+    visit([this](THouseForm& f) {
+        EXPECT_EQ(f.caption(), "存倉");
+        ModalScript inner;
+        inner.expectMessage("由和到位置不可以相等.");
+        scan(f, "H1");
+        typeInto(f.to, "5");
+        pressKey(f.from, Qt::Key_Return);
+        EXPECT_EQ(f.focusWidget(), f.to);
+        for (const char* code : {"h1", "H2", "H3"}) scan(f, code);
+        EXPECT_EQ(f.total->text(), "3");
+        EXPECT_EQ(positions(), (std::vector<int>{5, 5, 5}));
+        inner.verifyAllShown();
+        clickButton(f.NoButton);
+        return mrNone;
+    });
+    EXPECT_EQ(positions(), (std::vector<int>{0, 0, 0}));
+}
+
+TEST_F(ShelfMoving, SaveKeepsTheMovesAndWrongScansChangeNothing) {
+    visit([this](THouseForm& f) {
+        ModalScript inner;
+        typeInto(f.to, "7");
+        scan(f, "H2");
+        EXPECT_EQ(f.barcode->text(), "");
+        inner.expectMessage("這貨品原位置是在7");
+        scan(f, "H2");
+        EXPECT_EQ(f.barcode->text(), "H2");
+        inner.expectMessage("找不到條碼.");
+        scan(f, "NOPE");
+        EXPECT_EQ(f.barcode->selectedText().toStdString(), "NOPE");
+        inner.expectMessage("到位置必須在0至100之間.");
+        typeInto(f.to, "101");
+        scan(f, "H1");
+        inner.verifyAllShown();
+        EXPECT_EQ(f.total->text(), "1");
+        clickButton(f.YesButton);
+        return mrNone;
+    });
+    EXPECT_EQ(positions(), (std::vector<int>{0, 7, 0}));
+}
