@@ -64,13 +64,8 @@ TBookstoreForm::TBookstoreForm(QWidget* owner) : Form(owner) {
         publisherLabel->setText(captions.publisher);
         authorLabel->setText(captions.author);
     } else {
-        // A new record takes the screen's design values.
-        BookStoreConfig rec;
-        kavorBuffer buffer;
-        rec.publisher = buffer.add(publisherLabel->text());
-        rec.author = buffer.add(authorLabel->text());
-        rec.holdBarcode = holdBarcode->isChecked();
-        insert(rec);
+        // The new record carries the captions and the tick as designed.
+        ensureBookStoreConfig();
     }
 }
 
