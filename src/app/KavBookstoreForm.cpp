@@ -1,6 +1,7 @@
 #include "app/KavBookstoreForm.h"
 
 #include "app/Edition.h"
+#include "catalogue/BookstoreForm.h"
 #include "catalogue/HouseForm.h"
 #include "common/Globals.h"
 #include "common/PasswordGate.h"
@@ -182,7 +183,8 @@ void TKavBookstoreForm::reportExecute() {
 
 void TKavBookstoreForm::bookstoreExecute() {
     if (!idle()) return;
-    // The catalogue screen TBookstoreForm opens here when its loadCategories agrees.
+    TBookstoreForm catalogue(this);
+    if (catalogue.loadCategories()) catalogue.ShowModal();
 }
 
 void TKavBookstoreForm::memberExecute() {

@@ -5,7 +5,7 @@
 #include "app/KavBookstoreForm.h"
 #include "app/Startup.h"
 #include "app/Upgrade.h"
-#include "catalogue/BookStoreConfig.h"
+#include "catalogue/BookstoreForm.h"
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/ProgramEnd.h"
@@ -91,7 +91,11 @@ void TKavBookstoreForm::startWithDatabase() {
     }
 
     applyActionRules(true);
-    ensureBookStoreConfig();
+    {
+        // Never shown: building the catalogue screen inserts its captions
+        // record when there is none.
+        TBookstoreForm catalogue(this);
+    }
     database.commit();
     cashOnly = false;
 

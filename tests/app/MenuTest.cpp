@@ -5,6 +5,7 @@
 #include "app/AboutForm.h"
 #include "app/CounterHandOver.h"
 #include "app/Startup.h"
+#include "catalogue/BookstoreForm.h"
 #include "catalogue/HouseForm.h"
 #include "common/Globals.h"
 #include "common/ProgramEnd.h"
@@ -256,6 +257,14 @@ TEST_F(Menu, TheSetupWizardAndTheSettingsScreenEnableWhatTheirCategoriesAllow) {
         database.close();
         database.folder.clear();
     }
+}
+
+TEST_F(Menu, TheCatalogueOpensWithItsCategories) {
+    startShop();
+    ModalScript script;
+    script.expectForm<TBookstoreForm>([](TBookstoreForm&) { return mrCancel; });
+    pressKey(menu.get(), Qt::Key_F6);
+    script.verifyAllShown();
 }
 
 TEST_F(Menu, ShelfMovingIsKeptOnlyWhenSaved) {
