@@ -18,8 +18,11 @@ public:
         std::string text = input.toStdString();
         std::string fixed = text;
         if (edit_->upperCase()) fixed = upperAscii(fixed);
-        if (edit_->maxBytes() > 0 && big5Length(fixed) > static_cast<std::size_t>(edit_->maxBytes()))
-            fixed = cutBig5(fixed, static_cast<std::size_t>(edit_->maxBytes()));
+        if (edit_->maxBytes() > 0 && !edit_->settingText()) {
+            // Typing stops at the limit; a longer text the program put there stays.
+            std::size_t allowed = std::max(static_cast<std::size_t>(edit_->maxBytes()), edit_->programLength());
+            if (big5Length(fixed) > allowed) fixed = cutBig5(fixed, allowed);
+        }
         if (fixed != text) {
             input = QString::fromStdString(fixed);
             pos = std::min(pos, static_cast<int>(input.size()));
@@ -38,24 +41,24 @@ constexpr int julianDayOfZero = 2415019;  // 1899-12-30
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) { setValidator(new EditRules(this)); }
 
-std::string Edit::fit(const std::string& text) const {
-    std::string t = upperCase_ ? upperAscii(text) : text;
-    if (maxBytes_ > 0 && big5Length(t) > static_cast<std::size_t>(maxBytes_))
-        t = cutBig5(t, static_cast<std::size_t>(maxBytes_));
-    return t;
-}
+// The byte limit is for typing only: a stored text longer than the limit is
+// shown whole, so writing it back never cuts it.
+std::string Edit::fit(const std::string& text) const { return upperCase_ ? upperAscii(text) : text; }
 
-void Edit::setText(const std::string& text) { QLineEdit::setText(QString::fromStdString(fit(text))); }
+void Edit::setText(const std::string& text) {
+    settingText_ = true;
+    std::string t = fit(text);
+    programLength_ = big5Length(t);
+    QLineEdit::setText(QString::fromStdString(t));
+    settingText_ = false;
+}
 
 void Edit::setUpperCase(bool upper) {
     upperCase_ = upper;
     if (upper) setText(text());
 }
 
-void Edit::setMaxBytes(int bytes) {
-    maxBytes_ = std::max(0, bytes);
-    setText(text());
-}
+void Edit::setMaxBytes(int bytes) { maxBytes_ = std::max(0, bytes); }
 
 void Edit::setPasswordChar(bool on) {
     setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
@@ -81,7 +84,10 @@ void Edit::applyColors() {
 
 // ----- Label -----------------------------------------------------------------
 
-Label::Label(const std::string& text, QWidget* parent) : QLabel(QString::fromStdString(text), parent) {}
+Label::Label(const std::string& text, QWidget* parent) : QLabel(QString::fromStdString(text), parent) {
+    // Names and messages are shown as typed, never as markup.
+    setTextFormat(Qt::PlainText);
+}
 
 void Label::setFontColor(TColor color) {
     fontColor_ = color;

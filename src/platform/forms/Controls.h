@@ -29,7 +29,8 @@ public:
 
     std::string text() const { return QLineEdit::text().toStdString(); }
     QString qText() const { return QLineEdit::text(); }
-    // The program's own texts follow the edit's rules too (upper case, length).
+    // The program's own texts are upper-cased like typed ones; the byte limit
+    // only stops typing.
     void setText(const std::string& text);
     void setText(const char* text) { setText(std::string(text)); }
     void setText(const QString& text) { setText(text.toStdString()); }
@@ -40,6 +41,10 @@ public:
     // The longest text in CP950 bytes (0 = no limit); a cut never splits a character.
     void setMaxBytes(int bytes);
     int maxBytes() const { return maxBytes_; }
+    // True while the program sets the text (the typing limit does not apply).
+    bool settingText() const { return settingText_; }
+    // CP950 length of the text the program last set.
+    std::size_t programLength() const { return programLength_; }
     // Each typed character is shown as "*".
     void setPasswordChar(bool on);
 
@@ -53,6 +58,8 @@ private:
     std::string fit(const std::string& text) const;
     void applyColors();
     bool upperCase_ = false;
+    bool settingText_ = false;
+    std::size_t programLength_ = 0;
     int maxBytes_ = 0;
     TColor color_ = clWindow;
     TColor fontColor_ = clWindowText;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFontInfo>
 
 namespace {
@@ -27,8 +29,14 @@ TEST(Edit, UpperCasesAsciiOnlyAndLimitsCp950Bytes) {
     EXPECT_EQ(n->text(), "中文");
     typeInto(n, "1234567");
     EXPECT_EQ(n->text(), "12345");
-    n->setText("甲乙丙");
-    EXPECT_EQ(n->text(), "甲乙");
+    n->setText("甲乙丙");  // a stored text longer than the limit is shown whole
+    EXPECT_EQ(n->text(), "甲乙丙");
+    n->end(false);
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(n, &x);  // and typing cannot make it longer
+    EXPECT_EQ(n->text(), "甲乙丙");
+    Label* l = new Label("<b>陳</b>", &f);  // a name is never markup
+    EXPECT_EQ(l->textFormat(), Qt::PlainText);
 }
 
 TEST(Edit, PasswordShowsStarsAndColoursAreKept) {
