@@ -421,3 +421,22 @@ TEST_F(Catalogue, SearchShowsTheChosenSeries) {
     EXPECT_EQ(f->currentItem, two);
     EXPECT_EQ(f->name->text(), "二");
 }
+
+TEST_F(Catalogue, BlankBarcodeIsAskedForAndMayRepeat) {
+    series("空白", comics);
+    database.commit();
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+    ModalScript script;
+    script.expectQuestion("條碼是空白的, 是否加入嗎?", false);
+    enterCopy(*f, "1", "   ");
+    EXPECT_EQ(count<Book>(), 0);
+    script.expectQuestion("條碼是空白的, 是否加入嗎?", true);
+    enterCopy(*f, "1", "   ");
+    script.expectQuestion("條碼是空白的, 是否加入嗎?", true);
+    typeInto(f->barcode, "   ");
+    pressKey(f->barcode, Qt::Key_Tab);
+    script.verifyAllShown();
+    EXPECT_EQ(column(f->book, 1), (std::vector<std::string>{"   ", "   "}));
+    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2"}));
+}
