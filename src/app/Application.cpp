@@ -3,11 +3,9 @@
 #include "app/KavBookstoreForm.h"
 
 #include <QApplication>
-#include <QLocale>
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale::system());
     app.setQuitOnLastWindowClosed(false);
 
     TKavBookstoreForm menu;

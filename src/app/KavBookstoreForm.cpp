@@ -13,6 +13,8 @@
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 
 namespace {
@@ -49,6 +51,8 @@ bool anyRecord() {
 TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
     setCaption(editionTitle());
     resize(800, 600);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qColor(4227072));
@@ -59,11 +63,12 @@ TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
     setStyleSheet(menuStyle);
 
     registerName = new Label(shopName, this);
-    registerName->setGeometry(8, 23, 769, 60);
+    // Taller than its 44 pixels of old so that size-44 text is not clipped.
+    registerName->setGeometry(8, 20, 769, 68);
     registerName->setAlignment(Qt::AlignCenter);
     registerName->setFontColor(clWhite);
     registerName->setBold(true);
-    registerName->setPointSize(32);
+    registerName->setPointSize(44);
 
     BitBtn2 = menuButton(this, 50, 92, QStyle::SP_ArrowRight);
     BitBtn1 = menuButton(this, 230, 92, QStyle::SP_ArrowLeft);
