@@ -165,7 +165,7 @@ void SettingsScreen::buildFrame() {
     closeAction = addAction("退出 (F12)", Qt::Key_F12, [this] { closeActionExecute(); });
     clearAllAction = nullptr;
     if (!wizard_)
-        clearAllAction = addAction("", Qt::CTRL | Qt::ALT | Qt::Key_C, [this] { clearAllActionExecute(); });
+        clearAllAction = addAction("", (Qt::CTRL | Qt::ALT | Qt::Key_C).toCombined(), [this] { clearAllActionExecute(); });
 
     insertAction->bind(pInsert);
     insertAction->bind(mInsert);

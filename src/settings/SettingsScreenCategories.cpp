@@ -368,6 +368,7 @@ void SettingsScreen::categoryChange() {
     }
     insertAction->setEnabled(true);
     categoryEdit->hide();
+    category->show();
     enableCategoryFields(false);
     saveAction->setEnabled(false);
     dayPanel->hide();
@@ -397,6 +398,7 @@ void SettingsScreen::insertCategory() {
     StringGrid1->setFixedRows(0);
     resetButton->hide();
     editState_ = editInserting;
+    category->hide();  // no other category can be chosen mid-edit
     categoryEdit->setText("");
     categoryEdit->show();
     categoryEdit->raise();
@@ -418,6 +420,7 @@ void SettingsScreen::updateCategory() {
     dayPanel->hide();
     editState_ = editUpdating;
     categoryEdit->setText(category->text());
+    category->hide();
     categoryEdit->show();
     categoryEdit->raise();
     categoryEdit->setFocus(Qt::OtherFocusReason);
