@@ -74,7 +74,12 @@ bool SettingsScreen::runBackup(const std::string& path) {
     ScreenDisabled disabled(this);
     fileList = {dataFilePath()};
     archivePath = path;
-    bool ok = BackupFile1.Backup(fileList, path);
+    bool ok = false;
+    try {
+        ok = BackupFile1.Backup(fileList, path);
+    } catch (const std::exception&) {
+        // Reported as a failed backup; the database must still be opened again.
+    }
     archivePath.clear();
     return ok;
 }

@@ -67,7 +67,8 @@ bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, co
     bool ok = false;
     try {
         ok = backupFile.Restore(archive, work.string());
-    } catch (const EBackupError&) {
+    } catch (const std::exception&) {
+        // A damaged archive (EBackupError) or anything else: the live file stays.
         ok = false;
     }
     fs::path restored = work / "Kavor.kav";
