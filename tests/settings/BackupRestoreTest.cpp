@@ -290,6 +290,10 @@ TEST_F(BackupRestore, VolumeSizeFromFreeSpace) {
     EXPECT_EQ(volumeSizeFor(std::int64_t(1) << 40), 2147483647);
     EXPECT_EQ(volumeSizeFor(2147483647), 2147483647 - 1024);
     EXPECT_EQ(volumeSizeFor(100000), 100000 - 1024);
+    // The real figure comes from the nearest existing folder of the target.
+    EXPECT_GT(freeDiskBytes(path("not/yet/a.kbf")), 0);
+    setTestFreeDiskBytes(5000);
+    EXPECT_EQ(freeDiskBytes(path("a.kbf")), 5000);
 }
 
 TEST_F(BackupRestore, AutomaticBackupSettingsAreSaved) {
