@@ -28,7 +28,9 @@ protected:
         return names;
     }
     void reopen() {
-        if (!database.isOpen()) ASSERT_TRUE(database.open("Kavor", path("Kavor.kav").c_str()));
+        if (!database.isOpen()) {
+            ASSERT_TRUE(database.open("Kavor", path("Kavor.kav").c_str()));
+        }
     }
     // Runs the restore command for an archive, answering its dialogs.
     void restoreFrom(const std::string& archive, const std::string& result,
