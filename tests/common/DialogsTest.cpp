@@ -1,5 +1,6 @@
 #include "common/Dialogs.h"
 #include "common/InputForm.h"
+#include "common/NumPadForm.h"
 #include "common/PasswordForm.h"
 #include "common/YesNoForm.h"
 #include "support/FormDriver.h"
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -158,3 +162,21 @@ TEST(PasswordForm, EnterOkEscapeCancelAndTheButtonsLikewise) {
 }
 
 }  // namespace
+
+// Saves pictures of the message box and the number pad for a look under Xvfb:
+//   KAVOR_SCREENSHOT=/tmp/dialog QT_QPA_PLATFORM=xcb xvfb-run -a \
+//     build/<you>/tests/common/test_common --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+// writes /tmp/dialog-yesno.png and /tmp/dialog-numpad.png.
+TEST(Dialogs, DISABLED_Screenshot) {
+    const char* base = std::getenv("KAVOR_SCREENSHOT");
+    if (!base) GTEST_SKIP();
+    TYesNoForm yes;
+    yes.msg->setText("你是否要取消此單嗎?");
+    yes.show();
+    TNumPadForm pad;
+    pad.num->setText("12.5");
+    pad.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(yes.grab().save(QString::fromStdString(std::string(base) + "-yesno.png")));
+    EXPECT_TRUE(pad.grab().save(QString::fromStdString(std::string(base) + "-numpad.png")));
+}
