@@ -103,6 +103,8 @@ void TBookstoreForm::deleteActionExecute() {
 
 void TBookstoreForm::moveActionExecute() {
     auto* picker = new TSearchBookForm(this);
+    // Only a choice here: an import would commit the edit in progress.
+    picker->actionPanel->hide();
     const int result = picker->ShowModal();
     const dbReference<Item> target = picker->items.currentId();
     delete picker;

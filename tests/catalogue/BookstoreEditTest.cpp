@@ -170,7 +170,12 @@ TEST_F(CatalogueEdit, MoveRefusesAnEmptySourceAndTheSameSeries) {
     pickSeries(script, full);
     script.expectMessage("目標系列和移動系列不能相同.");
     f->moveAction->execute();
-    script.expectForm<TSearchBookForm>([](TSearchBookForm&) { return mrCancel; });
+    script.expectForm<TSearchBookForm>([](TSearchBookForm& p) {
+        // The picker only chooses: its import, which would commit the edit, is not there.
+        EXPECT_TRUE(p.actionPanel->isHidden());
+        pressKey(&p, Qt::Key_F4);
+        return mrCancel;
+    });
     f->moveAction->execute();
     script.verifyAllShown();
     EXPECT_EQ(record(full).subItems.length(), 2);
