@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <poll.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -274,14 +275,24 @@ TEST_F(Store, KilledWriterLeavesExactlyTheCommittedTransactions) {
         ASSERT_EQ(posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&fa);
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150 + rng() % 250));
+        // Let the writer get going (a loaded machine starts it slowly), then
+        // kill it at a random moment of its loop.
+        std::string out;
+        char buf[4096];
+        ssize_t r;
+        pollfd pfd{fds[0], POLLIN, 0};
+        auto reportedCommit = [&out] {
+            for (std::size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1)
+                if (e > p && out[p] >= '1' && out[p] <= '9') return true;
+            return false;
+        };
+        while (!reportedCommit() && poll(&pfd, 1, 60000) > 0 && (r = read(fds[0], buf, sizeof buf)) > 0)
+            out.append(buf, static_cast<std::size_t>(r));
+        std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 250));
         kill(pid, SIGKILL);
         int status;
         waitpid(pid, &status, 0);
         // The last number the writer reported after its commit returned.
-        std::string out;
-        char buf[4096];
-        ssize_t r;
         while ((r = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(r));
         close(fds[0]);
         for (std::size_t p = 0; p < out.size();) {
