@@ -14,6 +14,7 @@
 #include "data/Records.h"
 #include "platform/db/Cursor.h"
 #include "platform/text/Cp950.h"
+#include "settings/ShopBackup.h"
 
 #include <exception>
 
@@ -130,7 +131,7 @@ void TKavBookstoreForm::backupActionExecute() {
     }
     bool written = writeAutomaticBackup(this, startFolder, automaticBackupName(startFolder, slot),
                                         [] { database.close(); });
-    if (!database.open("Kavor", (startFolder + "/Kavor.kav").c_str())) {
+    if (!reopenShopDatabase(startFolder)) {
         showMessageBox("資料庫開啟錯誤.", this);
         endProgram(1);
         return;

@@ -107,7 +107,7 @@ void SettingsScreen::backupClick() {
         bool ok = runBackup(path);
         showMessageBox(ok ? "備份完成." : "備份失敗.", this);
     }
-    if (!database.open("Kavor", dataFilePath().c_str(), dbDatabase::INFINITE, 0)) {
+    if (!reopenShopDatabase(startFolder)) {
         showMessageBox("資料庫開啟錯誤.", this);
         endProgram(1);
         return;

@@ -1,5 +1,7 @@
 #include "settings/ShopBackup.h"
 
+#include "data/Database.h"
+
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -13,6 +15,13 @@ std::string shopDataFile(const std::string& startFolder) {
     if (path.empty()) path = ".";
     if (path.back() != '/') path += '/';
     return path + "Kavor.kav";
+}
+
+bool reopenShopDatabase(const std::string& startFolder) {
+    if (database.open("Kavor", shopDataFile(startFolder).c_str(), dbDatabase::INFINITE, 0) && getNumberOfUsers() <= 1)
+        return true;
+    database.close();
+    return false;
 }
 
 std::int32_t volumeSizeFor(std::int64_t freeBytes) {

@@ -13,6 +13,11 @@ std::string shopDataFile(const std::string& startFolder);
 // -1), else the free bytes less 1024.
 std::int32_t volumeSizeFor(std::int64_t freeBytes);
 
+// Opens the database again on startFolder's data file after the backup
+// closed it. False, with the database closed, when it does not open or when
+// another copy of the program took the file meanwhile (its accesses would all fail).
+bool reopenShopDatabase(const std::string& startFolder);
+
 // Both paths name the same existing file (through links, "..", case as stored).
 bool isSameFile(const std::string& a, const std::string& b);
 

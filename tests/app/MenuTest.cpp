@@ -17,7 +17,10 @@
 
 #include <QApplication>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -217,6 +220,32 @@ TEST_F(Menu, ADataFileThatDoesNotReopenAfterTheMenuBackupEndsTheProgram) {
     pressKey(menu.get(), Qt::Key_F9);
     script.verifyAllShown();
     setProgramEndHook(before);
+    EXPECT_EQ(endedWith, 1);
+    EXPECT_FALSE(database.isOpen());
+}
+
+TEST_F(Menu, ADataFileAnotherCopyTookDuringTheMenuBackupEndsTheProgram) {
+    startShop();
+    // The archive cannot be written, so its message comes while the file is closed.
+    fs::create_directories(path("Kavor0.kbf/keep"));
+    int endedWith = -1;
+    ProgramEndHook before = setProgramEndHook([&](int code) { endedWith = code; });
+    int otherCopy = -1;
+    ModalScript script;
+    script.expectPlainMessage("Cannot write to archive");
+    script.expectForm<TYesNoForm>([&](TYesNoForm& box) {
+        EXPECT_EQ(box.msg->text(), "備份失敗.");
+        EXPECT_FALSE(database.isOpen());
+        // A second copy of the program starts meanwhile and takes the file.
+        otherCopy = ::open(path("Kavor.kav.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        EXPECT_EQ(flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+        return mrOk;
+    });
+    script.expectMessage("資料庫開啟錯誤.");
+    pressKey(menu.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    setProgramEndHook(before);
+    ::close(otherCopy);
     EXPECT_EQ(endedWith, 1);
     EXPECT_FALSE(database.isOpen());
 }

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -194,6 +197,27 @@ TEST_F(BackupRestore, ManualBackupReopensTheDatabaseAndClosesTheScreen) {
     EXPECT_EQ(f->ProgressBar1->position(), 100);
     EXPECT_NE(readFile("a.kbf"), "keep me");
     EXPECT_TRUE(exitCodes.empty());
+}
+
+TEST_F(BackupRestore, ADataFileAnotherCopyTookDuringTheBackupEndsTheProgram) {
+    auto f = openScreen();
+    int otherCopy = -1;
+    ModalScript script;
+    script.expectSaveFile(path("a.kbf"));
+    script.expectForm<TYesNoForm>([&](TYesNoForm& box) {
+        EXPECT_EQ(box.msg->text(), "備份完成.");
+        EXPECT_FALSE(database.isOpen());
+        // A second copy of the program starts meanwhile and takes the file.
+        otherCopy = ::open(path("Kavor.kav.lock").c_str(), O_RDWR | O_CREAT, 0644);
+        EXPECT_EQ(flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+        return mrOk;
+    });
+    script.expectMessage("資料庫開啟錯誤.");
+    clickButton(f->backup);
+    script.verifyAllShown();
+    ::close(otherCopy);
+    EXPECT_EQ(exitCodes, std::vector<int>{1});
+    EXPECT_FALSE(database.isOpen());
 }
 
 TEST_F(BackupRestore, TheDataFileItselfIsNeverABackupTarget) {
