@@ -155,7 +155,10 @@ void TKavBookstoreForm::FormClose() {
         a->setEnabled(false);
     hide();
 
-    if (database.isOpen()) {
+    // The window is gone for good: a step that throws is shown and its writes
+    // undone, and the program ends all the same.
+    runEventHandler([this] {
+        if (!database.isOpen()) return;
         dbCursor<Config> config(dbCursorForUpdate);
         if (config.select() == 1) {
             TAboutForm about(this);
@@ -168,9 +171,8 @@ void TKavBookstoreForm::FormClose() {
             }
             if (database.isOpen()) database.close();
             about.ShowModal();
-        } else {
-            database.close();
         }
-    }
+    });
+    if (database.isOpen()) database.close();
     emit closed();
 }

@@ -416,6 +416,28 @@ TEST_F(Menu, ClosingWithoutBackupOnExitOrWithoutSettings) {
     EXPECT_FALSE(database.isOpen());
 }
 
+TEST_F(Menu, AClosingStepThatFailsStillEndsTheProgram) {
+    startShop();
+    menu->show();
+    int closed = 0;
+    QObject::connect(menu.get(), &TKavBookstoreForm::closed, [&] { ++closed; });
+    // The file is reopened while another copy holds it: every access now throws.
+    database.close();
+    int otherCopy = ::open(path("Kavor.kav.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_EQ(flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(database.open("Kavor", path("Kavor.kav").c_str()));
+
+    ModalScript script;
+    script.expectQuestion("關閉系統?", true);
+    script.expectError("Database is in use by another process.");
+    pressKey(menu.get(), Qt::Key_F12);
+    script.verifyAllShown();
+    ::close(otherCopy);
+    EXPECT_EQ(closed, 1) << "the hidden window must still end the program";
+    EXPECT_FALSE(database.isOpen());
+    EXPECT_TRUE(menu->isHidden());
+}
+
 TEST(CounterHandOver, EachCounterClosedWithItsHandOverOpensTheOther) {
     struct Step {
         CounterKind kind;
