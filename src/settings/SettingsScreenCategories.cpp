@@ -254,6 +254,9 @@ bool SettingsScreen::positionKeyDown() {
 bool SettingsScreen::newDayKeyDown() {
     const char* prompt = "請輸入'至'數, 然後按 [Enter] 鍵.";
     if (wizard_) {
+        // An update stores its day table only after the reset: rows typed
+        // before it would be shown and then dropped by the save.
+        if (editState_ == editUpdating && resetAction->isEnabled()) return true;
         dayPanel->show();
         return enterMoves(max, prompt,
                           "這時你可以設定租期。 租期可根據同一天租借貨品數目而設。 最少值是由'1'自動增加。 "

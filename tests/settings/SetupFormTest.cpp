@@ -200,4 +200,38 @@ TEST_F(SetupWizard, UpdateKeepsTheKeepDaysUnlessTheDayTableIsEnteredAgain) {
     EXPECT_EQ(categoryNamed("COMIC").newRemainDay, 3);
 }
 
+TEST_F(SetupWizard, AnUpdateWithoutResetOffersNoDayRowsItWouldNotStore) {
+    addRentalCategory("COMIC", {{1, 2, 1}, {3, 4, 2}});
+    database.commit();
+    auto f = openScreen<TSetupForm>();
+    pressKey(f.get(), Qt::Key_F8);
+    enter(f->categoryEdit, "COMIC");
+    enter(f->position, "0");
+    enter(f->deposit, "30");
+    enter(f->price, "8");
+    enter(f->coupon, "1");
+    enter(f->punish, "3");
+    enter(f->punishCoupon, "0");
+    enter(f->newDay, "5");
+    EXPECT_TRUE(f->dayPanel->isHidden()) << "rows typed now would be dropped by the save";
+    EXPECT_NE(f->focusWidget(), f->max);
+    pressKey(f.get(), Qt::Key_F9);
+
+    // What the grid shows is what is stored.
+    std::vector<std::string> shown;
+    for (int row = 1; row < f->StringGrid1->rowCount(); ++row)
+        shown.push_back(f->StringGrid1->cell(0, row) + "-" + f->StringGrid1->cell(1, row) + "/" +
+                        f->StringGrid1->cell(2, row));
+    EXPECT_EQ(shown, (std::vector<std::string>{"1-2/1", "3-4/2"}));
+    EXPECT_EQ(dayTable("COMIC"), (std::vector<std::string>{"1-2/1/0.0", "3-4/2/0.0"}));
+    EXPECT_EQ(categoryNamed("COMIC").newDay, 5);
+
+    // After the reset the day table is entered again from the newDay field on.
+    pressKey(f.get(), Qt::Key_F8);
+    pressKey(f.get(), Qt::Key_F5);
+    enter(f->newDay, "5");
+    EXPECT_FALSE(f->dayPanel->isHidden());
+    EXPECT_EQ(f->focusWidget(), f->max);
+}
+
 }  // namespace
