@@ -4,6 +4,8 @@
 #include "app/Upgrade.h"
 #include "support/ModalScript.h"
 
+#include <vector>
+
 namespace {
 // Data as version `version` left it: the fields later versions added still
 // hold what the engine gives a new field (0, false, "", date 0.0).
@@ -22,6 +24,15 @@ void writeOldShop(int version) {
     cat.punishCoupon = 0.5f;
     cat.useNewSetup = true;
     auto catRef = insert(cat);
+    Category novel;
+    novel.name = "小說";
+    novel.price = 5;
+    novel.deposit = 15;
+    novel.punish = 1;
+    novel.coupon = 2;
+    novel.punishCoupon = 1;
+    novel.useNewSetup = true;
+    insert(novel);
 
     Member withCoupons;
     withCoupons.id = 1;
@@ -48,15 +59,28 @@ void writeOldShop(int version) {
         cp.coupon = 10;
         insert(cp);
     }
-    Lend lend;
-    lend.member = m2;
-    lend.gift = 3;
-    insert(lend);
-    LendHistory history;
-    history.member = m1;
-    history.gift = 2;
-    insert(history);
+    for (auto member : {m2, m1}) {
+        Lend lend;
+        lend.member = member;
+        lend.gift = 3;
+        insert(lend);
+        LendHistory history;
+        history.member = member;
+        history.gift = 2;
+        insert(history);
+    }
     (void)catRef;
+}
+
+template <class T>
+std::vector<T> all() {
+    std::vector<T> records;
+    dbCursor<T> c;
+    if (c.select() > 0) {
+        do records.push_back(*c);
+        while (c.next());
+    }
+    return records;
 }
 
 template <class T>
@@ -82,14 +106,21 @@ TEST_F(Upgrade, From30005EveryStepRuns) {
     EXPECT_EQ(c.version, 30014);
     EXPECT_EQ(c.expireCoupon, 0);
 
-    Category cat = first<Category>();
-    EXPECT_EQ(cat.newPrice, 8);
-    EXPECT_EQ(cat.newDeposit, 20);
-    EXPECT_EQ(cat.newPunish, 2);
-    EXPECT_EQ(cat.newCoupon, 1);
-    EXPECT_EQ(cat.newPunishCoupon, 0.5f);
-    EXPECT_EQ(cat.newRemainDay, 1);
-    EXPECT_FALSE(cat.useNewSetup);
+    // Every record of each table walked, not only the first.
+    std::vector<Category> cats = all<Category>();
+    ASSERT_EQ(cats.size(), 2u);
+    for (const Category& cat : cats) {
+        SCOPED_TRACE(cat.name);
+        EXPECT_EQ(cat.newPrice, cat.price);
+        EXPECT_EQ(cat.newDeposit, cat.deposit);
+        EXPECT_EQ(cat.newPunish, cat.punish);
+        EXPECT_EQ(cat.newCoupon, cat.coupon);
+        EXPECT_EQ(cat.newPunishCoupon, cat.punishCoupon);
+        EXPECT_EQ(cat.newRemainDay, 1);
+        EXPECT_FALSE(cat.useNewSetup);
+    }
+    EXPECT_EQ(cats[0].newPrice, 8);
+    EXPECT_EQ(cats[1].newPrice, 5);
 
     Member m1 = first<Member>("id=1");
     EXPECT_EQ(m1.hkid, "A123456(7)");
@@ -98,11 +129,16 @@ TEST_F(Upgrade, From30005EveryStepRuns) {
     EXPECT_EQ(m1.couponDate, makeDateTime(2026, 6, 30, 18, 30, 0)) << "the newest coupon purchase";
     Member m2 = first<Member>("id=2");
     EXPECT_EQ(m2.hkid, "Z765432(1)陳");
+    EXPECT_FALSE(m2.needDeposit);
     EXPECT_EQ(m2.couponDate, makeDateTime(2026, 12, 14, 10, 0, 0)) << "the time of the upgrade, not midnight";
     EXPECT_EQ(m2.discount, 0);
 
-    EXPECT_EQ(first<Lend>().gift, 0);
-    EXPECT_EQ(first<LendHistory>().gift, 0);
+    std::vector<Lend> lends = all<Lend>();
+    ASSERT_EQ(lends.size(), 2u);
+    for (const Lend& l : lends) EXPECT_EQ(l.gift, 0);
+    std::vector<LendHistory> history = all<LendHistory>();
+    ASSERT_EQ(history.size(), 2u);
+    for (const LendHistory& h : history) EXPECT_EQ(h.gift, 0);
 }
 
 TEST_F(Upgrade, From30010OnlyTheLastThreeStepsRun) {
