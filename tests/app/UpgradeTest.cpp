@@ -4,6 +4,8 @@
 #include "app/Upgrade.h"
 #include "support/ModalScript.h"
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace {
@@ -180,4 +182,35 @@ TEST_F(Upgrade, CurrentAndLaterVersionsAreNotTouched) {
         database.close();
         database.folder.clear();
     }
+}
+
+TEST_F(Upgrade, AStepThatFailsPartwayKeepsNothingAndEndsStartUp) {
+    makeDataFile([] { writeOldShop(30005); });
+    // The file refuses to change the second member, after the chain has
+    // rewritten the categories and the first member.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path("Kavor.kav").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse BEFORE UPDATE ON Member WHEN OLD.id = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'member 2 is damaged'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    ModalScript script;
+    script.expectError("Cannot update Member: member 2 is damaged.");
+    EXPECT_EQ(start(), 1);
+    script.verifyAllShown();
+    EXPECT_FALSE(database.isOpen());
+
+    // The file is as the old version left it, so the chain runs again next time.
+    ASSERT_TRUE(database.open("Kavor"));
+    Config c = storedSettings();
+    EXPECT_EQ(c.version, 30005);
+    EXPECT_EQ(c.expireCoupon, 30);
+    for (const Category& cat : all<Category>()) {
+        EXPECT_EQ(cat.newPrice, 0) << cat.name;
+        EXPECT_TRUE(cat.useNewSetup) << cat.name;
+    }
+    for (const Member& m : all<Member>()) EXPECT_TRUE(m.needDeposit) << m.id;
 }
