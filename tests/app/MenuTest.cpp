@@ -8,6 +8,7 @@
 #include "catalogue/BookstoreForm.h"
 #include "catalogue/HouseForm.h"
 #include "common/Globals.h"
+#include "common/MemberCategoryForm.h"
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
 #include "settings/SetupForm.h"
@@ -286,6 +287,48 @@ TEST_F(Menu, TheSetupWizardAndTheSettingsScreenEnableWhatTheirCategoriesAllow) {
         database.close();
         database.folder.clear();
     }
+}
+
+TEST_F(Menu, OnAFirstStartTheWizardsOwnScreensMakeLendingPossible) {
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    auto enter = [](QWidget* field, const std::string& text) {
+        typeInto(field, text);
+        pressKey(field, Qt::Key_Return);
+    };
+    script.expectForm<TSetupForm>([&](TSetupForm& wizard) {
+        pressKey(&wizard, Qt::Key_F6);
+        enter(wizard.categoryEdit, "漫畫");
+        enter(wizard.position, "0");
+        enter(wizard.deposit, "30");
+        enter(wizard.price, "8");
+        enter(wizard.coupon, "0");
+        enter(wizard.punish, "3");
+        enter(wizard.punishCoupon, "0");
+        enter(wizard.newDay, "7");
+        enter(wizard.max, "2");
+        enter(wizard.day, "1");
+        enter(wizard.discountP, "0");
+        pressKey(&wizard, Qt::Key_F9);
+
+        wizard.PageControl1->setCurrentIndex(1);
+        script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& dialog) {
+            typeInto(dialog.name, "普通");
+            pressKey(&dialog, Qt::Key_F10);
+        });
+        pressKey(&wizard, Qt::Key_F6);
+        pressKey(&wizard, Qt::Key_F12);
+    });
+    menu->show();
+    script.verifyAllShown();
+
+    for (Action* a : {menu->lendBook, menu->returnBook, menu->holdBook, menu->report, menu->bookstore, menu->member,
+                      menu->inAction, menu->outAction})
+        EXPECT_TRUE(a->isEnabled()) << a->caption();
+    database.rollback();  // the wizard committed what it added
+    EXPECT_EQ(count<Category>(), 1);
+    EXPECT_EQ(count<RentDay>(), 1);
+    EXPECT_EQ(count<MemberCategory>(), 1);
 }
 
 TEST_F(Menu, TheCatalogueOpensWithItsCategories) {
