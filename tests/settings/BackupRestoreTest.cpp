@@ -265,6 +265,7 @@ TEST_F(BackupRestore, VolumesFollowTheFreeSpaceAndRestoreAsksForThem) {
         EXPECT_EQ(d.msg->text(), "請輸入磁碟片#2");
         EXPECT_EQ(d.YesButton->text().toStdString(), "確定");
         EXPECT_EQ(d.NoButton->text().toStdString(), "取消");
+        EXPECT_FALSE(f->isEnabled()) << "no command while the archive is written";
         setTestFreeDiskBytes(std::int64_t(1) << 40);
         return mrOk;
     });
@@ -282,6 +283,7 @@ TEST_F(BackupRestore, VolumesFollowTheFreeSpaceAndRestoreAsksForThem) {
     script.expectOpenFile(path("a.kbf")).expectQuestion("修復會取代現有的資料庫, 確定嗎?", true);
     script.expectQuestion("請輸入磁碟片#2", true);
     script.expectForm<TYesNoForm>([&](TYesNoForm&) {
+        EXPECT_FALSE(g->isEnabled()) << "no command while the data file is restored";
         fs::rename(path("a.002.away"), path("a.002"));
         return mrOk;
     });
