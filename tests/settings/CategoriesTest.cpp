@@ -213,6 +213,24 @@ TEST_F(Categories, UpdateKeepsOrReplacesTheDayTableAndChecksRenames) {
     EXPECT_EQ(count<RentDay>(), 2);  // the old rows are gone
 }
 
+TEST_F(Categories, AnUpdateOfACategoryWithoutDayRowsIsRefusedWithoutTheHelpPage) {
+    addCategory("BARE", 10);
+    database.commit();
+    std::filesystem::create_directories(folder / "help");
+    std::ofstream(folder / "help" / "lendDate.htm") << "<html/>";
+    auto f = openScreen();
+    f->PageControl1->setCurrentIndex(0);
+    ModalScript script;
+    script.expectMessage("未定義可保留日.");
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->price, "12");
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_TRUE(f->saveAction->isEnabled());  // the edit goes on
+    database.rollback();
+    EXPECT_FLOAT_EQ(categoryNamed("BARE").price, 10);
+}
+
 TEST_F(Categories, ResetDoesNothingOutsideAnUpdate) {
     addRentalCategory("COMIC");
     database.commit();
