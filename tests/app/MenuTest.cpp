@@ -251,6 +251,53 @@ TEST_F(Menu, ADataFileAnotherCopyTookDuringTheMenuBackupEndsTheProgram) {
     EXPECT_FALSE(database.isOpen());
 }
 
+TEST_F(Menu, AMenuBackupRestoredBringsTheOldDataBackAtTheNextStart) {
+    startShop();
+    {
+        ModalScript script;
+        script.expectMessage("備份完成.");
+        pressKey(menu.get(), Qt::Key_F9);
+        script.verifyAllShown();
+    }
+    Category later;
+    later.name = "小說";
+    insert(later);
+    database.commit();
+
+    std::vector<int> endedWith;
+    ProgramEndHook before = setProgramEndHook([&](int code) { endedWith.push_back(code); });
+    {
+        TSystemForm settings(menu.get());
+        settings.loadSettings();
+        settings.startFolder = menu->startFolder;
+        settings.show();
+        ModalScript script;
+        script.expectOpenFile(path("Kavor0.kbf"));
+        script.expectQuestion("修復會取代現有的資料庫, 確定嗎?", true);
+        script.expectMessage("修復完成. 請從新執行程式.");
+        clickButton(settings.restore);
+        script.verifyAllShown();
+    }
+    setProgramEndHook(before);
+    EXPECT_EQ(endedWith, std::vector<int>{0});
+    EXPECT_FALSE(database.isOpen());
+
+    // The program is started again.
+    menu.reset();
+    database.folder.clear();
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    std::vector<std::string> names;
+    dbCursor<Category> c;
+    if (c.select() > 0) {
+        do names.push_back(c->name);
+        while (c.next());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"漫畫"});
+    EXPECT_EQ(storedSettings().lastBackup, 1) << "as the menu backup committed it before the archive";
+    EXPECT_TRUE(menu->lendBook->isEnabled());
+}
+
 TEST_F(Menu, TheSetupWizardAndTheSettingsScreenEnableWhatTheirCategoriesAllow) {
     for (int edition : {0, 1}) {
         SCOPED_TRACE(edition);
