@@ -1,23 +1,16 @@
 #include "catalogue/BookFile.h"
 
+#include "catalogue/CatalogueRules.h"
 #include "common/KavExcel.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 namespace {
-
-std::string withoutCommas(const std::string& text) {
-    std::string out;
-    for (char ch : text)
-        if (ch != ',') out += ch;
-    return out;
-}
 
 bool isBlank(const std::string& text) { return trimText(text).empty(); }
 
@@ -101,23 +94,8 @@ bool writeWorkbook(const std::string& path, const SeriesCopyRecords& records, st
 
 }  // namespace
 
-SeriesCopyFormat seriesCopyFormatOf(const std::string& fileName) {
-    if (fileName.size() < 3) return SeriesCopyFormat::None;
-    std::string tail = fileName.substr(fileName.size() - 3);
-    if (tail == "xls") return SeriesCopyFormat::Excel;
-    if (tail == "csv") return SeriesCopyFormat::CommaSeparated;
-    return SeriesCopyFormat::None;
-}
-
 const char* const fileEndingMessage = "檔案名稱必須以 .xls 或 .csv 結尾.";
 
-bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (!ok) error = "無法寫入檔案 " + path + ".";
-    return ok;
-}
 
 void appendSeriesCopies(const Item& item, SeriesCopyRecords& out) {
     kavorCursor<SubItem> issues;
@@ -135,19 +113,17 @@ void appendSeriesCopies(const Item& item, SeriesCopyRecords& out) {
 
 std::string seriesCopyCommaSeparated(const SeriesCopyRecords& records) {
     std::string out;
-    for (const auto& r : records)
-        out += withoutCommas(r.name) + "," + withoutCommas(r.issue) + "," + withoutCommas(r.barcode) + "," +
-               withoutCommas(r.publisher) + "," + withoutCommas(r.author) + "\r\n";
+    for (const auto& r : records) out += commaSeparatedLine({r.name, r.issue, r.barcode, r.publisher, r.author});
     return toCp950(out);
 }
 
 bool writeSeriesCopyFile(const std::string& path, const SeriesCopyRecords& records, std::string& error) {
-    switch (seriesCopyFormatOf(path)) {
-        case SeriesCopyFormat::Excel:
+    switch (dataFileKindOf(path)) {
+        case DataFileKind::Excel:
             return writeWorkbook(path, records, error);
-        case SeriesCopyFormat::CommaSeparated:
+        case DataFileKind::CommaSeparated:
             return writeFileBytes(path, seriesCopyCommaSeparated(records), error);
-        case SeriesCopyFormat::None:
+        case DataFileKind::None:
             break;
     }
     error = fileEndingMessage;
@@ -193,10 +169,10 @@ SeriesCopyReading parseSeriesCopyText(const std::string& input) {
 
 bool readSeriesCopyFile(const std::string& path, SeriesCopyReading& out, std::string& error) {
     out = SeriesCopyReading();
-    switch (seriesCopyFormatOf(path)) {
-        case SeriesCopyFormat::Excel:
+    switch (dataFileKindOf(path)) {
+        case DataFileKind::Excel:
             return readWorkbook(path, out, error);
-        case SeriesCopyFormat::CommaSeparated: {
+        case DataFileKind::CommaSeparated: {
             std::ifstream in(path, std::ios::binary);
             if (!in) {
                 error = "無法開啟檔案 " + path + ".";
@@ -210,7 +186,7 @@ bool readSeriesCopyFile(const std::string& path, SeriesCopyReading& out, std::st
             out = parseSeriesCopyText(bytes);
             return true;
         }
-        case SeriesCopyFormat::None:
+        case DataFileKind::None:
             break;
     }
     error = fileEndingMessage;
@@ -228,12 +204,7 @@ SeriesCopyImporter::Outcome SeriesCopyImporter::add(const SeriesCopyRecord& reco
     barcode_ = upperAscii(record.barcode);
     int no = 0;
     if (!tryStrToInt(record.issue, no) || no < 0 || no > 32767) return BadIssue;
-    if (!barcode_.empty()) {
-        dbCursor<Book> existing;
-        dbQuery q;
-        q = "barcode=", barcode_;
-        if (existing.select(q) > 0) return BarcodeExists;
-    }
+    if (!barcode_.empty() && barcodeExists(barcode_)) return BarcodeExists;
 
     dbReference<Item> itemRef;
     {
@@ -243,16 +214,10 @@ SeriesCopyImporter::Outcome SeriesCopyImporter::add(const SeriesCopyRecord& reco
         if (series.select(q) > 0) {
             itemRef = series.currentId();
         } else {
-            Item item;
-            item.category = categoryRef;
+            Item item = seriesOfCategory(categoryRef, category);
             item.name = record.name;
             item.publisher = record.publisher;
             item.author = record.author;
-            item.price = category.price;
-            item.deposit = category.deposit;
-            item.punish = category.punish;
-            item.coupon = category.coupon;
-            item.punishCoupon = category.punishCoupon;
             itemRef = insert(item);
         }
     }
@@ -263,16 +228,8 @@ SeriesCopyImporter::Outcome SeriesCopyImporter::add(const SeriesCopyRecord& reco
     book.removed = false;
 
     // The first issue of that number takes the copy.
-    dbCursor<Item> series;
-    kavorCursor<SubItem> issues;
-    kavorCursor<Book> copies;
-    for (const auto& issueRef : series.at(itemRef)->subItems) {
-        SubItem* issue = issues.at(issueRef);
-        if (!issue || issue->no != no) continue;
-        int highest = 0;
-        for (const auto& copyRef : issue->books)
-            if (Book* b = copies.at(copyRef); b && b->no > highest) highest = b->no;
-        book.no = static_cast<int2>(highest + 1);
+    if (dbReference<SubItem> issueRef = findIssue(itemRef, no); !issueRef.isNull()) {
+        book.no = static_cast<int2>(nextCopyNo(issueRef));
         book.subItem = issueRef;
         book.enterDate = kavorTDateTime::now();
         insert(book);

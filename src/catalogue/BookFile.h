@@ -3,6 +3,7 @@
 // number, barcode, publisher, author), as an Excel workbook (columns 1 to 5)
 // or comma-separated text in CP950 without a header. Writing, reading and
 // the import of one record. No widgets here.
+#include "common/DataFile.h"
 #include "data/Records.h"
 
 #include <functional>
@@ -19,15 +20,8 @@ struct SeriesCopyRecord {
 };
 using SeriesCopyRecords = std::vector<SeriesCopyRecord>;
 
-enum class SeriesCopyFormat { None, Excel, CommaSeparated };
-
-// Decided by the last three letters of the name, exactly "xls" or "csv".
-SeriesCopyFormat seriesCopyFormatOf(const std::string& fileName);
-// What is said of a name that ends in neither.
+// What is said of a name that ends in neither "xls" nor "csv".
 extern const char* const fileEndingMessage;
-
-// Writes the bytes as the whole file; false with `error` set when it could not.
-bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error);
 
 // Appends one record per copy of the series: issues in the series' order,
 // copies in the issue's order, removed and lent copies included.

@@ -162,28 +162,19 @@ BookListRows newCopyRows(int days) {
 // ----- the saved grid ---------------------------------------------------------------
 
 std::string pickerGridCommaSeparated(const std::vector<std::vector<std::string>>& rows) {
-    auto clean = [](const std::string& text) {
-        std::string out;
-        for (char ch : text)
-            if (ch != ',') out += ch;
-        return out;
-    };
     std::string out;
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            if (c == 0) out += clean(row[c]);
-            else if (c == 3) out += ",(" + clean(row[c]) + ")";
-            else out += "," + clean(row[c]);
-        }
-        out += "\r\n";
+    for (auto row : rows) {
+        // The issue range is written in brackets.
+        if (row.size() > 3) row[3] = "(" + row[3] + ")";
+        out += commaSeparatedLine(row);
     }
     return toCp950(out);
 }
 
 bool writePickerGridFile(const std::string& path, const std::vector<std::vector<std::string>>& rows,
                          std::string& error) {
-    switch (seriesCopyFormatOf(path)) {
-        case SeriesCopyFormat::Excel: {
+    switch (dataFileKindOf(path)) {
+        case DataFileKind::Excel: {
             TKavExcel excel(path);
             excel.SetVisible(false);
             if (excel.opened()) excel.NewWorkbook();
@@ -196,9 +187,9 @@ bool writePickerGridFile(const std::string& path, const std::vector<std::vector<
             }
             return true;
         }
-        case SeriesCopyFormat::CommaSeparated:
+        case DataFileKind::CommaSeparated:
             return writeFileBytes(path, pickerGridCommaSeparated(rows), error);
-        case SeriesCopyFormat::None:
+        case DataFileKind::None:
             break;
     }
     error = fileEndingMessage;

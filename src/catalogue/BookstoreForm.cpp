@@ -525,22 +525,20 @@ void TBookstoreForm::firstActionExecute() {
     moveAction->setEnabled(false);
 }
 
-void TBookstoreForm::prevActionExecute() {
-    if (editing() || currentItem.isNull()) return;
-    kavorCursor<Item> order;
-    order.select("order by name");
-    if (!order.locate(currentItem)) return;
-    order.movePrev();
-    currentItem = order.currentId();
-    showSeries(currentItem);
-}
+void TBookstoreForm::prevActionExecute() { showNeighbour(false); }
 
-void TBookstoreForm::nextActionExecute() {
+void TBookstoreForm::nextActionExecute() { showNeighbour(true); }
+
+// The series before or after the shown one in name order (it stays at the ends).
+void TBookstoreForm::showNeighbour(bool forward) {
     if (editing() || currentItem.isNull()) return;
     kavorCursor<Item> order;
     order.select("order by name");
     if (!order.locate(currentItem)) return;
-    order.moveNext();
+    if (forward)
+        order.moveNext();
+    else
+        order.movePrev();
     currentItem = order.currentId();
     showSeries(currentItem);
 }

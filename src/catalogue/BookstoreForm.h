@@ -114,6 +114,7 @@ protected:
     void FormShow() override;
 
 private:
+    void showNeighbour(bool forward);
     void buildLayout();
     void buildGrids();
     void connectEvents();

@@ -58,6 +58,17 @@ bool barcodeExists(const std::string& barcode) {
     return b.select(q) > 0;
 }
 
+Item seriesOfCategory(dbReference<Category> ref, const Category& category) {
+    Item item;
+    item.category = ref;
+    item.price = category.price;
+    item.deposit = category.deposit;
+    item.punish = category.punish;
+    item.coupon = category.coupon;
+    item.punishCoupon = category.punishCoupon;
+    return item;
+}
+
 int nextCopyNo(dbReference<SubItem> issue) {
     int highest = 0;
     dbCursor<SubItem> s;
@@ -149,13 +160,7 @@ int runBatchInsert(const BatchSettings& s, dbReference<Item>* last) {
     for (long long i = s.first; i <= s.last; ++i) {
         std::string barcode = batchBarcode(s.prefix, i, s.width);
         if (barcodeExists(barcode)) continue;
-        Item item;
-        item.category = s.category;
-        item.price = category.price;
-        item.deposit = category.deposit;
-        item.punish = category.punish;
-        item.coupon = category.coupon;
-        item.punishCoupon = category.punishCoupon;
+        Item item = seriesOfCategory(s.category, category);
         if (s.nameIsBarcode) item.name = barcode;
         if (s.publisherIsBarcode) item.publisher = barcode;
         if (s.authorIsBarcode) item.author = barcode;

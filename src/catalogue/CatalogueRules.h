@@ -31,6 +31,9 @@ int topRowShowing(int row, int topRow, int visibleRows);
 
 bool barcodeExists(const std::string& barcode);
 
+// A new series of the category, with the category's rent, deposit, fine and coupons.
+Item seriesOfCategory(dbReference<Category> ref, const Category& category);
+
 // The highest copy number of the issue (removed copies included) plus 1, at least 1.
 int nextCopyNo(dbReference<SubItem> issue);
 

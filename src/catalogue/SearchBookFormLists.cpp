@@ -115,7 +115,7 @@ std::string TSearchBookForm::chooseFileToWrite() {
     if (!choice) return {};
     const std::string& file = choice->fileName;
     // Checked before an existing file is given up.
-    if (seriesCopyFormatOf(file) == SeriesCopyFormat::None) {
+    if (dataFileKindOf(file) == DataFileKind::None) {
         showMessageBox(fileEndingMessage, this);
         return {};
     }

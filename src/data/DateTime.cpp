@@ -19,18 +19,6 @@ int daysInMonth(int y, int m) {
     return m == 2 && isLeap(y) ? 29 : days[m - 1];
 }
 
-// The framework's split of a stamp: the whole part is the day (toward zero),
-// the time is the magnitude of the fraction, rounded to milliseconds.
-void split(double stamp, std::int64_t& days, std::int64_t& msec) {
-    double whole = std::trunc(stamp);
-    days = static_cast<std::int64_t>(whole);
-    msec = std::llround(std::fabs(stamp - whole) * msecPerDay);
-    if (msec >= msecPerDay) {  // rounding reached the next midnight
-        msec -= msecPerDay;
-        days += stamp < 0 ? -1 : 1;
-    }
-}
-
 }  // namespace
 
 int encodeDays(int year, int month, int day) {
@@ -61,7 +49,7 @@ kavorTDateTime kavorTDateTime::today() { return kavorTDateTime(std::floor(now().
 
 void kavorTDateTime::decode(int& y, int& mo, int& d, int& h, int& mi, int& s, int& ms) const {
     std::int64_t days, msec;
-    split(stamp, days, msec);
+    splitStamp(stamp, days, msec);
     decodeDays(static_cast<int>(days), y, mo, d);
     h = static_cast<int>(msec / 3600000);
     mi = static_cast<int>(msec / 60000 % 60);
@@ -102,18 +90,15 @@ int kavorTDateTime::second() const {
 
 int kavorTDateTime::dayOfWeek() const {
     std::int64_t days, msec;
-    split(stamp, days, msec);
-    // Day 0 (1899-12-30) was a Saturday (7).
-    return static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;
+    splitStamp(stamp, days, msec);
+    return calendarWeekday(days);
 }
 
 int kavorTDateTime::dayOfYear() const {
     std::int64_t days, msec;
-    split(stamp, days, msec);
-    int y, m, d;
-    decodeDays(static_cast<int>(days), y, m, d);
+    splitStamp(stamp, days, msec);
     // The time of day is dropped first, so the whole day counts as one.
-    return static_cast<int>(days - encodeDays(y, 1, 1)) + 1;
+    return calendarDayOfYear(days);
 }
 
 kavorTDateTime makeDateTime(int year, int month, int day, int hour, int minute, int second) {

@@ -4,7 +4,6 @@
 #include "platform/forms/GridModel.h"
 #include "platform/text/Cp950.h"
 
-#include <cstdio>
 
 GridRows gridExportRows(const GridModel& grid, int minWidth) {
     GridRows rows;
@@ -17,32 +16,11 @@ GridRows gridExportRows(const GridModel& grid, int minWidth) {
     return rows;
 }
 
-GridExportFormat exportFormatOf(const std::string& fileName) {
-    if (fileName.size() < 3) return GridExportFormat::None;
-    const std::string tail = fileName.substr(fileName.size() - 3);
-    if (tail == "xls") return GridExportFormat::Excel;
-    if (tail == "csv") return GridExportFormat::CommaSeparated;
-    return GridExportFormat::None;
-}
-
 bool writeCommaSeparated(const std::string& path, const GridRows& rows) {
     std::string out;
-    for (const auto& row : rows) {
-        bool first = true;
-        for (const auto& cell : row) {
-            if (!first) out += ',';
-            first = false;
-            for (char ch : cell)
-                if (ch != ',') out += ch;
-        }
-        out += "\r\n";
-    }
-    out = toCp950(out);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    for (const auto& row : rows) out += commaSeparatedLine(row);
+    std::string error;
+    return writeFileBytes(path, toCp950(out), error);
 }
 
 bool writeExcelWorkbook(const std::string& path, const GridRows& rows) {

@@ -1,6 +1,8 @@
 #pragma once
 // The grid export file: the cells a screen chose to write, as comma-separated
 // text or as an Excel workbook.
+#include "common/DataFile.h"
+
 #include <string>
 #include <vector>
 
@@ -12,12 +14,6 @@ using GridRows = std::vector<std::vector<std::string>>;
 // Every row of the grid, heading row included, with the cells of the
 // columns wider than `minWidth` pixels (the preview writes those wider than 5).
 GridRows gridExportRows(const GridModel& grid, int minWidth);
-
-enum class GridExportFormat { None, CommaSeparated, Excel };
-
-// Chosen by the last three characters of the file name, exactly "csv" or
-// "xls"; any other ending (".CSV" included) chooses none.
-GridExportFormat exportFormatOf(const std::string& fileName);
 
 // One line per row: the texts with every comma removed, joined by ",", in
 // CP950, each line ending in CR LF. False when the file was not written

@@ -285,8 +285,8 @@ void TPrintPreviewForm::exportButtonClick() {
     auto choice = chooseFile(request);
     if (!choice) return;
     const std::string name = choice->fileName;
-    const GridExportFormat format = exportFormatOf(name);
-    if (format == GridExportFormat::None) return;
+    const DataFileKind format = dataFileKindOf(name);
+    if (format == DataFileKind::None) return;
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) {
         if (!askYesNo("檔案存在, 取代它嗎?", this)) return;
@@ -296,7 +296,7 @@ void TPrintPreviewForm::exportButtonClick() {
     {
         BusyCursor busy;
         const GridRows rows = gridExportRows(*sourceGrid, 5);
-        written = format == GridExportFormat::Excel ? writeExcelWorkbook(name, rows) : writeCommaSeparated(name, rows);
+        written = format == DataFileKind::Excel ? writeExcelWorkbook(name, rows) : writeCommaSeparated(name, rows);
     }
     if (!written) {
         showMessageBox("檔案輸出失敗.", this);

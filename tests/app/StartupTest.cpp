@@ -7,16 +7,14 @@
 #include "common/Globals.h"
 #include "platform/text/Cp950.h"
 #include "settings/SetupForm.h"
+#include "support/ChildTest.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
-extern char** environ;
 
 namespace {
 kavorTDateTime day(int y, int m, int d) { return makeDateTime(y, m, d, 0, 0, 0); }
@@ -171,29 +169,16 @@ TEST_F(Startup, AFileThatIsNoDatabaseIsRefusedAndKept) {
 TEST_F(Startup, ASecondCopyOfTheProgramIsRefused) {
     ModalScript script;
     ASSERT_EQ(start(), 0);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=StartupChild.DISABLED_StartWhileAnotherRuns"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("KAVOR_CHILD_FOLDER", folder.c_str(), 1);
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    unsetenv("KAVOR_CHILD_FOLDER");
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 42) << "the second copy must show its message and end with code 1";
+    pid_t pid = spawnChildTest("StartupChild.DISABLED_StartWhileAnotherRuns", folder.string());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(childExitCode(pid), 42) << "the second copy must show its message and end with code 1";
     // The first copy goes on with its file.
     EXPECT_EQ(storedSettings().regName, "示範租借店");
 }
 
 // Run by the test above in a process of its own.
 TEST(StartupChild, DISABLED_StartWhileAnotherRuns) {
-    const char* dir = std::getenv("KAVOR_CHILD_FOLDER");
-    if (!dir) GTEST_SKIP();
-    fs::current_path(dir);
+    if (!enterChildFolder()) GTEST_SKIP();
     ModalScript script;
     script.expectMessage("資料庫不能同時開啟.");
     TKavBookstoreForm menu;

@@ -1,5 +1,7 @@
 #include "platform/db/Calendar.h"
 
+#include <cmath>
+
 namespace {
 // Days since 1970-01-01 (H. Hinnant's algorithms).
 std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
@@ -33,4 +35,26 @@ std::int64_t calendarDays(std::int64_t year, unsigned month, unsigned day) {
 
 void calendarDate(std::int64_t days, int& year, int& month, int& day) {
     civilFromDays(days + epoch1899, year, month, day);
+}
+
+void splitStamp(double stamp, std::int64_t& days, std::int64_t& msec) {
+    constexpr std::int64_t msecPerDay = 86400000;
+    double whole = std::trunc(stamp);
+    days = static_cast<std::int64_t>(whole);
+    msec = std::llround(std::fabs(stamp - whole) * msecPerDay);
+    if (msec >= msecPerDay) {  // rounding reached the next midnight
+        msec -= msecPerDay;
+        days += stamp < 0 ? -1 : 1;
+    }
+}
+
+int calendarWeekday(std::int64_t days) {
+    // Day 0 (1899-12-30) was a Saturday (7).
+    return static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;
+}
+
+int calendarDayOfYear(std::int64_t days) {
+    int y, m, d;
+    calendarDate(days, y, m, d);
+    return static_cast<int>(days - calendarDays(y, 1, 1)) + 1;
 }

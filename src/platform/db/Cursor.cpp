@@ -106,22 +106,15 @@ void dbAnyCursor::remove() {
     oid_t oid = ids[index];
     db->removeRecord(table, oid);
     ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
-    if (ids.empty()) {
-        current = false;
-        index = 0;
-        return;
-    }
-    if (index >= ids.size()) index = ids.size() - 1;
-    // Rows the cascade took with it are skipped.
-    while (!fetchCurrent()) {
-        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
-        if (ids.empty()) {
-            current = false;
-            index = 0;
-            return;
-        }
+    // Stand on the following row (the one before at the end); rows the
+    // cascade took with it are skipped.
+    while (!ids.empty()) {
         if (index >= ids.size()) index = ids.size() - 1;
+        if (fetchCurrent()) return;
+        ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    current = false;
+    index = 0;
 }
 
 void dbAnyCursor::removeAllSelected() {

@@ -49,15 +49,9 @@ int collateCp950(void*, int n1, const void* a, int n2, const void* b) {
 
 // kv_datepart(stamp, part): the parts of a date stamp that queries may name.
 void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    double stamp = sqlite3_value_double(argv[0]);
     int part = sqlite3_value_int(argv[1]);
-    double whole = std::trunc(stamp);
-    long long msec = std::llround(std::fabs(stamp - whole) * 86400000.0);
-    long long days = static_cast<long long>(whole);
-    if (msec >= 86400000) {
-        msec -= 86400000;
-        days += stamp < 0 ? -1 : 1;
-    }
+    std::int64_t days, msec;
+    splitStamp(sqlite3_value_double(argv[0]), days, msec);
     int y, m, d;
     calendarDate(days, y, m, d);
     long long r = 0;
@@ -65,8 +59,8 @@ void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     case 0: r = y; break;
     case 1: r = m; break;
     case 2: r = d; break;
-    case 3: r = days - calendarDays(y, 1, 1) + 1; break;
-    case 4: r = ((days + 6) % 7 + 7) % 7 + 1; break;
+    case 3: r = calendarDayOfYear(days); break;
+    case 4: r = calendarWeekday(days); break;
     case 5: r = msec / 3600000; break;
     case 6: r = msec / 60000 % 60; break;
     default: r = msec / 1000 % 60; break;

@@ -78,19 +78,7 @@ bool printDocument(const PrintDocument& doc, int printerIndex, int from, int to)
                                       doc.orientation() == PageOrientation::Landscape ? QPageLayout::Landscape
                                                                                       : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const double scale = printer.resolution() / 2540.0;
-    bool first = true;
-    for (int p : pages) {
-        if (!first && !printer.newPage()) return false;
-        first = false;
-        painter.save();
-        painter.scale(scale, scale);
-        paintPage(painter, doc, p);
-        painter.restore();
-    }
-    return painter.end();
+    return paintPages(printer, printer.resolution(), doc, pages);
 }
 
 void setTestPrinters(std::optional<TestPrinters> printers) {

@@ -98,12 +98,17 @@ bool writePdf(const PrintDocument& doc, const std::string& path, const std::vect
     writer.setPageSize(QPageSize(QSizeF(doc.pageWidth(PrintUnit::Millimetres), doc.pageHeight(PrintUnit::Millimetres)),
                                  QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    return paintPages(writer, dpi, doc, pages);
+}
+
+bool paintPages(QPagedPaintDevice& device, int dpi, const PrintDocument& doc, const std::vector<int>& pages) {
     QPainter painter;
-    if (!painter.begin(&writer)) return false;
+    if (!painter.begin(&device)) return false;
+    // Display lists are in 1/100 mm.
     const double scale = dpi / 2540.0;
     bool first = true;
     for (int p : pages) {
-        if (!first) writer.newPage();
+        if (!first && !device.newPage()) return false;
         first = false;
         painter.save();
         painter.scale(scale, scale);

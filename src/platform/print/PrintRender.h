@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 
 // Paints display-list items; the painter's coordinates are canvas units
@@ -20,5 +21,9 @@ std::vector<int> pageRange(const PrintDocument& doc, int from, int to);
 
 // Writes the listed pages as a PDF of the document's paper size; false when
 // the file cannot be written or there is no page to write.
+// Paints the pages in turn on a paged device whose resolution is `dpi` dots
+// per inch (a printer, a PDF writer); false when the device refused a page.
+bool paintPages(QPagedPaintDevice& device, int dpi, const PrintDocument& doc, const std::vector<int>& pages);
+
 bool writePdf(const PrintDocument& doc, const std::string& path, const std::vector<int>& pages);
 bool writePdf(const PrintDocument& doc, const std::string& path);

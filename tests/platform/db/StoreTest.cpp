@@ -2,6 +2,7 @@
 // single-process lock, and durability when the process is killed.
 #include "platform/db/Cursor.h"
 #include "platform/db/EventGuard.h"
+#include "support/ChildTest.h"
 #include "support/ShopFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,15 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <poll.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
@@ -198,27 +197,14 @@ TEST_F(Store, ASecondProcessIsToldTheFileIsInUse) {
     EXPECT_EQ(db.getNumberOfUsers(), 1);
     // A separate process opens the same file: it sees two users at once and
     // does not touch the file.
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
-                                     "--gtest_filter=StoreChild.DISABLED_OpenAndReportUsers"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("KAVOR_CHILD_FOLDER", folder.c_str(), 1);
-    pid_t pid;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ), 0);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    unsetenv("KAVOR_CHILD_FOLDER");
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 42);
+    pid_t pid = spawnChildTest("StoreChild.DISABLED_OpenAndReportUsers", folder.string());
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(childExitCode(pid), 42);
     db.close();
 }
 
 TEST(StoreChild, DISABLED_OpenAndReportUsers) {
-    const char* dir = std::getenv("KAVOR_CHILD_FOLDER");
-    if (!dir) GTEST_SKIP();
-    std::filesystem::current_path(dir);
+    if (!enterChildFolder()) GTEST_SKIP();
     dbDatabase db;
     db.registerTable(dbTableOf<Pair>());
     bool opened = db.open("Kavor");
@@ -227,9 +213,7 @@ TEST(StoreChild, DISABLED_OpenAndReportUsers) {
 
 // A writer that commits numbered pairs until it is killed.
 TEST(StoreChild, DISABLED_WriteUntilKilled) {
-    const char* dir = std::getenv("KAVOR_CHILD_FOLDER");
-    if (!dir) GTEST_SKIP();
-    std::filesystem::current_path(dir);
+    if (!enterChildFolder()) GTEST_SKIP();
     dbDatabase db;
     db.registerTable(dbTableOf<Pair>());
     if (!db.open("Kavor")) std::_Exit(2);
@@ -255,25 +239,13 @@ TEST(StoreChild, DISABLED_WriteUntilKilled) {
 }
 
 TEST_F(Store, KilledWriterLeavesExactlyTheCommittedTransactions) {
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::mt19937 rng(20261214);
-    setenv("KAVOR_CHILD_FOLDER", folder.c_str(), 1);
     int lastReported = 0;
     for (int round = 0; round < 25; ++round) {
         int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
-        std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
-                                         "--gtest_filter=StoreChild.DISABLED_WriteUntilKilled"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid;
-        ASSERT_EQ(posix_spawn(&pid, self.c_str(), &fa, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
+        ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+        pid_t pid = spawnChildTest("StoreChild.DISABLED_WriteUntilKilled", folder.string(), fds[1]);
+        ASSERT_GT(pid, 0);
         close(fds[1]);
         // Let the writer get going (a loaded machine starts it slowly), then
         // kill it at a random moment of its loop.
@@ -290,8 +262,7 @@ TEST_F(Store, KilledWriterLeavesExactlyTheCommittedTransactions) {
             out.append(buf, static_cast<std::size_t>(r));
         std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 250));
         kill(pid, SIGKILL);
-        int status;
-        waitpid(pid, &status, 0);
+        childExitCode(pid);
         // The last number the writer reported after its commit returned.
         while ((r = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(r));
         close(fds[0]);
@@ -327,5 +298,4 @@ TEST_F(Store, KilledWriterLeavesExactlyTheCommittedTransactions) {
             << "round " << round << ": stored " << maxN << ", reported " << lastReported;
         lastReported = maxN;
     }
-    unsetenv("KAVOR_CHILD_FOLDER");
 }
