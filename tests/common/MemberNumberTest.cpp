@@ -1,0 +1,14 @@
+#include "common/MemberNumber.h"
+
+#include <gtest/gtest.h>
+
+TEST(MemberNumber, Cleaned) {
+    struct Case {
+        const char* typed;
+        const char* clean;
+    } cases[] = {
+        {"12-34", "1234"}, {"1234567890", "234567890"}, {"12a-3", "123"}, {"", ""},
+        {"abc", ""},       {"000", "000"},              {"會員 57", "57"}, {"123456789", "123456789"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cleanMemberNumber(c.typed), c.clean) << c.typed;
+}
