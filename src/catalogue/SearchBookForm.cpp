@@ -189,9 +189,9 @@ void TSearchBookForm::runSearch() {
         any = true;
     };
     if (category->itemIndex() > 0) part("category.name=", category->text());
-    if (hasText(name->text())) part("name like", "%" + name->text() + "%");
-    if (hasText(author->text())) part("author like", "%" + author->text() + "%");
-    if (hasText(publisher->text())) part("publisher like", "%" + publisher->text() + "%");
+    if (hasText(name->text())) part("name like", dbLikeContaining(name->text()));
+    if (hasText(author->text())) part("author like", dbLikeContaining(author->text()));
+    if (hasText(publisher->text())) part("publisher like", dbLikeContaining(publisher->text()));
 
     const char* order = nullptr;
     switch (sortBy->itemIndex()) {

@@ -87,6 +87,31 @@ TEST_F(Picker, FiltersTakePartOnlyWithTextAndKeepLeadingBlanks) {
     }
 }
 
+TEST_F(Picker, WildcardsTypedIntoTheFiltersFindOnlyWhatWasTyped) {
+    auto comics = addCategory("漫畫");
+    series("50% 折扣", comics, "A_B", "x\\y");
+    series("500 本", comics, "AxB", "xy");
+    TSearchBookForm f;
+    struct Case {
+        std::string name, publisher, author;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"50%", "", "", {"50% 折扣"}},
+        {"%", "", "", {"50% 折扣"}},
+        {"", "_", "", {"50% 折扣"}},
+        {"", "A_B", "", {"50% 折扣"}},
+        {"", "", "\\", {"50% 折扣"}},
+        {"", "", "x\\y", {"50% 折扣"}},
+    };
+    for (const auto& c : cases) {
+        f.name->setText(c.name);
+        f.publisher->setText(c.publisher);
+        f.author->setText(c.author);
+        f.runSearch();
+        EXPECT_EQ(column(f, 0), c.expected) << c.name << "|" << c.publisher << "|" << c.author;
+    }
+}
+
 TEST_F(Picker, SortOrdersAndAChangedChoiceSearchesAtOnce) {
     series("B", {}, "P2", "A1");
     series("C", {}, "P1", "A3");

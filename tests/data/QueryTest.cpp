@@ -134,6 +134,34 @@ TEST_F(Queries, LikeIsCaseSensitiveAndUserTextStaysAValue) {
     EXPECT_EQ(c.select("name='x'' or ''1''=''1'"), 1);
 }
 
+TEST_F(Queries, TypedTextMadeLiteralMatchesOnlyItself) {
+    for (const char* n : {"50%", "500", "a_b", "axb", "c\\d", "c\\\\d", "cd"}) addItem(n);
+    dbCursor<Item> c;
+    dbQuery q;
+    struct Case {
+        std::string typed;
+        std::vector<std::string> exact, containing;
+    } cases[] = {
+        {"50%", {"50%"}, {"50%"}},
+        {"%", {}, {"50%"}},
+        {"a_b", {"a_b"}, {"a_b"}},
+        {"_", {}, {"a_b"}},
+        {"c\\d", {"c\\d"}, {"c\\d"}},
+        {"\\", {}, {"c\\d", "c\\\\d"}},
+        {"", {}, {"50%", "500", "a_b", "axb", "c\\d", "c\\\\d", "cd"}},
+    };
+    for (const auto& k : cases) {
+        std::string exact = dbLikeLiteral(k.typed), containing = dbLikeContaining(k.typed);
+        q = "name like", exact;
+        EXPECT_EQ(names(c, c.select(q)), k.exact) << k.typed;
+        q = "name like", containing;
+        EXPECT_EQ(names(c, c.select(q)), k.containing) << k.typed;
+    }
+    // Patterns written with wildcards, and an escape of one's own, still work.
+    EXPECT_EQ(names(c, c.select("name like 'a_b'")), (std::vector<std::string>{"a_b", "axb"}));
+    EXPECT_EQ(names(c, c.select("name like '50!%' escape '!'")), (std::vector<std::string>{"50%"}));
+}
+
 TEST_F(Queries, ABadConditionSelectsNothingAndSaysWhy) {
     addItem("A");
     dbCursor<Item> c;

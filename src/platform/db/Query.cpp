@@ -147,6 +147,18 @@ std::string dbQuery::shape() const {
     return s;
 }
 
+std::string dbLikeLiteral(std::string_view typed) {
+    std::string out;
+    out.reserve(typed.size());
+    for (char c : typed) {
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string dbLikeContaining(std::string_view typed) { return "%" + dbLikeLiteral(typed) + "%"; }
+
 dbQuery& operator,(dbQuery& q, const char* text) { return q.append(text); }
 dbQuery& operator,(dbQuery& q, const std::string& value) { return q.append(value); }
 dbQuery& operator,(dbQuery& q, std::string& value) { return q.appendRef(value); }

@@ -7,6 +7,7 @@
 #include "platform/db/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct dbQueryElement {
@@ -66,6 +67,12 @@ private:
     std::vector<dbQueryElement> elements;
     bool lastWasText = false;
 };
+
+// Typed text as a like pattern that matches it literally: '%', '_' and the
+// escape character '\' are escaped (every like takes '\' as its escape).
+std::string dbLikeLiteral(std::string_view typed);
+// A like pattern matching any text that contains the typed text.
+std::string dbLikeContaining(std::string_view typed);
 
 dbQuery& operator,(dbQuery& q, const char* text);
 dbQuery& operator,(dbQuery& q, const std::string& value);

@@ -271,6 +271,9 @@ private:
                 ++p;
                 Expr esc = additive();
                 sql += " ESCAPE " + esc.sql;
+            } else {
+                // So that typed text made literal by dbLikeLiteral stays literal.
+                sql += " ESCAPE '\\'";
             }
             return {sql + ")", Type::Bool};
         }
