@@ -43,3 +43,21 @@ void removeHold(dbReference<Hold> hold) {
     target.at(hold);
     target.remove();
 }
+
+bool moveHold(dbReference<Hold> hold, HoldMove direction) {
+    if (hold.isNull()) return false;
+    kavorCursor<Hold> moving(dbCursorForUpdate);
+    if (!moving.at(hold) || moving->subItem.isNull()) return false;
+    const int from = moving->position;
+    const int to = direction == HoldMove::TowardsHead ? from - 1 : from + 1;
+    if (to < 1) return false;
+    dbCursor<Hold> neighbour(dbCursorForUpdate);
+    dbQuery q;
+    q = "subItem=", moving->subItem, "and position=", to;
+    if (neighbour.select(q) == 0) return false;
+    neighbour->position = static_cast<int2>(from);
+    neighbour.update();
+    moving->position = static_cast<int2>(to);
+    moving.update();
+    return true;
+}

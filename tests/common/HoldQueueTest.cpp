@@ -27,6 +27,10 @@ protected:
         }
         return out;
     }
+    dbReference<Hold> queueHead(dbReference<SubItem> s) {
+        dbCursor<SubItem> c;
+        return c.at(s)->holds[0];
+    }
     dbReference<SubItem> issue, other;
     std::vector<dbReference<Member>> members;
 };
@@ -64,4 +68,28 @@ TEST_F(HoldQueueTest, RemoveClosesTheGapOfItsIssueOnly) {
     removeHold(holds[1]);  // already gone: nothing
     removeHold({});
     EXPECT_EQ(count<Hold>(), 5);
+}
+
+TEST_F(HoldQueueTest, MoveExchangesPlacesWithTheNeighbourAndStopsAtBothEnds) {
+    std::vector<dbReference<Hold>> holds;
+    for (int i = 0; i < 3; ++i) holds.push_back(appendHold(members[i], issue));
+    appendHold(members[3], other);
+
+    EXPECT_TRUE(moveHold(holds[1], HoldMove::TowardsHead));
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 2}, {2, 1}, {3, 3}}));
+    EXPECT_TRUE(moveHold(holds[1], HoldMove::TowardsEnd));
+    EXPECT_TRUE(moveHold(holds[1], HoldMove::TowardsEnd));
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 2}}));
+
+    // The head cannot move up, the end cannot move down; nothing is written.
+    EXPECT_FALSE(moveHold(holds[0], HoldMove::TowardsHead));
+    EXPECT_FALSE(moveHold(holds[1], HoldMove::TowardsEnd));
+    EXPECT_EQ(queue(issue), (std::vector<std::pair<int, int>>{{1, 1}, {2, 3}, {3, 2}}));
+    EXPECT_EQ(queue(other), (std::vector<std::pair<int, int>>{{4, 1}}));
+
+    // A queue of one, and a hold that is gone.
+    EXPECT_FALSE(moveHold(queueHead(other), HoldMove::TowardsEnd));
+    removeHold(holds[2]);
+    EXPECT_FALSE(moveHold(holds[2], HoldMove::TowardsHead));
+    EXPECT_FALSE(moveHold({}, HoldMove::TowardsHead));
 }
