@@ -162,6 +162,20 @@ TEST_F(Queries, TypedTextMadeLiteralMatchesOnlyItself) {
     EXPECT_EQ(names(c, c.select("name like '50!%' escape '!'")), (std::vector<std::string>{"50%"}));
 }
 
+TEST_F(Queries, AConditionThatSpellsABoundValueIsNotTakenForOne) {
+    addItem("A");
+    dbCursor<Item> c;
+    dbQuery bound;
+    bound = "name=", std::string("A");
+    EXPECT_EQ(c.select(bound), 1);
+    // Reads like the query above with its value shown as "?s"; it must be
+    // compiled on its own (and fail), not run as the other.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(c.select("name=  ?s"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Query error"), std::string::npos);
+    EXPECT_EQ(c.select(bound), 1);
+}
+
 TEST_F(Queries, ABadConditionSelectsNothingAndSaysWhy) {
     addItem("A");
     dbCursor<Item> c;

@@ -60,7 +60,7 @@ public:
     dbQuery& appendRef(const oid_t& v, bool byReference);
 
     const std::vector<dbQueryElement>& getElements() const { return elements; }
-    // The condition text with '?' for every bound value (for messages and caching).
+    // The condition text with "?" and a kind letter for every bound value (for messages).
     std::string shape() const;
 
 private:

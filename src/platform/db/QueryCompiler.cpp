@@ -495,8 +495,25 @@ bool dbCompileQueryInto(dbTableDescriptor* table, const dbQuery& query, dbCompil
     }
 }
 
+namespace {
+// The exact condition texts and the kinds of the bound values, each text
+// prefixed by its length, so no two different queries share a key.
+std::string cacheKey(const dbTableDescriptor* table, const dbQuery& query) {
+    std::string key = table->name;
+    key += '\0';
+    for (const auto& e : query.getElements()) {
+        key += static_cast<char>('0' + e.kind);
+        if (e.kind != dbQueryElement::Text) continue;
+        key += std::to_string(e.text.size());
+        key += ':';
+        key += e.text;
+    }
+    return key;
+}
+}  // namespace
+
 const dbCompiledQuery* dbCompileQuery(dbTableDescriptor* table, const dbQuery& query) {
-    std::string key = table->name + '\x1f' + query.shape();
+    std::string key = cacheKey(table, query);
     auto& c = cache();
     auto it = c.find(key);
     if (it != c.end()) return it->second.get();
