@@ -78,6 +78,9 @@ bool passwordMatches(const std::string& stored, const std::string& typed) {
     if (stored.empty()) return typed.empty();
     Digest d;
     if (parseDigest(stored, d)) {
+        // Fewer rounds or a shorter hash than we write would make the password
+        // easy to find from the file: such a digest is never a match.
+        if (d.rounds < iterations || d.hash.size() < digestBytes) return false;
         std::vector<unsigned char> hash(d.hash.size());
         if (!derive(typed, d.salt, d.rounds, hash.data(), static_cast<int>(hash.size()))) return false;
         return sameBytes(hash.data(), hash.size(), d.hash.data(), d.hash.size());

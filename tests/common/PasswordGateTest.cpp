@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
+
+#include <QByteArray>
+
 namespace {
 
 TEST(PasswordMatch, StoredTextsAgainstTypedTexts) {
@@ -41,6 +45,32 @@ TEST(PasswordMatch, DigestsAreSaltedAndMarked) {
     std::string broken = a;
     broken[broken.size() - 3] = broken[broken.size() - 3] == 'A' ? 'B' : 'A';
     EXPECT_FALSE(passwordMatches(broken, "1234"));
+}
+
+TEST(PasswordMatch, DigestsWeakerThanOursMatchNothing) {
+    auto digestOf = [](const std::string& text, int rounds, int length) {
+        const unsigned char salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+        std::vector<unsigned char> hash(static_cast<std::size_t>(length));
+        PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt, sizeof salt, rounds, EVP_sha256(), length,
+                          hash.data());
+        auto b64 = [](const void* p, std::size_t n) {
+            return QByteArray(static_cast<const char*>(p), static_cast<qsizetype>(n)).toBase64().toStdString();
+        };
+        return "$pbkdf2-sha256$" + std::to_string(rounds) + "$" + b64(salt, sizeof salt) + "$" +
+               b64(hash.data(), hash.size());
+    };
+    struct Case {
+        int rounds, length;
+        bool matches;
+    } cases[] = {
+        {310000, 32, true},  // what we write
+        {1, 1, false},
+        {1, 32, false},
+        {309999, 32, false},
+        {310000, 31, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(passwordMatches(digestOf("pw", c.rounds, c.length), "pw"), c.matches) << c.rounds << "/" << c.length;
 }
 
 class PasswordGateTest : public ShopDatabaseTest {
