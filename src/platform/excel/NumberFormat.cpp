@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -223,8 +224,9 @@ std::string groupDigits(const std::string& digits) {
     return out;
 }
 
-// Renders a non-negative number through a parsed section.
-std::string render(const Section& sec, double a) {
+// Renders a non-negative number through a parsed section; nothing when the
+// section's scaling takes it beyond the numbers a double holds.
+std::optional<std::string> render(const Section& sec, double a) {
     std::vector<char> intPlaces, fracPlaces;
     for (const Token& t : sec.tokens) {
         if (t.kind != Token::Digit) continue;
@@ -241,6 +243,7 @@ std::string render(const Section& sec, double a) {
 
     a *= std::pow(100.0, sec.percent);
     a /= std::pow(1000.0, sec.thousands);
+    if (!std::isfinite(a)) return std::nullopt;
     int decimals = std::min(static_cast<int>(fracPlaces.size()), maxDecimals);
 
     int exponent = 0;
@@ -335,7 +338,8 @@ std::string render(const Section& sec, double a) {
 }  // namespace
 
 std::string generalNumberText(double value) {
-    if (!std::isfinite(value)) return "#NUM!";
+    if (std::isnan(value)) return {};
+    if (std::isinf(value)) return "#NUM!";
     if (value == 0) return "0";
     char buf[64];
     if (value == std::trunc(value) && std::fabs(value) < 1e15) {
@@ -350,7 +354,7 @@ std::string generalNumberText(double value) {
 }
 
 std::string formatNumber(double value, std::string_view code) {
-    if (!std::isfinite(value)) return "#NUM!";
+    if (!std::isfinite(value)) return generalNumberText(value);
     std::vector<std::string_view> sections = splitSections(code);
     std::string_view chosen = sections[0];
     bool minus = false;
@@ -364,8 +368,9 @@ std::string formatNumber(double value, std::string_view code) {
     if (sections.size() == 1 && chosen.empty()) return generalNumberText(value);
     Section sec = parse(chosen);
     if (sec.fallback) return generalNumberText(value);
-    std::string text = render(sec, std::fabs(value));
-    return minus ? "-" + text : text;
+    std::optional<std::string> text = render(sec, std::fabs(value));
+    if (!text) return generalNumberText(value);
+    return minus ? "-" + *text : *text;
 }
 
 std::string_view builtinNumberFormat(int id) {

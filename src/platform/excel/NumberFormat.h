@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-// A number in the general format: "12", "12.5", "-0.25", "1E-05".
+// A number in the general format: "12", "12.5", "-0.25", "1E-05"; "#NUM!"
+// for an infinity and "" for NaN.
 std::string generalNumberText(double value);
 
 // A number under a format code. Date and time codes, fractions and text
-// formats give the general text.
+// formats give the general text, and so does a number the code's scaling
+// (percent signs) takes beyond the range of a double.
 std::string formatNumber(double value, std::string_view code);
 
 // The code of a built-in number format of the .xls format; empty when the

@@ -203,7 +203,7 @@ std::string dateText(double serial, bool date1904, const std::string& code) {
         if (l == 'h' || l == 's') hasTime = true;
     }
     if (!hasDate && !hasTime) hasDate = true;
-    if (serial < 0 || serial > 2958465) return generalNumberText(serial);  // beyond 9999-12-31
+    if (!std::isfinite(serial) || serial < 0 || serial > 2958465) return generalNumberText(serial);  // beyond 9999-12-31
     long days = static_cast<long>(std::floor(serial));
     long seconds = std::lround((serial - static_cast<double>(days)) * 86400.0);
     if (seconds >= 86400) {
@@ -330,13 +330,13 @@ void readSheet(std::string_view data, const Globals& g, std::uint32_t offset, Xl
             case recRk:
                 if (b.size() >= 10) {
                     double v = rkValue(u32(b, 6));
-                    sheet.setNumber(row, col, v, g.shown(v, xf));
+                    if (std::isfinite(v)) sheet.setNumber(row, col, v, g.shown(v, xf));
                 }
                 break;
             case recMulRk:
                 for (std::size_t k = 0; 4 + 6 * k + 6 <= b.size(); ++k) {
                     double v = rkValue(u32(b, 6 + 6 * k));
-                    sheet.setNumber(row, col + static_cast<int>(k), v, g.shown(v, u16(b, 4 + 6 * k)));
+                    if (std::isfinite(v)) sheet.setNumber(row, col + static_cast<int>(k), v, g.shown(v, u16(b, 4 + 6 * k)));
                 }
                 break;
             case recFormula:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(NumberFormat, GeneralShowsNoNeedlessDecimals) {
     struct Case {
         double value;
@@ -52,6 +54,26 @@ TEST(NumberFormat, CodesShowTheNumberAsExcelDoes) {
         {0.75, "# ?/?", "0.75"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value, c.code), c.text) << c.code << " " << c.value;
+}
+
+TEST(NumberFormat, NumbersBeyondWhatACodeCanShowGiveTheGeneralText) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {nan, "General", ""},
+        {nan, "0.00%", ""},
+        {inf, "0.00", "#NUM!"},
+        {-inf, "0.00E+00", "#NUM!"},
+        {1e300, "0%%%%%%", "1E+300"},           // percent signs take it past a double
+        {-1e300, "0.00E+00%%%%%%", "-1E+300"},
+        {1e300, "0.00E+00%%%%", "1.00E+308%%%%"},  // still a double: shown by the code
+        {1e-300, "0.00E+00", "1.00E-300"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value, c.code), c.text) << c.code << " " << c.value;
+    EXPECT_EQ(generalNumberText(nan), "");
 }
 
 TEST(NumberFormat, BuiltInCodes) {

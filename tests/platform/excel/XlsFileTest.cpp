@@ -1,3 +1,4 @@
+#include "platform/excel/Compound.h"
 #include "platform/excel/NumberFormat.h"
 #include "platform/excel/XlsReader.h"
 #include "platform/excel/XlsWriter.h"
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -74,6 +77,57 @@ std::vector<std::string> freexlDump(const std::string& path) {
     }
     if (h) freexl_close(h);
     return out;
+}
+
+// BIFF8 written record by record, for cells no writer of ours makes.
+std::string le(std::uint64_t v, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+    return out;
+}
+std::string record(std::uint16_t type, const std::string& body) { return le(type, 2) + le(body.size(), 2) + body; }
+std::string realBytes(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return le(bits, 8);
+}
+// An RK value holding the top 30 bits of a double.
+std::uint32_t rkBits(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return static_cast<std::uint32_t>(bits >> 32) & 0xFFFFFFFCu;
+}
+
+// One sheet with NaN and infinities under a date format (RK and MULRK), and
+// numbers that percent signs take beyond a double; XF 1 is a date, XF 2 and
+// 3 hold the percent codes, XF 0 is general.
+std::string unusualNumbersStream() {
+    auto format = [](int id, const std::string& code) {
+        return record(0x041E, le(id, 2) + le(code.size(), 2) + '\0' + code);
+    };
+    auto xf = [](int formatId) { return record(0x00E0, le(0, 2) + le(formatId, 2) + std::string(16, '\0')); };
+    auto rk = [](int row, int col, int xfIndex, double v) {
+        return record(0x027E, le(row, 2) + le(col, 2) + le(xfIndex, 2) + le(rkBits(v), 4));
+    };
+    auto number = [](int row, int col, int xfIndex, double v) {
+        return record(0x0203, le(row, 2) + le(col, 2) + le(xfIndex, 2) + realBytes(v));
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    std::string globals = record(0x0809, le(0x0600, 2) + le(0x0005, 2) + std::string(12, '\0')) +
+                          format(164, "0%%%%%%") + format(165, "0.00E+00%%%%%%") + xf(0) + xf(14) + xf(164) +
+                          xf(165);
+    std::string sheetName = "S";
+    std::size_t boundSheetSize = 4 + 8 + sheetName.size(), eofSize = 4;
+    std::size_t sheetAt = globals.size() + boundSheetSize + eofSize;
+    globals += record(0x0085, le(sheetAt, 4) + '\0' + '\0' + static_cast<char>(sheetName.size()) + '\0' + sheetName);
+    globals += record(0x000A, "");
+    std::string sheet = record(0x0809, le(0x0600, 2) + le(0x0010, 2) + std::string(12, '\0'));
+    sheet += rk(0, 0, 1, nan) + rk(0, 1, 1, inf) + rk(0, 2, 1, -inf) + rk(0, 3, 0, nan);
+    sheet += record(0x00BD, le(1, 2) + le(0, 2) + le(1, 2) + le(rkBits(nan), 4) + le(1, 2) + le(rkBits(inf), 4) +
+                                le(1, 2));
+    sheet += number(2, 0, 2, 1e300) + number(2, 1, 3, -1e300) + number(2, 2, 1, 46370) + rk(2, 3, 0, 12);
+    sheet += record(0x000A, "");
+    return globals + sheet;
 }
 
 class XlsFiles : public ShopFolderTest {
@@ -188,6 +242,19 @@ TEST_F(XlsFiles, ReadsAWorkbookSavedByAnotherProgram) {
     EXPECT_EQ(book.sheets[1].cell(1, 1)->text, "第二頁的字");
 }
 
+TEST_F(XlsFiles, NumbersNoFormatCanShowAreReadWithoutHarm) {
+    writeFile("unusual.xls", compoundFile("Workbook", unusualNumbersStream()));
+    XlsWorkbook book;
+    XlsStatus st = readXls(path("unusual.xls"), book);
+    ASSERT_TRUE(st.ok()) << st.detail;
+    ASSERT_EQ(book.sheets.size(), 1u);
+    // NaN and infinities are no numbers a cell can hold: they read as empty.
+    EXPECT_EQ(dump(book.sheets[0]), "2,0 N 1E+300 =" + std::to_string(1e300) + "\n" +
+                                        "2,1 N -1E+300 =" + std::to_string(-1e300) + "\n" +
+                                        "2,2 N 2026-12-14 =46370.000000\n"
+                                        "2,3 N 12 =12.000000\n");
+}
+
 TEST_F(XlsFiles, FilesThatAreNotWorkbooksAreRefused) {
     std::string valid = slurp(fixture("formats.xls"));
     writeFile("empty.xls", "");
@@ -236,13 +303,14 @@ TEST_F(XlsFiles, MutatedFilesAreReadOrRefusedWithoutHarm) {
         ours.sheets[0].setNumber(r, 2, r * 1.5);
     }
     ASSERT_TRUE(writeXls(path("ours.xls"), ours).ok());
-    const std::string seeds[] = {slurp(fixture("formats.xls")), readFile("ours.xls")};
+    const std::string seeds[] = {slurp(fixture("formats.xls")), readFile("ours.xls"),
+                                 compoundFile("Workbook", unusualNumbersStream())};
 
     std::mt19937 rng(20261214);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     int runs = 0, read = 0;
     for (; runs < 600 && std::chrono::steady_clock::now() < deadline; ++runs) {
-        std::string bytes = seeds[runs % 2];
+        std::string bytes = seeds[runs % std::size(seeds)];
         switch (rng() % 3) {
             case 0:  // cut short
                 bytes.resize(rng() % bytes.size());
