@@ -10,6 +10,7 @@
 #include "platform/db/Cursor.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/LogFont.h"
+#include "reports/ReportForm.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 
@@ -183,7 +184,8 @@ void TKavBookstoreForm::holdBookExecute() {
 void TKavBookstoreForm::reportExecute() {
     if (!idle()) return;
     if (passwordGate(this, 0x02) == PasswordAnswer::Refused) return;
-    // The report screen TReportForm opens here.
+    TReportForm reports(this);
+    reports.ShowModal();
 }
 
 void TKavBookstoreForm::bookstoreExecute() {

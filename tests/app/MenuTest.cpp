@@ -11,6 +11,7 @@
 #include "common/MemberCategoryForm.h"
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
+#include "reports/ReportForm.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 #include "support/FormDriver.h"
@@ -138,6 +139,20 @@ TEST_F(Menu, ReportsAndSettingsAskThePasswordWhenTheirBitIsSet) {
 
     // A disabled action's key asks nothing.
     menu->report->setEnabled(false);
+    pressKey(menu.get(), Qt::Key_F5);
+    script.verifyAllShown();
+}
+
+TEST_F(Menu, TheReportScreenOpensBehindItsPassword) {
+    Config c = settings();
+    c.password = "1234";
+    c.passwordSet = 0x02;
+    startShop(c);
+    ModalScript script;
+    script.expectPassword("1234").expectForm<TReportForm>([](TReportForm& f) {
+        EXPECT_EQ(f.reportKind, 0);
+        clickButton(f.cancelButton);
+    });
     pressKey(menu.get(), Qt::Key_F5);
     script.verifyAllShown();
 }

@@ -1,0 +1,239 @@
+#include "reports/BusinessReports.h"
+
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "data/Records.h"
+#include "reports/ReportSql.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+std::string money(double x) { return formatMoney(amountText(x)); }
+
+// Each statement gives rows of (category, day number, figures...) for the
+// period bound as ?1 and ?2.
+const char* lendSql =
+    "SELECT i.category, CAST(l.lendDate AS INTEGER), count(*), total(l.price), total(l.deposit), total(l.coupon) "
+    "FROM (SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2 "
+    "UNION ALL SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2) l "
+    "JOIN Book b ON b.oid = l.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
+    "GROUP BY 1, 2";
+const char* returnSql =
+    "SELECT i.category, CAST(h.returnDate AS INTEGER), count(*), total(h.punish), total(h.punishCoupon), "
+    "total(h.deposit) FROM LendHistory h "
+    "JOIN Book b ON b.oid = h.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
+    "WHERE h.returnDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
+const char* purchaseSql =
+    "SELECT si.category, CAST(p.transDate AS INTEGER), sum(p.count), total(p.price * p.count) FROM Purchase p "
+    "JOIN SaleSubItem ss ON ss.oid = p.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
+    "WHERE p.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
+const char* saleSql =
+    "SELECT si.category, CAST(x.transDate AS INTEGER), sum(x.count), total(x.price * x.count) FROM Sale x "
+    "JOIN SaleSubItem ss ON ss.oid = x.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
+    "WHERE x.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
+const char* couponSql = "SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2";
+
+const std::vector<ReportColumn> businessColumns = {
+    {"類別", 50},     {"租出數量", 60}, {"租金", 40},     {"套票", 40},     {"按金", 40},
+    {"交還數量", 60}, {"罰款", 50},     {"罰票", 40},     {"交還按金", 60}, {"進貨數量", 60},
+    {"進貨總額", 60}, {"銷貨數量", 60}, {"銷貨總額", 60},
+};
+
+const std::vector<ReportColumn> monthlyColumns = {
+    {"日期", 50},   {"類別", 50},   {"租數量", 50}, {"租金", 40},   {"套票", 50},
+    {"按金", 40},   {"還數量", 50}, {"罰款", 40},   {"罰票", 40},   {"還按金", 50},
+    {"進數量", 50}, {"進總額", 50}, {"銷數量", 50}, {"銷總額", 50},
+};
+
+// Without sales, only the columns before stock-in stay, each `width` wide
+// from `firstFigure` on.
+void narrowForLendingOnly(ReportTable& t, int keep, int firstFigure, int width) {
+    t.columns.resize(static_cast<std::size_t>(keep));
+    for (int c = firstFigure; c < keep; ++c) t.columns[static_cast<std::size_t>(c)].width = width;
+    for (auto& row : t.rows) row.resize(static_cast<std::size_t>(keep));
+}
+
+}  // namespace
+
+void clearCategoryTotals(CategoryTotals& t) { t = CategoryTotals{}; }
+
+void addCategoryTotals(CategoryTotals& into, const CategoryTotals& t) {
+    into.lendCount += t.lendCount;
+    into.rent += t.rent;
+    into.deposit += t.deposit;
+    into.returnCount += t.returnCount;
+    into.punish += t.punish;
+    into.punishCoupon += t.punishCoupon;
+    into.returnDeposit += t.returnDeposit;
+    into.purchaseCount += t.purchaseCount;
+    into.purchaseTotal += t.purchaseTotal;
+    into.saleCount += t.saleCount;
+    into.saleTotal += t.saleTotal;
+    into.coupon += t.coupon;
+}
+
+std::vector<std::string> categoryTotalsCells(const CategoryTotals& t) {
+    return {
+        std::to_string(t.lendCount),     money(t.rent),         amountText(t.coupon),
+        money(t.deposit),                std::to_string(t.returnCount), money(t.punish),
+        amountText(t.punishCoupon),      money(t.returnDeposit), std::to_string(t.purchaseCount),
+        money(t.purchaseTotal),          std::to_string(t.saleCount),   money(t.saleTotal),
+    };
+}
+
+PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int dayCount) {
+    PeriodFigures f;
+    std::unordered_map<oid_t, std::size_t> position;
+    {
+        kavorCursor<Category> categories;
+        if (categories.select() > 0) {
+            do {
+                position[categories.currentOid()] = f.categoryNames.size();
+                f.categoryNames.push_back(categories->name);
+            } while (categories.next());
+        }
+    }
+    const std::size_t n = f.categoryNames.size();
+    f.days.assign(static_cast<std::size_t>(dayCount) + 1, std::vector<CategoryTotals>(n));
+    const long long firstDay = static_cast<long long>(std::floor(from.stamp));
+
+    // Runs one figure set; add() books a row into its day and into the period.
+    auto run = [&](const char* sql, auto add) {
+        ReportStatement q(sql);
+        q.bind(1, from.stamp).bind(2, till.stamp);
+        while (q.step()) {
+            auto k = position.find(static_cast<oid_t>(q.integer(0)));
+            if (k == position.end()) continue;
+            long long d = q.integer(1) - firstDay + 1;
+            if (d < 1 || d > dayCount) continue;
+            add(f.days[static_cast<std::size_t>(d)][k->second], q);
+            add(f.days[0][k->second], q);
+        }
+    };
+    run(lendSql, [](CategoryTotals& t, const ReportStatement& q) {
+        t.lendCount += static_cast<std::int32_t>(q.integer(2));
+        t.rent += q.real(3);
+        t.deposit += q.real(4);
+        t.coupon += q.real(5);
+    });
+    run(returnSql, [](CategoryTotals& t, const ReportStatement& q) {
+        t.returnCount += static_cast<std::int32_t>(q.integer(2));
+        t.punish += q.real(3);
+        t.punishCoupon += q.real(4);
+        t.returnDeposit += q.real(5);
+    });
+    run(purchaseSql, [](CategoryTotals& t, const ReportStatement& q) {
+        t.purchaseCount += static_cast<std::int32_t>(q.integer(2));
+        t.purchaseTotal += q.real(3);
+    });
+    run(saleSql, [](CategoryTotals& t, const ReportStatement& q) {
+        t.saleCount += static_cast<std::int32_t>(q.integer(2));
+        t.saleTotal += q.real(3);
+    });
+    ReportStatement coupons(couponSql);
+    coupons.bind(1, from.stamp).bind(2, till.stamp);
+    if (coupons.step()) {
+        f.couponMoney = coupons.real(0);
+        f.couponsSold = coupons.real(1);
+    }
+    return f;
+}
+
+ReportTable businessStatusReport(kavorTDateTime reportDay, int edition) {
+    ReportTable t;
+    t.kind = ReportKind::BusinessStatus;
+    t.leftCols = 0;
+    t.columns = businessColumns;
+    const DayRange day = dayRange(reportDay);
+    PeriodFigures f = collectPeriodFigures(day.from, day.till, 1);
+    if (f.categoryNames.empty()) {
+        t.outcome = ReportOutcome::NoCategory;
+        return t;
+    }
+    CategoryTotals total;
+    for (std::size_t k = 0; k < f.categoryNames.size(); ++k) {
+        const CategoryTotals& c = f.days[0][k];
+        ReportRow row{f.categoryNames[k]};
+        for (auto& cell : categoryTotalsCells(c)) row.push_back(std::move(cell));
+        t.rows.push_back(std::move(row));
+        addCategoryTotals(total, c);
+    }
+    ReportRow totalRow{"總數"};
+    for (auto& cell : categoryTotalsCells(total)) totalRow.push_back(std::move(cell));
+    t.rows.push_back(std::move(totalRow));
+
+    const double cash =
+        total.rent + total.deposit + total.punish - total.returnDeposit + total.saleTotal + f.couponMoney;
+    t.summary = dayMonthText(reportDay) + "營業狀況 -- 現金收入: " + amountText(cash) + " 套票金額: $ " +
+                amountText(f.couponMoney) + " 套票數量: " + amountText(f.couponsSold);
+    if (edition == 1) narrowForLendingOnly(t, 9, 1, 80);
+    return t;
+}
+
+TColor chartDayColor(int day) {
+    static const TColor palette[16] = {clRed,  clGreen,  clYellow, clBlue, clWhite,  clGray,   clFuchsia, clTeal,
+                                       clNavy, clMaroon, clLime,   clOlive, clPurple, clSilver, clAqua,    clBlack};
+    return palette[((day % 16) + 16) % 16];
+}
+
+MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, int edition, const std::string& shopName) {
+    MonthlyReport m;
+    ReportTable& t = m.table;
+    t.kind = ReportKind::Monthly;
+    t.leftCols = 2;
+    t.columns = monthlyColumns;
+
+    const int year = reportDay.year(), month = reportDay.month();
+    const kavorTDateTime start = makeDateTime(year, month, 1, 0, 0, 0);
+    kavorTDateTime end = month == 12 ? makeDateTime(year + 1, 1, 1, 23, 59, 59) : makeDateTime(year, month + 1, 1, 23, 59, 59);
+    end = end - 1.0;
+    if (end > now) end = now;
+    const int days = end.day();
+
+    PeriodFigures f = collectPeriodFigures(start, end, days);
+    const int n = static_cast<int>(f.categoryNames.size());
+    if (n == 0) {
+        t.outcome = ReportOutcome::NoCategory;
+        return m;
+    }
+    const int block = n + 2;
+    t.rows.assign(static_cast<std::size_t>(block * (days + 1) - 1), ReportRow(monthlyColumns.size()));
+
+    // Writes block b from the figures of f.days[b]; its totals.
+    auto writeBlock = [&](int b, const std::string& label) {
+        CategoryTotals sum;
+        for (int k = 0; k < n; ++k) {
+            const CategoryTotals& c = f.days[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
+            ReportRow& row = t.rows[static_cast<std::size_t>(block * b + k)];
+            row[0] = k == 0 ? label : "";
+            row[1] = f.categoryNames[static_cast<std::size_t>(k)];
+            auto cells = categoryTotalsCells(c);
+            std::copy(cells.begin(), cells.end(), row.begin() + 2);
+            addCategoryTotals(sum, c);
+        }
+        ReportRow& totalRow = t.rows[static_cast<std::size_t>(block * b + n)];
+        totalRow[1] = "總數";
+        auto cells = categoryTotalsCells(sum);
+        std::copy(cells.begin(), cells.end(), totalRow.begin() + 2);
+        return sum;
+    };
+
+    t.summary = std::to_string(year) + "年度" + std::to_string(month) + "月份營業報表-- 套票金額: $" +
+                amountText(f.couponMoney) + " 套票數量: " + amountText(f.couponsSold);
+    char label[16];
+    for (int d = 1; d <= days; ++d) {
+        std::snprintf(label, sizeof label, "%02d/%02d", d, month);
+        CategoryTotals sum = writeBlock(d, label);
+        const std::string dayText = std::to_string(d);
+        m.bars.push_back({sum.rent + sum.punish, dayText, chartDayColor(d)});
+        m.line.push_back({sum.coupon + sum.punishCoupon, dayText, chartDayColor(d)});
+    }
+    writeBlock(0, std::to_string(month) + "月");
+    m.chartTitle = {shopName, t.summary};
+    if (edition == 1) {
+        narrowForLendingOnly(t, 10, 2, 70);
+    }
+    return m;
+}

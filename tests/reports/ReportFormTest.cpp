@@ -1,0 +1,249 @@
+#include "reports/ReportForm.h"
+
+#include "ReportShop.h"
+#include "common/Globals.h"
+#include "platform/forms/StringGrid.h"
+#include "platform/print/PrintPrinters.h"
+#include "platform/text/Cp950.h"
+#include "printing/PrintPreviewForm.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReportScreen : public ReportShop {
+protected:
+    void SetUp() override {
+        ReportShop::SetUp();
+        shopName = "書店";
+        editionCode = 0;
+    }
+    void TearDown() override {
+        editionCode = 0;
+        ReportShop::TearDown();
+    }
+    static std::vector<std::string> gridRow(const StringGrid& g, int row) {
+        std::vector<std::string> out;
+        for (int c = 0; c < g.colCount(); ++c) out.push_back(g.cell(c, row));
+        return out;
+    }
+    // The lend report of the calendar's day, by member.
+    static void runLendReport(TReportForm& form, bool byMember = true) {
+        ModalScript script;
+        script.expectQuestion("要從那個資料排列?", byMember);
+        pressKey(&form, Qt::Key_F3);
+        script.verifyAllShown();
+    }
+    // Something written and not committed: a report's commit keeps it.
+    void pendingWrite() { addMember(99, "未存"); }
+    int membersAfterRollback() {
+        database.rollback();
+        return count<Member>();
+    }
+};
+
+TEST_F(ReportScreen, OpensOnTodayWithNothingToPrint) {
+    TReportForm form(nullptr);
+    EXPECT_EQ(form.caption(), "書店-  報表");
+    EXPECT_EQ(form.reportDay().day(), 14);
+    EXPECT_EQ(form.headerPanel->text(), "報表");
+    EXPECT_FALSE(form.printAction->isEnabled());
+    EXPECT_FALSE(form.saveAction->isEnabled());
+    EXPECT_FALSE(form.ReportPageControl->isTabVisible(1));
+    EXPECT_EQ(form.categoryCount, 2);
+    EXPECT_EQ(form.reportKind, 0);
+    for (QPushButton* b : {form.inButton, form.outButton, form.noSaleReport, form.couponExpireButton})
+        EXPECT_FALSE(b->isHidden());
+}
+
+TEST_F(ReportScreen, EditionAndCouponValidityChooseTheButtons) {
+    editionCode = 1;
+    dbCursor<Config> c(dbCursorForUpdate);
+    c.select();
+    c->expireCoupon = 0;
+    c.update();
+    TReportForm form(nullptr);
+    for (QPushButton* b : {form.inButton, form.outButton, form.noSaleReport, form.couponExpireButton})
+        EXPECT_TRUE(b->isHidden());
+    EXPECT_FALSE(form.inAction->isEnabled());
+    EXPECT_FALSE(form.outAction->isEnabled());
+    EXPECT_FALSE(form.oldReport->isHidden());
+    EXPECT_FALSE(form.noLendReport->isHidden());
+}
+
+TEST_F(ReportScreen, AReportFillsTheGridShadesItsGroupsAndCommits) {
+    TReportForm form(nullptr);
+    pendingWrite();
+    runLendReport(form);
+    EXPECT_EQ(form.reportKind, ReportKind::Lend);
+    EXPECT_EQ(form.leftCols, 4);
+    ASSERT_EQ(form.grid->rowCount(), 8);
+    EXPECT_EQ(form.grid->fixedRows(), 1);
+    EXPECT_EQ(gridRow(*form.grid, 0), (std::vector<std::string>{"會號", "會員名稱", "類別", "貨品名稱", "期", "租金",
+                                                                 "贈券", "套票", "按金", "交還", "時間", ""}));
+    EXPECT_EQ(form.grid->colWidth(11), 0);
+    EXPECT_EQ(form.grid->colWidth(3), 200);
+    EXPECT_EQ(form.headerPanel->text(), "14/12 租借報表 --- 總數: 7 總金額: 53 總贈券: 2");
+    EXPECT_TRUE(form.printAction->isEnabled());
+    EXPECT_TRUE(form.saveAction->isEnabled());
+    EXPECT_EQ(membersAfterRollback(), 5);
+
+    // Groups 1, 1, 0, 0, 0, 1, 1: rows 3 to 5 shaded.
+    std::vector<bool> shaded;
+    for (int r = 1; r < 8; ++r) shaded.push_back(form.grid->cellLook(0, r).background == groupShade);
+    EXPECT_EQ(shaded, (std::vector<bool>{false, false, true, true, true, false, false}));
+    CellLook heading = form.grid->cellLook(2, 0);
+    EXPECT_EQ(heading.background, form.grid->fixedColor());
+    EXPECT_EQ(form.grid->cellLook(4, 1).align, CellAlign::Left);
+    EXPECT_EQ(form.grid->cellLook(5, 1).align, CellAlign::Right);
+    EXPECT_EQ(form.grid->cellLook(5, 1).textColor, clBlack);
+}
+
+TEST_F(ReportScreen, AnEmptyDayKeepsTheHeadingsAndDisablesPrinting) {
+    TReportForm form(nullptr);
+    runLendReport(form, false);
+    form.calendar->setStamp(at(10).stamp);
+    pendingWrite();
+    ModalScript script;
+    script.expectQuestion("要從那個資料排列?", false).expectMessage("沒有資料.");
+    pressKey(&form, Qt::Key_F4);
+    script.verifyAllShown();
+    EXPECT_EQ(form.grid->rowCount(), 1);
+    EXPECT_EQ(form.grid->cell(12, 0), "");
+    EXPECT_EQ(form.grid->cell(11, 0), "時間");
+    EXPECT_EQ(form.headerPanel->text(), "14/12 租借報表 --- 總數: 7 總金額: 53 總贈券: 2");
+    EXPECT_FALSE(form.printAction->isEnabled());
+    EXPECT_FALSE(form.saveAction->isEnabled());
+    EXPECT_EQ(form.reportKind, ReportKind::Return);
+    EXPECT_EQ(membersAfterRollback(), 5);
+}
+
+TEST_F(ReportScreen, SavingWritesEveryColumnInCp950WithCrLf) {
+    TReportForm form(nullptr);
+    form.calendar->setStamp(at(12).stamp);
+    runLendReport(form);
+    ModalScript script;
+    const std::string file = path("lend.csv");
+    script.expectSaveFile(file, [](const FileDialogRequest& r) {
+        EXPECT_EQ(r.filter, "Comma 分隔檔案|*.csv");
+        EXPECT_EQ(r.defaultExt, "csv");
+    });
+    script.expectMessage("報表已成功存到" + file);
+    clickButton(form.saveButton);
+    script.verifyAllShown();
+    const std::string expected = toCp950(
+        "會號,會員名稱,類別,貨品名稱,期,租金,贈券,套票,按金,交還,時間,\r\n"
+        "5,李小明,小說,三國,3,$ 1000,0,0,$ 30,13/12,15:00,1\r\n");
+    EXPECT_EQ(readFile("lend.csv"), expected);
+
+    // Over an existing file: "否" leaves it as it was.
+    writeFile("lend.csv", "old");
+    script.expectSaveFile(file).expectQuestion("檔案存在, 取代它嗎?", false);
+    clickButton(form.saveButton);
+    script.verifyAllShown();
+    EXPECT_EQ(readFile("lend.csv"), "old");
+    script.expectSaveFile(file).expectQuestion("檔案存在, 取代它嗎?", true).expectMessage("報表已成功存到" + file);
+    clickButton(form.saveButton);
+    script.verifyAllShown();
+    EXPECT_EQ(readFile("lend.csv"), expected);
+
+    // A file that cannot be written is reported, never as saved.
+    script.expectSaveFile(path("no such folder/lend.csv")).expectMessage("檔案輸出失敗.");
+    clickButton(form.saveButton);
+    script.verifyAllShown();
+}
+
+TEST_F(ReportScreen, PrintingPutsTheHeadingAndTheGridOnThePreview) {
+    TReportForm form(nullptr);
+    runLendReport(form);
+    ModalScript script;
+    script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
+        const PrintDocument& doc = p.GmPreview1->document();
+        EXPECT_EQ(doc.footer.left, "14/12/2026");
+        EXPECT_EQ(p.sourceGrid, form.grid);
+        EXPECT_EQ(p.lastLeftCol, 4);
+        const auto& items = doc.items(1);
+        if (items.empty()) {
+            ADD_FAILURE() << "nothing printed";
+            return mrCancel;
+        }
+        const PrintItem& heading = items.front();
+        EXPECT_EQ(heading.text, "14/12 租借報表 --- 總數: 7 總金額: 53 總贈券: 2");
+        EXPECT_EQ(heading.x1, toUnits(60, PrintUnit::Pixels));
+        EXPECT_EQ(heading.y1, toUnits(50, PrintUnit::Pixels));
+        EXPECT_TRUE(heading.font.bold);
+        EXPECT_TRUE(heading.font.underline);
+        EXPECT_EQ(heading.font.size, 14);
+        bool member = false;
+        for (const auto& item : items) member = member || item.text == "陳大文";
+        EXPECT_TRUE(member);
+        return mrCancel;
+    });
+    clickButton(form.printButton);
+    script.verifyAllShown();
+}
+
+TEST_F(ReportScreen, TheGuardedReportsAskTheirPasswordOncePerScreen) {
+    dbCursor<Config> c(dbCursorForUpdate);
+    c.select();
+    c->password = "1234";
+    c->passwordSet = 0x04 | 0x08;
+    c.update();
+    database.commit();
+    {
+        TReportForm form(nullptr);
+        ModalScript script;
+        script.expectPassword("1").expectMessage("密碼錯誤.");
+        pressKey(&form, Qt::Key_F2);
+        script.verifyAllShown();
+        EXPECT_EQ(form.reportKind, 0);
+        script.expectPassword(std::nullopt);
+        pressKey(&form, Qt::Key_F6);
+        script.verifyAllShown();
+        EXPECT_FALSE(form.passwordGiven);
+        script.expectPassword("1234");
+        pressKey(&form, Qt::Key_F6);
+        script.verifyAllShown();
+        EXPECT_EQ(form.reportKind, ReportKind::Monthly);
+        pressKey(&form, Qt::Key_F2);
+        pressKey(&form, Qt::Key_F6);
+        script.verifyAllShown();
+        EXPECT_EQ(form.reportKind, ReportKind::Monthly);
+    }
+    // Bit 0x08 clear: the monthly report spares the business status nothing.
+    c.select();
+    c->passwordSet = 0x04;
+    c.update();
+    database.commit();
+    TReportForm form(nullptr);
+    ModalScript script;
+    pressKey(&form, Qt::Key_F6);
+    script.verifyAllShown();
+    script.expectPassword("1234");
+    pressKey(&form, Qt::Key_F2);
+    script.verifyAllShown();
+    EXPECT_EQ(form.reportKind, ReportKind::BusinessStatus);
+}
+
+TEST_F(ReportScreen, HelpAndClosing) {
+    const std::string savedFolder = database.folder;
+    database.folder = folder.string();
+    TReportForm form(nullptr);
+    ModalScript script;
+    pressKey(&form, Qt::Key_F1);  // no help page: nothing happens
+    std::filesystem::create_directories(folder / "help");
+    writeFile("help/report.htm", "<html></html>");
+    script.expectShellOpen(ModalScript::fileUrl(path("help/report.htm")));
+    pressKey(&form, Qt::Key_F1);
+    script.verifyAllShown();
+    database.folder = savedFolder;
+    script.expectForm<TReportForm>([](TReportForm& f) { pressKey(&f, Qt::Key_F12); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    script.verifyAllShown();
+}
+
+}  // namespace
