@@ -1,7 +1,8 @@
 #pragma once
 // A private CUPS scheduler for one test: its own folder, a local socket,
-// raw queues that write each job's bytes to a file through a filter that
-// passes them on unchanged. CUPS_SERVER points at it while it lives.
+// queues that write each job's bytes to a file through a filter that passes
+// them on unchanged (raw jobs, and the PDF of page jobs, which tests read
+// back). CUPS_SERVER points at it while it lives.
 #include <cups/cups.h>
 
 #include <gtest/gtest.h>
@@ -168,10 +169,16 @@ private:
         "*ModelName: \"Raw\"\n*ShortNickName: \"Raw\"\n*NickName: \"Raw\"\n*PSVersion: \"(3010.000) 0\"\n"
         "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n"
         "*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
-        "*cupsFilter: \"application/vnd.cups-raw 0 passthru\"\n"
+        "*cupsFilter: \"application/vnd.cups-raw 0 passthru\"\n*cupsFilter: \"application/pdf 0 passthru\"\n"
         "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4: \"\"\n*CloseUI: *PageSize\n"
         "*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n*DefaultPaperDimension: A4\n"
-        "*PaperDimension A4: \"595 842\"\n";
+        "*PaperDimension A4: \"595 842\"\n"
+        // Custom page sizes, as roll printers offer them.
+        "*VariablePaperSize: True\n*HWMargins: 0 0 0 0\n*MaxMediaWidth: \"1000\"\n*MaxMediaHeight: \"20000\"\n"
+        "*CustomPageSize True: \"pop pop pop pop pop\"\n"
+        "*ParamCustomPageSize Width: 1 points 36 1000\n*ParamCustomPageSize Height: 2 points 36 20000\n"
+        "*ParamCustomPageSize WidthOffset: 3 points 0 0\n*ParamCustomPageSize HeightOffset: 4 points 0 0\n"
+        "*ParamCustomPageSize Orientation: 5 int 0 0\n";
 
     std::filesystem::path dir;
     std::string socket;
