@@ -1,5 +1,7 @@
 #include "reports/ReportForm.h"
 
+#include "reports/ReportChart.h"
+
 #include "ReportShop.h"
 #include "common/Globals.h"
 #include "platform/forms/StringGrid.h"
@@ -227,6 +229,106 @@ TEST_F(ReportScreen, TheGuardedReportsAskTheirPasswordOncePerScreen) {
     pressKey(&form, Qt::Key_F2);
     script.verifyAllShown();
     EXPECT_EQ(form.reportKind, ReportKind::BusinessStatus);
+}
+
+// The texts printed on each page of a preview.
+std::vector<std::vector<std::string>> pageTexts(const TPrintPreviewForm& p) {
+    std::vector<std::vector<std::string>> pages;
+    const PrintDocument& doc = p.GmPreview1->document();
+    for (int page = 1; page <= doc.pageCount(); ++page) {
+        pages.emplace_back();
+        for (const auto& item : doc.items(page))
+            if (!item.text.empty()) pages.back().push_back(item.text);
+    }
+    return pages;
+}
+
+bool has(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST_F(ReportScreen, TheMonthlyReportShowsItsChartAndPrintsWholeDays) {
+    // Five categories and the 16th: blocks of 7 rows, 119 rows in all.
+    for (const char* name : {"雜誌", "畫冊", "報紙"}) addCategory(name);
+    database.commit();
+    setClock(2026, 12, 16, 10, 0, 0);
+    TReportForm form(nullptr);
+    pressKey(&form, Qt::Key_F6);
+    ASSERT_EQ(form.grid->rowCount(), 119);
+    EXPECT_EQ(form.reportKind, ReportKind::Monthly);
+    EXPECT_EQ(form.leftCols, 2);
+    EXPECT_TRUE(form.ReportPageControl->isTabVisible(1));
+    EXPECT_EQ(form.grid->cellLook(0, 7).background, clSilver);
+    EXPECT_NE(form.grid->cellLook(0, 6).background, clSilver);
+
+    // The chart, read back from its series.
+    const auto bars = form.Chart1->barPoints();
+    ASSERT_EQ(bars.size(), 16u);
+    EXPECT_EQ(bars[13].value, 53);  // the 14th: rent, no money fines
+    EXPECT_EQ(bars[13].label, "14");
+    EXPECT_EQ(bars[13].color, clAqua);
+    EXPECT_EQ(bars[15].color, clRed);
+    const auto line = form.Chart1->linePoints();
+    ASSERT_EQ(line.size(), 16u);
+    EXPECT_EQ(line[12].value, 1);
+    EXPECT_EQ(line[13].value, 3);
+    EXPECT_EQ(line[0].color, clGreen);
+    EXPECT_EQ(form.Chart1->titleLines(), (std::vector<std::string>{"書店", form.headerPanel->text()}));
+
+    // Printed in three parts of whole blocks: rows 1-48, 50-97 and 99-118.
+    ModalScript script;
+    script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
+        const auto pages = pageTexts(p);
+        EXPECT_EQ(pages.size(), 3u);
+        if (pages.size() != 3u) return mrCancel;
+        for (const auto& page : pages) EXPECT_TRUE(has(page, form.headerPanel->text()));
+        EXPECT_TRUE(has(pages[0], "12月") && has(pages[0], "06/12") && !has(pages[0], "07/12"));
+        EXPECT_TRUE(has(pages[1], "07/12") && has(pages[1], "13/12") && !has(pages[1], "14/12"));
+        EXPECT_TRUE(has(pages[2], "14/12") && has(pages[2], "16/12"));
+        EXPECT_EQ(p.sourceGrid, form.grid);
+        return mrCancel;
+    });
+    clickButton(form.printButton);
+    script.verifyAllShown();
+    EXPECT_EQ(form.grid->rowCount(), 119);
+    EXPECT_EQ(form.grid->cell(0, 99), "14/12");
+
+    // With the chart tab in front the chart goes to the printer, landscape.
+    std::vector<PageOrientation> printed;
+    setPrintSpooler([&](const PrintDocument& doc, const std::string&, const std::vector<int>& pages) {
+        printed.push_back(doc.orientation());
+        EXPECT_EQ(pages, std::vector<int>{1});
+        EXPECT_EQ(doc.items(1).size(), 1u);
+        return true;
+    });
+    form.ReportPageControl->setCurrentIndex(1);
+    clickButton(form.printButton);
+    setPrintSpooler(nullptr);
+    EXPECT_EQ(printed, std::vector<PageOrientation>{PageOrientation::Landscape});
+
+    // Another report hides the chart again.
+    pressKey(&form, Qt::Key_F2);
+    EXPECT_FALSE(form.ReportPageControl->isTabVisible(1));
+    EXPECT_EQ(form.grid->rowCount(), 7);  // five categories and the total
+}
+
+TEST_F(ReportScreen, AMonthOfMoreCategoriesThanAPageStillPrints) {
+    for (int i = 0; i < 46; ++i) addCategory("類" + std::to_string(i));
+    database.commit();
+    setClock(2026, 12, 2, 10, 0, 0);
+    TReportForm form(nullptr);
+    pressKey(&form, Qt::Key_F6);
+    ASSERT_EQ(form.grid->rowCount(), 50 * 3);
+    ModalScript script;
+    script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
+        const auto pages = pageTexts(p);
+        int headings = 0;
+        for (const auto& page : pages) headings += has(page, form.headerPanel->text()) ? 1 : 0;
+        EXPECT_EQ(headings, 3);  // one part per block
+        return mrCancel;
+    });
+    clickButton(form.printButton);
+    script.verifyAllShown();
 }
 
 TEST_F(ReportScreen, HelpAndClosing) {
