@@ -16,6 +16,7 @@
 #include "reports/BusinessReports.h"
 #include "reports/DayReports.h"
 #include "reports/GoodsReports.h"
+#include "reports/OverdueReport.h"
 #include "reports/ReportChart.h"
 #include "reports/ShopReports.h"
 
@@ -329,7 +330,7 @@ void TReportForm::overDueActionExecute() {
     const int days = strToInt(typed);
     if (days <= 0) return;
     const bool byDays = askOrder("日數", "會員");
-    (void)byDays;
+    runReport([&] { return overdueReport(reportDay(), kavorTDateTime::today(), days, byDays); });
 }
 
 void TReportForm::inActionExecute() {

@@ -7,6 +7,7 @@
 #include "platform/forms/StringGrid.h"
 #include "platform/print/PrintPrinters.h"
 #include "platform/text/Cp950.h"
+#include "common/TimeForm.h"
 #include "printing/PrintPreviewForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
@@ -329,6 +330,125 @@ TEST_F(ReportScreen, AMonthOfMoreCategoriesThanAPageStillPrints) {
     });
     clickButton(form.printButton);
     script.verifyAllShown();
+}
+
+TEST_F(ReportScreen, OverdueAsksTheDaysThenTheOrder) {
+    TReportForm form(nullptr);
+    runLendReport(form);
+    ModalScript script;
+    // Cancelled, or no positive number: nothing changes, nothing asked more.
+    script.expectTextInput("顯示過期日數大過:", std::nullopt);
+    pressKey(&form, Qt::Key_F5);
+    script.expectTextInput("顯示過期日數大過:", "0");
+    pressKey(&form, Qt::Key_F5);
+    script.expectTextInput("顯示過期日數大過:", "x").expectError("'x' is not a valid integer value.");
+    pressKey(&form, Qt::Key_F5);
+    script.verifyAllShown();
+    EXPECT_EQ(form.reportKind, ReportKind::Lend);
+
+    form.calendar->setStamp(at(19).stamp);
+    script.expectTextInput("顯示過期日數大過:", "1").expectQuestion("要從那個資料排列?", false);
+    pressKey(&form, Qt::Key_F5);
+    script.verifyAllShown();
+    EXPECT_EQ(form.reportKind, ReportKind::Overdue);
+    EXPECT_EQ(gridRow(*form.grid, 1), (std::vector<std::string>{"3", "陳大文", "小說", "三國", "1", "16/12", "3",
+                                                                 "$ 7.5", "1"}));
+    EXPECT_EQ(form.headerPanel->text(), "過期報表 總數: 4   過期總數: 4   總罰款: $ 23");
+    EXPECT_EQ(form.groupFlag, 1);  // the last group's: the non-member's
+
+    // None overdue now: disabled, one heading row, the bar as it was.
+    form.calendar->setStamp(at(14).stamp);
+    script.expectTextInput("顯示過期日數大過:", "1")
+        .expectQuestion("要從那個資料排列?", true)
+        .expectMessage("沒有資料.");
+    pressKey(&form, Qt::Key_F5);
+    script.verifyAllShown();
+    EXPECT_EQ(form.grid->rowCount(), 1);
+    EXPECT_FALSE(form.printAction->isEnabled());
+    EXPECT_EQ(form.headerPanel->text(), "過期報表 總數: 4   過期總數: 4   總罰款: $ 23");
+}
+
+TEST_F(ReportScreen, TheAgeReportsAskTheirDay) {
+    TReportForm form(nullptr);
+    runLendReport(form);
+    ModalScript script;
+    // New goods cancelled: the grid keeps its report.
+    script.expectForm<TTimeForm>([](TTimeForm& t) {
+        EXPECT_EQ(t.msg->text(), "請輸入那日入貨日期後為新貨:");
+        EXPECT_EQ(formatDate(kavorTDateTime(t.from->stamp())), "2026/11/14");
+        EXPECT_TRUE(t.categoryPanel->isHidden());
+        return mrCancel;
+    });
+    pressKey(&form, Qt::Key_F11);
+    script.verifyAllShown();
+    EXPECT_EQ(form.reportKind, ReportKind::Lend);
+    EXPECT_EQ(form.grid->rowCount(), 8);
+
+    // The slow reports cancelled: no data.
+    script.expectForm<TTimeForm>([](TTimeForm& t) {
+        EXPECT_EQ(t.msg->text(), "請輸入那日後未租借:");
+        EXPECT_EQ(formatDate(kavorTDateTime(t.from->stamp())), "2025/12/01");
+        return mrCancel;
+    });
+    script.expectMessage("沒有資料.");
+    clickButton(form.noLendReport);
+    script.verifyAllShown();
+    EXPECT_EQ(form.reportKind, ReportKind::SlowLending);
+    EXPECT_EQ(form.grid->cell(7, 0), "最近租借");
+
+    // Every copy entered today is new since yesterday.
+    script.expectForm<TTimeForm>([this](TTimeForm& t) {
+        t.from->setStamp(at(13).stamp);
+        return mrOk;
+    });
+    pressKey(&form, Qt::Key_F11);
+    script.verifyAllShown();
+    EXPECT_EQ(form.grid->rowCount(), 9);
+    EXPECT_EQ(form.headerPanel->text(), "新貨報表 總數: 8 入貨日期 2026/12/13 後");
+}
+
+TEST_F(ReportScreen, EveryReportButtonRuns) {
+    TReportForm form(nullptr);
+    ModalScript script;
+    auto order = [&] { script.expectQuestion("要從那個資料排列?", true); };
+    auto ageDay = [&] { script.expectForm<TTimeForm>([](TTimeForm&) { return mrOk; }); };
+    struct Run {
+        std::function<void()> expect;
+        std::function<void()> press;
+        int kind;
+    };
+    auto key = [&](int k) { return [&form, k] { pressKey(&form, k); }; };
+    auto click = [](QPushButton* b) { return [b] { clickButton(b); }; };
+    const std::vector<Run> runs = {
+        {[] {}, key(Qt::Key_F2), ReportKind::BusinessStatus},
+        {[] {}, key(Qt::Key_F6), ReportKind::Monthly},
+        {order, key(Qt::Key_F3), ReportKind::Lend},
+        {order, key(Qt::Key_F4), ReportKind::Return},
+        {[&] { script.expectTextInput("顯示過期日數大過:", "1").expectQuestion("要從那個資料排列?", true)
+                     .expectMessage("沒有資料."); },
+         key(Qt::Key_F5), ReportKind::Overdue},
+        {[&] { order(); script.expectMessage("沒有資料."); }, click(form.inButton), ReportKind::StockIn},
+        {[&] { order(); script.expectMessage("沒有資料."); }, click(form.outButton), ReportKind::Sales},
+        {[&] { script.expectQuestion("根據那個資料排列?", false); }, key(Qt::Key_F7), ReportKind::Members},
+        {[] {}, key(Qt::Key_F9), ReportKind::System},
+        {[&] { script.expectMessage("沒有資料."); }, key(Qt::Key_F10), ReportKind::DueToday},
+        {ageDay, key(Qt::Key_F11), ReportKind::NewGoods},
+        {[&] { script.expectMessage("沒有資料."); }, key(Qt::Key_F8), ReportKind::CouponSales},
+        {[&] { ageDay(); script.expectMessage("沒有資料."); }, click(form.oldReport), ReportKind::OldGoods},
+        {[&] { ageDay(); script.expectMessage("沒有資料."); }, click(form.noLendReport), ReportKind::SlowLending},
+        {[&] { ageDay(); script.expectMessage("沒有資料."); }, click(form.noSaleReport), ReportKind::SlowSelling},
+        {[] {}, click(form.giftReport), ReportKind::Lend},
+        {[] {}, click(form.discountReport), ReportKind::Lend},
+        {[&] { script.expectMessage("沒有資料."); }, click(form.couponExpireButton), ReportKind::Members},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.kind);
+        form.reportKind = 0;
+        r.expect();
+        r.press();
+        script.verifyAllShown();
+        EXPECT_EQ(form.reportKind, r.kind);
+    }
 }
 
 TEST_F(ReportScreen, HelpAndClosing) {

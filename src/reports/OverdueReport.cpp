@@ -1,0 +1,55 @@
+#include "reports/OverdueReport.h"
+
+#include "common/Money.h"
+#include "counter/CopyRecords.h"
+#include "counter/FineRules.h"
+#include "data/Cursors.h"
+#include "data/Records.h"
+
+ReportTable overdueReport(kavorTDateTime reportDay, kavorTDateTime today, int days, bool byDays) {
+    ReportTable t;
+    t.kind = ReportKind::Overdue;
+    t.leftCols = 4;
+    t.columns = {{"會號", 60}, {"會員名稱", 125}, {"類別", 50}, {"貨品名稱", 250}, {"期", 30},
+                 {"到期", 40}, {"日數", 50},      {"罰款", 50}, {"", 0}};
+    kavorTDateTime reference = startOfDay(today);
+    if (startOfDay(reportDay) > reference) reference = startOfDay(reportDay);
+    kavorTDateTime limit = reference - static_cast<double>(days - 1);
+    dbQuery q;
+    q = stampBefore("returnDate", limit);
+    if (byDays)
+        q, " order by", kavorTDateTime::ascent("returnDate"), ", memberId";
+    else
+        q, " order by memberId,", kavorTDateTime::ascent("returnDate");
+    GroupToggle groups;
+    double total = 0;
+    dbCursor<Lend> loans;
+    if (loans.select(q) > 0) {
+        do {
+            ReportRow row(t.columns.size());
+            if (groups.next(loans->member.getOid())) {
+                auto [id, name] = memberCells(loans->member);
+                row[0] = id;
+                row[1] = name;
+            }
+            const CopyRecords copy = copyRecords(loans->book);
+            row[2] = copy.category.name;
+            row[3] = copy.series.name;
+            row[4] = std::to_string(copy.issue.no);
+            row[5] = formatDayMonth(loans->returnDate);
+            // Whole days from the due day, whatever time the due date carries;
+            // the series' ordinary fine per day.
+            const int late = overdueDays(loans->returnDate, reference);
+            const double fine = static_cast<double>(dailyFineRates(copy.series, copy.category, false).money) * late;
+            row[6] = std::to_string(late);
+            row[7] = formatMoney(amountText(fine));
+            row[8] = groups.text();
+            t.rows.push_back(std::move(row));
+            total += fine;
+        } while (loans.next());
+    }
+    const std::string n = std::to_string(t.rows.size());
+    t.summary = "過期報表 總數: " + n + "   過期總數: " + n + "   總罰款: " + formatMoney(amountText(total));
+    t.settle();
+    return t;
+}
