@@ -11,6 +11,7 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/LogFont.h"
 #include "reports/ReportForm.h"
+#include "sales/InForm.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 
@@ -214,7 +215,8 @@ void TKavBookstoreForm::systemExecute() {
 
 void TKavBookstoreForm::inActionExecute() {
     if (!idle()) return;
-    // The stock-in screen TInForm opens here when its loadCategories agrees.
+    TInForm stockIn(this);
+    if (stockIn.loadCategories()) stockIn.ShowModal();
 }
 
 void TKavBookstoreForm::outActionExecute() {

@@ -7,25 +7,10 @@
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 bool isBlank(const std::string& text) { return trimText(text).empty(); }
-
-// The longest prefix of CP950 bytes of at most `limit` bytes that does not
-// split a double-byte character.
-std::size_t cp950Cut(const std::string& bytes, std::size_t limit) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        std::size_t width = (b >= 0x81 && b <= 0xFE && i + 1 < bytes.size()) ? 2 : 1;
-        if (i + width > limit) break;
-        i += width;
-    }
-    return i;
-}
 
 // The five fields of a line; false when the line does not hold them.
 bool splitLine(const std::string& line, SeriesCopyRecord& r) {
@@ -94,8 +79,6 @@ bool writeWorkbook(const std::string& path, const SeriesCopyRecords& records, st
 
 }  // namespace
 
-const char* const fileEndingMessage = "檔案名稱必須以 .xls 或 .csv 結尾.";
-
 
 void appendSeriesCopies(const Item& item, SeriesCopyRecords& out) {
     kavorCursor<SubItem> issues;
@@ -132,34 +115,24 @@ bool writeSeriesCopyFile(const std::string& path, const SeriesCopyRecords& recor
 
 SeriesCopyReading parseSeriesCopyText(const std::string& input) {
     SeriesCopyReading out;
-    std::string bytes = input.substr(0, input.find('\x1A'));
-    std::size_t pos = 0;
-    int lineNo = 0;
-    while (pos < bytes.size()) {
-        std::size_t eol = bytes.find('\n', pos);
-        std::size_t end = eol == std::string::npos ? bytes.size() : eol;
-        std::string line = bytes.substr(pos, end - pos);
-        pos = eol == std::string::npos ? bytes.size() : eol + 1;
-        ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        bool tooLong = line.size() > 255;
-        if (tooLong) line.resize(cp950Cut(line, 255));
-
+    CommaSeparatedLines lines(input);
+    std::string line;
+    while (lines.next(line)) {
         SeriesCopyRecord r;
-        if (!splitLine(fromCp950(line), r)) {
+        if (!splitLine(line, r)) {
             // Blank lines at the end are no records; anything else stops the reading here.
-            if (!isBlank(line) || !isBlank(bytes.substr(pos))) {
+            if (!isBlank(line) || !lines.restBlank()) {
                 out.stop = SeriesCopyReading::Unreadable;
-                out.stopLine = lineNo;
+                out.stopLine = lines.lineNumber();
             }
             return out;
         }
-        r.line = lineNo;
+        r.line = lines.lineNumber();
         out.records.push_back(std::move(r));
-        if (tooLong) {
-            if (!isBlank(bytes.substr(pos))) {
+        if (lines.cut()) {
+            if (!lines.restBlank()) {
                 out.stop = SeriesCopyReading::TooLong;
-                out.stopLine = lineNo;
+                out.stopLine = lines.lineNumber();
             }
             return out;
         }
@@ -173,16 +146,8 @@ bool readSeriesCopyFile(const std::string& path, SeriesCopyReading& out, std::st
         case DataFileKind::Excel:
             return readWorkbook(path, out, error);
         case DataFileKind::CommaSeparated: {
-            std::ifstream in(path, std::ios::binary);
-            if (!in) {
-                error = "無法開啟檔案 " + path + ".";
-                return false;
-            }
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (in.bad()) {
-                error = "無法讀取檔案 " + path + ".";
-                return false;
-            }
+            std::string bytes;
+            if (!readFileBytes(path, bytes, error)) return false;
             out = parseSeriesCopyText(bytes);
             return true;
         }

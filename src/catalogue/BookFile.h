@@ -20,9 +20,6 @@ struct SeriesCopyRecord {
 };
 using SeriesCopyRecords = std::vector<SeriesCopyRecord>;
 
-// What is said of a name that ends in neither "xls" nor "csv".
-extern const char* const fileEndingMessage;
-
 // Appends one record per copy of the series: issues in the series' order,
 // copies in the issue's order, removed and lent copies included.
 void appendSeriesCopies(const Item& item, SeriesCopyRecords& out);

@@ -10,7 +10,6 @@
 #include "platform/text/Cp950.h"
 #include "printing/PrintPreviewForm.h"
 
-#include <filesystem>
 #include <optional>
 
 void TSearchBookForm::emptyGrid(const std::string& column4Heading) {
@@ -110,25 +109,7 @@ void TSearchBookForm::printActionExecute() {
 
 // ----- files ------------------------------------------------------------------------
 
-std::string TSearchBookForm::chooseFileToWrite() {
-    std::optional<FileChoice> choice = chooseFile(SaveDialog2);
-    if (!choice) return {};
-    const std::string& file = choice->fileName;
-    // Checked before an existing file is given up.
-    if (dataFileKindOf(file) == DataFileKind::None) {
-        showMessageBox(fileEndingMessage, this);
-        return {};
-    }
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        if (!askYesNo("檔案存在, 取代它嗎?", this)) return {};
-        if (!std::filesystem::remove(file, ec) || ec) {
-            showMessageBox("無法取代檔案 " + file + ".", this);
-            return {};
-        }
-    }
-    return file;
-}
+std::string TSearchBookForm::chooseFileToWrite() { return chooseDataFileToWrite(SaveDialog2, this, true); }
 
 void TSearchBookForm::showProgress(int done, int total) {
     ProgressBar1->show();

@@ -1,6 +1,12 @@
 #include "common/DataFile.h"
 
+#include "platform/text/Cp950.h"
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+
+const char* const fileEndingMessage = "檔案名稱必須以 .xls 或 .csv 結尾.";
 
 DataFileKind dataFileKindOf(const std::string& fileName) {
     if (fileName.size() < 3) return DataFileKind::None;
@@ -20,6 +26,20 @@ std::string commaSeparatedLine(const std::vector<std::string>& fields) {
     return out + "\r\n";
 }
 
+bool readFileBytes(const std::string& path, std::string& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "無法開啟檔案 " + path + ".";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        error = "無法讀取檔案 " + path + ".";
+        return false;
+    }
+    return true;
+}
+
 bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -27,3 +47,38 @@ bool writeFileBytes(const std::string& path, const std::string& bytes, std::stri
     if (!ok) error = "無法寫入檔案 " + path + ".";
     return ok;
 }
+
+namespace {
+
+// The longest prefix of CP950 bytes of at most `limit` bytes that does not
+// split a double-byte character.
+std::size_t cp950Cut(const std::string& bytes, std::size_t limit) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        std::size_t width = (b >= 0x81 && b <= 0xFE && i + 1 < bytes.size()) ? 2 : 1;
+        if (i + width > limit) break;
+        i += width;
+    }
+    return i;
+}
+
+}  // namespace
+
+CommaSeparatedLines::CommaSeparatedLines(const std::string& bytes) : bytes_(bytes.substr(0, bytes.find('\x1A'))) {}
+
+bool CommaSeparatedLines::next(std::string& line) {
+    if (pos_ >= bytes_.size()) return false;
+    std::size_t eol = bytes_.find('\n', pos_);
+    std::size_t end = eol == std::string::npos ? bytes_.size() : eol;
+    std::string raw = bytes_.substr(pos_, end - pos_);
+    pos_ = eol == std::string::npos ? bytes_.size() : eol + 1;
+    ++number_;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    cut_ = raw.size() > 255;
+    if (cut_) raw.resize(cp950Cut(raw, 255));
+    line = fromCp950(raw);
+    return true;
+}
+
+bool CommaSeparatedLines::restBlank() const { return trimText(std::string_view(bytes_).substr(pos_)).empty(); }

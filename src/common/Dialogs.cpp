@@ -1,7 +1,11 @@
 #include "common/Dialogs.h"
 
+#include "common/DataFile.h"
 #include "common/InputForm.h"
 #include "common/YesNoForm.h"
+#include "platform/forms/ModalHost.h"
+
+#include <filesystem>
 
 void showMessageBox(const std::string& text, QWidget* owner) {
     TYesNoForm form(owner);
@@ -25,4 +29,24 @@ bool askText(const std::string& prompt, std::string& text, QWidget* owner) {
     if (form.ShowModal() != mrOk) return false;
     text = form.inputText->text();
     return true;
+}
+
+std::string chooseDataFileToWrite(const FileDialogRequest& request, QWidget* owner, bool sayWrongEnding) {
+    std::optional<FileChoice> choice = chooseFile(request);
+    if (!choice) return {};
+    const std::string& file = choice->fileName;
+    // Checked before an existing file is given up.
+    if (dataFileKindOf(file) == DataFileKind::None) {
+        if (sayWrongEnding) showMessageBox(fileEndingMessage, owner);
+        return {};
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        if (!askYesNo("檔案存在, 取代它嗎?", owner)) return {};
+        if (!std::filesystem::remove(file, ec) || ec) {
+            showMessageBox("無法取代檔案 " + file + ".", owner);
+            return {};
+        }
+    }
+    return file;
 }

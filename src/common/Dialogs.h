@@ -5,6 +5,7 @@
 #include <string>
 
 class QWidget;
+struct FileDialogRequest;
 
 // The message in a TYesNoForm with one centred button "確定"; F10, F12 and
 // the button all close it.
@@ -17,3 +18,9 @@ bool askYesNo(const std::string& text, QWidget* owner = nullptr);
 // receives the typed text exactly as typed (not trimmed) and the result is
 // true; otherwise `text` keeps its value. A blank text cannot be confirmed.
 bool askText(const std::string& prompt, std::string& text, QWidget* owner = nullptr);
+
+// The save chooser of an export or a list save: the chosen name of an Excel
+// or comma-separated file, an existing one removed once "檔案存在, 取代它嗎?"
+// is answered yes. Empty when cancelled, not to be replaced, not removable
+// (said), or of another ending (said only with sayWrongEnding).
+std::string chooseDataFileToWrite(const FileDialogRequest& request, QWidget* owner, bool sayWrongEnding);

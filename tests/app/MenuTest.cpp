@@ -12,6 +12,7 @@
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
 #include "reports/ReportForm.h"
+#include "sales/InForm.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 #include "support/FormDriver.h"
@@ -398,6 +399,17 @@ TEST_F(Menu, TheCatalogueOpensWithItsCategories) {
     ModalScript script;
     script.expectForm<TBookstoreForm>([](TBookstoreForm&) { return mrCancel; });
     pressKey(menu.get(), Qt::Key_F6);
+    script.verifyAllShown();
+}
+
+TEST_F(Menu, StockInOpensWithItsCategories) {
+    startShop();
+    ModalScript script;
+    script.expectForm<TInForm>([](TInForm& f) {
+        EXPECT_FALSE(f.category->items().empty());
+        return mrCancel;
+    });
+    pressKey(menu.get(), Qt::Key_F10);
     script.verifyAllShown();
 }
 

@@ -1,0 +1,251 @@
+// The stock-in screen's editing: a new or changed title, its field chain,
+// stock-in lines, deleting and saving.
+#include "catalogue/CatalogueRules.h"
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "data/Database.h"
+#include "platform/text/Convert.h"
+#include "platform/text/Cp950.h"
+#include "sales/InForm.h"
+#include "sales/SaleGoods.h"
+
+namespace {
+constexpr int issueIndexCol = 5;
+}
+
+void TInForm::focusSelected(Edit* field) {
+    field->setFocus();
+    field->selectAll();
+}
+
+// ----- the field chain ----------------------------------------------------------------
+// Enter acts on the field and moves on; Up goes back; Tab is left to Qt.
+
+void TInForm::connectFieldChain() {
+    onKey(category, [this](const KeyPress& k) { return categoryKeyDown(k); });
+    struct Step {
+        Edit* field;
+        std::function<void()> enter;
+        Edit* up;
+    };
+    const Step steps[] = {
+        {name, [this] { publisher->setFocus(); }, nullptr},
+        {publisher, [this] { focusSelected(author); }, name},
+        {author, [this] { focusSelected(purchasePrice); }, publisher},
+        {purchasePrice, [this] { priceEntered(purchasePrice, salePrice); }, author},
+        {salePrice, [this] { priceEntered(salePrice, no); }, purchasePrice},
+        {no, [this] { noKeyDown(); }, salePrice},
+        {count, [this] { countKeyDown(); }, no},
+        {barcode, [this] { stockInLine(); }, count},
+        {barcodeSearch, [this] { barcodeSearchKeyDown(); }, nullptr},
+    };
+    for (const Step& s : steps) {
+        onKey(s.field, [s](const KeyPress& k) {
+            if (k.isEnter()) {
+                s.enter();
+                return true;
+            }
+            if (k.key == Qt::Key_Up && s.up) {
+                focusSelected(s.up);
+                return true;
+            }
+            return false;
+        });
+    }
+}
+
+bool TInForm::categoryKeyDown(const KeyPress& k) {
+    if (!k.isEnter()) return false;
+    if (category->itemIndex() < 0)
+        showMessageBox("請選擇類別.", this);
+    else
+        focusSelected(name);
+    return true;
+}
+
+void TInForm::priceEntered(Edit* field, Edit* next) {
+    if (!typedPrice(field->text())) {
+        showMessageBox(negativePriceMessage, this);
+        focusSelected(field);
+        return;
+    }
+    next->setEnabled(true);
+    focusSelected(next);
+}
+
+void TInForm::noKeyDown() {
+    if (!typedIssueNumber(no->text())) {
+        showMessageBox("期數錯誤.", this);
+        focusSelected(no);
+        return;
+    }
+    count->setEnabled(true);
+    focusSelected(count);
+}
+
+void TInForm::countKeyDown() {
+    TypedQuantity q = typedQuantity(count->text());
+    if (q.kind == TypedQuantity::Blank) return;
+    if (q.kind == TypedQuantity::Bad) {
+        showMessageBox("數量錯誤.", this);
+        focusSelected(count);
+        return;
+    }
+    barcode->setEnabled(true);
+    focusSelected(barcode);
+}
+
+// ----- a stock-in line ------------------------------------------------------------------------
+
+void TInForm::stockInLine() {
+    // Every number is converted before anything is written.
+    StockInLine line;
+    line.quantity = strToInt(count->text());
+    line.no = strToInt(no->text());
+    line.barcode = barcode->text();
+    line.purchasePrice = strToFloat(purchasePrice->text());
+    line.salePrice = strToFloat(salePrice->text());
+    // A field changed after its own check is checked again.
+    if (!typedIssueNumber(no->text())) {
+        showMessageBox("期數錯誤.", this);
+        focusSelected(no);
+        return;
+    }
+    if (typedQuantity(count->text()).kind != TypedQuantity::Number) {
+        showMessageBox("數量錯誤.", this);
+        focusSelected(count);
+        return;
+    }
+    for (Edit* price : {purchasePrice, salePrice}) {
+        if (!typedPrice(price->text())) {
+            showMessageBox(negativePriceMessage, this);
+            focusSelected(price);
+            return;
+        }
+    }
+
+    StockInOutcome out = stockIn(currentSaleItem, line);
+    switch (out.kind) {
+        case StockInOutcome::Zero:
+            showMessageBox("無法採購零.", this);
+            return;
+        case StockInOutcome::NoTitle:
+            showMessageBox("系列編號錯誤.", this);
+            return;
+        case StockInOutcome::BarcodeTaken:
+            showMessageBox("已有其他的期數用這條碼.", this);
+            focusSelected(barcode);
+            return;
+        case StockInOutcome::CountOutOfRange:
+            showMessageBox("數量錯誤.", this);
+            focusSelected(count);
+            return;
+        case StockInOutcome::Raised:
+            for (int row = 1; row < saleSubItem->rowCount(); ++row) {
+                if (saleSubItem->cell(issueIndexCol, row) != intToText(out.index)) continue;
+                saleSubItem->setCell(1, row, line.barcode);
+                saleSubItem->setCell(2, row, purchasePrice->text());
+                saleSubItem->setCell(3, row, salePrice->text());
+                saleSubItem->setCell(4, row, intToText(out.count));
+                saleSubItem->setSelection({0, row, saleSubItem->colCount() - 1, row});
+                saleSubItem->setTopRow(topRowShowing(row, saleSubItem->topRow(), saleSubItem->visibleRowCount()));
+                break;
+            }
+            barcode->setText("");
+            no->setText("");
+            count->setText("");
+            no->setEnabled(true);
+            no->setFocus();
+            return;
+        case StockInOutcome::Added: {
+            dbCursor<SaleItem> title;
+            fillIssueGrid(*title.at(currentSaleItem));
+            barcode->setText("");
+            count->setText("0");
+            no->setText("");
+            no->setEnabled(true);
+            focusSelected(no);
+            return;
+        }
+    }
+}
+
+// ----- insert, update, save ------------------------------------------------------------------
+
+void TInForm::insertActionExecute() {
+    setMode(Mode::Editing);
+    category->setItemIndex(-1);
+    for (Edit* e : {name, publisher, author, no, barcode, purchasePrice, salePrice}) e->setText("");
+    saleSubItem->setRowCount(1);
+    saleSubItem->setFixedRows(0);
+    currentSaleItem = insert(SaleItem{});
+    updateAction->setEnabled(false);
+    category->setFocus();
+}
+
+void TInForm::updateActionExecute() {
+    if (currentSaleItem.isNull()) return;
+    setMode(Mode::Editing);
+    no->setEnabled(true);
+    no->setFocus();
+    updateAction->setEnabled(false);
+}
+
+void TInForm::saveActionExecute() {
+    if (!currentSaleItem.isNull()) {
+        // A title without a category would be lost to the category lists.
+        dbReference<Category> chosen = chosenCategory();
+        if (chosen.isNull()) {
+            showMessageBox("請選擇類別.", this);
+            category->setFocus();
+            return;
+        }
+        std::optional<double> purchase = typedPrice(purchasePrice->text());
+        std::optional<double> sale = typedPrice(salePrice->text());
+        if (!purchase || !sale) {
+            showMessageBox(negativePriceMessage, this);
+            focusSelected(purchase ? salePrice : purchasePrice);
+            return;
+        }
+        dbCursor<SaleItem> title(dbCursorForUpdate);
+        title.at(currentSaleItem);
+        title->category = chosen;
+        title->name = name->text();
+        title->publisher = publisher->text();
+        title->author = author->text();
+        title->purchasePrice = static_cast<real4>(*purchase);
+        title->salePrice = static_cast<real4>(*sale);
+        title.update();
+    }
+    fillCategoryTotals();
+    database.commit();
+    setMode(Mode::Browsing);
+    if (!currentSaleItem.isNull()) showSaleItem(currentSaleItem);
+    updateAction->setEnabled(!currentSaleItem.isNull());
+}
+
+// ----- delete -----------------------------------------------------------------------------------
+
+void TInForm::deleteActionExecute() {
+    if (currentSaleItem.isNull()) return;
+    dbCursor<SaleItem> title;
+    const int issues = title.at(currentSaleItem)->saleSubItems.length();
+    if (issues <= 1) {
+        if (!askYesNo("刪除整個系列嗎?  ", this)) return;
+        removeTitle(currentSaleItem);
+        database.commit();
+        currentSaleItem = {};
+        setMode(Mode::Browsing);
+        firstActionExecute();
+        return;
+    }
+    dbReference<SaleSubItem> issue = issueAtRow(saleSubItem->row());
+    if (issue.isNull()) return;
+    dbCursor<SaleSubItem> s;
+    if (!askYesNo("刪除第" + intToText(s.at(issue)->no) + "期嗎?  ", this)) return;
+    removeIssue(issue);
+    // The title's fields keep what was typed into them; the issues are shown as they now stand.
+    fillIssueGrid(*title.at(currentSaleItem));
+    updateAction->setEnabled(false);
+}

@@ -1,0 +1,294 @@
+#include "sales/SaleGoods.h"
+
+#include "catalogue/CatalogueRules.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "platform/excel/NumberFormat.h"
+#include "platform/text/Convert.h"
+#include "platform/text/Cp950.h"
+
+const char* const negativePriceMessage = "金額不能少於零.";
+
+// ----- a title as the lists show it ------------------------------------------
+
+namespace {
+
+struct IssueSpan {
+    bool any = false;
+    int low = 0;
+    int high = 0;
+    int stock = 0;
+};
+
+IssueSpan spanOf(const SaleItem& title) {
+    IssueSpan s;
+    kavorCursor<SaleSubItem> issues;
+    for (const auto& ref : title.saleSubItems) {
+        SaleSubItem* issue = issues.at(ref);
+        if (!issue) continue;
+        if (!s.any || issue->no < s.low) s.low = issue->no;
+        if (!s.any || issue->no > s.high) s.high = issue->no;
+        s.stock += issue->count;
+        s.any = true;
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string saleIssueRangeText(const SaleItem& title) {
+    IssueSpan s = spanOf(title);
+    return s.any ? intToText(s.low) + "-" + intToText(s.high) : "沒有";
+}
+
+std::string saleStockText(const SaleItem& title) {
+    IssueSpan s = spanOf(title);
+    return s.any ? intToText(s.stock) : "沒有";
+}
+
+std::string saleCategoryText(const SaleItem& title) {
+    kavorCursor<Category> categories;
+    Category* c = categories.at(title.category);
+    return c ? c->name : std::string();
+}
+
+std::vector<CategoryStock> categoryStockTotals() {
+    std::vector<CategoryStock> out;
+    dbCursor<Category> categories;
+    if (categories.select() == 0) return out;
+    do {
+        CategoryStock entry{categories->name, 0};
+        dbCursor<SaleItem> titles;
+        dbQuery q;
+        q = "category.name=", entry.name;
+        if (titles.select(q) > 0) {
+            do entry.total += spanOf(*titles).stock;
+            while (titles.next());
+        }
+        out.push_back(std::move(entry));
+    } while (categories.next());
+    return out;
+}
+
+std::vector<IssueGridRow> issueGridRows(const SaleItem& title) {
+    std::vector<SaleSubItem> issues;
+    std::vector<int> numbers;
+    dbCursor<SaleSubItem> c;
+    for (const auto& ref : title.saleSubItems) {
+        issues.push_back(*c.at(ref));
+        numbers.push_back(issues.back().no);
+    }
+    std::vector<IssueGridRow> rows;
+    for (int index : issueGridOrder(numbers)) {
+        const SaleSubItem& s = issues[static_cast<std::size_t>(index)];
+        rows.push_back({intToText(s.no), s.barcode, amountText(s.purchasePrice), amountText(s.salePrice),
+                        intToText(s.count), intToText(index)});
+    }
+    return rows;
+}
+
+// ----- typed numbers -----------------------------------------------------------
+
+bool fitsCount(long long value) { return value >= countMin && value <= countMax; }
+
+std::optional<int> typedIssueNumber(const std::string& text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    for (char ch : text)
+        if (ch < '0' || ch > '9') return std::nullopt;
+    int n = std::stoi(text);
+    if (n < 1 || n > countMax) return std::nullopt;
+    return n;
+}
+
+TypedQuantity typedQuantity(const std::string& text) {
+    if (trimText(text).empty()) return {};
+    int n = 0;
+    if (!tryStrToInt(text, n) || !fitsCount(n)) return {TypedQuantity::Bad, 0};
+    return {TypedQuantity::Number, n};
+}
+
+std::optional<double> typedPrice(const std::string& text) {
+    double v = strToFloat(text);
+    if (v < 0) return std::nullopt;
+    return v;
+}
+
+// ----- stock-in ---------------------------------------------------------------------
+
+namespace {
+
+void addPurchase(dbReference<SaleSubItem> issue, const StockInLine& line) {
+    Purchase p;
+    p.price = static_cast<real4>(line.purchasePrice);
+    p.count = static_cast<int2>(line.quantity);
+    p.transDate = kavorTDateTime::now();
+    p.saleSubItem = issue;
+    insert(p);
+}
+
+}  // namespace
+
+StockInOutcome stockIn(dbReference<SaleItem> titleRef, const StockInLine& line) {
+    StockInOutcome out;
+    if (line.quantity == 0) return out;
+    if (titleRef.isNull()) {
+        out.kind = StockInOutcome::NoTitle;
+        return out;
+    }
+    if (!trimText(line.barcode).empty()) {
+        dbCursor<SaleSubItem> holder;
+        dbQuery q;
+        q = "barcode=", line.barcode;
+        if (holder.select(q) > 0 && (holder->saleItem != titleRef || holder->no != line.no)) {
+            out.kind = StockInOutcome::BarcodeTaken;
+            return out;
+        }
+    }
+
+    dbCursor<SaleItem> titles;
+    const std::vector<dbReference<SaleSubItem>> issues = titles.at(titleRef)->saleSubItems.vector();
+    dbCursor<SaleSubItem> issue(dbCursorForUpdate);
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+        issue.at(issues[i]);
+        if (issue->no != line.no) continue;
+        long long count = static_cast<long long>(issue->count) + line.quantity;
+        if (!fitsCount(count)) {
+            out.kind = StockInOutcome::CountOutOfRange;
+            return out;
+        }
+        addPurchase(issues[i], line);
+        issue->barcode = line.barcode;
+        issue->count = static_cast<int2>(count);
+        issue->purchasePrice = static_cast<real4>(line.purchasePrice);
+        issue->salePrice = static_cast<real4>(line.salePrice);
+        issue.update();
+        return {StockInOutcome::Raised, issues[i], static_cast<int>(i), static_cast<int>(count)};
+    }
+
+    SaleSubItem fresh;
+    fresh.no = static_cast<int2>(line.no);
+    fresh.saleItem = titleRef;
+    fresh.barcode = line.barcode;
+    fresh.count = static_cast<int2>(line.quantity);
+    fresh.purchasePrice = static_cast<real4>(line.purchasePrice);
+    fresh.salePrice = static_cast<real4>(line.salePrice);
+    dbReference<SaleSubItem> added = insert(fresh);
+    addPurchase(added, line);
+    return {StockInOutcome::Added, added, static_cast<int>(issues.size()), line.quantity};
+}
+
+// ----- deleting -----------------------------------------------------------------------
+
+namespace {
+
+// Sales and purchases point at their issue without an inverse link.
+void removeIssueRecords(dbReference<SaleSubItem> issue) {
+    dbQuery q;
+    q = "saleSubItem=", issue;
+    dbCursor<Purchase> purchases(dbCursorForUpdate);
+    if (purchases.select(q) > 0) purchases.removeAllSelected();
+    dbCursor<Sale> sales(dbCursorForUpdate);
+    if (sales.select(q) > 0) sales.removeAllSelected();
+}
+
+}  // namespace
+
+void removeIssue(dbReference<SaleSubItem> issue) {
+    removeIssueRecords(issue);
+    dbCursor<SaleSubItem> c(dbCursorForUpdate);
+    c.at(issue);
+    c.remove();
+}
+
+void removeTitle(dbReference<SaleItem> title) {
+    dbCursor<SaleItem> c(dbCursorForUpdate);
+    c.at(title);
+    for (const auto& issue : c->saleSubItems) removeIssueRecords(issue);
+    c.remove();
+}
+
+// ----- the lists of an issue ------------------------------------------------------------
+
+RecordList issuePurchaseList(dbReference<SaleSubItem> issueRef, const std::string& name) {
+    RecordList list;
+    list.headings = {"採購日期", "單價", "數量", "金額"};
+    list.widths = {100, 100, 100, 100};
+    dbCursor<SaleSubItem> issue;
+    const int no = issue.at(issueRef)->no;
+    dbCursor<Purchase> purchases;
+    dbQuery q;
+    q = "saleSubItem=", issueRef, "order by", kavorTDateTime::descent("transDate");
+    int count = 0;
+    double money = 0;
+    if (purchases.select(q) > 0) {
+        do {
+            double amount = purchases->count * static_cast<double>(purchases->price);
+            list.rows.push_back({formatDate(purchases->transDate), amountText(purchases->price),
+                                 intToText(purchases->count), amountText(amount)});
+            count += purchases->count;
+            money += amount;
+        } while (purchases.next());
+    }
+    list.title = name + "第" + intToText(no) + "期" + intToText(static_cast<int>(list.rows.size())) +
+                 "個採購記錄 -- 總數量: " + intToText(count) + " 總金額: " + generalNumberText(money);
+    return list;
+}
+
+RecordList issueSaleList(dbReference<SaleSubItem> issueRef, const std::string& name) {
+    RecordList list;
+    list.headings = {"銷售日期", "會員編號", "會員名稱", "期數", "數量", "金額"};
+    list.widths = {100, 100, 200, 70, 50, 50};
+    dbCursor<SaleSubItem> issue;
+    const int no = issue.at(issueRef)->no;
+    dbCursor<Sale> sales;
+    dbQuery q;
+    q = "saleSubItem=", issueRef, "order by memberId";
+    int count = 0;
+    double money = 0;
+    if (sales.select(q) > 0) {
+        kavorCursor<Member> members;
+        do {
+            std::string id = "---";
+            std::string memberName = "非會員";
+            if (Member* m = members.at(sales->member)) {
+                id = intToText(m->id);
+                memberName = m->name;
+            }
+            list.rows.push_back({formatDate(sales->transDate), id, memberName, intToText(no), intToText(sales->count),
+                                 amountText(sales->price)});
+            count += sales->count;
+            money += sales->price;
+        } while (sales.next());
+    }
+    list.title = name + "第" + intToText(no) + "期" + intToText(static_cast<int>(list.rows.size())) +
+                 "個銷售記錄 -- 總數量: " + intToText(count) + " 總金額: " + amountText(money);
+    return list;
+}
+
+// ----- low stock -------------------------------------------------------------------------
+
+LowStock lowStock(int limit, const std::string& categoryName) {
+    LowStock out;
+    dbCursor<SaleSubItem> issues;
+    dbQuery q;
+    q = "count<", limit, "order by count";
+    out.count = issues.select(q);
+    if (out.count == 0) return out;
+    kavorCursor<SaleItem> titles;
+    do {
+        SaleItem* title = titles.at(issues->saleItem);
+        if (!title) continue;
+        if (!categoryName.empty() && saleCategoryText(*title) != categoryName) continue;
+        double cost = issues->count * static_cast<double>(issues->purchasePrice);
+        out.rows.push_back({title->name, intToText(issues->no), intToText(issues->count),
+                            amountText(issues->purchasePrice), amountText(issues->salePrice), amountText(cost)});
+        out.stock += issues->count;
+        out.cost += cost;
+    } while (issues.next());
+    return out;
+}
+
+std::string lowStockStatus(const LowStock& list) {
+    return "共" + intToText(static_cast<int>(list.rows.size())) + "資料   總數量: " + intToText(list.stock) +
+           "   總成本: " + amountText(list.cost);
+}

@@ -1,0 +1,392 @@
+#include "sales/SearchSaleForm.h"
+
+#include "catalogue/BookLists.h"
+#include "catalogue/BookStoreConfig.h"
+#include "common/DataFile.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Money.h"
+#include "platform/forms/Feedback.h"
+#include "platform/text/Convert.h"
+#include "platform/text/Cp950.h"
+#include "printing/PrintPreviewForm.h"
+#include "sales/SaleGoods.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <optional>
+
+namespace {
+
+constexpr const char* fileFilter = "Excel File|*.xls|Comma 分隔檔案|*.csv";
+constexpr int titleWidths[] = {225, 150, 150, 50, 50, 50};
+
+bool hasText(const std::string& text) { return !trimText(text).empty(); }
+
+}  // namespace
+
+TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
+    setCaption("銷售貨品列表");
+    resize(800, 600);
+
+    nameLabel = new Label("名稱:", this);
+    name = new Edit(this);
+    publisherLabel = new Label("出版社:", this);
+    publisher = new Edit(this);
+    authorLabel = new Label("作者:", this);
+    author = new Edit(this);
+    author->setUpperCase(true);
+    categoryLabel = new Label("類別:", this);
+    category = new ComboBox(this);
+    category->setMinimumWidth(140);
+
+    grid = new StringGrid(this);
+    grid->setColCount(6);
+    grid->setRowCount(1);
+    grid->setFixedCols(0);
+    grid->setFixedRows(0);
+    grid->setRowSelect(true);
+    grid->setDefaultRowHeight(18);
+
+    StatusBar1 = new StatusBar(this);
+    StatusBar1->addPanel(50);
+
+    actionPanel = new QWidget(this);
+    ProgressBar1 = new ProgressBar(this);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->hide();
+
+    OpenDialog2.save = false;
+    OpenDialog2.filter = fileFilter;
+    OpenDialog2.defaultExt = "xls";
+    OpenDialog2.mustExist = true;
+    SaveDialog2.save = true;
+    SaveDialog2.filter = fileFilter;
+    SaveDialog2.defaultExt = "xls";
+
+    auto* filters = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{nameLabel, name, publisherLabel, publisher, authorLabel, author,
+                                                      categoryLabel, category})
+        filters->addWidget(w);
+
+    auto* buttons = new QHBoxLayout(actionPanel);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton** b :
+         {&helpButton, &exportButton, &importButton, &checkButton, &saveButton, &printButton, &closeButton}) {
+        *b = new QPushButton(actionPanel);
+        (*b)->setFocusPolicy(Qt::TabFocus);
+        buttons->addWidget(*b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(grid, 1);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(actionPanel);
+    layout->addWidget(StatusBar1);
+
+    helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
+    exportAction = addAction("輸出F3", Qt::Key_F3, [this] { exportActionExecute(); });
+    importAction = addAction("輸入F4", Qt::Key_F4, [this] { importActionExecute(); });
+    checkAction = addAction("查貨F7", Qt::Key_F7, [this] { checkActionExecute(); });
+    saveAction = addAction("儲存F8", Qt::Key_F8, [this] { saveActionExecute(); });
+    printAction = addAction("列印F9", Qt::Key_F9, [this] { printActionExecute(); });
+    closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
+    helpAction->bind(helpButton);
+    exportAction->bind(exportButton);
+    importAction->bind(importButton);
+    checkAction->bind(checkButton);
+    saveAction->bind(saveButton);
+    printAction->bind(printButton);
+    closeAction->bind(closeButton);
+
+    onKey(name, [this](const KeyPress& k) { return nameKeyDown(k); });
+    onKey(publisher, [this](const KeyPress& k) { return publisherKeyDown(k); });
+    onKey(author, [this](const KeyPress& k) { return authorKeyDown(k); });
+    onKey(category, [this](const KeyPress& k) { return categoryKeyDown(k); });
+    onKey(grid, [this](const KeyPress& k) { return gridKeyDown(k); });
+    on(category, &ComboBox::userChanged, [this] { categoryChange(); });
+    grid->onDoubleClick([this] { gridDblClick(); });
+
+    grid->setCellSource([this](int col, int row) { return cellText(col, row); });
+    grid->setCellStyler([this](int, int row, const CellState& state, CellLook& look) {
+        look.textColor = clBlack;
+        look.indent = 10;
+        if (row == 0) {
+            look.background = grid->fixedColor();
+        } else if (state.selected) {
+            look.background = clHighlight;
+            look.textColor = clWhite;
+        } else {
+            look.background = grid->color();
+        }
+    });
+
+    maximiseOnSmallScreen();
+
+    BookStoreCaptions captions = readBookStoreConfig();
+    setTitleColumns(captions.publisher, captions.author);
+    if (captions.stored) {
+        publisherLabel->setText(captions.publisher);
+        authorLabel->setText(captions.author);
+    }
+
+    category->addItem("所有");
+    {
+        dbCursor<Category> categories;
+        if (categories.select() > 0) {
+            do category->addItem(categories->name);
+            while (categories.next());
+        }
+    }
+    category->setItemIndex(0);
+
+    int count = saleItems.select();
+    grid->setRowCount(count + 1);
+    if (count > 0) grid->setFixedRows(1);
+    showTitleCount(count);
+    stockCheckMode = false;
+}
+
+TSearchSaleForm::~TSearchSaleForm() {
+    // The grid may still paint while the form goes; the cursor must not be read then.
+    grid->setCellSource({});
+}
+
+bool TSearchSaleForm::panelOffered() const { return !actionPanel->isHidden(); }
+
+void TSearchSaleForm::setTitleColumns(const std::string& publisherHeading, const std::string& authorHeading) {
+    const std::string headings[] = {"名稱", publisherHeading, authorHeading, "期數", "數量", "類別"};
+    grid->setColCount(6);
+    for (int c = 0; c < 6; ++c) {
+        grid->setCell(c, 0, headings[c]);
+        grid->setColWidth(c, titleWidths[c]);
+    }
+}
+
+void TSearchSaleForm::showTitleCount(int count) { StatusBar1->setPanelText(0, "共" + intToText(count) + "資料."); }
+
+// ----- the title list -------------------------------------------------------------
+
+void TSearchSaleForm::applyFilter() {
+    // Each condition text is followed by its value, which is bound.
+    dbQuery q;
+    bool any = false;
+    auto part = [&](const char* condition, const std::string& value) {
+        q.append(any ? (std::string("and ") + condition).c_str() : condition);
+        q.append(value);
+        any = true;
+    };
+    if (category->itemIndex() > 0) part("category.name=", category->text());
+    if (hasText(name->text())) part("name like", "%" + name->text() + "%");
+    if (hasText(author->text())) part("author like", "%" + author->text() + "%");
+    // The publisher is matched from its start.
+    if (hasText(publisher->text())) part("publisher like", publisher->text() + "%");
+
+    setTitleColumns("出版社", "作者");
+    int count = any ? saleItems.select(q) : saleItems.select();
+    grid->setRowCount(count + 1);
+    grid->clearCells(1);
+    if (count > 0) grid->setFixedRows(1);
+    stockCheckMode = false;
+    showTitleCount(count);
+    grid->viewport()->update();
+}
+
+std::string TSearchSaleForm::cellText(int col, int row) {
+    if (row == 0 || stockCheckMode) return grid->cell(col, row);
+    SaleItem* title = saleItems.at(row - 1);
+    if (!title) return {};
+    switch (col) {
+        case 0: return title->name;
+        case 1: return title->publisher;
+        case 2: return title->author;
+        case 3: return saleIssueRangeText(*title);
+        case 4: return saleStockText(*title);
+        case 5: return saleCategoryText(*title);
+        default: return {};
+    }
+}
+
+void TSearchSaleForm::categoryChange() { applyFilter(); }
+
+// ----- choosing ---------------------------------------------------------------------
+
+void TSearchSaleForm::gridDblClick() {
+    if (grid->rowCount() <= 1) return;
+    int row = grid->row();
+    if (row < 1 || row >= grid->rowCount()) return;
+    if (stockCheckMode) {
+        dbQuery q;
+        q = "name=", grid->cell(0, row);
+        if (saleItems.select(q) == 0) {
+            showMessageBox("找不到貨品資料.", this);
+            return;
+        }
+    } else if (!saleItems.at(row - 1)) {
+        // A title gone since it was listed cannot be handed back.
+        return;
+    }
+    setModalResult(mrOk);
+}
+
+// ----- keys ---------------------------------------------------------------------------
+// Enter acts and moves on; Up goes back; Tab is left to Qt's focus chain.
+
+bool TSearchSaleForm::nameKeyDown(const KeyPress& k) {
+    if (!k.isEnter()) return false;
+    publisher->selectAll();
+    publisher->setFocus();
+    applyFilter();
+    return true;
+}
+
+bool TSearchSaleForm::publisherKeyDown(const KeyPress& k) {
+    if (k.isEnter()) {
+        author->setFocus();
+        applyFilter();
+        return true;
+    }
+    if (k.key == Qt::Key_Up) {
+        name->selectAll();
+        name->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool TSearchSaleForm::authorKeyDown(const KeyPress& k) {
+    if (k.isEnter()) {
+        category->setFocus();
+        applyFilter();
+        return true;
+    }
+    if (k.key == Qt::Key_Up) {
+        publisher->selectAll();
+        publisher->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool TSearchSaleForm::categoryKeyDown(const KeyPress& k) {
+    if (!k.isEnter()) return false;
+    grid->setFocus();
+    applyFilter();
+    return true;
+}
+
+bool TSearchSaleForm::gridKeyDown(const KeyPress& k) {
+    if (!k.isEnter()) return false;
+    gridDblClick();
+    return true;
+}
+
+// ----- low stock --------------------------------------------------------------------------
+
+void TSearchSaleForm::checkActionExecute() {
+    if (!panelOffered()) return;
+    std::string answer = "10";
+    if (!askText("查詢幾多件數以下的貨品:", answer, this)) return;
+    name->setText("");
+    publisher->setText("");
+    author->setText("");
+    int limit = strToInt(answer);
+
+    std::string categoryName = category->itemIndex() > 0 ? category->text() : std::string();
+    LowStock list = lowStock(limit, categoryName);
+    if (list.count == 0) {
+        grid->setRowCount(1);
+        grid->setFixedRows(0);
+        showMessageBox("沒有資料.", this);
+        return;
+    }
+    const char* headings[] = {"名稱", "期數", "數量", "採購金額", "銷售金額", "成本"};
+    const int widths[] = {225, 50, 50, 90, 90, 80};
+    for (int c = 0; c < 6; ++c) {
+        grid->setCell(c, 0, headings[c]);
+        grid->setColWidth(c, widths[c]);
+    }
+    int rows = static_cast<int>(list.rows.size());
+    grid->setRowCount(rows + 1);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 6; ++c)
+            grid->setCell(c, r + 1, list.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    grid->setFixedRows(rows > 0 ? 1 : 0);
+    StatusBar1->setPanelText(0, lowStockStatus(list));
+    stockCheckMode = true;
+    grid->viewport()->update();
+}
+
+// ----- print -----------------------------------------------------------------------------
+
+void TSearchSaleForm::printActionExecute() {
+    if (!panelOffered()) return;
+    std::string subtitle;
+    if (stockCheckMode) {
+        subtitle = StatusBar1->panelText(0);
+    } else {
+        subtitle = "類別: " + category->text();
+        if (hasText(name->text())) subtitle += " 名稱: " + name->text();
+        if (hasText(publisher->text())) subtitle += " 出版社: " + publisher->text();
+        if (hasText(author->text())) subtitle += " 作者: " + author->text();
+    }
+    if (grid->rowCount() > 10000 && !confirmYesNo("列印資料很多, 可能需要等有久, 繼續嗎?")) return;
+
+    // The preview reads the texts stored in the grid.
+    {
+        BusyCursor busy;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, cellText(c, r));
+    }
+    TPrintPreviewForm preview(this);
+    preview.setHeading(shopName, caption(), subtitle);
+    preview.setGrid(60, 150, grid, -1);
+    preview.ShowModal();
+}
+
+// ----- saving the list ---------------------------------------------------------------------
+
+// Another ending writes nothing and says nothing.
+std::string TSearchSaleForm::chooseFileToWrite() { return chooseDataFileToWrite(SaveDialog2, this, false); }
+
+void TSearchSaleForm::showProgress(long long done, long long total) {
+    ProgressBar1->show();
+    ProgressBar1->setPosition(total > 0 ? static_cast<int>(done * 100 / total) : 0);
+}
+
+void TSearchSaleForm::endProgress() { ProgressBar1->hide(); }
+
+void TSearchSaleForm::saveActionExecute() {
+    if (!panelOffered()) return;
+    std::string file = chooseFileToWrite();
+    if (file.empty()) return;
+
+    std::vector<std::vector<std::string>> rows;
+    bool ok;
+    std::string error;
+    {
+        BusyCursor busy;
+        int count = grid->rowCount();
+        for (int r = 0; r < count; ++r) {
+            showProgress(r, count);
+            std::vector<std::string> row;
+            for (int c = 0; c < grid->colCount(); ++c) row.push_back(cellText(c, r));
+            rows.push_back(std::move(row));
+        }
+        ok = writePickerGridFile(file, rows, error);
+        endProgress();
+    }
+    if (!ok) {
+        showMessageBox(error, this);
+        return;
+    }
+    showMessageBox(intToText(grid->rowCount() - 1) + "資料已成功存到" + file, this);
+}
+
+// ----- help and close ------------------------------------------------------------------------
+
+void TSearchSaleForm::helpActionExecute() { openHelpPage("in.htm"); }
+
+void TSearchSaleForm::closeActionExecute() { setModalResult(mrCancel); }
