@@ -179,10 +179,10 @@ void TSearchSaleForm::applyFilter() {
         any = true;
     };
     if (category->itemIndex() > 0) part("category.name=", category->text());
-    if (hasText(name->text())) part("name like", "%" + name->text() + "%");
-    if (hasText(author->text())) part("author like", "%" + author->text() + "%");
+    if (hasText(name->text())) part("name like", dbLikeContaining(name->text()));
+    if (hasText(author->text())) part("author like", dbLikeContaining(author->text()));
     // The publisher is matched from its start.
-    if (hasText(publisher->text())) part("publisher like", publisher->text() + "%");
+    if (hasText(publisher->text())) part("publisher like", dbLikeLiteral(publisher->text()) + "%");
 
     setTitleColumns("出版社", "作者");
     int count = any ? saleItems.select(q) : saleItems.select();

@@ -69,6 +69,7 @@ TEST_F(SalePicker, FiltersMatchNameAndAuthorAnywhereAndThePublisherFromItsStart)
     title("AB集", comics, "ABC", "岸本");
     title("XAB", novels, "XAB", "尼子");
     title("三國", novels, "abc", "岸本");
+    title("50%_off", novels, "A_C", "");
     TSearchSaleForm f;
 
     struct Case {
@@ -76,9 +77,11 @@ TEST_F(SalePicker, FiltersMatchNameAndAuthorAnywhereAndThePublisherFromItsStart)
         int category;
         std::vector<std::string> expected;
     } cases[] = {
-        {"   ", "  ", "", 0, {"AB集", "XAB", "三國"}},  // blanks alone add no condition
+        {"   ", "  ", "", 0, {"AB集", "XAB", "三國", "50%_off"}},  // blanks alone add no condition
         {"AB", "", "", 0, {"AB集", "XAB"}},
         {"", "AB", "", 0, {"AB集"}},  // a prefix, and letter case counts
+        {"%", "", "", 0, {"50%_off"}},  // typed text is no pattern
+        {"", "A_", "", 0, {"50%_off"}},
         {"", "", "岸本", 0, {"AB集", "三國"}},
         {"", "", "岸本", 2, {"三國"}},
         {"", "", "", 1, {"AB集"}},
