@@ -255,29 +255,33 @@ void TZqBarcode::DrawBarcode(QPainter& canvas) {
     canvas.restore();
 }
 
+void TZqBarcode::elements(const std::string& data, const std::function<void(const Element&)>& draw) {
+    Element e;
+    origin(GetWidth(), e.originX, e.originY);
+    for (char c : data) {
+        TBarLineType lt;
+        OneBarProps(c, e.width, lt);
+        e.height = lt == black_half ? height_ * 2 / 5 : height_;
+        e.colour = qColor(lt == white ? color_ : colorBar_);
+        draw(e);
+        e.offset += e.width;
+    }
+}
+
 void TZqBarcode::DoLines(const std::string& data, QPainter& canvas) {
-    const int w = GetWidth();
-    int ox, oy;
-    origin(w, ox, oy);
     const double a = angle_ * std::numbers::pi / 180.0;
     const double s = std::sin(a), c = std::cos(a);
     canvas.setRenderHint(QPainter::Antialiasing, false);
-    int p = 0;
-    for (char e : data) {
-        int ew;
-        TBarLineType lt;
-        OneBarProps(e, ew, lt);
-        const int h = lt == black_half ? height_ * 2 / 5 : height_;
-        const QColor colour = qColor(lt == white ? color_ : colorBar_);
-        canvas.setPen(QPen(colour, 1));
-        canvas.setBrush(colour);
-        const int corners[4][2] = {{p, height_ - h}, {p, height_}, {p + ew - 1, height_}, {p + ew - 1, height_ - h}};
+    elements(data, [&](const Element& e) {
+        canvas.setPen(QPen(e.colour, 1));
+        canvas.setBrush(e.colour);
+        const int p = e.offset, w = e.width, h = e.height;
+        const int corners[4][2] = {{p, height_ - h}, {p, height_}, {p + w - 1, height_}, {p + w - 1, height_ - h}};
         QPolygon quad;
         for (const auto& [x, y] : corners)
-            quad << QPoint(ox + roundEven(x * c + y * s), oy + roundEven(-x * s + y * c));
+            quad << QPoint(e.originX + roundEven(x * c + y * s), e.originY + roundEven(-x * s + y * c));
         canvas.drawPolygon(quad);
-        p += ew;
-    }
+    });
 }
 
 void TZqBarcode::DrawText(QPainter& canvas) {
@@ -316,20 +320,12 @@ void TZqBarcode::DrawBarcode(PageCanvas& canvas) {
 }
 
 void TZqBarcode::DoLines(const std::string& data, PageCanvas& canvas) {
-    const int w = GetWidth();
-    int ox, oy;
-    origin(w, ox, oy);
     canvas.pen.visible = false;
-    int p = 0;
-    for (char e : data) {
-        int ew;
-        TBarLineType lt;
-        OneBarProps(e, ew, lt);
-        const int h = lt == black_half ? height_ * 2 / 5 : height_;
-        canvas.brush = PrintBrush{qColor(lt == white ? color_ : colorBar_).rgba(), true};
-        canvas.rectangle(ox + p, oy + height_ - h, ox + p + ew, oy + height_, PrintUnit::Pixels);
-        p += ew;
-    }
+    elements(data, [&](const Element& e) {
+        const int x = e.originX + e.offset, bottom = e.originY + height_;
+        canvas.brush = PrintBrush{e.colour.rgba(), true};
+        canvas.rectangle(x, bottom - e.height, x + e.width, bottom, PrintUnit::Pixels);
+    });
 }
 
 void TZqBarcode::DrawText(PageCanvas& canvas) {

@@ -17,6 +17,8 @@
 #include "platform/forms/Colors.h"
 #include "platform/forms/ModalHost.h"
 
+#include <QColor>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -173,6 +175,14 @@ private:
     // The text as the symbologies read it: one byte per character (CP950).
     std::string bytes() const;
     std::string upcE(bool numberSystem1);
+    // Each element of a built symbol in turn, where DoLines puts it.
+    struct Element {
+        int originX = 0, originY = 0;
+        int offset = 0;  // from the symbol's start, pixels
+        int width = 0, height = 0;
+        QColor colour;
+    };
+    void elements(const std::string& data, const std::function<void(const Element&)>& draw);
     // Where DoLines starts so that the rotated symbol stays right of and
     // below (Left, Top).
     void origin(int width, int& x, int& y) const;

@@ -4,6 +4,8 @@
 #include "platform/text/Convert.h"
 #include "printing/Barcode.h"
 
+#include "Run.h"
+
 #include <gtest/gtest.h>
 
 #include <ZXing/ReadBarcode.h>
@@ -66,21 +68,11 @@ std::string modules(TZqBarcode& code) {
     return out;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
 // zint's rows of modules for its symbology number and options.
 std::vector<std::string> zintRows(int symbology, const std::string& data, const std::string& options = "") {
     std::vector<std::string> rows;
     std::string row;
-    for (char c : run("zint -b " + std::to_string(symbology) + " -d '" + data + "' --dump " + options)) {
+    for (char c : runTool("zint -b " + std::to_string(symbology) + " -d '" + data + "' --dump " + options)) {
         if (c == '\n') {
             rows.push_back(row);
             row.clear();

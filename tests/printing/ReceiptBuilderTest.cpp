@@ -7,6 +7,8 @@
 #include "support/ModalScript.h"
 #include "support/ShopDatabase.h"
 
+#include "Run.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -45,17 +47,7 @@ std::vector<const PrintItem*> ofKind(const PrintDocument& doc, PrintItemKind kin
     return out;
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-std::string pdfText(const std::string& pdf) { return run("pdftotext -layout '" + pdf + "' -"); }
+std::string pdfText(const std::string& pdf) { return runTool("pdftotext -layout '" + pdf + "' -"); }
 
 #define EXPECT_AT(doc, text, xMm, yMm)                       \
     do {                                                     \
@@ -556,5 +548,5 @@ TEST_F(Receipts, AReceiptSentToAPrintQueueArrives) {
     for (const char* expected : {"卡沃科技公司", "魔法少年", "會員: 12"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     // The roll's own page: 80 mm by 73 mm, in whole points.
-    EXPECT_NE(run("pdfinfo '" + cups.output("Roll") + "'").find("Page size:       227 x 207 pts"), std::string::npos);
+    EXPECT_NE(runTool("pdfinfo '" + cups.output("Roll") + "'").find("Page size:       227 x 207 pts"), std::string::npos);
 }
