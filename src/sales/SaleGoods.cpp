@@ -257,7 +257,8 @@ RecordList issueSaleList(dbReference<SaleSubItem> issueRef, const std::string& n
             list.rows.push_back({formatDate(sales->transDate), id, memberName, intToText(no), intToText(sales->count),
                                  amountText(sales->price)});
             count += sales->count;
-            money += sales->price;
+            // The total is what was taken: each line's count at its price.
+            money += sales->count * static_cast<double>(sales->price);
         } while (sales.next());
     }
     list.title = name + "第" + intToText(no) + "期" + intToText(static_cast<int>(list.rows.size())) +

@@ -105,7 +105,8 @@ struct RecordList {
 
 // The issue's purchases, newest first; `name` heads the title.
 RecordList issuePurchaseList(dbReference<SaleSubItem> issue, const std::string& name);
-// The issue's sales by member number, non-members last.
+// The issue's sales by member number, non-members last; each row shows the
+// unit price, the total adds count x price.
 RecordList issueSaleList(dbReference<SaleSubItem> issue, const std::string& name);
 
 // ----- low stock -------------------------------------------------------------------------

@@ -312,7 +312,7 @@ TEST_F(StockIn, PurchaseAndSalesListsOfAnIssue) {
     doubleClickCell(f->saleSubItem, 2, 1);
     script.expectForm<TListForm>([](TListForm& list) {
         EXPECT_EQ(gridRow(list.grid, 1), (std::vector<std::string>{"2025/12/09", "---", "非會員", "5", "3", "20"}));
-        EXPECT_EQ(list.reportTitle->text(), "火影第5期1個銷售記錄 -- 總數量: 3 總金額: 20");
+        EXPECT_EQ(list.reportTitle->text(), "火影第5期1個銷售記錄 -- 總數量: 3 總金額: 60");
         return mrCancel;
     });
     doubleClickCell(f->saleSubItem, 4, 1);

@@ -190,8 +190,8 @@ TEST_F(SaleGoods, PurchaseAndSaleListsOfAnIssue) {
     EXPECT_EQ(l.rows, (std::vector<std::vector<std::string>>{{"2025/12/11", "3", "李小明", "5", "2", "17.5"},
                                                              {"2025/12/10", "12", "陳大文", "5", "1", "15"},
                                                              {"2025/12/09", "---", "非會員", "5", "3", "20"}}));
-    // The sales total adds the unit prices alone.
-    EXPECT_EQ(l.title, "火影第5期3個銷售記錄 -- 總數量: 6 總金額: 52.5");
+    // Rows show the unit price; the total is 3 x 20 + 15 + 2 x 17.5.
+    EXPECT_EQ(l.title, "火影第5期3個銷售記錄 -- 總數量: 6 總金額: 110");
 
     EXPECT_TRUE(issueSaleList(other, "火影").rows.empty());
 }
