@@ -1,0 +1,391 @@
+// Label sheets: the cells and their codes, the settings file, the screen.
+#include "platform/print/PrintPrinters.h"
+#include "printing/BarCodeForm.h"
+#include "printing/LabelSheet.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+#include "support/ShopFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+double mm(double units) { return units / 100.0; }
+
+std::vector<const PrintItem*> texts(const PrintDocument& doc, int page = 1) {
+    std::vector<const PrintItem*> out;
+    for (const auto& it : doc.items(page))
+        if (it.kind == PrintItemKind::Text) out.push_back(&it);
+    return out;
+}
+
+std::vector<std::string> codes(const PrintDocument& doc, int page = 1) {
+    std::vector<std::string> out;
+    for (const PrintItem* t : texts(doc, page))
+        if (t->text != "卡沃科技公司" && !t->text.empty()) out.push_back(t->text);
+    return out;
+}
+
+std::vector<std::string> numbered(int from, int to) {
+    std::vector<std::string> out;
+    for (int i = from; i <= to; ++i) out.push_back(std::to_string(i));
+    return out;
+}
+
+class LabelSheets : public ShopFolderTest {
+protected:
+    void SetUp() override {
+        ShopFolderTest::SetUp();
+        setTestPrinters(TestPrinters{{"Office", "Label", "Roll"}, 2});
+        setPrintSpooler([this](const PrintDocument& doc, const std::string& printer, const std::vector<int>& pages) {
+            printed.push_back(printer);
+            for (int p : pages) printedCodes.push_back(codes(doc, p));
+            return true;
+        });
+    }
+    void TearDown() override {
+        setPrintSpooler(nullptr);
+        setTestPrinters(std::nullopt);
+        ShopFolderTest::TearDown();
+    }
+
+    // Draws one page of the settings on A4 with a code symbol as the screen keeps it.
+    PrintDocument& page(const LabelSettings& s, LabelRun run = {}) {
+        if (run.prefix.empty() && run.number == 0) run = {s.prefix, s.start};
+        doc.clear();
+        doc.setPaperSize(PaperSize::A4);
+        symbol.SetTyp(labelFormatType(s.codeFormat));
+        symbol.SetHeight(labelBarPixels(s.barHeight));
+        symbol.SetShowText(bcoCode);
+        symbol.SetShowTextPosition(stpBottomCenter);
+        result = drawLabelPage(doc, s, LabelFonts{}, symbol, run, nullptr);
+        lastRun = run;
+        return doc;
+    }
+
+    PrintDocument doc;
+    TZqBarcode symbol;
+    LabelPageResult result;
+    LabelRun lastRun;
+    std::vector<std::string> printed;
+    std::vector<std::vector<std::string>> printedCodes;
+};
+
+}  // namespace
+
+TEST_F(LabelSheets, DesignSheetOnA4HasFiveByFifteenCellsNumberedInRows) {
+    LabelSettings s;
+    s.printString = true;
+    page(s);
+    EXPECT_EQ(codes(doc), numbered(1000, 1074));
+    // Text line 1 stands at each cell's corner plus (5, 0) mm: the last
+    // column starts at 162.4 mm and the last row at 271 mm.
+    auto lines = texts(doc);
+    std::vector<const PrintItem*> firstLines;
+    for (const PrintItem* t : lines)
+        if (t->text == "卡沃科技公司") firstLines.push_back(t);
+    ASSERT_EQ(firstLines.size(), 75u);
+    EXPECT_NEAR(mm(firstLines[0]->x1), 15, 1e-6);
+    EXPECT_NEAR(mm(firstLines[0]->y1), 5, 1e-6);
+    EXPECT_NEAR(mm(firstLines[74]->x1), 167.4, 1e-6);
+    EXPECT_NEAR(mm(firstLines[74]->y1), 271, 1e-6);
+    EXPECT_EQ(firstLines[0]->font.face, "細明體");
+    EXPECT_TRUE(firstLines[0]->font.bold);
+    // The symbol of the last cell: 10 mm across and 5 mm down in its cell, in
+    // whole page pixels; its text centred under the bars.
+    symbol.SetText("1074");
+    const int width = symbol.GetWidth();
+    const PrintItem* last = lines[lines.size() - 4];  // before the cell's three text lines
+    ASSERT_EQ(last->text, "1074");
+    const int left = static_cast<int>((162.4 + 10) * 96 / 25.4);
+    const int top = static_cast<int>((271 + 5) * 96 / 25.4);
+    const int tw = static_cast<int>(std::nearbyint((last->x2 - last->x1) * 96 / 2540));
+    EXPECT_NEAR(last->x1 * 96 / 2540, left + (width - tw) / 2, 1e-6);
+    EXPECT_NEAR(last->y1 * 96 / 2540, top + 37 + 1, 1e-6);  // 10 mm bars are 37 page pixels
+    EXPECT_EQ(lastRun.number, 1075);
+}
+
+TEST_F(LabelSheets, CodesOfTheRun) {
+    struct Case {
+        std::string prefix;
+        int start, digits, format;
+        std::vector<std::string> codes;
+        std::string error;
+    } cases[] = {
+        {"A", 98, 2, 0, {"A98", "A99", "B01", "B02"}, ""},
+        {"A", 98, 0, 0, {"A", "A", "A", "A"}, ""},
+        {"", 9, 1, 0, {"9", "1", "2", "3"}, ""},
+        {"123", 45, 4, 5, {"0000012300457", "0000012300464", "0000012300471", "0000012300488"}, ""},
+        {"12", 3, 2, 6, {"00012034", "00012041", "00012058", "00012065"}, ""},
+        {"", 10, 0, 7, {"000000000000", "000000000000", "000000000000", "000000000000"}, ""},
+        {"A1", 1, 2, 5, {}, "EAN13 條碼的首字串必須是數字."},
+        {"X", 1, 2, 6, {}, "EAN8 條碼的首字串必須是數字."},
+        {"X", 1, 2, 7, {}, "UPC_A 條碼的首字串必須是數字."},
+        {"X", 1, 2, 4, {}, "Code 25 條碼的首字串必須是數字."},
+        {"1234567890", 1, 4, 5, {"1234567890005", "1234567890005", "1234567890005", "1234567890005"}, ""},
+    };
+    for (const auto& c : cases) {
+        LabelRun run{c.prefix, c.start};
+        std::vector<std::string> got;
+        std::string error;
+        for (int i = 0; i < 4 && error.empty(); ++i) {
+            LabelCode code = nextLabelCode(run, c.digits, c.format);
+            error = code.error;
+            if (error.empty()) got.push_back(code.text);
+            ++run.number;
+        }
+        EXPECT_EQ(got, c.codes) << c.prefix << " " << c.start;
+        EXPECT_EQ(error, c.error) << c.prefix << " " << c.start;
+    }
+}
+
+TEST_F(LabelSheets, CellsBeyondThePageAndTextLinesWithNegativeOffsetsAreLeftOut) {
+    LabelSettings s;
+    s.columns = 4;
+    s.rows = 1;
+    s.leftMargin = 10;
+    s.cellWidth = 65;  // cells at 10, 75, 140 and 205 mm of 210: all start on the page
+    s.printString = true;
+    s.lines = {"一", "二", "三"};
+    s.lineAcross = {0, -1, 2};
+    s.lineDown = {0, 3, -0.5};
+    page(s);
+    std::vector<std::string> symbols, lines;
+    for (const PrintItem* t : texts(doc)) (t->text == "一" || t->text == "二" || t->text == "三" ? lines : symbols).push_back(t->text);
+    EXPECT_EQ(symbols, numbered(1000, 1003));
+    EXPECT_EQ(lines, std::vector<std::string>(4, "一"));
+    s.cellWidth = 66;  // the fourth cell starts at 208 mm, on the page
+    s.columns = 5;     // the fifth at 274 mm is not drawn
+    page(s);
+    EXPECT_EQ(lastRun.number, 1004);
+    for (const PrintItem* t : texts(doc))
+        if (t->text == "一") {
+            EXPECT_NEAR(std::fmod(mm(t->x1) - 10, 66), 0, 1e-6);
+        }
+
+    // A sheet whose cells have no size draws its first cell once.
+    s.cellWidth = 0;
+    s.cellHeight = -3;
+    s.columns = 2000000000;
+    s.rows = 2000000000;
+    page(s);
+    EXPECT_EQ(lastRun.number, 1001);
+}
+
+TEST_F(LabelSheets, SettingsFileRoundTripsAndKeepsWhatItDoesNotUse) {
+    LabelSettings s;
+    s.prefix = "卡A";
+    s.start = 123456;
+    s.increment = -2;
+    s.displayText = false;
+    s.barHeight = 12;
+    s.paper = customPaper;
+    s.pageHeight = 100.5;
+    s.pageWidth = 60.25;
+    s.pages = 3;
+    s.cellWidth = 33.3;
+    s.columns = 7;
+    s.rows = 9;
+    s.digits = 6;
+    s.codeFormat = 3;
+    s.lines = {"一行", "第二行", std::string(100, 'x')};
+    s.lineAcross = {1, 2, 3};
+    s.printString = true;
+    s.printer = 1;
+    s.block[40] = 0xAB;  // reserved bytes come back as read
+    s.block[158] = 0xCD;
+    LabelFonts fonts;
+    fonts.lines[2] = LabelFonts::font(-20, true, "標楷體");
+    ASSERT_TRUE(writeLabelFile(path("KavBarcode.cfg"), s, fonts));
+    const std::string bytes = readFile("KavBarcode.cfg");
+    ASSERT_EQ(bytes.size(), 832u);
+    std::int32_t start;
+    std::memcpy(&start, bytes.data() + 24, 4);
+    EXPECT_EQ(start, 123456);
+    EXPECT_EQ(bytes.substr(0, 3), "\xA5\x64" "A");  // Big5
+    EXPECT_EQ(bytes[156], 3);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[40]), 0xAB);
+    EXPECT_EQ(bytes.substr(452, 80), std::string(80, 'x'));  // a full field has no NUL
+    EXPECT_EQ(bytes[532], 0);
+
+    LabelFonts back;
+    LabelFontsRead read;
+    auto loaded = readLabelFile(path("KavBarcode.cfg"), back, read);
+    ASSERT_TRUE(loaded);
+    s.lines[2] = std::string(80, 'x');
+    EXPECT_EQ(loaded->prefix, "卡A");
+    EXPECT_EQ(loaded->start, 123456);
+    EXPECT_EQ(loaded->increment, -2);
+    EXPECT_FALSE(loaded->displayText);
+    EXPECT_EQ(loaded->pageWidth, 60.25);
+    EXPECT_EQ(loaded->lines, s.lines);
+    EXPECT_EQ(loaded->codeFormat, 3);
+    EXPECT_EQ(loaded->printer, 1);
+    EXPECT_EQ(loaded->block, labelBlock(s));
+    EXPECT_EQ(back.lines[2], fonts.lines[2]);
+    EXPECT_TRUE(read.code && read.lines[2]);
+}
+
+TEST_F(LabelSheets, ADamagedOrShortFileLoadsWhatItCan) {
+    LabelSettings s;
+    s.start = 77;
+    LabelFonts fonts;
+    fonts.code = LabelFonts::font(-15, true, "Arial");
+    ASSERT_TRUE(writeLabelFile(path("full.cfg"), s, fonts));
+    std::string bytes = readFile("full.cfg");
+
+    // Out of the lists: format 9, paper 12; a digit count of 99 and a bar height of 0.
+    std::string bad = bytes;
+    bad[156] = 9;
+    bad[44] = 12;
+    bad[152] = 99;
+    bad[36] = 0;
+    // The second font record damaged.
+    const std::int32_t height = 0x7fffffff;
+    std::memcpy(bad.data() + 592 + 60, &height, 4);
+    writeFile("bad.cfg", bad);
+    LabelFonts f;
+    LabelFontsRead read;
+    auto loaded = readLabelFile(path("bad.cfg"), f, read);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->codeFormat, 0);
+    EXPECT_EQ(loaded->paper, 1);
+    EXPECT_EQ(loaded->digits, 40);
+    EXPECT_EQ(loaded->barHeight, 1);
+    EXPECT_TRUE(read.code);
+    EXPECT_FALSE(read.lines[0]);
+    EXPECT_EQ(f.lines[0], LabelFonts{}.lines[0]);
+
+    // Short files: the block as far as it goes, the rest zero; whole font records only.
+    struct Short {
+        std::size_t size;
+        int start, increment, columns;
+        bool codeFont;
+    } shorts[] = {{0, 0, 0, 0, false}, {30, 77, 1, 0, false}, {591, 77, 1, 5, false}, {700, 77, 1, 5, true}};
+    for (const auto& c : shorts) {
+        writeFile("short.cfg", bytes.substr(0, c.size));
+        LabelFonts sf;
+        LabelFontsRead sr;
+        auto l = readLabelFile(path("short.cfg"), sf, sr);
+        ASSERT_TRUE(l) << c.size;
+        EXPECT_EQ(l->start, c.start) << c.size;
+        EXPECT_EQ(l->increment, c.increment) << c.size;
+        EXPECT_EQ(l->columns, c.columns) << c.size;
+        EXPECT_EQ(sr.code, c.codeFont) << c.size;
+        EXPECT_FALSE(sr.lines[0]) << c.size;
+        EXPECT_EQ(sf.code.height, c.codeFont ? -15 : -11) << c.size;
+    }
+    EXPECT_FALSE(readLabelFile(path("missing.cfg"), f, read));
+}
+
+TEST_F(LabelSheets, ScreenLoadsPreviewsAndFallsBackToItsDefaults) {
+    LabelSettings s;
+    s.printer = 9;  // past the printer list
+    s.paper = 6;    // Letter
+    s.prefix = "AB";
+    s.start = 5;
+    s.digits = 3;
+    ASSERT_TRUE(writeLabelFile(path("KavBarcode.cfg"), s, LabelFonts{}));
+    TBarCodeForm f;
+    EXPECT_EQ(f.caption(), "卡沃條碼列印系統");
+    f.loadSettings("KavBarcode.cfg");
+    EXPECT_EQ(f.printer->itemIndex(), 2);  // the default printer
+    EXPECT_EQ(f.pageSize->itemIndex(), 6);
+    EXPECT_EQ(f.pageHeight->text(), "279.4");
+    EXPECT_EQ(f.pageWidth->text(), "215.9");
+    EXPECT_TRUE(f.pageHeight->isReadOnly());
+    f.refreshClick();
+    const PrintDocument& doc = f.GmPreview1->document();
+    EXPECT_EQ(doc.paperSize(), PaperSize::Letter);
+    EXPECT_EQ(codes(doc).front(), "AB005");
+    EXPECT_FALSE(f.firstLabel().isNull());
+    EXPECT_EQ(f.firstLabel().height(), static_cast<int>(19 * 1123 / 297));
+
+    // No file: A4 and Code 128B with the design fields.
+    TBarCodeForm fresh;
+    chooseItem(fresh.codeFormat, 3);
+    chooseItem(fresh.pageSize, 0);
+    fresh.loadSettings("missing.cfg");
+    EXPECT_EQ(fresh.pageSize->itemIndex(), 1);
+    EXPECT_EQ(fresh.codeFormat->itemIndex(), 0);
+    EXPECT_EQ(fresh.pageHeight->text(), "297");
+    EXPECT_EQ(fresh.value->text(), "1000");
+
+    // Custom paper leaves the size fields editable; A4 afterwards fills them.
+    chooseItem(fresh.pageSize, customPaper);
+    EXPECT_FALSE(fresh.pageHeight->isReadOnly());
+    typeInto(fresh.pageHeight, "120");
+    fresh.refreshClick();
+    EXPECT_NEAR(fresh.GmPreview1->document().paperHeightMm(), 120, 1e-9);
+    chooseItem(fresh.pageSize, 1);
+    EXPECT_EQ(fresh.pageHeight->text(), "297");
+    EXPECT_EQ(fresh.pageWidth->text(), "210");
+    chooseItem(fresh.pageSize, 7);
+    EXPECT_EQ(fresh.GmPreview1->document().paperSize(), PaperSize::Legal);
+}
+
+TEST_F(LabelSheets, ScreenStopsOnALongStartNumberAndARefusedPrefix) {
+    TBarCodeForm f;
+    f.loadSettings("missing.cfg");
+    ModalScript script;
+    typeInto(f.value, "12345");
+    script.expectPlainMessage("'開始數值'的長度不能長過'長度'值.");
+    f.refreshClick();
+    EXPECT_TRUE(codes(f.GmPreview1->document()).empty());
+
+    typeInto(f.value, "1");
+    typeInto(f.barcodeText, "A1");
+    script.expectPlainMessage("條碼的首字串必須是數字.");
+    chooseItem(f.codeFormat, 5);  // EAN13
+    EXPECT_EQ(f.barcodeText->text(), "");
+    typeInto(f.barcodeText, "A1");
+    script.expectPlainMessage("EAN13 條碼的首字串必須是數字.");
+    f.refreshClick();
+    EXPECT_EQ(f.barcodeText->text(), "");
+    EXPECT_TRUE(f.GmPreview1->document().items(1).empty());
+
+    // A symbol the component refuses (Code 93 has no "@").
+    chooseItem(f.codeFormat, 3);
+    typeInto(f.barcodeText, "@");
+    script.expectPlainMessage("條碼的首字串必須是數字.");
+    f.refreshClick();
+    EXPECT_EQ(f.barcodeText->text(), "@");
+    script.verifyAllShown();
+}
+
+TEST_F(LabelSheets, PrintingContinuesTheNumberingAcrossPagesAndTheNextPrint) {
+    TBarCodeForm f;
+    f.loadSettings("missing.cfg");
+    chooseItem(f.printer, 1);
+    typeInto(f.pageNo, "3");
+    f.printClick();
+    ASSERT_EQ(printed, std::vector<std::string>{"Label"});
+    ASSERT_EQ(printedCodes.size(), 3u);
+    EXPECT_EQ(printedCodes[0], numbered(1000, 1074));
+    EXPECT_EQ(printedCodes[2], numbered(1150, 1224));
+    EXPECT_EQ(f.value->text(), "1225");
+    // The preview shows the next sheet.
+    EXPECT_EQ(codes(f.GmPreview1->document()).front(), "1225");
+
+    // Closing keeps the moved start for the next time.
+    f.FormClose();
+    f.saveSettings("KavBarcode.cfg");
+    TBarCodeForm again;
+    again.loadSettings("KavBarcode.cfg");
+    EXPECT_EQ(again.value->text(), "1225");
+    EXPECT_EQ(again.pageNo->text(), "3");
+
+    // The first label can be kept as a bitmap.
+    again.refreshClick();
+    ModalScript script;
+    script.expectSaveFile(path("label.bmp"), [](const FileDialogRequest& r) {
+        EXPECT_EQ(r.filter, "Bitmaps (*.bmp)|*.bmp");
+        EXPECT_EQ(r.defaultExt, "bmp");
+    });
+    clickButton(again.BitBtn3);
+    script.verifyAllShown();
+    QImage saved(QString::fromStdString(path("label.bmp")));
+    EXPECT_EQ(saved.size(), again.firstLabel().size());
+}
