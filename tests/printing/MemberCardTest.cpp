@@ -1,0 +1,179 @@
+// The member card screen: the card's place in the chosen cell, its symbol,
+// and the layout record it keeps.
+#include "common/Globals.h"
+#include "platform/print/PrintPrinters.h"
+#include "printing/MemberBarcodeForm.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+#include "support/ShopDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QPainter>
+
+namespace {
+
+double mm(double units) { return units / 100.0; }
+
+const PrintItem* item(const PrintDocument& doc, PrintItemKind kind, const std::string& text = {}) {
+    for (const auto& it : doc.items(1))
+        if (it.kind == kind && (text.empty() || it.text == text)) return &it;
+    return nullptr;
+}
+
+class MemberCard : public ShopDatabaseTest {
+protected:
+    void SetUp() override {
+        ShopDatabaseTest::SetUp();
+        shopName = "阿明書屋";
+        setTestPrinters(TestPrinters{{"Office", "Cards"}, 1});
+        setPrintSpooler([this](const PrintDocument& doc, const std::string& printer, const std::vector<int>&) {
+            printed.push_back(printer);
+            printedPaper = doc.paperSize();
+            return true;
+        });
+    }
+    void TearDown() override {
+        setPrintSpooler(nullptr);
+        setTestPrinters(std::nullopt);
+        shopName.clear();
+        ShopDatabaseTest::TearDown();
+    }
+    BarcodeSetup stored() {
+        dbCursor<BarcodeSetup> c;
+        EXPECT_EQ(c.select(), 1);
+        return *c;
+    }
+    std::vector<std::string> printed;
+    PaperSize printedPaper = PaperSize::A4;
+};
+
+}  // namespace
+
+TEST_F(MemberCard, FirstUseStoresTheDesignLayoutAndDrawsTheCardInTheFirstCell) {
+    TMemberBarcodeForm f;
+    EXPECT_EQ(f.caption(), "條碼列印");
+    f.memberId = "12";
+    f.memberName = "陳大文";
+    f.prepareCard();
+    database.rollback();  // prepareCard committed the record
+    BarcodeSetup r = stored();
+    EXPECT_EQ(r.pageSize, 1);
+    EXPECT_EQ(r.top, 15.15f);
+    EXPECT_EQ(r.left, 4.67f);
+    EXPECT_EQ(r.right, 4.67f);
+    EXPECT_EQ(r.bottom, 15.15f);
+    EXPECT_EQ(r.boxHeight, 38.1f);
+    EXPECT_EQ(r.boxWidth, 101.6f);
+    EXPECT_EQ(r.col, 2);
+    EXPECT_EQ(r.row, 7);
+    EXPECT_EQ(r.colPos, 0);
+    EXPECT_EQ(r.rowPos, 0);
+
+    const PrintDocument& doc = f.GmPreview1->document();
+    const PrintItem* name = item(doc, PrintItemKind::Text, "阿明書屋");
+    ASSERT_NE(name, nullptr);
+    EXPECT_NEAR(mm(name->x1), 4.67, 1e-6);
+    EXPECT_NEAR(mm(name->y1), 15.15, 1e-6);
+    EXPECT_EQ(name->font.size, 18);
+    EXPECT_TRUE(name->font.bold && name->font.underline);
+    const PrintItem* number = item(doc, PrintItemKind::Text, "會號: 12");
+    ASSERT_NE(number, nullptr);
+    EXPECT_NEAR(mm(number->y1), 25.15, 1e-6);
+    EXPECT_EQ(number->font.size, 14);
+    EXPECT_FALSE(number->font.bold || number->font.underline);
+    EXPECT_NEAR(mm(item(doc, PrintItemKind::Text, "姓名: 陳大文")->y1), 31.15, 1e-6);
+    const PrintItem* symbol = item(doc, PrintItemKind::Picture);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_NEAR(mm(symbol->x1), 4.67, 1e-6);
+    EXPECT_NEAR(mm(symbol->y1), 38.15, 1e-6);
+    // The bitmap: the symbol plus 10 pixels wide, 50 high; ZXing reads the number.
+    const QImage bitmap = symbol->picture.convertToFormat(QImage::Format_Grayscale8);
+    EXPECT_EQ(bitmap.height(), 50);
+    EXPECT_EQ(bitmap.width(), f.Barcode1.Width() + 10);
+    QImage framed(bitmap.width() + 40, bitmap.height() + 40, QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    {
+        QPainter p(&framed);
+        p.drawImage(20, 20, bitmap);
+    }
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Code128);
+    const auto result = ZXing::ReadBarcode(ZXing::ImageView(framed.constBits(), framed.width(), framed.height(),
+                                                            ZXing::ImageFormat::Lum,
+                                                            static_cast<int>(framed.bytesPerLine())),
+                                           hints);
+    ASSERT_TRUE(result.isValid());
+    EXPECT_EQ(result.text(), "12");
+}
+
+TEST_F(MemberCard, TheChosenCellPlacesTheCardAndClosingStoresTheLayout) {
+    struct Case {
+        const char* col;
+        const char* row;
+        double x, y;
+    } cases[] = {{"1", "2", 106.27, 91.35}, {"3", "2", 309.47, 91.35}, {"5", "0", 512.67, 15.15}};
+    for (const auto& c : cases) {
+        TMemberBarcodeForm f;
+        f.memberId = "7";
+        f.prepareCard();
+        ModalScript script;
+        script.expectForm<TMemberBarcodeForm>([&](TMemberBarcodeForm& s) {
+            typeInto(s.colPos, c.col);
+            typeInto(s.rowPos, c.row);
+            clickButton(s.refreshBitBtn);
+            // Drawn at its computed place, even beyond the labels across and off the page.
+            const PrintItem* name = item(s.GmPreview1->document(), PrintItemKind::Text, "阿明書屋");
+            EXPECT_NEAR(mm(name->x1), c.x, 1e-4) << c.col;
+            EXPECT_NEAR(mm(name->y1), c.y, 1e-4) << c.row;
+            clickButton(s.Button1);
+        });
+        f.ShowModal();
+        script.verifyAllShown();
+        database.rollback();  // closing committed
+        EXPECT_EQ(stored().colPos, std::stoi(c.col));
+        EXPECT_EQ(stored().rowPos, std::stoi(c.row));
+    }
+    EXPECT_EQ(count<BarcodeSetup>(), 1);
+
+    // Reopened: two decimals; a count the field cannot hold is refused.
+    TMemberBarcodeForm f;
+    f.prepareCard();
+    EXPECT_EQ(f.boxHeight->text(), "38.10");
+    EXPECT_EQ(f.boxWidth->text(), "101.60");
+    ModalScript script;
+    script.expectForm<TMemberBarcodeForm>([&](TMemberBarcodeForm& s) {
+        typeInto(s.col, "200");
+        script.expectMessage("數值錯誤.");
+        clickButton(s.Button1);
+        EXPECT_TRUE(s.isShowingModal());
+        typeInto(s.col, "127");
+        clickButton(s.Button1);
+    });
+    f.ShowModal();
+    script.verifyAllShown();
+    EXPECT_EQ(stored().col, 127);
+}
+
+TEST_F(MemberCard, TheStoredPaperIsAppliedAndPrintingUsesTheCurrentPrinter) {
+    BarcodeSetup r;
+    r.pageSize = 6;  // Letter
+    r.boxHeight = 20;
+    r.boxWidth = 50;
+    insert(r);
+    database.commit();
+    TMemberBarcodeForm f;
+    EXPECT_EQ(f.pageSize->itemIndex(), 1);  // A4 until the card is prepared
+    f.memberId = "99";
+    f.prepareCard();
+    EXPECT_EQ(f.pageSize->itemIndex(), 6);
+    EXPECT_EQ(f.GmPreview1->document().paperSize(), PaperSize::Letter);
+    EXPECT_EQ(f.pageHeight->text(), "279.4");
+    EXPECT_EQ(f.pageWidth->text(), "215.9");
+    setCurrentPrinterIndex(0);
+    clickButton(f.print);
+    EXPECT_EQ(printed, std::vector<std::string>{"Office"});
+    EXPECT_EQ(printedPaper, PaperSize::Letter);
+}
