@@ -147,7 +147,7 @@ bool TKavBookstoreForm::idle() const { return backupButton->isEnabled(); }
 void TKavBookstoreForm::FormShow() {
     if (lendBook->isEnabled()) return;
     runSetupWizard();
-    applyActionRules(editionCode == 0);
+    applyActionRules(!isLendingOnly());
 }
 
 void TKavBookstoreForm::runSetupWizard() {
@@ -184,7 +184,7 @@ void TKavBookstoreForm::holdBookExecute() {
 
 void TKavBookstoreForm::reportExecute() {
     if (!idle()) return;
-    if (passwordGate(this, 0x02) == PasswordAnswer::Refused) return;
+    if (passwordGate(this, passwordReports) == PasswordAnswer::Refused) return;
     TReportForm reports(this);
     reports.ShowModal();
 }
@@ -202,7 +202,7 @@ void TKavBookstoreForm::memberExecute() {
 
 void TKavBookstoreForm::systemExecute() {
     if (!idle()) return;
-    if (passwordGate(this, 0x01) == PasswordAnswer::Refused) return;
+    if (passwordGate(this, passwordSettings) == PasswordAnswer::Refused) return;
     {
         TSystemForm settings(this);
         settings.loadSettings();
@@ -210,7 +210,7 @@ void TKavBookstoreForm::systemExecute() {
         settings.ShowModal();
     }
     // Categories may have come or gone.
-    applyActionRules(editionCode == 0);
+    applyActionRules(!isLendingOnly());
 }
 
 void TKavBookstoreForm::inActionExecute() {

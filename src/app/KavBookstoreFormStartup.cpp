@@ -100,7 +100,7 @@ void TKavBookstoreForm::startWithDatabase() {
     database.commit();
     cashOnly = false;
 
-    if (editionCode == 1) {
+    if (isLendingOnly()) {
         applyLendingOnlyLayout();
         database.commit();
     }

@@ -103,17 +103,15 @@ void TBookstoreForm::showIssueLendings(dbReference<SubItem> issue) {
     const std::vector<IssueLending> lendings = issueLendings(issue);
     if (lendings.empty()) return;
 
-    auto period = std::make_unique<TTimeForm>(this);
-    period->msg->setText("請輸入查詢時段:");
-    period->total->hide();
-    period->category->hide();
-    period->totalLabel->hide();
-    period->categoryLabel->hide();
-    period->from->setStamp(lendings.back().lendDate.stamp);
-    period->to->setStamp(lendings.front().lendDate.stamp);
-    if (period->ShowModal() != mrOk) return;
-    const double from = period->from->stamp();
-    const double to = period->to->stamp();
+    PeriodQuestion question;
+    question.prompt = "請輸入查詢時段:";
+    question.withTotal = false;
+    question.from = lendings.back().lendDate;
+    question.to = lendings.front().lendDate;
+    const std::optional<Period> period = askPeriod(question, this);
+    if (!period) return;
+    const double from = period->from.stamp;
+    const double to = period->to.stamp;
 
     auto list = std::make_unique<TListForm>(this);
     setUpList(*list,

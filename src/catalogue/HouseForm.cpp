@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
 namespace {
@@ -23,15 +24,8 @@ bool readPosition(const std::string& text, const char* outOfRange, int& position
     return true;
 }
 
-Label* label(QWidget* parent, const char* text, int x, int y, int w) {
-    auto* l = new Label(text, parent);
-    l->setGeometry(x, y, w, 26);
-    return l;
-}
-
-Edit* edit(QWidget* parent, int x, int y, int w) {
-    auto* e = new Edit(parent);
-    e->setGeometry(x, y, w, 26);
+Edit* upperEdit(QWidget* parent, const char* caption, QPoint at, int width) {
+    Edit* e = labelledEdit(parent, caption, at, 90, width).edit;
     e->setUpperCase(true);
     return e;
 }
@@ -68,29 +62,22 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
     setCaption("存倉");
     setFixedSize(494, 269);
 
-    hint = label(this, "請輸入位置, 然後輸入條碼, 貨品的位置就會更改.", 20, 14, 454);
-    label(this, "由位置:", 40, 56, 80);
-    from = edit(this, 130, 56, 80);
+    hint = addLabel(this, "請輸入位置, 然後輸入條碼, 貨品的位置就會更改.", {20, 14}, 454);
+    from = upperEdit(this, "由位置:", {40, 56}, 80);
     from->setText("0");
-    label(this, "到位置:", 240, 56, 80);
-    to = edit(this, 330, 56, 80);
+    to = upperEdit(this, "到位置:", {240, 56}, 80);
     to->setText("0");
-    label(this, "條碼:", 40, 98, 80);
-    barcode = edit(this, 130, 98, 280);
-    label(this, "存倉總數:", 40, 140, 80);
-    total = new Edit(this);
-    total->setGeometry(130, 140, 80, 26);
+    barcode = upperEdit(this, "條碼:", {40, 98}, 280);
+    total = labelledEdit(this, "存倉總數:", {40, 140}, 90, 80).edit;
     total->setReadOnly(true);
     total->setColor(clSilver);
     total->setFocusPolicy(Qt::NoFocus);
     total->setText("0");
 
-    helpButton = new QPushButton("說明", this);
-    helpButton->setGeometry(40, 210, 110, 34);
-    YesButton = new QPushButton("儲存", this);
-    YesButton->setGeometry(190, 210, 110, 34);
-    NoButton = new QPushButton("取消", this);
-    NoButton->setGeometry(340, 210, 110, 34);
+    helpButton = addButton(this, {40, 210}, 110, 34, "說明");
+    YesButton = addButton(this, {190, 210}, 110, 34, "儲存");
+    NoButton = addButton(this, {340, 210}, 110, 34, "取消");
+    setCancelButton(NoButton);
 
     auto nextField = [this](const KeyPress& k) {
         if (!k.isEnter() && !k.isTab()) return false;

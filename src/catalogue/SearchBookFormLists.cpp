@@ -34,20 +34,19 @@ void TSearchBookForm::showListRows(const BookListRows& rows, const std::string& 
 
 void TSearchBookForm::popularExecute() {
     if (!panelOffered()) return;
-    TTimeForm dialog(this);
-    for (const std::string& entry : category->items()) dialog.category->addItem(entry);
-    dialog.category->setItemIndex(category->itemIndex());
-    dialog.from->setStamp(kavorTDateTime::today().stamp - 30);
-    dialog.to->setStamp(kavorTDateTime::now().stamp);
-    if (dialog.ShowModal() != mrOk) return;
-
-    int n = strToInt(dialog.total->text());
-    if (n < 1) {
+    PeriodQuestion question;
+    question.categories = category->items();
+    question.category = category->itemIndex();
+    question.from = kavorTDateTime::today().stamp - 30;
+    question.to = kavorTDateTime::now();
+    const std::optional<Period> period = askPeriod(question, this);
+    if (!period) return;
+    if (period->total < 1) {
         showMessageBox("列出數量必須是 1 或以上.", this);
         return;
     }
-    std::string categoryName = dialog.category->itemIndex() > 0 ? dialog.category->text() : std::string();
-    BookListRows rows = popularCopyRows(dialog.from->stamp(), dialog.to->stamp(), categoryName, n);
+    std::string categoryName = period->category > 0 ? period->categoryName : std::string();
+    BookListRows rows = popularCopyRows(period->from.stamp, period->to.stamp, categoryName, period->total);
     if (rows.empty()) {
         showMessageBox("沒有資料.", this);
         return;

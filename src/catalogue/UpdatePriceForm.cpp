@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Money.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
 #include <QLabel>
@@ -19,18 +20,6 @@ std::optional<double> filterAmount(const std::string& text) {
     if (v < 0) return std::nullopt;
     // Amounts are stored in single precision: 2.3 must find a stored 2.3.
     return static_cast<double>(static_cast<float>(v));
-}
-
-Label* addLabel(QWidget* parent, const char* text, int x, int y, int w = 60) {
-    auto* l = new Label(text, parent);
-    l->setGeometry(x, y, w, 24);
-    return l;
-}
-
-Edit* edit(QWidget* parent, int x, int y, int w = 60) {
-    auto* e = new Edit(parent);
-    e->setGeometry(x, y, w, 24);
-    return e;
 }
 
 }  // namespace
@@ -101,19 +90,14 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
     resize(760, 560);
     maximiseOnSmallScreen();
 
-    addLabel(this, "類別:", 8, 10, 40);
+    addLabel(this, "類別:", {8, 10}, 40, 24);
     category = new ComboBox(this);
     category->setGeometry(50, 10, 120, 24);
-    addLabel(this, "租金:", 180, 10, 40);
-    price = edit(this, 222, 10);
-    addLabel(this, "罰款:", 290, 10, 40);
-    punish = edit(this, 332, 10);
-    addLabel(this, "按金:", 400, 10, 40);
-    deposit = edit(this, 442, 10);
-    addLabel(this, "套票:", 510, 10, 40);
-    coupon = edit(this, 552, 10);
-    addLabel(this, "罰票:", 620, 10, 40);
-    punishCoupon = edit(this, 662, 10);
+    price = labelledEdit(this, "租金:", {180, 10}, 42, 60, 24).edit;
+    punish = labelledEdit(this, "罰款:", {290, 10}, 42, 60, 24).edit;
+    deposit = labelledEdit(this, "按金:", {400, 10}, 42, 60, 24).edit;
+    coupon = labelledEdit(this, "套票:", {510, 10}, 42, 60, 24).edit;
+    punishCoupon = labelledEdit(this, "罰票:", {620, 10}, 42, 60, 24).edit;
 
     grid = new StringGrid(this);
     grid->setGeometry(8, 44, 744, 330);
@@ -139,18 +123,13 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
         }
     });
 
-    addLabel(this, "改租金:", 8, 384, 60);
-    priceUpdate = edit(this, 70, 384);
-    addLabel(this, "改罰款:", 140, 384, 60);
-    punishUpdate = edit(this, 202, 384);
-    addLabel(this, "改按金:", 272, 384, 60);
-    depositUpdate = edit(this, 334, 384);
-    addLabel(this, "改套票:", 404, 384, 60);
-    couponUpdate = edit(this, 466, 384);
-    addLabel(this, "改罰票:", 536, 384, 60);
-    punishCouponUpdate = edit(this, 598, 384);
+    priceUpdate = labelledEdit(this, "改租金:", {8, 384}, 62, 60, 24).edit;
+    punishUpdate = labelledEdit(this, "改罰款:", {140, 384}, 62, 60, 24).edit;
+    depositUpdate = labelledEdit(this, "改按金:", {272, 384}, 62, 60, 24).edit;
+    couponUpdate = labelledEdit(this, "改套票:", {404, 384}, 62, 60, 24).edit;
+    punishCouponUpdate = labelledEdit(this, "改罰票:", {536, 384}, 62, 60, 24).edit;
     for (Edit* e : {priceUpdate, punishUpdate, depositUpdate, couponUpdate, punishCouponUpdate}) e->setText("0");
-    auto* note = addLabel(this, "(以上的數目將會加在表格內資料上)", 8, 414, 400);
+    auto* note = addLabel(this, "(以上的數目將會加在表格內資料上)", {8, 414}, 400, 24);
     note->setFontColor(clRed);
 
     helpButton = new QPushButton("說明", this);

@@ -1,6 +1,7 @@
 #include "common/CouponForm.h"
 
 #include "common/NumPadForm.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
 TCouponForm::TCouponForm(QWidget* owner) : Form(owner) {
@@ -15,15 +16,11 @@ TCouponForm::TCouponForm(QWidget* owner) : Form(owner) {
     couponLabel->setGeometry(16, 70, 348, 22);
     coupon = new Edit(this);
     coupon->setGeometry(16, 94, 348, 26);
-    YesButton = new QPushButton(this);
-    YesButton->setGeometry(60, 132, 120, 34);
-    NoButton = new QPushButton(this);
-    NoButton->setGeometry(200, 132, 120, 34);
-
-    YesAction = addAction("確定 F10", Qt::Key_F10, [this] { setModalResult(mrOk); });
-    YesAction->bind(YesButton);
-    NoAction = addAction("取消 F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
-    NoAction->bind(NoButton);
+    OkCancel pair = addOkCancel(this, {60, 132}, 120);
+    YesButton = pair.yesButton;
+    NoButton = pair.noButton;
+    YesAction = pair.yes;
+    NoAction = pair.no;
 
     onKey(price, [this](const KeyPress& k) {
         if (!k.isEnter()) return false;

@@ -4,6 +4,8 @@
 
 // 0: lending and sales; 1: lending only. Each executable defines it.
 extern int editionCode;
+// The lending-only edition: no stock-in and no sales.
+inline bool isLendingOnly() { return editionCode == 1; }
 // The shop's name (from the settings record at start-up); heads the captions.
 extern std::string shopName;
 // The current folder at start-up: base of the data file and the automatic backups.

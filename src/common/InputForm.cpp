@@ -1,5 +1,6 @@
 #include "common/InputForm.h"
 
+#include "platform/forms/Layout.h"
 #include "platform/text/Cp950.h"
 
 TInputForm::TInputForm(QWidget* owner) : Form(owner) {
@@ -10,15 +11,11 @@ TInputForm::TInputForm(QWidget* owner) : Form(owner) {
     msg->setGeometry(16, 12, 388, 24);
     inputText = new Edit(this);
     inputText->setGeometry(16, 42, 388, 26);
-    YesButton = new QPushButton(this);
-    YesButton->setGeometry(80, 96, 120, 34);
-    NoButton = new QPushButton(this);
-    NoButton->setGeometry(220, 96, 120, 34);
-
-    YesAction = addAction("確定 F10", Qt::Key_F10, [this] { confirm(); });
-    YesAction->bind(YesButton);
-    NoAction = addAction("取消 F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
-    NoAction->bind(NoButton);
+    OkCancel pair = addOkCancel(this, {80, 96}, 120, [this] { confirm(); });
+    YesButton = pair.yesButton;
+    NoButton = pair.noButton;
+    YesAction = pair.yes;
+    NoAction = pair.no;
     onKey(inputText, [this](const KeyPress& k) {
         if (!k.isEnter()) return false;
         confirm();

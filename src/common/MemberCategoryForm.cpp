@@ -1,6 +1,9 @@
 #include "common/MemberCategoryForm.h"
 
 #include "common/Dialogs.h"
+#include "platform/db/Types.h"
+#include "platform/forms/Layout.h"
+#include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -19,10 +22,7 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
                   {"續期會費:", "0", &continuePrice}};
     int y = 16;
     for (const Row& r : rows) {
-        auto* label = new Label(r.caption, this);
-        label->setGeometry(16, y, 120, 26);
-        *r.edit = new Edit(this);
-        (*r.edit)->setGeometry(140, y, 220, 26);
+        *r.edit = labelledEdit(this, r.caption, {16, y}, 124, 220).edit;
         (*r.edit)->setText(r.preset);
         // Enter moves on only once the category has a name.
         onKey(*r.edit, [this](const KeyPress& k) {
@@ -33,23 +33,21 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
         y += 36;
     }
 
-    YesButton = new QPushButton(this);
-    YesButton->setGeometry(60, 172, 120, 34);
-    NoButton = new QPushButton(this);
-    NoButton->setGeometry(200, 172, 120, 34);
-
-    YesAction = addAction("是 F10", Qt::Key_F10, [this] {
+    auto confirm = [this] {
         double amount;
         int days;
+        // The days are stored in two bytes: a number they cannot hold is refused too.
         if (!tryStrToFloat(enterPrice->text(), amount) || !tryStrToFloat(continuePrice->text(), amount) ||
-            !tryStrToInt(expireDay->text(), days)) {
-            showMessageBox("數值錯誤.", this);
+            !tryStrToInt(expireDay->text(), days) || !checkTypedInt<int2>(expireDay->text())) {
+            showMessageBox(numberOutOfRange, this);
             return;
         }
         if (!trimText(name->text()).empty()) setModalResult(mrOk);
-    });
-    YesAction->bind(YesButton);
-    NoAction = addAction("否 F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
-    NoAction->bind(NoButton);
+    };
+    OkCancel pair = addOkCancel(this, {60, 172}, 120, confirm, {"是 F10", Qt::Key_F10, "否 F12", Qt::Key_F12});
+    YesButton = pair.yesButton;
+    NoButton = pair.noButton;
+    YesAction = pair.yes;
+    NoAction = pair.no;
     name->setFocus();
 }

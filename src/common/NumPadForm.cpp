@@ -1,5 +1,7 @@
 #include "common/NumPadForm.h"
 
+#include "platform/forms/Layout.h"
+
 #include <QFont>
 
 std::string numPadPress(const std::string& number, const std::string& c) {
@@ -42,15 +44,11 @@ TNumPadForm::TNumPadForm(QWidget* owner) : Form(owner) {
 
     clearButton = new QPushButton(this);
     clearButton->setGeometry(95, 232, 151, 38);
-    YesButton = new QPushButton(this);
-    YesButton->setGeometry(16, 282, 112, 38);
-    NoButton = new QPushButton(this);
-    NoButton->setGeometry(134, 282, 112, 38);
-
-    saveAction = addAction("完成 F4", Qt::Key_F4, [this] { setModalResult(mrOk); });
-    saveAction->bind(YesButton);
-    cancelAction = addAction("取消 F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
-    cancelAction->bind(NoButton);
+    OkCancel pair = addOkCancel(this, {16, 282}, 112, {}, {"完成 F4", Qt::Key_F4, "取消 F12", Qt::Key_F12}, 38, 6);
+    YesButton = pair.yesButton;
+    NoButton = pair.noButton;
+    saveAction = pair.yes;
+    cancelAction = pair.no;
     clearAction = addAction("清除 F5", Qt::Key_F5, [this] { num->setText("0"); });
     clearAction->bind(clearButton);
     onKey(num, [this](const KeyPress& k) {

@@ -2,14 +2,22 @@
 // The one password check of the guarded functions, and the one comparison of
 // a typed text with the stored password.
 //
-//   if (passwordGate(this, 0x40) == PasswordAnswer::Refused) return;
-//
-// Bits of Config.passwordSet: 0x01 settings, 0x02 reports, 0x04 business
-// status, 0x08 monthly report, 0x10 rent / deposit / due-date / fine edits at
-// the counters, 0x20 coupon edits, 0x40 deletions.
+//   if (passwordGate(this, passwordDelete) == PasswordAnswer::Refused) return;
 #include <string>
 
 class QWidget;
+
+// The bits of Config.passwordSet, in the order of the settings screen's
+// check list: each names the functions it guards.
+enum PasswordBit : int {
+    passwordSettings = 0x01,        // "系統": the settings screen
+    passwordReports = 0x02,         // "報表": the report screen
+    passwordBusinessStatus = 0x04,  // "今日營業"
+    passwordMonthlyReport = 0x08,   // "每月營業"
+    passwordRentEdits = 0x10,       // "更改租金": rent, deposit, due date and fine edits at the counters
+    passwordCouponEdits = 0x20,     // "更改套票": coupon edits
+    passwordDelete = 0x40,          // "刪除功能": deletions
+};
 
 enum class PasswordAnswer {
     Open,     // no password was needed: nothing asked

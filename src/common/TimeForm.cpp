@@ -1,7 +1,8 @@
 #include "common/TimeForm.h"
 
 #include "common/Dialogs.h"
-#include "data/DateTime.h"
+#include "platform/forms/Layout.h"
+#include "platform/text/Convert.h"
 
 TTimeForm::TTimeForm(QWidget* owner) : Form(owner) {
     setCaption("輸入時段");
@@ -36,19 +37,41 @@ TTimeForm::TTimeForm(QWidget* owner) : Form(owner) {
     category = new ComboBox(categoryPanel);
     category->setGeometry(120, 68, 160, 28);
 
-    YesButton = new QPushButton(this);
-    YesButton->setGeometry(80, 188, 120, 34);
-    NoButton = new QPushButton(this);
-    NoButton->setGeometry(220, 188, 120, 34);
-
-    YesAction = addAction("確定 F10", Qt::Key_F10, [this] {
+    OkCancel pair = addOkCancel(this, {80, 188}, 120, [this] {
         if (from->stamp() > to->stamp()) {
             showMessageBox("'由'的時間必須在'至'的時間之前.", this);
             return;
         }
         setModalResult(mrOk);
     });
-    YesAction->bind(YesButton);
-    NoAction = addAction("取消 F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
-    NoAction->bind(NoButton);
+    YesButton = pair.yesButton;
+    NoButton = pair.noButton;
+    YesAction = pair.yes;
+    NoAction = pair.no;
+}
+
+std::optional<Period> askPeriod(const PeriodQuestion& question, QWidget* owner) {
+    TTimeForm form(owner);
+    if (!question.prompt.empty()) form.msg->setText(question.prompt);
+    form.from->setStamp(question.from.stamp);
+    form.to->setStamp(question.to.stamp);
+    form.categoryPanel->setVisible(question.withTo);
+    form.total->setVisible(question.withTotal);
+    form.totalLabel->setVisible(question.withTotal);
+    const bool withCategory = !question.categories.empty();
+    for (const std::string& entry : question.categories) form.category->addItem(entry);
+    form.category->setItemIndex(question.category);
+    form.category->setVisible(withCategory);
+    form.categoryLabel->setVisible(withCategory);
+    if (form.ShowModal() != mrOk) return std::nullopt;
+
+    Period p;
+    p.from = kavorTDateTime(form.from->stamp());
+    p.to = kavorTDateTime(form.to->stamp());
+    if (question.withTo && question.withTotal) p.total = strToInt(form.total->text());
+    if (question.withTo && withCategory) {
+        p.category = form.category->itemIndex();
+        p.categoryName = form.category->text();
+    }
+    return p;
 }

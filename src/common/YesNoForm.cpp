@@ -1,5 +1,7 @@
 #include "common/YesNoForm.h"
 
+#include "platform/forms/Layout.h"
+
 TYesNoForm::TYesNoForm(QWidget* owner) : Form(owner) {
     setCaption("信息");
     setFixedSize(546, 170);
@@ -10,15 +12,13 @@ TYesNoForm::TYesNoForm(QWidget* owner) : Form(owner) {
     msg->setWordWrap(true);
     msg->setBold(true);
 
-    YesButton = new QPushButton(this);
-    YesButton->setGeometry(149, 112, 130, 36);
-    NoButton = new QPushButton(this);
-    NoButton->setGeometry(285, 112, 130, 36);
-
-    YesAction = addAction("是 F10", Qt::Key_F10, [this] { setModalResult(mrOk); });
-    YesAction->bind(YesButton);
-    NoAction = addAction("否 F12", Qt::Key_F12, [this] { setModalResult(mrCancel); });
-    NoAction->bind(NoButton);
+    OkCancel pair = addOkCancel(this, {149, 112}, 130, {}, {"是 F10", Qt::Key_F10, "否 F12", Qt::Key_F12}, 36, 6);
+    YesButton = pair.yesButton;
+    NoButton = pair.noButton;
+    YesAction = pair.yes;
+    NoAction = pair.no;
+    // The two actions are all the question answers to: Esc does nothing here.
+    setCancelButton(nullptr);
 }
 
 ModalKind TYesNoForm::modalKind() const { return NoButton->isHidden() ? ModalKind::Message : ModalKind::Question; }

@@ -55,6 +55,7 @@ struct Config {
     int4 expireCoupon = 0;
     int4 cashPrinter = 0;
     static void describe(dbFields<Config>& f);
+    bool operator==(const Config&) const = default;
 };
 
 // The settings of a new data file (lastBackupDate: today).
@@ -68,6 +69,7 @@ struct RentDay {
     dbReference<Category> category;
     real4 discount = 0;
     static void describe(dbFields<RentDay>& f);
+    bool operator==(const RentDay&) const = default;
 };
 
 struct Category {
@@ -93,6 +95,7 @@ struct Category {
     real4 purchase = 0;
     real4 sale = 0;
     static void describe(dbFields<Category>& f);
+    bool operator==(const Category&) const = default;
 };
 
 struct Item {
@@ -109,6 +112,7 @@ struct Item {
     real4 coupon = 0;
     real4 punishCoupon = 0;
     static void describe(dbFields<Item>& f);
+    bool operator==(const Item&) const = default;
 };
 
 struct SubItem {
@@ -118,6 +122,7 @@ struct SubItem {
     dbReference<Item> item;
     dbArray<dbReference<Hold>> holds;
     static void describe(dbFields<SubItem>& f);
+    bool operator==(const SubItem&) const = default;
 };
 
 struct Book {
@@ -131,6 +136,7 @@ struct Book {
     int1 position = 0;
     bool removed = false;
     static void describe(dbFields<Book>& f);
+    bool operator==(const Book&) const = default;
 };
 
 struct MemberCategory {
@@ -141,6 +147,7 @@ struct MemberCategory {
     real4 enterPrice = 0;
     real4 continuePrice = 0;
     static void describe(dbFields<MemberCategory>& f);
+    bool operator==(const MemberCategory&) const = default;
 };
 
 struct Member {
@@ -172,6 +179,7 @@ struct Member {
     int1 discount = 0;
     std::string email;
     static void describe(dbFields<Member>& f);
+    bool operator==(const Member&) const = default;
 };
 
 struct Lend {
@@ -186,6 +194,7 @@ struct Lend {
     real4 coupon = 0;
     real4 gift = 0;
     static void describe(dbFields<Lend>& f);
+    bool operator==(const Lend&) const = default;
 };
 
 struct LendHistory {
@@ -202,6 +211,7 @@ struct LendHistory {
     real4 punishCoupon = 0;
     real4 gift = 0;
     static void describe(dbFields<LendHistory>& f);
+    bool operator==(const LendHistory&) const = default;
 };
 
 struct Hold {
@@ -211,6 +221,7 @@ struct Hold {
     int2 position = 0;
     kavorTDateTime holdDate;
     static void describe(dbFields<Hold>& f);
+    bool operator==(const Hold&) const = default;
 };
 
 struct Request {
@@ -218,6 +229,7 @@ struct Request {
     dbReference<Member> member;
     dbReference<Item> item;
     static void describe(dbFields<Request>& f);
+    bool operator==(const Request&) const = default;
 };
 
 struct SaleItem {
@@ -230,6 +242,7 @@ struct SaleItem {
     real4 salePrice = 0;
     dbArray<dbReference<SaleSubItem>> saleSubItems;
     static void describe(dbFields<SaleItem>& f);
+    bool operator==(const SaleItem&) const = default;
 };
 
 struct SaleSubItem {
@@ -241,6 +254,7 @@ struct SaleSubItem {
     std::string barcode;
     dbReference<SaleItem> saleItem;
     static void describe(dbFields<SaleSubItem>& f);
+    bool operator==(const SaleSubItem&) const = default;
 };
 
 struct Sale {
@@ -252,6 +266,7 @@ struct Sale {
     dbReference<Member> member;
     int4 memberId = 0;
     static void describe(dbFields<Sale>& f);
+    bool operator==(const Sale&) const = default;
 };
 
 struct Purchase {
@@ -261,6 +276,7 @@ struct Purchase {
     kavorTDateTime transDate;
     dbReference<SaleSubItem> saleSubItem;
     static void describe(dbFields<Purchase>& f);
+    bool operator==(const Purchase&) const = default;
 };
 
 struct Coupon {
@@ -270,6 +286,7 @@ struct Coupon {
     real4 price = 0;
     real4 coupon = 0;
     static void describe(dbFields<Coupon>& f);
+    bool operator==(const Coupon&) const = default;
 };
 
 struct BarcodeSetup {
@@ -286,6 +303,7 @@ struct BarcodeSetup {
     int1 colPos = 0;
     int1 rowPos = 0;
     static void describe(dbFields<BarcodeSetup>& f);
+    bool operator==(const BarcodeSetup&) const = default;
 };
 
 struct ReceiptSetup {
@@ -328,6 +346,7 @@ struct ReceiptSetup {
     int2 tableHeight = 0;
     int4 printer = 0;
     static void describe(dbFields<ReceiptSetup>& f);
+    bool operator==(const ReceiptSetup&) const = default;
 };
 
 struct POSReceiptSetup {
@@ -364,6 +383,7 @@ struct POSReceiptSetup {
     int1 charCount = 0;
     int4 printer = 0;
     static void describe(dbFields<POSReceiptSetup>& f);
+    bool operator==(const POSReceiptSetup&) const = default;
 };
 
 // Registered so the table exists in every data file; nothing reads or writes it.
@@ -375,6 +395,7 @@ struct BookDB {
     std::string publisher;
     std::string author;
     static void describe(dbFields<BookDB>& f);
+    bool operator==(const BookDB&) const = default;
 };
 
 // The catalogue's captions and its copy-entry option.
@@ -384,6 +405,7 @@ struct BookStoreConfig {
     std::string author;
     bool holdBarcode = false;
     static void describe(dbFields<BookStoreConfig>& f);
+    bool operator==(const BookStoreConfig&) const = default;
 };
 
 // Registers every table with a database, in the order of a new file.

@@ -73,7 +73,7 @@ void TListForm::deleteActionExecute() {
     const int row = grid->selection().top;
     if (row < 1) return;
     if (!askYesNo("刪除以上選擇的套票購買記錄嗎?", this)) return;
-    if (passwordGate(this, 0x20) == PasswordAnswer::Refused) return;
+    if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
     deleteCoupon(row);
 }
 

@@ -51,7 +51,7 @@ SettingsScreen::SettingsScreen(QWidget* owner, bool wizard) : Form(owner), wizar
     maximiseOnSmallScreen();
 
     // Sale-related controls are not used by the lending-only edition.
-    if (editionCode == 1) {
+    if (isLendingOnly()) {
         removeSaleText->hide();
         remainSaleText->hide();
         removeSale->hide();

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 // Each event gets its own time stamp, as real input does.
@@ -123,4 +125,18 @@ void chooseItem(ComboBox* combo, int index) {
     combo->setFocus(Qt::OtherFocusReason);
     combo->setCurrentIndex(index);
     emit combo->activated(index);
+}
+
+void chooseTab(QTabWidget* tabs, QWidget* page) {
+    int index = tabs->indexOf(page);
+    if (index < 0 || !tabs->isTabVisible(index) || !tabs->isTabEnabled(index)) {
+        ADD_FAILURE() << "the page is not a tab that can be chosen";
+        return;
+    }
+    if (tabs->isVisible()) {
+        QTabBar* bar = tabs->tabBar();
+        click(bar, bar->tabRect(index).center(), false);
+        if (tabs->currentIndex() == index) return;
+    }
+    tabs->setCurrentIndex(index);
 }

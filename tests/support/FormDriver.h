@@ -10,6 +10,7 @@ class QWidget;
 class QAbstractButton;
 class ComboBox;
 class StringGrid;
+class QTabWidget;
 
 // Focuses the control and types the text into it, replacing what it holds
 // (an edit's text is selected first; "" empties it). Every character is a key press that
@@ -29,3 +30,6 @@ void clickCell(StringGrid* grid, int col, int row);
 void doubleClickCell(StringGrid* grid, int col, int row);
 // Chooses an entry of a drop-down list as the user would (its change event runs).
 void chooseItem(ComboBox* combo, int index);
+// Chooses the tab that holds `page` as the user would (its change event runs);
+// a test failure when the page is not a visible, enabled tab.
+void chooseTab(QTabWidget* tabs, QWidget* page);

@@ -6,7 +6,10 @@
 #include "data/Records.h"
 #include "support/ShopFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 class ShopDatabaseTest : public ShopFolderTest {
 protected:
@@ -18,6 +21,32 @@ protected:
     int count() {
         dbCursor<T> c;
         return c.select();
+    }
+
+    // The stored record (a test failure and a blank record when there is none).
+    template <class T>
+    T record(dbReference<T> ref) {
+        dbCursor<T> c;
+        const T* r = ref.isNull() ? nullptr : c.at(ref);
+        EXPECT_NE(r, nullptr) << T::dbTableName << " " << ref.getOid();
+        return r ? *r : T{};
+    }
+    // Every record of T, in table order.
+    template <class T>
+    std::vector<T> records() {
+        std::vector<T> out;
+        dbCursor<T> c;
+        if (c.select() > 0) do
+                out.push_back(*c);
+            while (c.next());
+        return out;
+    }
+    // The one record of T (a test failure unless there is exactly one).
+    template <class T>
+    T onlyRecord() {
+        std::vector<T> all = records<T>();
+        EXPECT_EQ(all.size(), 1u) << T::dbTableName;
+        return all.empty() ? T{} : all.front();
     }
 
     dbReference<Category> addCategory(const std::string& name, float price = 10, float deposit = 20, float punish = 2);

@@ -1,6 +1,7 @@
 #include "support/ShopFolder.h"
 
 #include "platform/os/Clock.h"
+#include "support/ModalScript.h"
 
 #include <fstream>
 #include <sstream>
@@ -38,4 +39,10 @@ std::string ShopFolderTest::readFile(const std::string& name) const {
     std::stringstream ss;
     ss << f.rdbuf();
     return ss.str();
+}
+
+std::string ShopFolderTest::addHelpPage(const std::string& page) const {
+    std::filesystem::create_directories(folder / "help");
+    writeFile("help/" + page, "<html></html>");
+    return ModalScript::fileUrl(path("help/" + page));
 }

@@ -18,6 +18,9 @@ protected:
     // Writes a file in the shop folder.
     void writeFile(const std::string& name, const std::string& bytes) const;
     std::string readFile(const std::string& name) const;
+    // Puts a help page into the folder help; the URL its shell open shows
+    // (for ModalScript::expectShellOpen).
+    std::string addHelpPage(const std::string& page) const;
 
     std::filesystem::path folder;
 

@@ -92,6 +92,9 @@ protected:
             a->execute();
             return true;
         }
+        // Shift+Tab goes back along Qt's focus chain on every form; the
+        // handlers only ever see the forward keys.
+        if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier)) return false;
         if (const KeyHandler* h = form->keyHandlerFor(target)) {
             KeyPress press{key, mods, ke->text().toStdString()};
             bool consumed = false;
@@ -99,7 +102,7 @@ protected:
             form->dispatch([&] { consumed = handler(press); });
             return consumed;
         }
-        // Enter on a focused button presses it, as on the shop's original screens.
+        // Enter on a focused button presses it.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !mods) {
             if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
                 button->click();
@@ -374,8 +377,19 @@ void Form::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void Form::setCancelButton(QAbstractButton* button) { cancelButton_ = button; }
+
+QAbstractButton* Form::cancelButton() const { return cancelButton_; }
+
 void Form::keyPressEvent(QKeyEvent* event) {
-    // No default button and no Escape: keys do only what handlers make them do.
+    // Only keys no control used arrive here. There is no default button;
+    // Esc is the cancelling button where the form has one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && cancelButton_ &&
+        cancelButton_->isVisibleTo(this) && cancelButton_->isEnabled()) {
+        event->accept();
+        cancelButton_->click();
+        return;
+    }
     event->ignore();
 }
 

@@ -39,7 +39,8 @@ class QAbstractButton;
 class QLineEdit;
 class Form;
 
-// A key as a handler sees it. Shift+Tab arrives as Tab with the Shift modifier.
+// A key as a handler sees it. Shift+Tab never reaches a handler: it always
+// moves to the previous field, whatever chain Tab and Enter follow.
 struct KeyPress {
     int key = 0;  // Qt::Key
     Qt::KeyboardModifiers modifiers;
@@ -170,6 +171,10 @@ public:
     // Keys pressed in a control (or in a control inside it) go to the handler
     // before Qt sees them, after the form's action keys.
     void onKey(QWidget* control, KeyHandler handler);
+    // Esc presses this button (while it is shown and enabled) when no
+    // control used the key. A dialog's cancelling button; none by default.
+    void setCancelButton(QAbstractButton* button);
+    QAbstractButton* cancelButton() const;
     // A click (button press and release over it) on any control; buttons use
     // their clicked signal.
     void onClick(QWidget* control, std::function<void()> handler);
@@ -223,6 +228,7 @@ private:
     std::vector<std::pair<QPointer<QWidget>, KeyHandler>> keyHandlers_;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> clickHandlers_;
     std::vector<std::pair<QPointer<QWidget>, std::function<void()>>> doubleClickHandlers_;
+    QPointer<QAbstractButton> cancelButton_;
     int modalResult_ = mrNone;
     bool modalShowing_ = false;
     bool inExec_ = false;

@@ -168,6 +168,11 @@ void StringGrid::setFixedCols(int count) {
     viewport()->update();
 }
 
+void StringGrid::setHeadingRow(bool on) {
+    headingRow_ = on;
+    viewport()->update();
+}
+
 std::string StringGrid::cell(int col, int row) const {
     if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return {};
     return cells_[row][col];
@@ -569,7 +574,7 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
 
 CellLook StringGrid::cellLook(int col, int row) const {
     CellState state;
-    state.fixed = row < fixedRows_ || col < fixedCols_;
+    state.fixed = row < fixedRows_ || col < fixedCols_ || (headingRow_ && row == 0);
     state.selected = !state.fixed && selection().contains(col, row);
     state.current = col == current_.col && row == current_.row;
     CellLook look;

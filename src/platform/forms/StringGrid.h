@@ -56,6 +56,10 @@ public:
     // Clamped below the row (column) count.
     void setFixedRows(int count);
     void setFixedCols(int count);
+    // Row 0 is drawn as a heading even when it is the only row (the fixed
+    // rows must stay below the row count, so an empty grid has none).
+    void setHeadingRow(bool on);
+    bool headingRow() const { return headingRow_; }
 
     // The text stored in a cell ("" outside the grid).
     std::string cell(int col, int row) const;
@@ -173,6 +177,7 @@ private:
     GridCoord anchor_{1, 1};
     int topRow_ = 1;
     int leftOffset_ = 0;  // pixels scrolled past the fixed columns
+    bool headingRow_ = false;
     bool rowSelect_ = false;
     bool rangeSelect_ = false;
     bool colSizing_ = false;
