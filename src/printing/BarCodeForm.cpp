@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/LogFont.h"
 #include "platform/forms/ModalHost.h"
 #include "platform/print/PrintPrinters.h"
@@ -31,17 +32,13 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     auto* panel = new QWidget(this);
     panel->setFixedWidth(440);
     auto edit = [panel](const char* caption, int x, int y, int captionWidth, int editWidth, const char* text) {
-        (new Label(caption, panel))->setGeometry(x, y, captionWidth, 24);
-        auto* e = new Edit(panel);
-        e->setGeometry(x + captionWidth, y, editWidth, 24);
+        Edit* e = labelledEdit(panel, caption, {x, y}, captionWidth, editWidth).edit;
         e->setText(text);
         return e;
     };
-    auto group = [panel](const char* caption, int y) { (new Label(caption, panel))->setGeometry(4, y, 200, 20); };
+    auto group = [panel](const char* caption, int y) { addLabel(panel, caption, {4, y}, 200, 20); };
     auto button = [](QWidget* parent, const char* caption, int x, int y, int w) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-        b->setGeometry(x, y, w, 26);
-        return b;
+        return addButton(parent, {x, y}, w, fieldHeight, caption);
     };
 
     group("條碼設定", 0);
@@ -50,8 +47,8 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     increment = edit("增加:", 8, 50, 60, 60, "1");
     length = edit("長度:", 140, 50, 40, 40, "4");
     barHeight = edit("高度:", 230, 50, 40, 40, "10");
-    (new Label("(mm)", panel))->setGeometry(312, 50, 40, 24);
-    (new Label("形式:", panel))->setGeometry(8, 78, 60, 24);
+    addLabel(panel, "(mm)", {312, 50}, 40);
+    addLabel(panel, "形式:", {8, 78}, 60);
     codeFormat = new ComboBox(panel);
     codeFormat->setGeometry(68, 78, 120, 24);
     for (int i = 0; i < labelFormatCount; ++i) codeFormat->addItem(labelFormatName(i));
@@ -77,14 +74,14 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     strings[0]->setText("卡沃科技公司");
 
     group("紙張設定", 250);
-    (new Label("紙張:", panel))->setGeometry(8, 272, 60, 24);
+    addLabel(panel, "紙張:", {8, 272}, 60);
     pageSize = new ComboBox(panel);
     pageSize->setGeometry(68, 272, 100, 24);
     for (const char* p : paperItems) pageSize->addItem(p);
     pageSize->setItemIndex(1);
     pageHeight = edit("高度:", 180, 272, 40, 60, "297");
     pageWidth = edit("寬度:", 290, 272, 40, 60, "210");
-    (new Label("(mm)", panel))->setGeometry(392, 272, 40, 24);
+    addLabel(panel, "(mm)", {392, 272}, 40);
     pageNo = edit("列印頁數:", 8, 300, 70, 50, "1");
 
     group("頁緣距離", 330);
@@ -96,7 +93,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     group("單元設定", 382);
     cellHeight = edit("高度:", 8, 404, 40, 60, "19");
     cellWidth = edit("寬度:", 116, 404, 40, 60, "38.1");
-    (new Label("(mm)", panel))->setGeometry(222, 404, 40, 24);
+    addLabel(panel, "(mm)", {222, 404}, 40);
     col = edit("列:", 8, 432, 30, 40, "5");
     row = edit("行:", 90, 432, 30, 40, "15");
     printBarcode = new QCheckBox("列印條碼", panel);
@@ -105,7 +102,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     printString = new QCheckBox("列印字串", panel);
     printString->setGeometry(290, 432, 100, 24);
 
-    (new Label("列印機:", panel))->setGeometry(8, 470, 60, 24);
+    addLabel(panel, "列印機:", {8, 470}, 60);
     printer = new ComboBox(panel);
     printer->setGeometry(68, 470, 300, 24);
     const auto printers = systemPrinters();

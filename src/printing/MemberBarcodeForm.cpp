@@ -1,10 +1,11 @@
 #include "printing/MemberBarcodeForm.h"
 
-#include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/Layout.h"
 #include "platform/print/PrintPrinters.h"
 #include "platform/text/Convert.h"
 
@@ -30,15 +31,13 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     auto* panel = new QWidget(this);
     panel->setFixedWidth(300);
     auto edit = [panel](const char* caption, int x, int y, const char* text) {
-        (new Label(caption, panel))->setGeometry(x, y, 60, 24);
-        auto* e = new Edit(panel);
-        e->setGeometry(x + 60, y, 60, 24);
+        Edit* e = labelledEdit(panel, caption, {x, y}, 60, 60).edit;
         e->setText(text);
         return e;
     };
-    auto group = [panel](const char* caption, int y) { (new Label(caption, panel))->setGeometry(4, y, 200, 20); };
+    auto group = [panel](const char* caption, int y) { addLabel(panel, caption, {4, y}, 200, 20); };
     group("紙張設定", 0);
-    (new Label("紙張:", panel))->setGeometry(8, 22, 60, 24);
+    addLabel(panel, "紙張:", {8, 22}, 60);
     pageSize = new ComboBox(panel);
     pageSize->setGeometry(68, 22, 100, 24);
     for (const auto& name : paperNames()) pageSize->addItem(name);
@@ -63,11 +62,7 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     colPos = edit("列數:", 8, 262, "0");
     rowPos = edit("行數:", 150, 262, "0");
 
-    auto button = [panel](const char* caption, int x, int y) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), panel);
-        b->setGeometry(x, y, 80, 28);
-        return b;
-    };
+    auto button = [panel](const char* caption, int x, int y) { return addButton(panel, {x, y}, 80, 28, caption); };
     refreshBitBtn = button("更新 ", 8, 300);
     print = button("列印", 96, 300);
     Button1 = button("關閉", 184, 300);
@@ -160,15 +155,9 @@ bool TMemberBarcodeForm::saveSetup(BarcodeSetup& r) const {
     for (const auto& [edit, v] : sizes) *v = static_cast<real4>(strToFloat(edit->text()));
     const std::pair<Edit*, int1*> counts[] = {{col, &out.col}, {row, &out.row}, {colPos, &out.colPos}, {rowPos, &out.rowPos}};
     for (const auto& [edit, v] : counts) {
-        // A count the one-byte field cannot hold is refused, not wrapped.
-        const int n = strToInt(edit->text());
-        if (n < -128 || n > 127) {
-            showMessageBox("數值錯誤.", const_cast<TMemberBarcodeForm*>(this));
-            edit->selectAll();
-            edit->setFocus();
-            return false;
-        }
-        *v = static_cast<int1>(n);
+        auto n = typedInt<int1>(edit, const_cast<TMemberBarcodeForm*>(this));
+        if (!n) return false;
+        *v = *n;
     }
     r = out;
     return true;

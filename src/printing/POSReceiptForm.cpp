@@ -1,9 +1,9 @@
 #include "printing/POSReceiptForm.h"
 
+#include "common/NumberEntry.h"
+#include "data/Records.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
-
-#include <cstdint>
-#include <limits>
 
 TPOSReceiptForm::TPOSReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "零售列印機收據設定", "pos.htm", 100) {
     footLeft = field("橫(mm):", 262, 104, 60, 40);
@@ -13,7 +13,7 @@ TPOSReceiptForm::TPOSReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "零
     priceWidth = field("款項:", 262, 232, 40, 40);
     charCount = field("行字數:", 8, 264, 60, 40);
     pageWidth = field("紙張寬度:", 8, 296, 70, 60);
-    (new Label("(mm)", panel))->setGeometry(142, 296, 40, 26);
+    addLabel(panel, "(mm)", {142, 296}, 40);
     loadSetup(loadRollLayout());
 }
 
@@ -27,16 +27,16 @@ void TPOSReceiptForm::loadSetup(const RollLayout& l) {
 }
 
 std::optional<RollLayout> TPOSReceiptForm::read() const {
+    auto* owner = const_cast<TPOSReceiptForm*>(this);
     RollLayout l;
-    if (!readShared(l, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
+    if (!readShared(l, true)) return std::nullopt;
     for (auto [edit, value] : {std::pair{idWidth, &l.idWidth}, {productWidth, &l.productWidth},
                                {quantityWidth, &l.quantityWidth}, {priceWidth, &l.priceWidth}}) {
-        auto n = typedNumber(edit, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max());
+        auto n = typedInt<int2>(edit, owner);
         if (!n) return std::nullopt;
         *value = *n;
     }
-    auto chars = typedNumber(charCount, std::numeric_limits<std::int8_t>::min(), std::numeric_limits<std::int8_t>::max());
+    auto chars = typedInt<int1>(charCount, owner);
     if (!chars) return std::nullopt;
     l.charCount = *chars;
     return l;

@@ -1,5 +1,8 @@
 #include "printing/ReceiptForm.h"
 
+#include "common/NumberEntry.h"
+#include "data/Records.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -7,52 +10,40 @@
 
 #include <QFile>
 
-#include <cstdint>
-#include <limits>
 #include <stdexcept>
-
-namespace {
-
-constexpr long long int2Min = std::numeric_limits<std::int16_t>::min();
-constexpr long long int2Max = std::numeric_limits<std::int16_t>::max();
-
-}  // namespace
 
 TReceiptForm::TReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "收據設定", "a4.htm", 70) {
     footTop = field("直:", 262, 136, 24, 40);
     footLeft = field("橫:", 330, 136, 24, 40);
-    (new Label("表格設定", panel))->setGeometry(8, 176, 200, 20);
+    addLabel(panel, "表格設定", {8, 176}, 200, 20);
     row = field("行數:", 8, 232, 40, 40);
 
-    (new Label("地址:", panel))->setGeometry(8, 296, 100, 26);
+    addLabel(panel, "地址:", {8, 296}, 100);
     address = new QPlainTextEdit(panel);
     address->setGeometry(108, 296, 150, 60);
     addressTop = field("直:", 262, 296, 24, 40);
     addressLeft = field("橫:", 330, 296, 24, 40);
-    addressFont = new QPushButton("字型", panel);
-    addressFont->setGeometry(400, 296, 56, 26);
+    addressFont = addButton(panel, {400, 296}, 56, fieldHeight, "字型");
     bindFont(addressFont, addressFont_, address);
 
-    (new Label("圖案:", panel))->setGeometry(8, 368, 100, 26);
+    addLabel(panel, "圖案:", {8, 368}, 100);
     image = new QLabel(panel);
     image->setGeometry(108, 368, 150, 80);
     image->setFrameShape(QFrame::Box);
     image->setAlignment(Qt::AlignCenter);
     imageTop = field("直:", 262, 368, 24, 40);
     imageLeft = field("橫:", 330, 368, 24, 40);
-    imageButton = new QPushButton("...", panel);
+    imageButton = addButton(panel, {400, 368}, 56, fieldHeight, "...");
     imageButton->setToolTip("加入圖案");
-    imageButton->setGeometry(400, 368, 56, 26);
-    deleteImageButton = new QPushButton("X", panel);
+    deleteImageButton = addButton(panel, {400, 400}, 56, fieldHeight, "X");
     deleteImageButton->setToolTip("刪除圖案");
-    deleteImageButton->setGeometry(400, 400, 56, 26);
     onClick(imageButton, [this] { imageButtonClick(); });
     onClick(deleteImageButton, [this] { deleteImageButtonClick(); });
 
-    (new Label("紙張設定", panel))->setGeometry(8, 456, 200, 20);
+    addLabel(panel, "紙張設定", {8, 456}, 200, 20);
     pageHeight = field("高度:", 8, 480, 40, 60);
     pageWidth = field("寬度:", 120, 480, 40, 60);
-    (new Label("(mm)", panel))->setGeometry(224, 480, 40, 26);
+    addLabel(panel, "(mm)", {224, 480}, 40);
 
     loadSetup(loadPageLayout());
 }
@@ -75,26 +66,21 @@ void TReceiptForm::loadSetup(const PageLayout& l) {
 }
 
 std::optional<PageLayout> TReceiptForm::read() const {
+    auto* owner = const_cast<TReceiptForm*>(this);
     PageLayout l;
-    if (!readShared(l, int2Min, int2Max)) return std::nullopt;
-    std::string text;
-    for (const auto& line : memoLines(address->toPlainText().toStdString()))
-        text += (text.empty() ? "" : "\r\n") + line;
+    if (!readShared(l, false)) return std::nullopt;
     for (auto [edit, value] : {std::pair{addressTop, &l.address.top}, {addressLeft, &l.address.left},
                                {footTop, &l.footTop}, {imageTop, &l.imageTop}, {imageLeft, &l.imageLeft}}) {
-        auto n = typedNumber(edit, int2Min, int2Max);
+        auto n = typedInt<int2>(edit, owner);
         if (!n) return std::nullopt;
         *value = *n;
     }
-    l.address.text = text;
+    l.address.text = memoText(address);
     l.address.font = addressFont_;
     // More than 127 rows do not fit the stored count, and fewer than none mean nothing.
-    auto rows = typedNumber(row, 0, 127);
+    auto rows = typedInt<int1>(row, owner, NumberRange{0, 127, numberOutOfRange});
     if (!rows) return std::nullopt;
     l.row = *rows;
-    auto height = typedNumber(tableHeight, int2Min, int2Max);
-    if (!height) return std::nullopt;
-    l.tableHeight = *height;
     l.pageHeight = strToFloat(pageHeight->text());
     l.image = picture_;
     return l;

@@ -1,7 +1,9 @@
 #include "printing/ReceiptLayoutForm.h"
 
-#include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/NumberEntry.h"
+#include "data/Records.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
 #include "platform/print/PrintPrinters.h"
 #include "platform/text/Convert.h"
@@ -9,13 +11,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <cstdint>
-#include <limits>
-
 namespace {
-
-constexpr long long int2Min = std::numeric_limits<std::int16_t>::min();
-constexpr long long int2Max = std::numeric_limits<std::int16_t>::max();
 
 // The three heading texts' rows: caption, text, top, left, font button.
 constexpr int textRows[] = {8, 40, 72};
@@ -34,28 +30,23 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
         text = field(caption, 8, y, 100, 150);
         top = field("直:", 262, y, 24, 40);
         left = field("橫:", 330, y, 24, 40);
-        font = new QPushButton("字型", panel);
-        font->setGeometry(400, y, 56, 26);
+        font = addButton(panel, {400, y}, 56, fieldHeight, "字型");
     };
     headingRow("公司名稱 (中):", textRows[0], chinese, chineseTop, chineseLeft, chineseFont);
     headingRow("公司名稱 (英):", textRows[1], english, englishTop, englishLeft, englishFont);
     headingRow("標題:", textRows[2], title, titleTop, titleLeft, titleFont);
 
-    auto* l = new Label("尾部:", panel);
-    l->setGeometry(8, 104, 100, 26);
+    addLabel(panel, "尾部:", {8, 104}, 100);
     foot = new QPlainTextEdit(panel);
     foot->setGeometry(108, 104, 150, 80);
-    footFont = new QPushButton("字型", panel);
-    footFont->setGeometry(400, 104, 56, 26);
+    footFont = addButton(panel, {400, 104}, 56, fieldHeight, "字型");
 
     tableTop = field("直(mm):", 8, 200, 60, 40);
     tableLeft = field("橫(mm):", 112, 200, 60, 40);
     tableHeight = field("行高:", 216, 200, 40, 40);
-    tableFont = new QPushButton("字型", panel);
-    tableFont->setGeometry(400, 200, 56, 26);
+    tableFont = addButton(panel, {400, 200}, 56, fieldHeight, "字型");
 
-    l = new Label("列印機:", panel);
-    l->setGeometry(8, 520, 60, 26);
+    addLabel(panel, "列印機:", {8, 520}, 60);
     printer = new ComboBox(panel);
     printer->setGeometry(68, 520, 300, 26);
     const auto printers = systemPrinters();
@@ -116,11 +107,7 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
 ReceiptLayoutForm::~ReceiptLayoutForm() = default;
 
 Edit* ReceiptLayoutForm::field(const std::string& caption, int x, int y, int captionWidth, int editWidth) {
-    auto* l = new Label(caption, panel);
-    l->setGeometry(x, y, captionWidth, 26);
-    auto* e = new Edit(panel);
-    e->setGeometry(x + captionWidth, y, editWidth, 26);
-    return e;
+    return labelledEdit(panel, caption, {x, y}, captionWidth, editWidth).edit;
 }
 
 void ReceiptLayoutForm::bindFont(QPushButton* button, LayoutFont& font, QWidget* shows) {
@@ -165,18 +152,8 @@ void ReceiptLayoutForm::showShared(const ReceiptLayout& l) {
     printer->setItemIndex(l.printer >= 0 && l.printer < printer->count() ? l.printer : -1);
 }
 
-std::optional<int> ReceiptLayoutForm::typedNumber(Edit* edit, long long min, long long max) const {
-    const int n = strToInt(edit->text());
-    if (n < min || n > max) {
-        showMessageBox("數值錯誤.", const_cast<ReceiptLayoutForm*>(this));
-        edit->selectAll();
-        edit->setFocus();
-        return std::nullopt;
-    }
-    return n;
-}
-
-bool ReceiptLayoutForm::readShared(ReceiptLayout& l, long long tableLeftMin, long long tableLeftMax) const {
+bool ReceiptLayoutForm::readShared(ReceiptLayout& l, bool wideTableLeft) const {
+    auto* owner = const_cast<ReceiptLayoutForm*>(this);
     struct Text {
         LayoutText& value;
         Edit *text, *top, *left;
@@ -185,33 +162,38 @@ bool ReceiptLayoutForm::readShared(ReceiptLayout& l, long long tableLeftMin, lon
     for (const Text& t : {Text{l.chinese, chinese, chineseTop, chineseLeft, chineseFont_},
                           Text{l.english, english, englishTop, englishLeft, englishFont_},
                           Text{l.title, title, titleTop, titleLeft, titleFont_}}) {
-        auto top = typedNumber(t.top, int2Min, int2Max);
+        auto top = typedInt<int2>(t.top, owner);
         if (!top) return false;
-        auto left = typedNumber(t.left, int2Min, int2Max);
+        auto left = typedInt<int2>(t.left, owner);
         if (!left) return false;
         t.value = {t.text->text(), *top, *left, t.font};
     }
-    // A memo's lines are kept with CR LF between them.
-    std::string text;
-    for (const auto& line : memoLines(foot->toPlainText().toStdString())) text += (text.empty() ? "" : "\r\n") + line;
-    l.foot = text;
-    auto left = typedNumber(footLeft, int2Min, int2Max);
+    l.foot = memoText(foot);
+    auto left = typedInt<int2>(footLeft, owner);
     if (!left) return false;
     l.footLeft = *left;
     l.footFont = footFont_;
     l.pageWidth = strToFloat(pageWidth->text());
-    auto top = typedNumber(tableTop, int2Min, int2Max);
+    auto top = typedInt<int2>(tableTop, owner);
     if (!top) return false;
     l.tableTop = *top;
-    auto tableX = typedNumber(tableLeft, tableLeftMin, tableLeftMax);
+    // The roll keeps the table's left edge in four bytes, the page in two.
+    std::optional<int> tableX = wideTableLeft ? typedInt<int4>(tableLeft, owner) : std::optional<int>(typedInt<int2>(tableLeft, owner));
     if (!tableX) return false;
     l.tableLeft = *tableX;
-    auto height = typedNumber(tableHeight, int2Min, int2Max);
+    auto height = typedInt<int2>(tableHeight, owner);
     if (!height) return false;
     l.tableHeight = *height;
     l.tableFont = tableFont_;
     l.printer = printer->itemIndex();
     return true;
+}
+
+std::string ReceiptLayoutForm::memoText(const QPlainTextEdit* memo) {
+    // The lines are kept with CR LF between them.
+    std::string text;
+    for (const auto& line : memoLines(memo->toPlainText().toStdString())) text += (text.empty() ? "" : "\r\n") + line;
+    return text;
 }
 
 void ReceiptLayoutForm::refreshClick() {

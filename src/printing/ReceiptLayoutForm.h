@@ -83,9 +83,8 @@ protected:
     // (shown, its field selected). A text that is no number raises the
     // conversion error.
     void showShared(const ReceiptLayout& layout);
-    bool readShared(ReceiptLayout& layout, long long tableLeftMin, long long tableLeftMax) const;
-    // A whole number within [min, max], else "數值錯誤." and nothing.
-    std::optional<int> typedNumber(Edit* edit, long long min, long long max) const;
+    bool readShared(ReceiptLayout& layout, bool wideTableLeft) const;
+    static std::string memoText(const QPlainTextEdit* memo);
     // A font button: the font dialog starts from the font, and on OK the
     // font is taken and shown by `shows`; the sample is drawn again either way.
     void bindFont(QPushButton* button, LayoutFont& font, QWidget* shows);
