@@ -8,43 +8,26 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/GridColumns.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
 #include <QMouseEvent>
 
 namespace {
-constexpr int issueCols = 6;
-constexpr int copyCols = 10;
-constexpr int issueIndexCol = 5;
-constexpr int issueHoldsCol = 3;
-constexpr int issueCopiesCol = 1;
-constexpr int copyReturnCol = 3;
-constexpr int copyOverdueCol = 8;
-constexpr int copyRemovedCol = 9;
-
-Edit* makeEdit(QWidget* parent, int x, int y, int w, bool upper = false) {
-    auto* e = new Edit(parent);
-    e->setGeometry(x, y, w, 26);
-    e->setUpperCase(upper);
-    return e;
-}
-
-Label* makeLabel(QWidget* parent, const std::string& text, int x, int y, int w = 70) {
-    auto* l = new Label(text, parent);
-    l->setGeometry(x, y, w, 26);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, int x, int y, int w = 84) {
-    auto* b = new QPushButton(parent);
-    b->setGeometry(x, y, w, 32);
-    return b;
-}
-
-void cutToHeading(StringGrid* grid) {
-    grid->setRowCount(1);
-    grid->setFixedRows(0);
+// The heading, and the look the screen gives every grid cell.
+void styleCell(StringGrid* grid, const CellState& s, CellLook& look) {
+    look.indent = 1;
+    look.textColor = clBlack;
+    if (s.fixed) {
+        look.background = grid->fixedColor();
+    } else if (s.selected) {
+        look.background = clHighlight;
+        look.textColor = clWhite;
+    } else {
+        look.background = clWindow;
+    }
 }
 }  // namespace
 
@@ -57,6 +40,7 @@ TBookstoreForm::TBookstoreForm(QWidget* owner) : Form(owner) {
     connectFieldChain();
     showCategoryTotals();
     clearSeries();
+    setMode(Mode::Browsing);
 
     BookStoreCaptions captions = readBookStoreConfig();
     if (captions.stored) {
@@ -72,44 +56,41 @@ TBookstoreForm::TBookstoreForm(QWidget* owner) : Form(owner) {
 void TBookstoreForm::buildLayout() {
     resize(800, 600);
 
-    makeLabel(this, "類別:", 10, 10, 50);
+    addLabel(this, "類別:", {10, 10}, 60);
     category = new ComboBox(this);
     category->setGeometry(70, 10, 160, 26);
     category->setEnabled(false);
 
-    makeLabel(this, "名稱:", 10, 42, 50);
-    name = makeEdit(this, 70, 42, 300);
-    publisherLabel = makeLabel(this, defaultPublisherCaption, 10, 74, 60);
-    publisher = makeEdit(this, 70, 74, 300, true);
-    authorLabel = makeLabel(this, defaultAuthorCaption, 10, 106, 60);
-    author = makeEdit(this, 70, 106, 300);
+    name = labelledEdit(this, "名稱:", {10, 42}, 60, 300).edit;
+    LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 60, 300);
+    publisherLabel = publisherRow.label;
+    publisher = publisherRow.edit;
+    publisher->setUpperCase(true);
+    LabelledEdit authorRow = labelledEdit(this, defaultAuthorCaption, {10, 106}, 60, 300);
+    authorLabel = authorRow.label;
+    author = authorRow.edit;
 
-    makeLabel(this, "按金:", 390, 10, 45);
-    deposit = makeEdit(this, 440, 10, 70);
-    makeLabel(this, "租金:", 390, 42, 45);
-    price = makeEdit(this, 440, 42, 70);
-    makeLabel(this, "套票:", 390, 74, 45);
-    coupon = makeEdit(this, 440, 74, 70);
-    makeLabel(this, "罰款:", 520, 10, 45);
-    punish = makeEdit(this, 570, 10, 70);
-    makeLabel(this, "罰票:", 520, 42, 45);
-    punishCoupon = makeEdit(this, 570, 42, 70);
-    makeLabel(this, "預留總數:", 520, 74, 70);
-    requestNo = makeLabel(this, "0", 595, 74, 45);
+    deposit = labelledEdit(this, "按金:", {390, 10}, 50, 70).edit;
+    price = labelledEdit(this, "租金:", {390, 42}, 50, 70).edit;
+    coupon = labelledEdit(this, "套票:", {390, 74}, 50, 70).edit;
+    punish = labelledEdit(this, "罰款:", {520, 10}, 50, 70).edit;
+    punishCoupon = labelledEdit(this, "罰票:", {520, 42}, 50, 70).edit;
+    addLabel(this, "預留總數:", {520, 74}, 70);
+    requestNo = addLabel(this, "0", {595, 74}, 45);
 
     barcodePanel = new QWidget(this);
     barcodePanel->setGeometry(10, 138, 500, 32);
-    makeLabel(barcodePanel, "輸入條碼找尋:", 0, 2, 100);
-    barcodeSearch = makeEdit(barcodePanel, 105, 2, 200, true);
+    barcodeSearch = labelledEdit(barcodePanel, "輸入條碼找尋:", {0, 2}, 105, 200).edit;
+    barcodeSearch->setUpperCase(true);
 
     // The copy entry lies over the barcode search while editing.
     noPanel = new QWidget(this);
     noPanel->setGeometry(10, 138, 500, 32);
-    makeLabel(noPanel, "期數:", 0, 2, 45);
-    no = makeEdit(noPanel, 45, 2, 70, true);
+    no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70).edit;
+    no->setUpperCase(true);
     no->setEnabled(false);
-    makeLabel(noPanel, "條碼:", 125, 2, 45);
-    barcode = makeEdit(noPanel, 170, 2, 180, true);
+    barcode = labelledEdit(noPanel, "條碼:", {125, 2}, 45, 180).edit;
+    barcode->setUpperCase(true);
     holdBarcode = new QCheckBox("停留條碼欄", noPanel);
     holdBarcode->setGeometry(360, 2, 120, 26);
     holdBarcode->setChecked(true);
@@ -124,22 +105,21 @@ void TBookstoreForm::buildLayout() {
 
     navPanel = new QWidget(this);
     navPanel->setGeometry(10, 512, 360, 36);
-    pFirst = makeButton(navPanel, 0, 2);
-    pPrevious = makeButton(navPanel, 88, 2);
-    pNext = makeButton(navPanel, 176, 2);
-    pLast = makeButton(navPanel, 264, 2);
-    batchInsertButton = makeButton(this, 380, 514, 90);
-    batchInsertButton->setText("批次加入");
-    BitBtn1 = makeButton(this, 480, 514, 90);
+    pFirst = addButton(navPanel, {0, 2}, 84);
+    pPrevious = addButton(navPanel, {88, 2}, 84);
+    pNext = addButton(navPanel, {176, 2}, 84);
+    pLast = addButton(navPanel, {264, 2}, 84);
+    batchInsertButton = addButton(this, {380, 514}, 90, 32, "批次加入");
+    BitBtn1 = addButton(this, {480, 514}, 90);
 
-    pInsert = makeButton(this, 10, 556, 70);
-    pDelete = makeButton(this, 82, 556, 70);
-    pUpdate = makeButton(this, 154, 556, 70);
-    pSave = makeButton(this, 226, 556, 70);
-    pSearch = makeButton(this, 298, 556, 70);
-    BitBtn2 = makeButton(this, 370, 556, 100);
-    helpButton = makeButton(this, 610, 556, 84);
-    closeButton = makeButton(this, 700, 556, 84);
+    pInsert = addButton(this, {10, 556}, 70);
+    pDelete = addButton(this, {82, 556}, 70);
+    pUpdate = addButton(this, {154, 556}, 70);
+    pSave = addButton(this, {226, 556}, 70);
+    pSearch = addButton(this, {298, 556}, 70);
+    BitBtn2 = addButton(this, {370, 556}, 100);
+    helpButton = addButton(this, {610, 556}, 84);
+    closeButton = addButton(this, {700, 556}, 84);
 
     helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
     firstAction = addAction("首F2", Qt::Key_F2, [this] { firstActionExecute(); });
@@ -154,8 +134,6 @@ void TBookstoreForm::buildLayout() {
     quickInsertAction = addAction("快速加入 F11", Qt::Key_F11, [this] { quickInsertActionExecute(); });
     closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
     moveAction = addAction("移動", 0, [this] { moveActionExecute(); });
-    updateAction->setEnabled(false);
-    saveAction->setEnabled(false);
 
     helpAction->bind(helpButton);
     firstAction->bind(pFirst);
@@ -173,64 +151,29 @@ void TBookstoreForm::buildLayout() {
 }
 
 void TBookstoreForm::buildGrids() {
-    subItem->setColCount(issueCols);
-    subItem->setFixedCols(0);
-    subItem->setDefaultColWidth(30);
-    subItem->setColWidth(issueIndexCol, 0);
-    subItem->setRowSelect(true);
-    const char* issueHeads[] = {"期", "共", "租", "留", "次"};
-    for (int c = 0; c < 5; ++c) subItem->setCell(c, 0, issueHeads[c]);
-
-    book->setColCount(copyCols);
-    book->setFixedCols(0);
-    book->setRowSelect(true);
-    const char* copyHeads[] = {"本", "條碼", "租出", "交還", "會號", "會員", "位置", "入貨", "過期", "刪除"};
-    const int copyWidths[] = {25, 100, 50, 50, 70, 150, 30, 70, 0, 0};
-    for (int c = 0; c < copyCols; ++c) {
-        book->setCell(c, 0, copyHeads[c]);
-        book->setColWidth(c, copyWidths[c]);
-    }
-
-    categoryCount->setColCount(2);
-    categoryCount->setFixedCols(0);
-    categoryCount->setRowSelect(true);
-    categoryCount->setCell(0, 0, "總類");
-    categoryCount->setCell(1, 0, "數量");
-
-    cutToHeading(subItem);
-    cutToHeading(book);
-    cutToHeading(categoryCount);
+    for (StringGrid* g : {subItem, book, categoryCount}) g->setRowSelect(true);
+    setUpGrid(subItem, issueColumns, 0);
+    setUpGrid(book, copyColumns, 0);
+    setUpGrid(categoryCount, categoryCountColumns, 0);
 
     book->setCellStyler([this](int col, int row, const CellState& s, CellLook& look) {
-        look.indent = 1;
-        look.textColor = clBlack;
-        if (row < book->fixedRows()) {
-            look.background = book->fixedColor();
-        } else if (book->cell(copyRemovedCol, row) == "1") {
+        styleCell(book, s, look);
+        if (s.fixed) return;
+        if (gridCell(book, CopyCol::Removed, row) == "1") {
             look.background = clRed;
             look.textColor = clWhite;
-        } else if (col == copyReturnCol && book->cell(copyOverdueCol, row) == "1") {
+        } else if (col == colIndex(CopyCol::Return) && gridCell(book, CopyCol::Overdue, row) == "1") {
             look.background = clAqua;
-        } else if (s.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = clWindow;
+            look.textColor = clBlack;
         }
     });
     subItem->setCellStyler([this](int col, int row, const CellState& s, CellLook& look) {
-        look.indent = 1;
-        look.textColor = clBlack;
-        if (row < subItem->fixedRows()) {
-            look.background = subItem->fixedColor();
-        } else if (col == issueHoldsCol && subItem->cell(issueHoldsCol, row) != "0" &&
-                   !subItem->cell(issueHoldsCol, row).empty()) {
+        styleCell(subItem, s, look);
+        if (s.fixed || col != colIndex(IssueCol::Holds)) return;
+        const std::string holds = gridCell(subItem, IssueCol::Holds, row);
+        if (holds != "0" && !holds.empty()) {
             look.background = clAqua;
-        } else if (s.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = clWindow;
+            look.textColor = clBlack;
         }
     });
     subItem->viewport()->installEventFilter(this);
@@ -300,7 +243,53 @@ void TBookstoreForm::FormShow() {
     if (items.select() == 0) openHelpPage("batch.htm");
 }
 
-bool TBookstoreForm::editing() const { return saveAction->isEnabled(); }
+// ----- modes -------------------------------------------------------------------------
+
+void TBookstoreForm::setMode(Mode mode) {
+    mode_ = mode;
+    const bool browsing = mode == Mode::Browsing;
+    for (Action* a : {searchAction, insertAction, quickInsertAction}) a->setEnabled(browsing);
+    batchInsertButton->setEnabled(browsing);
+    saveAction->setEnabled(!browsing);
+    deleteAction->setEnabled(mode == Mode::Updating);
+    moveAction->setEnabled(mode == Mode::Updating);
+    updateAction->setEnabled(browsing && !currentItem.isNull());
+
+    for (Edit* e : {name, publisher, author, deposit, price, coupon, punish, punishCoupon}) {
+        e->setReadOnly(browsing);
+        e->setColor(browsing ? clSilver : clWhite);
+    }
+    category->setEnabled(!browsing);
+    noPanel->setVisible(!browsing);
+    barcodePanel->setVisible(browsing);
+    if (browsing) {
+        showNavigation();
+    } else {
+        navPanel->hide();
+        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(false);
+        no->setEnabled(true);
+        barcode->setEnabled(true);
+    }
+}
+
+// The ends of the name order disable the moves past them.
+void TBookstoreForm::showNavigation() {
+    if (currentItem.isNull()) {
+        dbCursor<Item> any;
+        navPanel->setVisible(any.select() > 0);
+        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
+        return;
+    }
+    kavorCursor<Item> order;
+    order.select("order by name");
+    order.locate(currentItem);
+    const int pos = order.getPosition();
+    navPanel->show();
+    firstAction->setEnabled(pos != 0);
+    prevAction->setEnabled(pos != 0);
+    nextAction->setEnabled(pos != order.getNumberOfRecords() - 1);
+    lastAction->setEnabled(pos != order.getNumberOfRecords() - 1);
+}
 
 // ----- showing a series -----------------------------------------------------------
 
@@ -329,130 +318,32 @@ void TBookstoreForm::showSeries(const Item& item) {
     punish->setText(amountText(item.punish));
     requestNo->setText(intToText(item.requests.length()));
     showIssues(item);
-    updateAction->setEnabled(true);
-
-    if (!currentItem.isNull()) {
-        kavorCursor<Item> order;
-        order.select("order by name");
-        order.locate(currentItem);
-        int pos = order.getPosition();
-        navPanel->show();
-        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
-        if (pos == 0) {
-            firstAction->setEnabled(false);
-            prevAction->setEnabled(false);
-        }
-        if (pos == order.getNumberOfRecords() - 1) {
-            nextAction->setEnabled(false);
-            lastAction->setEnabled(false);
-        }
-    }
+    setMode(mode_);
 }
 
 void TBookstoreForm::showIssues(const Item& item) {
-    const int n = item.subItems.length();
-    subItem->setRowCount(n + 1);
-    subItem->setFixedRows(n > 0 ? 1 : 0);
-
-    std::vector<int> numbers;
-    dbCursor<SubItem> s;
-    for (const auto& ref : item.subItems) numbers.push_back(s.at(ref)->no);
-    std::vector<int> order = issueGridOrder(numbers);
-    for (int row = 1; row <= n; ++row) {
-        int index = order[static_cast<std::size_t>(row - 1)];
-        IssueCounts counts = countIssue(item.subItems[index]);
-        subItem->setCell(0, row, intToText(numbers[static_cast<std::size_t>(index)]));
-        subItem->setCell(1, row, intToText(counts.copies));
-        subItem->setCell(2, row, intToText(counts.lent));
-        subItem->setCell(3, row, intToText(counts.holds));
-        subItem->setCell(4, row, intToText(counts.lendings));
-        subItem->setCell(issueIndexCol, row, intToText(index));
-    }
-    if (n > 0) {
+    layGrid(subItem, issueColumns, issueRows(item));
+    if (item.subItems.length() > 0) {
         selectGridRow(subItem, 1);
-        showCopies(item.subItems[order[0]]);
+        showCopies(issueAtRow(1));
     } else {
-        cutToHeading(book);
+        layGrid(book, copyColumns, std::vector<GridRow<CopyCol>>{});
     }
 }
 
 void TBookstoreForm::showCopies(dbReference<SubItem> issue) {
-    dbCursor<SubItem> s;
-    const std::vector<dbReference<Book>> copies = s.at(issue)->books.vector();
-    const int n = static_cast<int>(copies.size());
-    book->setRowCount(n + 1);
-    book->setFixedRows(n > 0 ? 1 : 0);
-    const double today = kavorTDateTime::today().stamp;
-    dbCursor<Book> b;
-    dbCursor<Lend> l;
-    dbCursor<Member> m;
-    for (int row = 1; row <= n; ++row) {
-        b.at(copies[static_cast<std::size_t>(row - 1)]);
-        book->setCell(0, row, intToText(b->no));
-        book->setCell(1, row, b->barcode);
-        std::string lendDay, returnDay, memberId, memberName, overdue = "0";
-        if (!b->lend.isNull()) {
-            l.at(b->lend);
-            lendDay = formatDayMonth(l->lendDate);
-            returnDay = formatDayMonth(l->returnDate);
-            if (l->member.isNull()) {
-                memberId = "0";
-                memberName = "非會員";
-            } else {
-                m.at(l->member);
-                memberId = intToText(m->id);
-                memberName = m->name;
-            }
-            if (today > l->returnDate.stamp) overdue = "1";
-        }
-        book->setCell(2, row, lendDay);
-        book->setCell(3, row, returnDay);
-        book->setCell(4, row, memberId);
-        book->setCell(5, row, memberName);
-        book->setCell(6, row, intToText(b->position));
-        book->setCell(7, row, formatDate(b->enterDate));
-        book->setCell(copyOverdueCol, row, overdue);
-        book->setCell(copyRemovedCol, row, b->removed ? "1" : "0");
-    }
+    layGrid(book, copyColumns, copyRows(issue, kavorTDateTime::today().stamp));
 }
 
-void TBookstoreForm::showCategoryTotals() {
-    kavorCursor<Category> c;
-    const int n = c.select();
-    categoryCount->setRowCount(n + 1);
-    categoryCount->setFixedRows(n > 0 ? 1 : 0);
-    for (int row = 1; row <= n; ++row) {
-        Category* rec = c.at(row - 1);
-        if (!rec) break;
-        categoryCount->setCell(0, row, rec->name);
-        categoryCount->setCell(1, row, intToText(countCategoryCopies(c.currentId())));
-    }
-}
+void TBookstoreForm::showCategoryTotals() { layGrid(categoryCount, categoryCountColumns, categoryCountRows()); }
 
 void TBookstoreForm::clearSeries() {
     category->setItemIndex(-1);
-    for (Edit* e : {name, publisher, author, deposit, price, coupon, punish, punishCoupon}) {
-        e->setText("");
-        e->setReadOnly(true);
-        e->setColor(clSilver);
-    }
+    for (Edit* e : {name, publisher, author, deposit, price, coupon, punish, punishCoupon}) e->setText("");
     requestNo->setText("0");
-    cutToHeading(subItem);
-    cutToHeading(book);
+    layGrid(subItem, issueColumns, std::vector<GridRow<IssueCol>>{});
+    layGrid(book, copyColumns, std::vector<GridRow<CopyCol>>{});
     quickMode = false;
-}
-
-void TBookstoreForm::setSeriesEditable(bool editable) {
-    for (Edit* e : {name, publisher, author, deposit, price, coupon, punish, punishCoupon}) {
-        e->setReadOnly(!editable);
-        e->setColor(editable ? clWhite : clSilver);
-    }
-    category->setEnabled(editable);
-}
-
-void TBookstoreForm::setCopyEntryShown(bool shown) {
-    noPanel->setVisible(shown);
-    barcodePanel->setVisible(!shown);
 }
 
 // ----- grid rows ----------------------------------------------------------------------
@@ -464,19 +355,11 @@ int TBookstoreForm::issueCount() {
 }
 
 dbReference<SubItem> TBookstoreForm::issueAtRow(int row) {
-    if (currentItem.isNull() || row < 1 || row >= subItem->rowCount()) return {};
-    int index = 0;
-    if (!tryStrToInt(subItem->cell(issueIndexCol, row), index)) return {};
-    dbCursor<Item> c;
-    const auto& issues = c.at(currentItem)->subItems;
-    if (index < 0 || index >= issues.length()) return {};
-    return issues[index];
+    if (currentItem.isNull()) return {};
+    return rowReference<SubItem>(subItem, IssueCol::Id, row);
 }
 
-dbReference<SubItem> TBookstoreForm::selectedIssue() {
-    if (subItem->fixedRows() == 0) return {};
-    return issueAtRow(subItem->row());
-}
+dbReference<SubItem> TBookstoreForm::selectedIssue() { return issueAtRow(subItem->row()); }
 
 dbReference<Book> TBookstoreForm::selectedCopy() {
     auto issue = selectedIssue();
@@ -493,7 +376,7 @@ void TBookstoreForm::selectGridRow(StringGrid* grid, int row) {
     grid->setTopRow(topRowShowing(row, grid->topRow(), grid->visibleRowCount()));
 }
 
-dbReference<Category> TBookstoreForm::chosenCategory() {
+dbReference<Category> TBookstoreForm::chosenCategory() const {
     int index = category->itemIndex();
     if (index < 0) return {};
     kavorCursor<Category> c;
@@ -506,23 +389,15 @@ dbReference<Category> TBookstoreForm::chosenCategory() {
 
 void TBookstoreForm::firstActionExecute() {
     if (editing()) return;
-    saveAction->setEnabled(false);
-    for (Action* a : {searchAction, insertAction, quickInsertAction}) a->setEnabled(true);
-    batchInsertButton->setEnabled(true);
-    category->setEnabled(false);
     kavorCursor<Item> order;
     if (order.select("order by name") > 0) {
         currentItem = order.currentId();
         showSeries(currentItem);
-        navPanel->show();
     } else {
-        navPanel->hide();
         currentItem = {};
-        updateAction->setEnabled(false);
         clearSeries();
+        setMode(Mode::Browsing);
     }
-    deleteAction->setEnabled(false);
-    moveAction->setEnabled(false);
 }
 
 void TBookstoreForm::prevActionExecute() { showNeighbour(false); }
@@ -556,10 +431,13 @@ void TBookstoreForm::lastActionExecute() {
 
 void TBookstoreForm::searchActionExecute() {
     if (editing()) return;
-    auto* picker = new TSearchBookForm(this);
-    int result = picker->ShowModal();
-    dbReference<Item> chosen = picker->items.currentId();
-    delete picker;
+    dbReference<Item> chosen;
+    int result = mrCancel;
+    {
+        TSearchBookForm picker(this);
+        result = picker.ShowModal();
+        chosen = picker.items.currentId();
+    }
     if (result == mrOk) {
         if (chosen.isNull()) return;
         currentItem = chosen;
@@ -591,12 +469,12 @@ void TBookstoreForm::barcodeSearchKeyDown() {
     currentItem = s->item;
     showSeries(currentItem);
     for (int row = 1; row < subItem->rowCount(); ++row) {
-        if (subItem->cell(0, row) != issueNo) continue;
+        if (gridCell(subItem, IssueCol::No, row) != issueNo) continue;
         selectGridRow(subItem, row);
         showCopies(issueAtRow(row));
     }
     for (int row = 1; row < book->rowCount(); ++row)
-        if (book->cell(0, row) == copyNo) selectGridRow(book, row);
+        if (gridCell(book, CopyCol::No, row) == copyNo) selectGridRow(book, row);
     barcodeSearch->setText("");
     barcodeSearch->setFocus();
 }
@@ -608,16 +486,8 @@ void TBookstoreForm::helpActionExecute() { openHelpPage("bookstore.htm"); }
 void TBookstoreForm::closeActionExecute() { closeForm(); }
 
 void TBookstoreForm::backToBrowsing() {
-    saveAction->setEnabled(false);
+    mode_ = Mode::Browsing;
     firstActionExecute();
-    insertAction->setEnabled(true);
-    quickInsertAction->setEnabled(true);
-    batchInsertButton->setEnabled(true);
-    deleteAction->setEnabled(false);
-    moveAction->setEnabled(false);
-    setCopyEntryShown(false);
-    setSeriesEditable(false);
-    searchAction->setEnabled(true);
 }
 
 void TBookstoreForm::writeCaptions() {

@@ -9,6 +9,14 @@
 //   if (form.loadCategories()) form.ShowModal();
 //
 // Constructing it inserts the captions record when there is none (no commit).
+//
+// Files: BookstoreForm.cpp (layout, modes, showing and browsing),
+// BookstoreFormEntry.cpp (series entry and save), BookstoreFormCopies.cpp
+// (copy entry and copy edits), BookstoreFormDelete.cpp (delete and move),
+// BookstoreFormLists.cpp (the list windows), BookstoreFormBatch.cpp; the
+// rules they call are in CatalogueRules.h.
+#include "catalogue/CatalogueRules.h"
+
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/StringGrid.h"
@@ -24,7 +32,17 @@ class TBookstoreForm : public Form {
     Q_OBJECT
 
 public:
+    enum class Mode {
+        Browsing,   // read-only series, navigation in name order
+        Inserting,  // a new series (F6, F11)
+        Updating,   // the shown series is changed (F8)
+    };
+
     explicit TBookstoreForm(QWidget* owner = nullptr);
+
+    Mode mode() const { return mode_; }
+    // The series fields as typed.
+    SeriesInput read() const;
 
     // Fills the category list; false (after "請先到系統加入類別.") when there is none.
     bool loadCategories();
@@ -120,10 +138,11 @@ private:
     void connectEvents();
     void connectFieldChain();
 
-    bool editing() const;
-    // The eight series fields and the category list: editable or not.
-    void setSeriesEditable(bool editable);
-    void setCopyEntryShown(bool shown);
+    // Which actions are enabled and which panels show, by the mode; in
+    // browsing, the navigation by the shown series' place in name order.
+    void setMode(Mode mode);
+    bool editing() const { return mode_ != Mode::Browsing; }
+    void showNavigation();
     void backToBrowsing();
     // Shows the current series again while it is edited, keeping what was
     // typed into the series fields and the edit's commands.
@@ -142,7 +161,6 @@ private:
     void barcodeSearchKeyDown();
     // Delete and move.
     void deleteSeries();
-    void returnToFirstSeries();
 
     // The lists of the grids.
     void bookDblClick();
@@ -159,11 +177,12 @@ private:
     dbReference<Book> selectedCopy();
     int issueCount();
     void selectGridRow(StringGrid* grid, int row);
-    dbReference<Category> chosenCategory();
+    dbReference<Category> chosenCategory() const;
     // The cell of the grid at the last mouse position on it.
     GridCoord pointerCell(StringGrid* grid) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    Mode mode_ = Mode::Browsing;
     QPoint subItemPointer_{-1, -1};
     QPoint bookPointer_{-1, -1};
 };

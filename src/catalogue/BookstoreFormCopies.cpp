@@ -6,11 +6,12 @@
 #include "common/Dialogs.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
+#include "platform/forms/GridColumns.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
 namespace {
-constexpr int copyEnterDateCol = 7;
+// Issue numbers are stored in two bytes.
 constexpr int maxIssueNo = 32767;
 }  // namespace
 
@@ -81,12 +82,13 @@ void TBookstoreForm::addCopyFromEntry() {
     int row = 0;
     if (subItem->fixedRows() > 0)
         for (int r = 1; r < subItem->rowCount() && row == 0; ++r)
-            if (subItem->cell(0, r) == numberText) row = r;
+            if (gridCell(subItem, IssueCol::No, r) == numberText) row = r;
 
     if (row > 0) {
         auto issue = issueAtRow(row);
         addCopy(issue, text, position);
-        subItem->setCell(1, row, intToText(strToInt(subItem->cell(1, row)) + 1));
+        const int copies = strToInt(gridCell(subItem, IssueCol::Copies, row));
+        subItem->setCell(colIndex(IssueCol::Copies), row, intToText(copies + 1));
         afterCopy();
         selectGridRow(subItem, row);
         showCopies(issue);
@@ -114,7 +116,7 @@ void TBookstoreForm::editCopy(int col) {
     if (copy.isNull()) return;
     dbCursor<Book> b(dbCursorForUpdate);
     b.at(copy);
-    if (col == copyEnterDateCol) {
+    if (col == colIndex(CopyCol::Entered)) {
         std::string text = formatDate(b->enterDate);
         if (!askText("輸入入貨日期:", text, this)) return;
         kavorTDateTime entered = parseDateTimeText(text);

@@ -8,11 +8,10 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/GridColumns.h"
 #include "platform/text/Convert.h"
 
 namespace {
-constexpr int copyRemovedCol = 9;
-
 template <class T>
 void removeRecord(dbReference<T> ref) {
     dbCursor<T> c(dbCursorForUpdate);
@@ -20,10 +19,10 @@ void removeRecord(dbReference<T> ref) {
     c.remove();
 }
 
-void addToCell(StringGrid* grid, int col, int row, int delta) {
+void addToCopies(StringGrid* grid, int row, int delta) {
     int value = 0;
-    tryStrToInt(grid->cell(col, row), value);
-    grid->setCell(col, row, intToText(value + delta));
+    tryStrToInt(gridCell(grid, IssueCol::Copies, row), value);
+    grid->setCell(colIndex(IssueCol::Copies), row, intToText(value + delta));
 }
 }  // namespace
 
@@ -35,19 +34,14 @@ void TBookstoreForm::reshowWhileEditing() {
     showSeries(currentItem);
     for (int i = 0; i < 8; ++i) fields[i]->setText(typed[i]);
     category->setItemIndex(chosen);
-    setSeriesEditable(true);
-    navPanel->hide();
-    updateAction->setEnabled(false);
 }
-
-void TBookstoreForm::returnToFirstSeries() { backToBrowsing(); }
 
 void TBookstoreForm::deleteSeries() {
     if (!askYesNo("刪除整個系列嗎?  ", this)) return;
     removeRecord(currentItem);
     currentItem = {};
     database.commit();
-    returnToFirstSeries();
+    backToBrowsing();
 }
 
 void TBookstoreForm::deleteActionExecute() {
@@ -73,8 +67,8 @@ void TBookstoreForm::deleteActionExecute() {
         b.at(copy);
         b->removed = false;
         b.update();
-        book->setCell(copyRemovedCol, copyRow, "0");
-        addToCell(subItem, 1, issueRow, 1);
+        book->setCell(colIndex(CopyCol::Removed), copyRow, "0");
+        addToCopies(subItem, issueRow, 1);
         return;
     }
     if (!b->lend.isNull()) {
@@ -97,17 +91,19 @@ void TBookstoreForm::deleteActionExecute() {
     b.at(copy);
     b->removed = true;
     b.update();
-    book->setCell(copyRemovedCol, copyRow, "1");
-    addToCell(subItem, 1, issueRow, -1);
+    book->setCell(colIndex(CopyCol::Removed), copyRow, "1");
+    addToCopies(subItem, issueRow, -1);
 }
 
 void TBookstoreForm::moveActionExecute() {
-    auto* picker = new TSearchBookForm(this);
-    // Only a choice here: an import would commit the edit in progress.
-    picker->actionPanel->hide();
-    const int result = picker->ShowModal();
-    const dbReference<Item> target = picker->items.currentId();
-    delete picker;
+    int result = mrCancel;
+    dbReference<Item> target;
+    {
+        // Only a choice here: an import would commit the edit in progress.
+        TSearchBookForm picker(this, TSearchBookForm::Use::ChooseOnly);
+        result = picker.ShowModal();
+        target = picker.items.currentId();
+    }
     if (result != mrOk || currentItem.isNull() || !editing()) return;
     if (issueCount() == 0) {
         showMessageBox("沒有資料.", this);
@@ -132,7 +128,7 @@ void TBookstoreForm::moveActionExecute() {
         removeRecord(currentItem);
         currentItem = {};
         database.commit();
-        returnToFirstSeries();
+        backToBrowsing();
         return;
     }
 

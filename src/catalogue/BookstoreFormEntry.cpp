@@ -6,6 +6,7 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/GridColumns.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -18,103 +19,58 @@ void focusAndSelect(Edit* e) {
 }  // namespace
 
 void TBookstoreForm::insertActionExecute() {
-    quickInsertAction->setEnabled(false);
-    batchInsertButton->setEnabled(false);
-    insertAction->setEnabled(false);
-    searchAction->setEnabled(false);
-    saveAction->setEnabled(true);
-
     for (Edit* e : {name, author, publisher, no, barcode, deposit, price, coupon, punishCoupon, punish}) e->setText("");
     requestNo->setText("0");
-    subItem->setRowCount(1);
-    subItem->setFixedRows(0);
-    book->setRowCount(1);
-    book->setFixedRows(0);
-    setCopyEntryShown(true);
-    navPanel->hide();
-    setSeriesEditable(true);
-    no->setEnabled(true);
+    layGrid(subItem, issueColumns, std::vector<GridRow<IssueCol>>{});
+    layGrid(book, copyColumns, std::vector<GridRow<CopyCol>>{});
 
     Item rec;
     currentItem = insert(rec);
+    setMode(Mode::Inserting);
 
     // A new series starts with the prices of the category shown before.
     if (category->itemIndex() >= 0) categoryChange();
-
-    updateAction->setEnabled(false);
-    moveAction->setEnabled(false);
-    no->setEnabled(true);
-    barcode->setEnabled(true);
     category->setFocus();
 }
 
 void TBookstoreForm::updateActionExecute() {
     if (currentItem.isNull()) return;
-    setCopyEntryShown(true);
-    saveAction->setEnabled(true);
-    deleteAction->setEnabled(true);
-    moveAction->setEnabled(true);
-    searchAction->setEnabled(false);
-    insertAction->setEnabled(false);
-    quickInsertAction->setEnabled(false);
-    batchInsertButton->setEnabled(false);
-    navPanel->hide();
-    setSeriesEditable(true);
-    no->setEnabled(true);
+    setMode(Mode::Updating);
     no->setFocus();
-    updateAction->setEnabled(false);
+}
+
+SeriesInput TBookstoreForm::read() const {
+    SeriesInput in;
+    in.item = currentItem;
+    in.category = chosenCategory();
+    in.name = name->text();
+    in.publisher = publisher->text();
+    in.author = author->text();
+    in.deposit = deposit->text();
+    in.price = price->text();
+    in.coupon = coupon->text();
+    in.punishCoupon = punishCoupon->text();
+    in.punish = punish->text();
+    return in;
 }
 
 void TBookstoreForm::saveActionExecute() {
-    if (currentItem.isNull()) {
-        showMessageBox("錯誤.", this);
-        category->setFocus();
-        return;
-    }
-    double values[5];
-    Edit* fields[5] = {deposit, price, coupon, punishCoupon, punish};
-    for (int i = 0; i < 5; ++i) {
-        if (!tryStrToFloat(fields[i]->text(), values[i])) {
-            showMessageBox("請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值.", this);
-            category->setFocus();
-            return;
-        }
-    }
-    // A series without a category would be lost to every category list.
-    dbReference<Category> chosen = chosenCategory();
-    if (chosen.isNull()) {
-        showMessageBox("請選擇類別.", this);
-        category->setFocus();
-        return;
-    }
-
+    const SeriesInput in = read();
     dbCursor<Item> c(dbCursorForUpdate);
+    const SeriesSave save = seriesToSave(in, in.item.isNull() ? Item{} : *c.at(in.item));
+    if (!save.message.empty()) {
+        showMessageBox(save.message, this);
+        category->setFocus();
+        return;
+    }
     c.at(currentItem);
-    c->category = chosen;
-    kavorBuffer buffer;
-    c->name = buffer.add(name->text());
-    c->publisher = buffer.add(publisher->text());
-    c->author = buffer.add(author->text());
-    c->deposit = static_cast<real4>(values[0]);
-    c->price = static_cast<real4>(values[1]);
-    c->coupon = static_cast<real4>(values[2]);
-    c->punishCoupon = static_cast<real4>(values[3]);
-    c->punish = static_cast<real4>(values[4]);
+    *c = save.record;
     c.update();
-    showSeries(currentItem);
-    updateAction->setEnabled(true);
     showCategoryTotals();
     database.commit();
 
-    setCopyEntryShown(false);
-    saveAction->setEnabled(false);
-    insertAction->setEnabled(true);
-    quickInsertAction->setEnabled(true);
-    batchInsertButton->setEnabled(true);
-    deleteAction->setEnabled(false);
-    moveAction->setEnabled(false);
-    setSeriesEditable(false);
-    searchAction->setEnabled(true);
+    setMode(Mode::Browsing);
+    showSeries(currentItem);
     barcodeSearch->setFocus();
     barcodeSearch->selectAll();
 }

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueRules.h"
 
 #include "common/HoldQueue.h"
+#include "common/Money.h"
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -30,6 +31,119 @@ IssueCounts countIssue(dbReference<SubItem> issue) {
         c.lendings += b->lendHistorys.length();
     }
     return c;
+}
+
+std::vector<GridRow<IssueCol>> issueRows(const Item& item) {
+    std::vector<int> numbers;
+    dbCursor<SubItem> s;
+    for (const auto& ref : item.subItems) numbers.push_back(s.at(ref)->no);
+    std::vector<GridRow<IssueCol>> rows;
+    for (int index : issueGridOrder(numbers)) {
+        const dbReference<SubItem> issue = item.subItems[index];
+        const IssueCounts counts = countIssue(issue);
+        GridRow<IssueCol> row;
+        row[IssueCol::No] = intToText(numbers[static_cast<std::size_t>(index)]);
+        row[IssueCol::Copies] = intToText(counts.copies);
+        row[IssueCol::Lent] = intToText(counts.lent);
+        row[IssueCol::Holds] = intToText(counts.holds);
+        row[IssueCol::Lendings] = intToText(counts.lendings);
+        row[IssueCol::Id] = std::to_string(issue.getOid());
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The member columns of a list row: number and name, or "-" / "非會員".
+template <class Col>
+void setMemberCells(GridRow<Col>& row, dbReference<Member> member) {
+    if (member.isNull()) {
+        row[Col::MemberId] = "-";
+        row[Col::MemberName] = "非會員";
+        return;
+    }
+    dbCursor<Member> m;
+    m.at(member);
+    row[Col::MemberId] = intToText(m->id);
+    row[Col::MemberName] = m->name;
+}
+
+std::vector<GridRow<CopyCol>> copyRows(dbReference<SubItem> issue, double today) {
+    std::vector<GridRow<CopyCol>> rows;
+    dbCursor<SubItem> s;
+    dbCursor<Book> b;
+    dbCursor<Lend> l;
+    dbCursor<Member> m;
+    for (const auto& ref : s.at(issue)->books.vector()) {
+        b.at(ref);
+        GridRow<CopyCol> row;
+        row[CopyCol::No] = intToText(b->no);
+        row[CopyCol::Barcode] = b->barcode;
+        row[CopyCol::Overdue] = "0";
+        if (!b->lend.isNull()) {
+            l.at(b->lend);
+            row[CopyCol::Lent] = formatDayMonth(l->lendDate);
+            row[CopyCol::Return] = formatDayMonth(l->returnDate);
+            // The copy grid shows a lending without a member as member 0.
+            if (l->member.isNull()) {
+                row[CopyCol::MemberId] = "0";
+                row[CopyCol::MemberName] = "非會員";
+            } else {
+                m.at(l->member);
+                row[CopyCol::MemberId] = intToText(m->id);
+                row[CopyCol::MemberName] = m->name;
+            }
+            if (today > l->returnDate.stamp) row[CopyCol::Overdue] = "1";
+        }
+        row[CopyCol::Position] = intToText(b->position);
+        row[CopyCol::Entered] = formatDate(b->enterDate);
+        row[CopyCol::Removed] = b->removed ? "1" : "0";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<CategoryCountCol>> categoryCountRows() {
+    std::vector<GridRow<CategoryCountCol>> rows;
+    dbCursor<Category> c;
+    if (c.select() == 0) return rows;
+    do {
+        GridRow<CategoryCountCol> row;
+        row[CategoryCountCol::Name] = c->name;
+        row[CategoryCountCol::Copies] = intToText(countCategoryCopies(c.currentId()));
+        rows.push_back(row);
+    } while (c.next());
+    return rows;
+}
+
+SeriesSave seriesToSave(const SeriesInput& in, const Item& stored) {
+    SeriesSave save{{}, stored};
+    if (in.item.isNull()) {
+        save.message = "錯誤.";
+        return save;
+    }
+    double amounts[5];
+    const std::string* texts[5] = {&in.deposit, &in.price, &in.coupon, &in.punishCoupon, &in.punish};
+    for (int i = 0; i < 5; ++i)
+        if (!tryStrToFloat(*texts[i], amounts[i])) {
+            save.message = "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值.";
+            return save;
+        }
+    // A series without a category would be lost to every category list.
+    if (in.category.isNull()) {
+        save.message = "請選擇類別.";
+        return save;
+    }
+    Item& r = save.record;
+    r.category = in.category;
+    r.name = in.name;
+    r.publisher = in.publisher;
+    r.author = in.author;
+    r.deposit = static_cast<real4>(amounts[0]);
+    r.price = static_cast<real4>(amounts[1]);
+    r.coupon = static_cast<real4>(amounts[2]);
+    r.punishCoupon = static_cast<real4>(amounts[3]);
+    r.punish = static_cast<real4>(amounts[4]);
+    return save;
 }
 
 int countCategoryCopies(dbReference<Category> category) {
@@ -196,6 +310,60 @@ std::vector<IssueLending> issueLendings(dbReference<SubItem> issue) {
     std::stable_sort(out.begin(), out.end(),
                      [](const IssueLending& a, const IssueLending& b) { return a.lendDate > b.lendDate; });
     return out;
+}
+
+std::vector<GridRow<CopyLendingCol>> copyLendingRows(dbReference<Book> copy) {
+    std::vector<GridRow<CopyLendingCol>> rows;
+    dbCursor<Book> b;
+    dbCursor<LendHistory> h;
+    for (const auto& ref : b.at(copy)->lendHistorys.vector()) {
+        h.at(ref);
+        GridRow<CopyLendingCol> row;
+        setMemberCells(row, h->member);
+        row[CopyLendingCol::LendDate] = formatDate(h->lendDate);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<IssueHoldCol>> issueHoldRows(dbReference<SubItem> issue) {
+    std::vector<GridRow<IssueHoldCol>> rows;
+    dbCursor<SubItem> s;
+    dbCursor<Hold> h;
+    for (const auto& ref : s.at(issue)->holds.vector()) {
+        h.at(ref);
+        GridRow<IssueHoldCol> row;
+        setMemberCells(row, h->member);
+        row[IssueHoldCol::Position] = intToText(h->position);
+        row[IssueHoldCol::HoldDate] = formatDate(h->holdDate);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+IssueLendingList issueLendingList(const std::vector<IssueLending>& lendings, double from, double to) {
+    IssueLendingList list;
+    for (const IssueLending& l : lendings) {
+        if (l.lendDate.stamp < from || l.lendDate.stamp > to) continue;
+        GridRow<IssueLendingCol> row;
+        setMemberCells(row, l.member);
+        row[IssueLendingCol::LendDate] = formatDate(l.lendDate);
+        row[IssueLendingCol::Price] = amountText(l.price);
+        row[IssueLendingCol::Coupon] = amountText(l.coupon);
+        row[IssueLendingCol::Punish] = amountText(l.punish);
+        row[IssueLendingCol::PunishCoupon] = amountText(l.punishCoupon);
+        list.rows.push_back(row);
+        list.money += l.price + l.punish;
+        list.coupons += l.coupon + l.punishCoupon;
+    }
+    return list;
+}
+
+std::string issueHeading(dbReference<SubItem> issue) {
+    dbCursor<SubItem> s;
+    dbCursor<Item> i;
+    s.at(issue);
+    return i.at(s->item)->name + "第" + intToText(s->no);
 }
 
 kavorTDateTime parseDateTimeText(const std::string& text) {

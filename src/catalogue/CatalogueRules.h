@@ -1,13 +1,36 @@
 #pragma once
-// The catalogue's rules, without widgets: the issue order, copy numbers,
-// adding copies and issues, moving copies and issues between series, the
-// batch insert and the lendings of an issue. None of them commits.
+// The catalogue's rules, without widgets: the rows of the screen's grids and
+// lists, the series save, copy numbers, adding copies and issues, moving
+// copies and issues between series, the batch insert and the lendings of an
+// issue. None of them commits.
 #include "data/Records.h"
+#include "platform/forms/GridRows.h"
 
 #include <string>
 #include <vector>
 
 // ----- what the grids show ---------------------------------------------------
+
+// The issues of the shown series; Id keeps the issue's object id.
+enum class IssueCol { No, Copies, Lent, Holds, Lendings, Id, Count };
+inline constexpr GridColumns<IssueCol> issueColumns{
+    {{"期", 30}, {"共", 30}, {"租", 30}, {"留", 30}, {"次", 30}, {"", 0}}};
+// The series' issues in grid order (see issueGridOrder) with their counts.
+std::vector<GridRow<IssueCol>> issueRows(const Item& item);
+
+// The copies of the chosen issue, in the issue's order; Overdue and Removed
+// ("1" or "0") only colour the row.
+enum class CopyCol { No, Barcode, Lent, Return, MemberId, MemberName, Position, Entered, Overdue, Removed, Count };
+inline constexpr GridColumns<CopyCol> copyColumns{{{"本", 25}, {"條碼", 100}, {"租出", 50}, {"交還", 50},
+                                                   {"會號", 70}, {"會員", 150}, {"位置", 30}, {"入貨", 70},
+                                                   {"過期", 0}, {"刪除", 0}}};
+// `today` decides which lent copies are overdue.
+std::vector<GridRow<CopyCol>> copyRows(dbReference<SubItem> issue, double today);
+
+// Every category with its number of copies.
+enum class CategoryCountCol { Name, Copies, Count };
+inline constexpr GridColumns<CategoryCountCol> categoryCountColumns{{{"總類", 64}, {"數量", 64}}};
+std::vector<GridRow<CategoryCountCol>> categoryCountRows();
 
 // Indices into a series' issue list in the issue grid's order: numbers from
 // the highest down; equal numbers keep their list order.
@@ -23,6 +46,23 @@ IssueCounts countIssue(dbReference<SubItem> issue);
 
 // Copies of every series of the category, removed ones included.
 int countCategoryCopies(dbReference<Category> category);
+
+// ----- the series save ---------------------------------------------------------
+
+// The series fields as typed (amounts as their texts).
+struct SeriesInput {
+    dbReference<Item> item;
+    dbReference<Category> category;
+    std::string name, publisher, author;
+    std::string deposit, price, coupon, punishCoupon, punish;
+};
+
+struct SeriesSave {
+    std::string message;  // the refusal; "" when the record may be stored
+    Item record;          // `stored` with the typed values
+};
+// What F9 stores over `stored`, or why it refuses.
+SeriesSave seriesToSave(const SeriesInput& in, const Item& stored);
 
 // The top row that brings `row` into view (the grid's top row otherwise).
 int topRowShowing(int row, int topRow, int visibleRows);
@@ -93,6 +133,34 @@ struct IssueLending {
 // Every finished lending of the issue's copies, newest first; equal dates keep
 // the order of the copies and of each copy's history.
 std::vector<IssueLending> issueLendings(dbReference<SubItem> issue);
+
+// ----- the list windows of the grids ----------------------------------------------
+
+// A copy's lending history, in the order it was kept.
+enum class CopyLendingCol { MemberId, MemberName, LendDate, Count };
+inline constexpr GridColumns<CopyLendingCol> copyLendingColumns{{{"會員編號", 100}, {"會員名稱", 400}, {"租日", 90}}};
+std::vector<GridRow<CopyLendingCol>> copyLendingRows(dbReference<Book> copy);
+
+// An issue's holds, in queue order.
+enum class IssueHoldCol { MemberId, MemberName, Position, HoldDate, Count };
+inline constexpr GridColumns<IssueHoldCol> issueHoldColumns{
+    {{"會員編號", 100}, {"會員名稱", 350}, {"位置", 50}, {"日期", 90}}};
+std::vector<GridRow<IssueHoldCol>> issueHoldRows(dbReference<SubItem> issue);
+
+// An issue's lendings in a period (both ends included), with the totals.
+enum class IssueLendingCol { MemberId, MemberName, LendDate, Price, Coupon, Punish, PunishCoupon, Count };
+inline constexpr GridColumns<IssueLendingCol> issueLendingColumns{{{"會員編號", 100}, {"會員名稱", 300},
+                                                                   {"租日", 90}, {"租金", 50}, {"套票", 50},
+                                                                   {"罰款", 50}, {"罰票", 50}}};
+struct IssueLendingList {
+    std::vector<GridRow<IssueLendingCol>> rows;
+    float money = 0;    // rents and fines
+    float coupons = 0;  // coupons and fine coupons
+};
+IssueLendingList issueLendingList(const std::vector<IssueLending>& lendings, double from, double to);
+
+// The heading of every list of an issue: "<series>第<issue>".
+std::string issueHeading(dbReference<SubItem> issue);
 
 // ----- texts ---------------------------------------------------------------------
 

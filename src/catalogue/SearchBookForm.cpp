@@ -18,7 +18,7 @@ bool hasText(const std::string& text) { return !trimText(text).empty(); }
 
 }  // namespace
 
-TSearchBookForm::TSearchBookForm(QWidget* owner) : Form(owner) {
+TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     setCaption("貨庫列表");
     resize(800, 600);
 
@@ -49,6 +49,7 @@ TSearchBookForm::TSearchBookForm(QWidget* owner) : Form(owner) {
     StatusBar1->addPanel(50);
 
     actionPanel = new QWidget(this);
+    actionPanel->setVisible(use == Use::Full);
     ProgressBar1 = new ProgressBar(this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->hide();

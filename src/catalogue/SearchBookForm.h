@@ -9,8 +9,9 @@
 //   }
 //
 // mrYes means copies were imported and committed; mrCancel that nothing was
-// chosen. A counter that keeps a picker for its whole life hides its
-// actionPanel: the picker then answers only F1 and F12 of its actions.
+// chosen. A picker made to choose only (a counter's, kept for its whole life,
+// or one opened in the middle of an edit) shows no actionPanel and answers
+// only F1 and F12 of its actions.
 #include "catalogue/BookLists.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
@@ -28,7 +29,9 @@ class TSearchBookForm : public Form {
     Q_OBJECT
 
 public:
-    explicit TSearchBookForm(QWidget* owner = nullptr);
+    enum class Use { Full, ChooseOnly };
+
+    explicit TSearchBookForm(QWidget* owner = nullptr, Use use = Use::Full);
     ~TSearchBookForm() override;
 
     // The listed series in grid order; after OK it stands on the chosen one.

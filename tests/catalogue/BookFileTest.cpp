@@ -232,7 +232,7 @@ TEST_F(SeriesCopies, ImportCreatesSeriesIssuesAndCopiesAndCommits) {
     EXPECT_EQ(f.ShowModal(), mrYes);
     script.verifyAllShown();
     // The picker searched again with its category: the series of 漫畫.
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"火影忍者", "空條碼"}));
+    EXPECT_EQ(gridColumn(f.grid, "名稱"), (std::vector<std::string>{"火影忍者", "空條碼"}));
 
     database.rollback();  // the import committed
     dbCursor<Item> item;

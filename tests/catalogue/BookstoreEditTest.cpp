@@ -10,21 +10,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-template <class T>
-std::vector<oid_t> oids(const dbArray<dbReference<T>>& a) {
-    std::vector<oid_t> v;
-    for (const auto& r : a) v.push_back(r.getOid());
-    return v;
-}
-
-std::vector<std::string> gridRow(StringGrid* g, int row) {
-    std::vector<std::string> out;
-    for (int c = 0; c < g->colCount(); ++c) out.push_back(g->cell(c, row));
-    return out;
-}
-}  // namespace
-
 class CatalogueEdit : public BookstoreTest {
 protected:
     // The picker answered with the target series chosen.
@@ -45,7 +30,7 @@ protected:
 };
 
 TEST_F(CatalogueEdit, MarkRemovedThenUndelete) {
-    auto item = series("柯南", comics);
+    auto item = addItem("柯南", comics);
     auto issue = addSubItem(item, 7);
     addCopy(issue, "K71", 3);
     auto second = addCopy(issue, "K72", 3);
@@ -59,20 +44,20 @@ TEST_F(CatalogueEdit, MarkRemovedThenUndelete) {
     script.expectQuestion("永久刪除嗎?  ", false);
     pressKey(f.get(), Qt::Key_F7);
     EXPECT_TRUE(record(second).removed);
-    EXPECT_EQ(f->subItem->cell(1, 1), "1");
+    EXPECT_EQ(gridCell(f->subItem, IssueCol::Copies, 1), "1");
     EXPECT_EQ(f->book->cellLook(1, 2).background, clRed);
-    EXPECT_EQ(column(f->categoryCount, 1), (std::vector<std::string>{"2", "0"}));
+    EXPECT_EQ(gridColumn(f->categoryCount, CategoryCountCol::Copies), (std::vector<std::string>{"2", "0"}));
 
     script.expectQuestion("取消刪除第7期第2貨品嗎?  ", true);
     pressKey(f.get(), Qt::Key_F7);
     script.verifyAllShown();
     EXPECT_FALSE(record(second).removed);
-    EXPECT_EQ(f->subItem->cell(1, 1), "2");
+    EXPECT_EQ(gridCell(f->subItem, IssueCol::Copies, 1), "2");
     EXPECT_NE(f->book->cellLook(1, 2).background, clRed);
 }
 
 TEST_F(CatalogueEdit, DeleteForGoodTakesHoldsAndHistoryAndRefusesLentCopies) {
-    auto item = series("海賊王", comics);
+    auto item = addItem("海賊王", comics);
     auto member = addMember(12, "陳大文");
     auto four = addSubItem(item, 4);
     auto three = addSubItem(item, 3);
@@ -86,7 +71,7 @@ TEST_F(CatalogueEdit, DeleteForGoodTakesHoldsAndHistoryAndRefusesLentCopies) {
     database.commit();
     auto f = openScreen();
     pressKey(f.get(), Qt::Key_F8);
-    ASSERT_EQ(column(f->subItem, 0), (std::vector<std::string>{"4", "3"}));
+    ASSERT_EQ(gridColumn(f->subItem, IssueCol::No), (std::vector<std::string>{"4", "3"}));
 
     ModalScript script;
     clickCell(f->subItem, 0, 2);
@@ -94,13 +79,13 @@ TEST_F(CatalogueEdit, DeleteForGoodTakesHoldsAndHistoryAndRefusesLentCopies) {
     script.expectQuestion("刪除第3期第1貨品嗎?  ", true);
     script.expectQuestion("永久刪除嗎?  ", true);
     pressKey(f.get(), Qt::Key_F7);
-    EXPECT_EQ(column(f->subItem, 0), std::vector<std::string>{"4"});
+    EXPECT_EQ(gridColumn(f->subItem, IssueCol::No), std::vector<std::string>{"4"});
     EXPECT_EQ(count<Hold>(), 0);
     EXPECT_EQ(count<SubItem>(), 1);
     EXPECT_TRUE(f->saveAction->isEnabled());  // still changing the series
     EXPECT_FALSE(f->name->isReadOnly());
 
-    EXPECT_EQ(f->subItem->cell(4, 1), "1");
+    EXPECT_EQ(gridCell(f->subItem, IssueCol::Lendings, 1), "1");
     clickCell(f->book, 0, 2);
     script.expectMessage("不能刪除.");
     pressKey(f.get(), Qt::Key_F7);
@@ -109,18 +94,18 @@ TEST_F(CatalogueEdit, DeleteForGoodTakesHoldsAndHistoryAndRefusesLentCopies) {
     script.expectQuestion("永久刪除嗎?  ", true);
     pressKey(f.get(), Qt::Key_F7);
     script.verifyAllShown();
-    EXPECT_EQ(f->subItem->cell(4, 1), "0");
+    EXPECT_EQ(gridCell(f->subItem, IssueCol::Lendings, 1), "0");
     EXPECT_EQ(f->subItem->row(), 1);
-    EXPECT_EQ(column(f->book, 1), (std::vector<std::string>{"S42", "S43"}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::Barcode), (std::vector<std::string>{"S42", "S43"}));
     EXPECT_EQ(count<LendHistory>(), 0);
     EXPECT_EQ(count<Lend>(), 1);
 }
 
 TEST_F(CatalogueEdit, DeletingASeriesWithoutIssuesCommitsTheWholeEdit) {
-    auto first = series("一", comics);
-    auto empty = series("二", comics);
+    auto first = addItem("一", comics);
+    auto empty = addItem("二", comics);
     auto moved = addBook(addSubItem(first, 1), "M1");
-    auto other = series("三", comics);
+    auto other = addItem("三", comics);
     addBook(addSubItem(other, 1), "M2");
     database.commit();
     auto f = openScreen();
@@ -151,8 +136,8 @@ TEST_F(CatalogueEdit, DeletingASeriesWithoutIssuesCommitsTheWholeEdit) {
 }
 
 TEST_F(CatalogueEdit, MoveRefusesAnEmptySourceAndTheSameSeries) {
-    auto empty = series("一", comics);
-    auto full = series("二", comics);
+    auto empty = addItem("一", comics);
+    auto full = addItem("二", comics);
     addCopy(addSubItem(full, 1), "F1", 3);
     addCopy(addSubItem(full, 2), "F2", 3);
     database.commit();
@@ -183,8 +168,8 @@ TEST_F(CatalogueEdit, MoveRefusesAnEmptySourceAndTheSameSeries) {
 }
 
 TEST_F(CatalogueEdit, MovedCopyJoinsTheTargetIssueOfItsNumber) {
-    auto source = series("一", comics);
-    auto target = series("二", comics);
+    auto source = addItem("一", comics);
+    auto target = addItem("二", comics);
     auto alone = addCopy(addSubItem(source, 5), "S5", 3);
     addCopy(addSubItem(source, 6), "S6", 3);
     auto targetFive = addSubItem(target, 5);
@@ -194,14 +179,14 @@ TEST_F(CatalogueEdit, MovedCopyJoinsTheTargetIssueOfItsNumber) {
     auto f = openScreen();
     pressKey(f.get(), Qt::Key_F8);
     clickCell(f->subItem, 0, 2);
-    ASSERT_EQ(f->subItem->cell(0, 2), "5");
+    ASSERT_EQ(gridCell(f->subItem, IssueCol::No, 2), "5");
 
     ModalScript script;
     pickSeries(script, target);
     script.expectQuestion("移動第5期第1貨品到 '二' 嗎?", true);
     f->moveAction->execute();
     script.verifyAllShown();
-    EXPECT_EQ(column(f->subItem, 0), std::vector<std::string>{"6"});
+    EXPECT_EQ(gridColumn(f->subItem, IssueCol::No), std::vector<std::string>{"6"});
     EXPECT_EQ(f->subItem->row(), 1);
 
     pressKey(f.get(), Qt::Key_F9);
@@ -215,8 +200,8 @@ TEST_F(CatalogueEdit, MovedCopyJoinsTheTargetIssueOfItsNumber) {
 }
 
 TEST_F(CatalogueEdit, MovedIssueGoesWholeToATargetWithoutItsNumberAndCancelUndoesIt) {
-    auto source = series("一", comics);
-    auto target = series("二", comics);
+    auto source = addItem("一", comics);
+    auto target = addItem("二", comics);
     auto member = addMember(30, "甲");
     auto five = addSubItem(source, 5);
     auto c1 = addCopy(five, "A51", 3);
@@ -235,7 +220,7 @@ TEST_F(CatalogueEdit, MovedIssueGoesWholeToATargetWithoutItsNumberAndCancelUndoe
     pickSeries(script, target);
     script.expectQuestion("移動第5期第2貨品到 '二' 嗎?", true);
     f->moveAction->execute();
-    EXPECT_EQ(column(f->subItem, 0), std::vector<std::string>{"6"});
+    EXPECT_EQ(gridColumn(f->subItem, IssueCol::No), std::vector<std::string>{"6"});
     EXPECT_EQ(record(five).item, target);
     EXPECT_EQ(oids(record(target).subItems), (std::vector<oid_t>{targetOne.getOid(), five.getOid()}));
     EXPECT_EQ(oids(record(five).books), (std::vector<oid_t>{c1.getOid(), c2.getOid()}));
@@ -249,8 +234,8 @@ TEST_F(CatalogueEdit, MovedIssueGoesWholeToATargetWithoutItsNumberAndCancelUndoe
 }
 
 TEST_F(CatalogueEdit, OneCopySeriesMovesWholeAndIsRemoved) {
-    auto source = series("一", comics);
-    auto target = series("二", comics);
+    auto source = addItem("一", comics);
+    auto target = addItem("二", comics);
     auto member = addMember(30, "甲");
     request(member, source);
     auto copy = addCopy(addSubItem(source, 2), "W2", 3);
@@ -307,7 +292,7 @@ TEST_F(CatalogueEdit, BatchInsertSkipsExistingBarcodes) {
     EXPECT_EQ(made.publisher, "");
     EXPECT_EQ(made.category, magazines);
     EXPECT_FLOAT_EQ(made.price, 5);
-    EXPECT_EQ(column(f->categoryCount, 1), (std::vector<std::string>{"0", "3"}));
+    EXPECT_EQ(gridColumn(f->categoryCount, CategoryCountCol::Copies), (std::vector<std::string>{"0", "3"}));
 
     script.expectForm<TBatchInsertForm>(answer("0001", "0003", true, false));
     script.expectMessage("已成功加入0貨品.");
@@ -329,7 +314,7 @@ TEST_F(CatalogueEdit, BatchInsertSkipsExistingBarcodes) {
 }
 
 TEST_F(CatalogueEdit, CopyAndIssueListsInTheListWindow) {
-    auto item = series("龍珠", comics);
+    auto item = addItem("龍珠", comics);
     auto issue = addSubItem(item, 4);
     auto c1 = addBook(issue, "L1");
     auto c2 = addBook(issue, "L2");
@@ -348,9 +333,8 @@ TEST_F(CatalogueEdit, CopyAndIssueListsInTheListWindow) {
     script.expectForm<TListForm>([](TListForm& l) {
         EXPECT_TRUE(l.deleteButton->isHidden());
         EXPECT_EQ(l.reportTitle->text(), "龍珠第4期條碼 'L1' 的租借記錄 (2)");
-        EXPECT_EQ(gridRow(l.grid, 0), (std::vector<std::string>{"會員編號", "會員名稱", "租日"}));
-        EXPECT_EQ(gridRow(l.grid, 1), (std::vector<std::string>{"12", "陳大文", "2026/03/02"}));
-        EXPECT_EQ(gridRow(l.grid, 2), (std::vector<std::string>{"13", "李小明", "2026/03/05"}));
+        EXPECT_EQ(gridRows(l.grid, {"會員編號", "會員名稱", "租日"}),
+                  (GridTexts{{"12", "陳大文", "2026/03/02"}, {"13", "李小明", "2026/03/05"}}));
         EXPECT_EQ(l.grid->colWidth(1), 400);
         return mrCancel;
     });
@@ -358,7 +342,8 @@ TEST_F(CatalogueEdit, CopyAndIssueListsInTheListWindow) {
 
     script.expectForm<TListForm>([](TListForm& l) {
         EXPECT_EQ(l.reportTitle->text(), "龍珠第4期留貨記錄 (2)");
-        EXPECT_EQ(gridRow(l.grid, 2), (std::vector<std::string>{"13", "李小明", "2", "2026/12/14"}));
+        EXPECT_EQ(gridRows(l.grid, {"會員編號", "會員名稱", "位置", "日期"}),
+                  (GridTexts{{"12", "陳大文", "1", "2026/12/14"}, {"13", "李小明", "2", "2026/12/14"}}));
         return mrCancel;
     });
     doubleClickCell(f->subItem, 3, 1);
@@ -376,9 +361,10 @@ TEST_F(CatalogueEdit, CopyAndIssueListsInTheListWindow) {
     script.expectForm<TListForm>([](TListForm& l) {
         EXPECT_EQ(l.reportTitle->text(), "龍珠第4期租借記錄 (3)");
         EXPECT_EQ(l.subTitle->text(), "總租金: 10.5      總套票: 1.5");
-        EXPECT_EQ(gridRow(l.grid, 1), (std::vector<std::string>{"-", "非會員", "2026/03/09", "2.5", "1", "0", "0.5"}));
-        EXPECT_EQ(gridRow(l.grid, 2), (std::vector<std::string>{"13", "李小明", "2026/03/05", "4", "0", "0", "0"}));
-        EXPECT_EQ(gridRow(l.grid, 3), (std::vector<std::string>{"12", "陳大文", "2026/03/02", "3", "0", "1", "0"}));
+        EXPECT_EQ(gridRows(l.grid, {"會員編號", "會員名稱", "租日", "租金", "套票", "罰款", "罰票"}),
+                  (GridTexts{{"-", "非會員", "2026/03/09", "2.5", "1", "0", "0.5"},
+                             {"13", "李小明", "2026/03/05", "4", "0", "0", "0"},
+                             {"12", "陳大文", "2026/03/02", "3", "0", "1", "0"}}));
         return mrCancel;
     });
     doubleClickCell(f->subItem, 4, 1);

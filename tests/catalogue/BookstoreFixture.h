@@ -3,6 +3,7 @@
 #include "catalogue/BookStoreConfig.h"
 #include "catalogue/BookstoreForm.h"
 #include "support/FormDriver.h"
+#include "support/GridReader.h"
 #include "support/ModalScript.h"
 #include "support/ShopDatabase.h"
 
@@ -37,25 +38,12 @@ protected:
         return form;
     }
 
-    dbReference<Item> series(const std::string& name, dbReference<Category> category) {
-        Item i;
-        i.name = name;
-        i.category = category;
-        return insert(i);
-    }
-
     // Types an issue number and a barcode into the copy entry, each with Enter.
     static void enterCopy(TBookstoreForm& f, const std::string& no, const std::string& barcode) {
         typeInto(f.no, no);
         pressKey(f.no, Qt::Key_Return);
         typeInto(f.barcode, barcode);
         pressKey(f.barcode, Qt::Key_Return);
-    }
-
-    static std::vector<std::string> column(StringGrid* g, int col) {
-        std::vector<std::string> out;
-        for (int r = 1; r < g->rowCount(); ++r) out.push_back(g->cell(col, r));
-        return out;
     }
 
     dbReference<Lend> lend(dbReference<Book> book, dbReference<Member> member, kavorTDateTime from,
@@ -87,12 +75,6 @@ protected:
         r.member = member;
         r.item = item;
         insert(r);
-    }
-
-    template <class T>
-    T record(dbReference<T> ref) {
-        dbCursor<T> c;
-        return *c.at(ref);
     }
 
     dbReference<Category> comics, magazines;

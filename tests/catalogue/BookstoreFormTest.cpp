@@ -40,15 +40,10 @@ TEST_F(Catalogue, LoadCategoriesRefusesAShopWithoutCategories) {
 }
 
 TEST_F(Catalogue, EmptyCatalogueOpensOnTheBatchHelpPage) {
-    const std::string savedFolder = database.folder;
-    database.folder = folder.string();
-    std::filesystem::create_directories(folder / "help");
-    writeFile("help/batch.htm", "<html></html>");
     ModalScript script;
-    script.expectShellOpen(ModalScript::fileUrl(path("help/batch.htm")));
+    script.expectShellOpen(addHelpPage("batch.htm"));
     auto f = openScreen();
     script.verifyAllShown();
-    database.folder = savedFolder;
 
     EXPECT_EQ(f->caption(), shopName + "- 貨庫");
     EXPECT_TRUE(f->navPanel->isHidden());
@@ -60,10 +55,25 @@ TEST_F(Catalogue, EmptyCatalogueOpensOnTheBatchHelpPage) {
     EXPECT_FALSE(f->saveAction->isEnabled());
 }
 
-TEST_F(Catalogue, NewSeriesWithIssuesEnteredOutOfOrder) {
+namespace {
+// F6, the first category, and the Enter chain through the series fields.
+void enterNewSeries(TBookstoreForm& f, const std::string& name) {
+    pressKey(&f, Qt::Key_F6);
+    chooseItem(f.category, 0);
+    pressKey(f.category, Qt::Key_Return);
+    typeInto(f.name, name);
+    pressKey(f.name, Qt::Key_Return);
+    typeInto(f.publisher, "jump");
+    pressKey(f.publisher, Qt::Key_Return);
+    typeInto(f.author, "尾田&榮一郎");
+    pressKey(f.author, Qt::Key_Return);
+}
+}  // namespace
+
+TEST_F(Catalogue, NewSeriesTakesTheChosenCategorysPricesAndTheFieldChain) {
     auto f = openScreen();
-    ModalScript script;
     pressKey(f.get(), Qt::Key_F6);
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Inserting);
     ASSERT_EQ(count<Item>(), 1);
     EXPECT_EQ(f->category->itemIndex(), -1);  // nothing shown before: no prices either
     EXPECT_EQ(f->price->text(), "");
@@ -77,10 +87,15 @@ TEST_F(Catalogue, NewSeriesWithIssuesEnteredOutOfOrder) {
     EXPECT_EQ(f->focusWidget(), f->publisher);
     typeInto(f->publisher, "jump");
     pressKey(f->publisher, Qt::Key_Return);
-    typeInto(f->author, "尾田&榮一郎");
+    EXPECT_EQ(f->focusWidget(), f->author);
     pressKey(f->author, Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), f->no);
+    EXPECT_EQ(f->publisher->text(), "JUMP");
+}
 
+TEST_F(Catalogue, IssuesEnteredOutOfOrderAreShownHighestFirst) {
+    auto f = openScreen();
+    enterNewSeries(*f, "海賊王");
     f->holdBarcode->setChecked(false);
     enterCopy(*f, "3", "c3");
     EXPECT_EQ(f->no->text(), "");  // unticked: the number is typed again
@@ -88,21 +103,25 @@ TEST_F(Catalogue, NewSeriesWithIssuesEnteredOutOfOrder) {
     enterCopy(*f, "10", "c10a");
     enterCopy(*f, "1", "c1");
     enterCopy(*f, "10", "c10b");
-    EXPECT_EQ(column(f->subItem, 0), (std::vector<std::string>{"10", "3", "1"}));
-    EXPECT_EQ(column(f->subItem, 1), (std::vector<std::string>{"2", "1", "1"}));
+    EXPECT_EQ(gridRows(f->subItem, {"期", "共"}), (GridTexts{{"10", "2"}, {"3", "1"}, {"1", "1"}}));
     EXPECT_EQ(f->subItem->row(), 1);
-    EXPECT_EQ(column(f->book, 1), (std::vector<std::string>{"C10A", "C10B"}));
-    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(column(f->book, 6), (std::vector<std::string>{"3", "3"}));  // the category's shelf
-    EXPECT_EQ(column(f->book, 7), (std::vector<std::string>{"2026/12/14", "2026/12/14"}));
+    EXPECT_EQ(gridRows(f->book, {"本", "條碼", "位置", "入貨"}),
+              (GridTexts{{"1", "C10A", "3", "2026/12/14"}, {"2", "C10B", "3", "2026/12/14"}}));  // the category's shelf
+    EXPECT_EQ(count<Book>(), 4);
+}
 
+TEST_F(Catalogue, CopyEntryRefusesABarcodeInUseAndABadIssueNumber) {
+    auto f = openScreen();
+    enterNewSeries(*f, "海賊王");
+    enterCopy(*f, "1", "c1");
+    ModalScript script;
     script.expectMessage("條碼已存在.");
     enterCopy(*f, "3", "C1");
     script.expectMessage("編號錯誤.");
     typeInto(f->no, "40000");
     pressKey(f->no, Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), f->no);
-    typeInto(f->no, "3a");
+    typeInto(f->no, "3a");  // only the digits are kept
     pressKey(f->no, Qt::Key_Return);
     EXPECT_EQ(f->no->text(), "3");
     EXPECT_EQ(f->focusWidget(), f->barcode);
@@ -110,12 +129,20 @@ TEST_F(Catalogue, NewSeriesWithIssuesEnteredOutOfOrder) {
     typeInto(f->no, "");
     pressKey(f->no, Qt::Key_Return);
     script.verifyAllShown();
-    EXPECT_EQ(count<Book>(), 4);
+    EXPECT_EQ(count<Book>(), 1);
+}
 
+TEST_F(Catalogue, SaveStoresTheSeriesCommitsAndBrowsesIt) {
+    auto f = openScreen();
+    enterNewSeries(*f, "海賊王");
+    enterCopy(*f, "3", "c3");
+    enterCopy(*f, "1", "c1");
     pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
     EXPECT_FALSE(f->saveAction->isEnabled());
     EXPECT_TRUE(f->noPanel->isHidden());
     EXPECT_TRUE(f->name->isReadOnly());
+    EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
     database.rollback();  // the save committed
     Item saved = record(f->currentItem);
     EXPECT_EQ(saved.name, "海賊王");
@@ -124,13 +151,12 @@ TEST_F(Catalogue, NewSeriesWithIssuesEnteredOutOfOrder) {
     EXPECT_EQ(saved.category, comics);
     EXPECT_FLOAT_EQ(saved.price, 2.5f);
     EXPECT_FLOAT_EQ(saved.deposit, 20);
-    EXPECT_EQ(saved.subItems.length(), 3);
-    EXPECT_EQ(count<Book>(), 4);
-    EXPECT_EQ(column(f->categoryCount, 1), (std::vector<std::string>{"4", "0"}));
+    EXPECT_EQ(saved.subItems.length(), 2);
+    EXPECT_EQ(gridRows(f->categoryCount, {"總類", "數量"}), (GridTexts{{"漫畫", "2"}, {"雜誌", "0"}}));
 }
 
 TEST_F(Catalogue, RequestsOfTheSeriesBecomeHoldsOnItsNewIssue) {
-    auto item = series("火影忍者", comics);
+    auto item = addItem("火影忍者", comics);
     auto a = addMember(21, "甲");
     auto b = addMember(22, "乙");
     request(a, item);
@@ -144,9 +170,9 @@ TEST_F(Catalogue, RequestsOfTheSeriesBecomeHoldsOnItsNewIssue) {
     pressKey(f->barcode, Qt::Key_Return);
 
     EXPECT_EQ(f->no->text(), "5");
-    EXPECT_EQ(column(f->subItem, 3), std::vector<std::string>{"2"});
+    EXPECT_EQ(gridColumn(f->subItem, IssueCol::Holds), std::vector<std::string>{"2"});
     EXPECT_EQ(f->subItem->cellLook(3, 1).background, clAqua);
-    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::No), (std::vector<std::string>{"1", "2"}));
     ASSERT_EQ(count<Hold>(), 2);
     SubItem issue = record(record(item).subItems[0]);
     Hold first = record(issue.holds[0]);
@@ -160,9 +186,9 @@ TEST_F(Catalogue, RequestsOfTheSeriesBecomeHoldsOnItsNewIssue) {
 }
 
 TEST_F(Catalogue, BarcodeSearchFindsTheCopyInAnotherSeries) {
-    auto one = series("一", comics);
+    auto one = addItem("一", comics);
     addBook(addSubItem(one, 1), "A1");
-    auto two = series("二", magazines);
+    auto two = addItem("二", magazines);
     addBook(addSubItem(two, 9), "B91");
     auto seven = addSubItem(two, 7);
     addBook(seven, "B71");
@@ -187,15 +213,15 @@ TEST_F(Catalogue, BarcodeSearchFindsTheCopyInAnotherSeries) {
     EXPECT_EQ(f->name->text(), "二");
     EXPECT_EQ(f->category->itemIndex(), 1);
     EXPECT_EQ(f->subItem->row(), 2);
-    EXPECT_EQ(f->subItem->cell(0, 2), "7");
+    EXPECT_EQ(gridCell(f->subItem, IssueCol::No, 2), "7");
     EXPECT_EQ(f->book->row(), 2);
-    EXPECT_EQ(f->book->cell(1, 2), "B72");
+    EXPECT_EQ(gridCell(f->book, CopyCol::Barcode, 2), "B72");
     EXPECT_EQ(f->barcodeSearch->text(), "");
     EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
 }
 
 TEST_F(Catalogue, CloseQuestionRollsBackTheEditAndTheNextCloseStoresTheCaptions) {
-    auto kept = series("保留", comics);
+    auto kept = addItem("保留", comics);
     database.commit();
     auto f = openScreen();
     pressKey(f.get(), Qt::Key_F6);
@@ -264,7 +290,7 @@ TEST_F(Catalogue, SaveNeedsNumbersAndACategory) {
 }
 
 TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
-    series("海賊王", comics);
+    addItem("海賊王", comics);
     database.commit();
     auto f = openScreen();
     pressKey(f.get(), Qt::Key_F6);
@@ -296,7 +322,7 @@ TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
 }
 
 TEST_F(Catalogue, CopyGridShowsLendingsOverdueAndRemovedCopies) {
-    auto item = series("龍珠", comics);
+    auto item = addItem("龍珠", comics);
     auto issue = addSubItem(item, 1);
     auto k1 = addBook(issue, "K1");
     auto k2 = addBook(issue, "K2");
@@ -313,12 +339,12 @@ TEST_F(Catalogue, CopyGridShowsLendingsOverdueAndRemovedCopies) {
     }
     database.commit();
     auto f = openScreen();
-    EXPECT_EQ(column(f->subItem, 1), std::vector<std::string>{"2"});
-    EXPECT_EQ(column(f->subItem, 2), std::vector<std::string>{"2"});
-    EXPECT_EQ(column(f->categoryCount, 1), (std::vector<std::string>{"3", "0"}));
-    EXPECT_EQ(column(f->book, 4), (std::vector<std::string>{"12", "0", ""}));
-    EXPECT_EQ(column(f->book, 5), (std::vector<std::string>{"陳大文", "非會員", ""}));
-    EXPECT_EQ(column(f->book, 3), (std::vector<std::string>{"13/12", "14/12", ""}));
+    EXPECT_EQ(gridColumn(f->subItem, IssueCol::Copies), std::vector<std::string>{"2"});
+    EXPECT_EQ(gridColumn(f->subItem, IssueCol::Lent), std::vector<std::string>{"2"});
+    EXPECT_EQ(gridColumn(f->categoryCount, CategoryCountCol::Copies), (std::vector<std::string>{"3", "0"}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::MemberId), (std::vector<std::string>{"12", "0", ""}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::MemberName), (std::vector<std::string>{"陳大文", "非會員", ""}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::Return), (std::vector<std::string>{"13/12", "14/12", ""}));
     EXPECT_EQ(f->book->cellLook(3, 1).background, clAqua);  // due yesterday
     EXPECT_NE(f->book->cellLook(3, 2).background, clAqua);  // due today
     for (int col : {0, 1, 7}) {
@@ -329,9 +355,9 @@ TEST_F(Catalogue, CopyGridShowsLendingsOverdueAndRemovedCopies) {
 }
 
 TEST_F(Catalogue, BrowsingInNameOrderEnablesTheEnds) {
-    auto s1 = series("一", comics);
-    auto s2 = series("二", comics);
-    auto s3 = series("三", comics);
+    auto s1 = addItem("一", comics);
+    auto s2 = addItem("二", comics);
+    auto s3 = addItem("三", comics);
     database.commit();
     auto f = openScreen();
     auto states = [&] {
@@ -354,7 +380,7 @@ TEST_F(Catalogue, BrowsingInNameOrderEnablesTheEnds) {
 }
 
 TEST_F(Catalogue, QuickInsertNamesTheSeriesAfterItsFirstBarcode) {
-    series("雜誌一", magazines);
+    addItem("雜誌一", magazines);
     database.commit();
     auto f = openScreen();
     pressKey(f.get(), Qt::Key_F11);
@@ -366,17 +392,17 @@ TEST_F(Catalogue, QuickInsertNamesTheSeriesAfterItsFirstBarcode) {
         pressKey(f->barcode, Qt::Key_Return);
     }
     EXPECT_EQ(f->name->text(), "Q1");
-    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::No), (std::vector<std::string>{"1", "2", "3"}));
     pressKey(f.get(), Qt::Key_F9);
     Item saved = record(f->currentItem);
     EXPECT_EQ(saved.name, "Q1");
     EXPECT_EQ(saved.category, magazines);
     ASSERT_EQ(saved.subItems.length(), 1);
-    EXPECT_EQ(column(f->book, 6), (std::vector<std::string>{"8", "8", "8"}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::Position), (std::vector<std::string>{"8", "8", "8"}));
 }
 
 TEST_F(Catalogue, CopyEditsWhileChangingAndTheirCancel) {
-    auto item = series("柯南", comics);
+    auto item = addItem("柯南", comics);
     auto issue = addSubItem(item, 1);
     auto c1 = addBook(issue, "E1");
     addBook(issue, "E2");
@@ -388,7 +414,7 @@ TEST_F(Catalogue, CopyEditsWhileChangingAndTheirCancel) {
     script.expectTextInput("輸入入貨日期:", "2026/1/5");
     doubleClickCell(f->book, 7, 1);
     EXPECT_EQ(record(c1).enterDate, makeDateTime(2026, 1, 5, 0, 0, 0));
-    EXPECT_EQ(f->book->cell(7, 1), "2026/01/05");
+    EXPECT_EQ(gridCell(f->book, CopyCol::Entered, 1), "2026/01/05");
     script.expectTextInput("輸入條碼:", "e2");
     script.expectMessage("條碼已存在.");
     doubleClickCell(f->book, 1, 1);
@@ -407,8 +433,8 @@ TEST_F(Catalogue, CopyEditsWhileChangingAndTheirCancel) {
 }
 
 TEST_F(Catalogue, SearchShowsTheChosenSeries) {
-    series("一", comics);
-    auto two = series("二", comics);
+    addItem("一", comics);
+    auto two = addItem("二", comics);
     database.commit();
     auto f = openScreen();
     ModalScript script;
@@ -423,7 +449,7 @@ TEST_F(Catalogue, SearchShowsTheChosenSeries) {
 }
 
 TEST_F(Catalogue, BlankBarcodeIsAskedForAndMayRepeat) {
-    series("空白", comics);
+    addItem("空白", comics);
     database.commit();
     auto f = openScreen();
     pressKey(f.get(), Qt::Key_F8);
@@ -437,6 +463,6 @@ TEST_F(Catalogue, BlankBarcodeIsAskedForAndMayRepeat) {
     typeInto(f->barcode, "   ");
     pressKey(f->barcode, Qt::Key_Tab);
     script.verifyAllShown();
-    EXPECT_EQ(column(f->book, 1), (std::vector<std::string>{"   ", "   "}));
-    EXPECT_EQ(column(f->book, 0), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::Barcode), (std::vector<std::string>{"   ", "   "}));
+    EXPECT_EQ(gridColumn(f->book, CopyCol::No), (std::vector<std::string>{"1", "2"}));
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using CatalogueRules = ShopDatabaseTest;
@@ -147,4 +148,49 @@ TEST_F(CatalogueRules, ShelfMoveChecksPositionsThenMovesTheCopy) {
     dbCursor<Book> b;
     EXPECT_EQ(b.at(copy)->position, 100);
     EXPECT_EQ(moveCopyToShelf("0", "100", "S1").message, "這貨品原位置是在100");
+}
+
+TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
+    Item stored;
+    stored.name = "舊";
+    stored.price = 9;
+    stored.subItems = {dbReference<SubItem>(7)};  // the links stay as stored
+    const SeriesInput good{dbReference<Item>(5), dbReference<Category>(3), "海賊王", "JUMP", "尾田",
+                           "20", "2.5", "1", "0.5", "2"};
+    struct Case {
+        const char* name;
+        std::function<void(SeriesInput&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"accepted", [](SeriesInput&) {}, ""},
+        {"no series", [](SeriesInput& in) { in.item = {}; }, "錯誤."},
+        {"an amount is no number", [](SeriesInput& in) { in.coupon = "1O"; },
+         "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
+        {"an empty amount", [](SeriesInput& in) { in.punish = ""; }, "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
+        {"no category", [](SeriesInput& in) { in.category = {}; }, "請選擇類別."},
+        {"amounts before the category", [](SeriesInput& in) {
+             in.category = {};
+             in.price = "x";
+         },
+         "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
+    };
+    for (const Case& c : cases) {
+        SeriesInput in = good;
+        c.change(in);
+        SeriesSave save = seriesToSave(in, stored);
+        EXPECT_EQ(save.message, c.message) << c.name;
+    }
+
+    Item expected = stored;
+    expected.category = dbReference<Category>(3);
+    expected.name = "海賊王";
+    expected.publisher = "JUMP";
+    expected.author = "尾田";
+    expected.deposit = 20;
+    expected.price = 2.5f;
+    expected.coupon = 1;
+    expected.punishCoupon = 0.5f;
+    expected.punish = 2;
+    EXPECT_EQ(seriesToSave(good, stored).record, expected);
 }

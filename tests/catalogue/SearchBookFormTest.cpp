@@ -81,7 +81,7 @@ TEST_F(Picker, FiltersTakePartOnlyWithTextAndKeepLeadingBlanks) {
         f.author->setText(c.author);
         f.category->setItemIndex(c.category);
         f.runSearch();
-        EXPECT_EQ(column(f, 0), c.expected) << c.name << "|" << c.publisher << "|" << c.author;
+        EXPECT_EQ(gridColumn(f.grid, "名稱"), c.expected) << c.name << "|" << c.publisher << "|" << c.author;
         EXPECT_EQ(f.StatusBar1->panelText(0), "共" + std::to_string(c.expected.size()) + "資料.");
         EXPECT_EQ(f.grid->fixedRows(), c.expected.empty() ? 0 : 1);
     }
@@ -108,7 +108,7 @@ TEST_F(Picker, WildcardsTypedIntoTheFiltersFindOnlyWhatWasTyped) {
         f.publisher->setText(c.publisher);
         f.author->setText(c.author);
         f.runSearch();
-        EXPECT_EQ(column(f, 0), c.expected) << c.name << "|" << c.publisher << "|" << c.author;
+        EXPECT_EQ(gridColumn(f.grid, "名稱"), c.expected) << c.name << "|" << c.publisher << "|" << c.author;
     }
 }
 
@@ -119,13 +119,13 @@ TEST_F(Picker, SortOrdersAndAChangedChoiceSearchesAtOnce) {
     TSearchBookForm f;
     f.show();
     f.runSearch();
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"B", "C", "A"}));  // table order
+    EXPECT_EQ(gridColumn(f.grid, "名稱"), (std::vector<std::string>{"B", "C", "A"}));  // table order
     chooseItem(f.sortBy, 1);
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(gridColumn(f.grid, "名稱"), (std::vector<std::string>{"A", "B", "C"}));
     chooseItem(f.sortBy, 2);
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"C", "B", "A"}));  // equal publishers in table order
+    EXPECT_EQ(gridColumn(f.grid, "名稱"), (std::vector<std::string>{"C", "B", "A"}));  // equal publishers in table order
     chooseItem(f.sortBy, 3);
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"B", "A", "C"}));
+    EXPECT_EQ(gridColumn(f.grid, "名稱"), (std::vector<std::string>{"B", "A", "C"}));
 }
 
 TEST_F(Picker, EnterAndTabMoveThroughTheFiltersAndSearch) {
@@ -146,7 +146,7 @@ TEST_F(Picker, EnterAndTabMoveThroughTheFiltersAndSearch) {
     f.publisher->setText("");
     pressKey(f.publisher, Qt::Key_Tab);
     EXPECT_EQ(f.focusWidget(), f.author);
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"三國"}));
+    EXPECT_EQ(gridColumn(f.grid, "名稱"), (std::vector<std::string>{"三國"}));
 
     pressKey(f.author, Qt::Key_Tab);
     EXPECT_EQ(f.focusWidget(), f.category);
@@ -206,14 +206,10 @@ TEST_F(Picker, InListModeTheHiddenIdChoosesTheSeries) {
     script.verifyAllShown();
 }
 
-TEST_F(Picker, ACounterKeptPickerAnswersOnlyHelpAndClose) {
+TEST_F(Picker, AChooseOnlyPickerAnswersOnlyHelpAndClose) {
     series("A", {}, "", "");
-    std::filesystem::create_directories(path("help"));
-    std::ofstream(path("help/searchProduct.htm")) << "<html></html>";
-    const std::string dataFolder = database.folder;  // the first open's folder, kept for the run
-    database.folder = folder.string();
-    TSearchBookForm f;
-    f.actionPanel->hide();
+    const std::string help = addHelpPage("searchProduct.htm");
+    TSearchBookForm f(nullptr, TSearchBookForm::Use::ChooseOnly);
     ModalScript script;  // any other dialog would fail the test
     script.expectForm<TSearchBookForm>([](TSearchBookForm& p) {
         for (int key : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
@@ -222,10 +218,9 @@ TEST_F(Picker, ACounterKeptPickerAnswersOnlyHelpAndClose) {
         pressKey(p.name, Qt::Key_F1);
         pressKey(p.name, Qt::Key_F12);
     });
-    script.expectShellOpen(ModalScript::fileUrl(path("help/searchProduct.htm")));
+    script.expectShellOpen(help);
     EXPECT_EQ(f.ShowModal(), mrCancel);
     script.verifyAllShown();
-    database.folder = dataFolder;
 }
 
 TEST_F(Picker, HelpWithoutItsPageDoesNothing) {

@@ -4,15 +4,6 @@
 
 using Links = ShopDatabaseTest;
 
-namespace {
-template <class T>
-std::vector<oid_t> oids(const dbArray<dbReference<T>>& a) {
-    std::vector<oid_t> v;
-    for (const auto& r : a) v.push_back(r.getOid());
-    return v;
-}
-}  // namespace
-
 TEST_F(Links, InverseArraysKeepOrderThroughInsertRelinkAndRemoval) {
     auto item = addItem("火影忍者");
     auto issue1 = addSubItem(item, 1);

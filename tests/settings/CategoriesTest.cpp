@@ -133,14 +133,13 @@ TEST_F(Categories, EnterChainWithItsChecksAndPromptsBuildsTheDayTable) {
 TEST_F(Categories, SaveRefusals) {
     addRentalCategory("NOVEL");
     database.commit();
-    std::filesystem::create_directories(folder / "help");
-    std::ofstream(folder / "help" / "lendDate.htm") << "<html/>";
+    const std::string lendDateHelp = addHelpPage("lendDate.htm");
 
     auto f = openScreen();
     f->PageControl1->setCurrentIndex(0);
     ModalScript script;
     script.expectMessage("未定義可保留日. 請看說明設定.")
-        .expectShellOpen(ModalScript::fileUrl(path("help/lendDate.htm")))
+        .expectShellOpen(lendDateHelp)
         .expectMessage("位置必須在0至100之間.")
         .expectMessage("類別名稱已存在.");
 
@@ -216,8 +215,7 @@ TEST_F(Categories, UpdateKeepsOrReplacesTheDayTableAndChecksRenames) {
 TEST_F(Categories, AnUpdateOfACategoryWithoutDayRowsIsRefusedWithoutTheHelpPage) {
     addCategory("BARE", 10);
     database.commit();
-    std::filesystem::create_directories(folder / "help");
-    std::ofstream(folder / "help" / "lendDate.htm") << "<html/>";
+    const std::string lendDateHelp = addHelpPage("lendDate.htm");
     auto f = openScreen();
     f->PageControl1->setCurrentIndex(0);
     ModalScript script;

@@ -85,12 +85,11 @@ TEST_F(SystemForm, TabChangesSetTheirPromptsAndF11DoesNothing) {
 }
 
 TEST_F(SystemForm, HelpOpensTheCurrentTabsPageWhenItExists) {
-    std::filesystem::create_directories(folder / "help");
-    std::ofstream(folder / "help" / "backup.htm") << "<html/>";
+    const std::string backupHelp = addHelpPage("backup.htm");
     auto f = openScreen();
     f->PageControl1->setCurrentIndex(2);
     ModalScript script;
-    script.expectShellOpen(ModalScript::fileUrl(path("help/backup.htm")));
+    script.expectShellOpen(backupHelp);
     pressKey(f.get(), Qt::Key_F1);
     f->PageControl1->setCurrentIndex(3);
     pressKey(f.get(), Qt::Key_F1);  // no page: nothing

@@ -23,14 +23,7 @@ protected:
     }
     dbReference<Item> series(const std::string& name, dbReference<Category> cat, float price, float punish,
                              float deposit) {
-        dbReference<Item> ref = addItem(name, cat);
-        dbCursor<Item> u(dbCursorForUpdate);
-        u.at(ref);
-        u->price = price;
-        u->punish = punish;
-        u->deposit = deposit;
-        u.update();
-        return ref;
+        return addItem(name, cat, {.price = price, .deposit = deposit, .punish = punish});
     }
     float priceOf(dbReference<Item> ref) {
         dbCursor<Item> i;

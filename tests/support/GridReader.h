@@ -8,6 +8,7 @@
 #include "platform/forms/GridColumns.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using GridTexts = std::vector<std::vector<std::string>>;
@@ -17,6 +18,7 @@ int gridColumnIndex(const StringGrid* grid, const std::string& heading);
 std::vector<std::string> gridColumn(const StringGrid* grid, const std::string& heading);
 std::vector<std::string> gridColumnAt(const StringGrid* grid, int col);
 template <class Col>
+    requires std::is_enum_v<Col>
 std::vector<std::string> gridColumn(const StringGrid* grid, Col c) {
     return gridColumnAt(grid, colIndex(c));
 }

@@ -2,6 +2,7 @@
 
 void ShopDatabaseTest::SetUp() {
     ShopFolderTest::SetUp();
+    dataFolder_ = database.folder;
     database.setDropUndeclaredFields(true);
     ASSERT_TRUE(database.open("Kavor"));
 }
@@ -14,7 +15,13 @@ void ShopDatabaseTest::TearDown() {
         }
         database.close();
     }
+    database.folder = dataFolder_;
     ShopFolderTest::TearDown();
+}
+
+std::string ShopDatabaseTest::addHelpPage(const std::string& page) {
+    database.folder = folder.string();
+    return ShopFolderTest::addHelpPage(page);
 }
 
 dbReference<Category> ShopDatabaseTest::addCategory(const std::string& name, float price, float deposit, float punish) {
@@ -44,11 +51,10 @@ dbReference<Member> ShopDatabaseTest::addMember(int id, const std::string& name,
     return insert(m);
 }
 
-dbReference<Item> ShopDatabaseTest::addItem(const std::string& name, dbReference<Category> category) {
-    Item i;
-    i.name = name;
-    i.category = category;
-    return insert(i);
+dbReference<Item> ShopDatabaseTest::addItem(const std::string& name, dbReference<Category> category, Item fields) {
+    fields.name = name;
+    fields.category = category;
+    return insert(fields);
 }
 
 dbReference<SubItem> ShopDatabaseTest::addSubItem(dbReference<Item> item, int no) {

@@ -11,10 +11,22 @@
 #include <string>
 #include <vector>
 
+// The object ids of an array of references, in its order.
+template <class T>
+std::vector<oid_t> oids(const dbArray<dbReference<T>>& a) {
+    std::vector<oid_t> v;
+    for (const auto& r : a) v.push_back(r.getOid());
+    return v;
+}
+
 class ShopDatabaseTest : public ShopFolderTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // Puts a help page into this test's folder and makes it the folder help
+    // pages are opened from until the test ends; the URL its shell open shows.
+    std::string addHelpPage(const std::string& page);
 
     // Number of records of T (in the open transaction).
     template <class T>
@@ -53,7 +65,11 @@ protected:
     dbReference<MemberCategory> addMemberCategory(const std::string& name, int expireDay = 365);
     dbReference<Member> addMember(int id, const std::string& name, dbReference<MemberCategory> category = {},
                                   bool bad = false);
-    dbReference<Item> addItem(const std::string& name, dbReference<Category> category = {});
+    // A series; `fields` gives whatever else it holds (its name and category are the arguments').
+    dbReference<Item> addItem(const std::string& name, dbReference<Category> category = {}, Item fields = {});
     dbReference<SubItem> addSubItem(dbReference<Item> item, int no);
     dbReference<Book> addBook(dbReference<SubItem> subItem, const std::string& barcode);
+
+private:
+    std::string dataFolder_;
 };

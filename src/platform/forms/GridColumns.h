@@ -12,41 +12,12 @@
 // Row 0 is the heading row; data rows count from 1. A width of 0 hides a
 // column, e.g. one that keeps a record's object id (read it with rowId).
 #include "platform/db/Types.h"
+#include "platform/forms/GridRows.h"
 #include "platform/forms/StringGrid.h"
 
-#include <array>
-#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
-
-struct GridColumn {
-    const char* heading;
-    int width;  // pixels; 0 hides the column
-};
-
-template <class Col>
-using GridColumns = std::array<GridColumn, static_cast<std::size_t>(Col::Count)>;
-
-template <class Col>
-constexpr int colIndex(Col c) {
-    return static_cast<int>(c);
-}
-
-// One row of texts, one per named column.
-template <class Col>
-class GridRow {
-public:
-    static constexpr std::size_t size = static_cast<std::size_t>(Col::Count);
-
-    std::string& operator[](Col c) { return cells_[static_cast<std::size_t>(c)]; }
-    const std::string& operator[](Col c) const { return cells_[static_cast<std::size_t>(c)]; }
-    const std::array<std::string, size>& cells() const { return cells_; }
-    bool operator==(const GridRow&) const = default;
-
-private:
-    std::array<std::string, size> cells_;
-};
 
 // Headings and widths in row 0, no fixed column, and `dataRows` empty rows
 // below; the heading row stays a heading (its own colours) when there are none.
