@@ -1,12 +1,14 @@
 #include "app/Application.h"
 
 #include "app/KavBookstoreForm.h"
+#include "platform/forms/QtTranslations.h"
 
 #include <QApplication>
 
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    installQtTranslations();
 
     TKavBookstoreForm menu;
     if (int code = menu.startUp()) return code;

@@ -1,7 +1,7 @@
 #pragma once
 // The cash drawer, the customer pole display and raw print jobs. Each call
 // opens its device, writes and closes it again; a failure is shown in the
-// framework's plain message box and the call returns false.
+// plain message box and the call returns false.
 #include <string>
 
 // The running copy of Config.cashPrinter: the index in printerNames()

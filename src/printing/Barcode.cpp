@@ -298,7 +298,7 @@ void TZqBarcode::DrawText(QPainter& canvas) {
     const int y = bottom ? top_ + height_ + 1 : top_;
     if (showText_ == bcoCode || showText_ == bcoBoth) canvas.drawText(textX(w, tw, false), y + m.ascent(), text);
     if (showText_ == bcoTyp || showText_ == bcoBoth) {
-        // The font height counts as the framework's negative character height.
+        // The font height counts as a negative character height.
         const int height = -(showTextFont_.font.pixelSize() > 0 ? showTextFont_.font.pixelSize() : m.height());
         canvas.drawText(left_, top_ + roundEven(2.5 * height) + m.ascent(), QString::fromStdString(GetTypText()));
     }

@@ -123,7 +123,7 @@ void SettingsScreen::buildFrame() {
         case pageDrawer: buildDrawerTab(w); break;
         case pageDisplay: buildDisplayTab(w); break;
         case pageInvoice: {
-            // An invoice layout the original carried; nothing reads or serves it.
+            // The invoice tab has only its save button; nothing reads or serves it.
             auto* save = new QPushButton("儲存", w);
             save->setGeometry(8, 8, 100, 30);
             break;

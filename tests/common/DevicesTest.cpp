@@ -171,7 +171,7 @@ TEST_F(Devices, MissingOrUnstartableDrawerProgramIsShown) {
         .expectPlainMessage("Unable to run " + path("drawer/Open.exe"));
     EXPECT_FALSE(openCashDrawer(10));
     fs::create_directories(folder / "drawer");
-    writeFile("drawer/Open.exe", "MZ\x90");  // a Windows program this system cannot run
+    writeFile("drawer/Open.exe", "MZ\x90");  // an .exe file this system cannot run
     EXPECT_FALSE(openCashDrawer(14));
     script.verifyAllShown();
 }

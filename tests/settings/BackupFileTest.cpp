@@ -299,7 +299,7 @@ std::string fileEntry(const std::string& name, const std::string& blocks) {
     return text(name) + i32(std::int32_t(dosAt20261214_1000)) + marker + blocks + i32(0);
 }
 
-TEST_F(BackupFileTest, FileListEntryIsNeverWrittenBackAndWindowsNamesGiveTheirFilePart) {
+TEST_F(BackupFileTest, FileListEntryIsNeverWrittenBackAndBackslashNamesGiveTheirFilePart) {
     std::string archive = handMade(fileEntry("FILE:LIST", i32(-5) + "a\t1=2") +
                                    fileEntry("C:\\shop\\Kavor.kav", i32(-4) + "data") + i32(0));
     writeFile("hand.kbf", archive);

@@ -126,11 +126,11 @@ TEST_F(BackupRestore, OnlyADataFileOfOursNamedKavorKavIsRestored) {
     std::string live = readFile("Kavor.kav");
     reopen();
 
-    // An archive of the original program: its data file is not ours.
+    // An archive of another program's data file: it is not ours.
     fs::create_directories(folder / "old");
     writeFile("old/Kavor.kav", backuptest::randomBytes(50000, 3));
-    ASSERT_TRUE(writeBackup((folder / "old").string(), path("windows.kbf")));
-    restoreFrom(path("windows.kbf"), "修復失敗. 請從新執行程式.");
+    ASSERT_TRUE(writeBackup((folder / "old").string(), path("other.kbf")));
+    restoreFrom(path("other.kbf"), "修復失敗. 請從新執行程式.");
     EXPECT_EQ(readFile("Kavor.kav"), live);
 
     // Other entries of an archive never reach the start folder.

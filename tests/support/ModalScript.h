@@ -103,7 +103,7 @@ public:
         return *this;
     }
 
-    // ----- the framework's boxes ----------------------------------------------
+    // ----- the plain boxes -----------------------------------------------------
     ModalScript& expectPlainMessage(const std::string& text);
     ModalScript& expectConfirm(const std::string& text, bool yes);
     // The default exception display with exactly this text.

@@ -1,6 +1,6 @@
 #pragma once
-// Colours as the shop's records and layouts store them: framework colour
-// numbers, 0x00BBGGRR, or a system colour with the high bit set (0x80000000 |
+// Colours as the shop's records and layouts store them: colour numbers,
+// 0x00BBGGRR, or a system colour with the high bit set (0x80000000 |
 // the system colour index). They are kept as stored and mapped when drawn.
 #include <QColor>
 
@@ -56,14 +56,14 @@ constexpr TColor cl3DLight = clSystemColor | 22;
 constexpr TColor clInfoText = clSystemColor | 23;
 constexpr TColor clInfoBk = clSystemColor | 24;
 
-// "No colour" and "the default colour" of the framework.
+// "No colour" and "the default colour".
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
 // The colour to draw: plain colours from their bytes, system colours from
 // the application's palette (classic values where the palette has none).
 QColor qColor(TColor c);
-// A drawn colour as a plain framework colour number.
+// A drawn colour as a plain stored colour number.
 TColor tColor(const QColor& c);
 // The colour of three bytes.
 constexpr TColor rgbColor(int r, int g, int b) {

@@ -48,7 +48,7 @@ public:
     // Each typed character is shown as "*".
     void setPasswordChar(bool on);
 
-    // Background and text colours (framework colour numbers).
+    // Background and text colours (stored colour numbers, Colors.h).
     void setColor(TColor color);
     TColor color() const { return color_; }
     void setFontColor(TColor color);
@@ -162,7 +162,7 @@ private:
     std::vector<QLabel*> panels_;
 };
 
-// A progress bar with the framework's position and step.
+// A progress bar with a position and a step.
 class ProgressBar : public QProgressBar {
     Q_OBJECT
 

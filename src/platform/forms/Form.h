@@ -138,7 +138,7 @@ public:
     // stored.
     void setModalResult(int result);
 
-    // The framework's Close: in a modal show the same as mrCancel; otherwise
+    // Closing the form: in a modal show the same as mrCancel; otherwise
     // the window closes when FormCloseQuery agrees. True when it closed.
     bool closeForm();
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-// A block of cells, inclusive on all sides (the framework's TGridRect).
+// A block of cells, inclusive on all sides.
 struct GridRect {
     int left = 0;
     int top = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts stored as the 60 bytes of a Windows LOGFONTA record (receipt layouts,
+// Fonts stored as the 60 bytes of a LOGFONTA record (receipt layouts,
 // label sheets): five little-endian int32 (height, width, escapement,
 // orientation, weight), eight bytes (italic, underline, strike-out, character
 // set, output precision, clip precision, quality, pitch and family) and a

@@ -12,7 +12,7 @@
 
 class Form;
 
-// The result of a modal show, with the framework's numbers.
+// The result of a modal show; the numbers are the ones screens compare with.
 enum ModalResult : int {
     mrNone = 0,
     mrOk = 1,
@@ -29,13 +29,13 @@ enum ModalResult : int {
 // any other form.
 enum class ModalKind { Form, Message, Question, TextInput, Password };
 
-// A file chooser. The filter is written as the framework writes it:
-// "Comma 分隔檔案|*.csv|Excel File|*.xls" (description|pattern pairs).
+// A file chooser. The filter is written as description|pattern pairs:
+// "Comma 分隔檔案|*.csv|Excel File|*.xls".
 struct FileDialogRequest {
     bool save = false;        // a save chooser, else an open chooser
     std::string title;        // empty: the chooser's own
     std::string filter;
-    int filterIndex = 1;      // 1-based, as the framework counts
+    int filterIndex = 1;      // 1-based
     std::string defaultExt;   // without the dot; added when the chosen name has none
     std::string fileName;     // preset name
     std::string initialDir;
@@ -47,7 +47,7 @@ struct FileChoice {
     int filterIndex = 1;
 };
 
-// A font with its colour (a framework colour number, see Colors.h).
+// A font with its colour (a stored colour number, see Colors.h).
 struct FontChoice {
     QFont font;
     std::uint32_t color = 0;
@@ -59,9 +59,9 @@ public:
     virtual ~ModalHandler() = default;
     // A form shown modally; returns its modal result.
     virtual int showForm(Form& form) = 0;
-    // The framework's plain message box (one OK button).
+    // The plain message box (one OK button).
     virtual void plainMessage(const std::string& text) = 0;
-    // The framework's confirmation box with Yes and No; true for Yes.
+    // The confirmation box with Yes and No; true for Yes.
     virtual bool confirm(const std::string& text) = 0;
     // The default exception display.
     virtual void exception(const std::string& text) = 0;
@@ -83,11 +83,11 @@ ModalHandler* modalHandler();
 // Shows a form modally (Form::ShowModal calls this); its modal result.
 int showFormModal(Form& form);
 
-// The framework's plain message box: the text and an OK button. Device
+// The plain message box: the text and an OK button. Device
 // failures are reported here, not through showMessageBox.
 void plainMessageBox(const std::string& text);
 
-// The framework's confirmation box with Yes and No; true for Yes.
+// The confirmation box with Yes and No; true for Yes.
 bool confirmYesNo(const std::string& text);
 
 // The default exception display: the error's message with a stop sign.

@@ -1,5 +1,5 @@
 #pragma once
-// The one string grid of the shop's screens, with the framework's rules:
+// The one string grid of the shop's screens. Its rules:
 // rows and columns count from 0 and include the fixed (heading) rows and
 // columns, so row 0 is the heading row when fixedRows() is 1.
 //
@@ -41,7 +41,7 @@ public:
     using CellSource = std::function<std::string(int col, int row)>;
     using CellStyler = std::function<void(int col, int row, const CellState& state, CellLook& look)>;
 
-    // The framework's defaults: 5 x 5 cells, one fixed row and one fixed
+    // The defaults: 5 x 5 cells, one fixed row and one fixed
     // column, columns 64 and rows 24 pixels.
     explicit StringGrid(QWidget* parent = nullptr);
 
@@ -90,7 +90,7 @@ public:
     // typed character starts); the text is stored as it is typed.
     void setEditable(bool on);
     void setColumnEditable(int col, bool on);
-    // An edit mask of the framework ("00/00/9999;1": 0 digit, 9 optional
+    // An edit mask as the screens write it ("00/00/9999;1": 0 digit, 9 optional
     // digit, L letter, A letter or digit, C any character) for a column.
     void setEditMask(int col, const std::string& mask);
     bool isEditing() const;
@@ -199,5 +199,5 @@ private:
     bool paintErrorShown_ = false;
 };
 
-// The framework's mask ("00/00/9999;1") as a Qt input mask ("99/99/0000;_").
+// A screen's edit mask ("00/00/9999;1") as a Qt input mask ("99/99/0000;_").
 QString qtInputMask(const std::string& mask);

@@ -76,7 +76,7 @@ bool Port::setLine(int baud) {
     t.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
     t.c_cflag |= CS8;
     // The devices take bytes as they are: no newline or CR translation on
-    // the way out, as a Windows port never had.
+    // the way out.
     t.c_oflag &= ~OPOST;
     if (tcsetattr(fd, TCSANOW, &t) != 0) return false;
     settings = t;

@@ -13,7 +13,7 @@ struct Paper {
     double widthMm, heightMm;
 };
 
-// B5 is the JIS size and C5 the envelope, as the Windows paper list has them.
+// B5 is the JIS size and C5 the envelope.
 constexpr Paper papers[] = {
     {"A3", 297, 420},   {"A4", 210, 297},      {"A5", 148, 210},      {"A6", 105, 148},
     {"B5", 182, 257},   {"C5", 162, 229},      {"Letter", 215.9, 279.4}, {"Legal", 215.9, 355.6},

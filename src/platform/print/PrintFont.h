@@ -23,8 +23,8 @@ struct PrintFont {
     bool operator==(const PrintFont&) const = default;
 };
 
-// A font from the 60 bytes of a stored Windows LOGFONTA record (read by the
-// form layer's LogFont) and its framework colour.
+// A font from the 60 bytes of a stored LOGFONTA record (read by the form
+// layer's LogFont) and its stored colour number.
 PrintFont fontFromLogFont(std::string_view logFontBytes, TColor color);
 
 // A widget font and its colour as a print font (pixel sizes are taken at

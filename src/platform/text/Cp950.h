@@ -20,7 +20,7 @@ int compareCp950(std::string_view a, std::string_view b);
 // Upper-cases ASCII letters only; every other byte stays as it is.
 std::string upperAscii(std::string_view s);
 
-// Trims ASCII blanks and control characters at both ends (as the framework's Trim).
+// Trims ASCII blanks and control characters at both ends.
 std::string trimText(std::string_view s);
 
 // Decodes one UTF-8 code point at s[pos], advancing pos; invalid bytes give U+FFFD.

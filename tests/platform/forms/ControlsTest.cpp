@@ -135,7 +135,7 @@ TEST(SmallControls, CheckListStatusBarProgressBeepAndBusyCursor) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-TEST(Colors, FrameworkNumbersAreBgrAndSystemColoursComeFromThePalette) {
+TEST(Colors, StoredNumbersAreBgrAndSystemColoursComeFromThePalette) {
     EXPECT_EQ(qColor(clRed), QColor(255, 0, 0));
     EXPECT_EQ(qColor(clAqua), QColor(0, 255, 255));
     EXPECT_EQ(qColor(clNavy), QColor(0, 0, 128));
@@ -147,7 +147,7 @@ TEST(Colors, FrameworkNumbersAreBgrAndSystemColoursComeFromThePalette) {
     EXPECT_EQ(qColor(clNone).alpha(), 0);
 }
 
-// A LOGFONTA record as a Windows program stores it.
+// A stored LOGFONTA record.
 std::string storedMingFont() {
     std::string b;
     auto int32 = [&](int v) {

@@ -2,6 +2,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/GridColumns.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/QtTranslations.h"
 #include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "support/FormDriver.h"
@@ -10,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
 
 namespace {
 
@@ -157,4 +165,36 @@ TEST(FormKit, NamedColumnsAreLaidWithTheirHeadingsAndIdsReadBack) {
     layGrid(&grid, demoColumns, rows);
     layGrid(&grid, demoColumns, std::vector<GridRow<DemoCol>>(1));
     EXPECT_EQ(gridColumn(&grid, DemoCol::Name), (std::vector<std::string>{""}));
+}
+
+TEST(QtTranslations, FileDialogsSpeakChinese) {
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(folder + "/qtbase_zh_TW.qm"))
+        GTEST_SKIP() << "Qt's translations are not installed here (scripts/install-deps installs them)";
+    ASSERT_TRUE(installQtTranslations());
+    QFileDialog open(nullptr);
+    open.setOption(QFileDialog::DontUseNativeDialog);
+    open.setAcceptMode(QFileDialog::AcceptOpen);
+    QFileDialog save(nullptr);
+    save.setOption(QFileDialog::DontUseNativeDialog);
+    save.setAcceptMode(QFileDialog::AcceptSave);
+    for (QFileDialog* d : {&open, &save}) {
+        std::vector<QString> texts{d->windowTitle(), d->labelText(QFileDialog::LookIn),
+                                   d->labelText(QFileDialog::FileName), d->labelText(QFileDialog::Reject)};
+        auto* box = d->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons()) texts.push_back(b->text());
+        for (const QString& t : texts) {
+            EXPECT_FALSE(t.isEmpty());
+            // Mnemonics such as "(&S)" keep their Latin key letter.
+            const QString words = QString(t).remove(QRegularExpression("\\(&.\\)"));
+            bool latin = false;
+            for (QChar c : words) latin = latin || (c.isLetter() && c.unicode() < 0x80);
+            EXPECT_FALSE(latin) << t.toStdString();
+        }
+    }
+    for (auto* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }

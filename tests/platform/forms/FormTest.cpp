@@ -191,7 +191,7 @@ TEST(FormModal, CloseQueryCanRefuseAndTheResultGoesBackToNone) {
         EXPECT_TRUE(d.isShowingModal());
         EXPECT_EQ(d.modalResult(), mrNone);
         d.allowClose = true;
-        d.closeForm();  // the framework's Close is a cancel
+        d.closeForm();  // closing a modal form is a cancel
     });
     EXPECT_EQ(f.ShowModal(), mrCancel);
     EXPECT_EQ(f.queries, 2);

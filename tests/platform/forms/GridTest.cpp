@@ -158,7 +158,7 @@ TEST(StringGrid, SelectCellMayRefuseAndClicksAndDoubleClicksRunAsEvents) {
     EXPECT_EQ(f.grid->mouseToCell(QPoint(190, 5)), (GridCoord{-1, -1}));
 }
 
-TEST(StringGrid, CellLooksDefaultToTheFrameworkColoursAndTheStylerDrawsThem) {
+TEST(StringGrid, CellLooksDefaultToTheSystemColoursAndTheStylerDrawsThem) {
     GridForm f;
     f.grid->setRowCount(4);
     f.grid->setRowSelect(true);

@@ -26,7 +26,7 @@ TEST_F(ProgramTest, StartsAnExecutableFileWithoutAShell) {
 }
 
 TEST_F(ProgramTest, ReportsWhatCannotBeStarted) {
-    writeFile("Open.exe", "MZ\x90");  // a Windows program, not executable here
+    writeFile("Open.exe", "MZ\x90");  // an .exe file, not executable here
     EXPECT_FALSE(startProgram(path("Open.exe")));
     fs::permissions(path("Open.exe"), fs::perms::owner_all);
     EXPECT_FALSE(startProgram(path("Open.exe")));

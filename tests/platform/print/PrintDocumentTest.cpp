@@ -51,7 +51,7 @@ TEST(PrintFont, FromStoredLogFontAndColour) {
     EXPECT_FALSE(g.bold);
     EXPECT_TRUE(g.italic);
     EXPECT_TRUE(g.underline);
-    EXPECT_EQ(g.color, qRgb(255, 0, 0));  // the framework stores BGR
+    EXPECT_EQ(g.color, qRgb(255, 0, 0));  // stored colours are BGR
 }
 
 TEST(PrintFont, MingFacesDrawWithTheInstalledCjkFontAndWidthsScale) {
