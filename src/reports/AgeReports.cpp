@@ -8,23 +8,30 @@
 
 namespace {
 
-ReportTable ageTable(int kind, std::vector<ReportColumn> columns) {
-    ReportTable t;
-    t.kind = kind;
-    t.leftCols = 7;
-    t.columns = std::move(columns);
-    return t;
-}
+// The copy reports show the copy's number where the slow-selling report
+// shows the issue's stock.
+enum class AgeCol { Category, Title, Publisher, Author, Issue, CopyOrStock, Barcode, Date, Count };
+constexpr GridColumns<AgeCol> newColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 100}, {"作者", 100},
+                                          {"期數", 50}, {"貨號", 50}, {"條碼", 60}, {"入貨", 50}}};
+constexpr GridColumns<AgeCol> oldColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 80}, {"作者", 100},
+                                          {"期數", 50}, {"貨號", 50}, {"條碼", 60}, {"入貨", 70}}};
+constexpr GridColumns<AgeCol> slowLendingColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 80}, {"作者", 100},
+                                                  {"期數", 50}, {"貨號", 50}, {"條碼", 60}, {"最近租借", 70}}};
+constexpr GridColumns<AgeCol> slowSellingColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 100}, {"作者", 80},
+                                                  {"期數", 50}, {"數量", 50}, {"條碼", 60}, {"最近交易", 70}}};
 
-std::vector<ReportColumn> copyColumns(int publisherWidth, const char* last, int lastWidth) {
-    return {{"類別", 50}, {"名稱", 200}, {"出版社", publisherWidth}, {"作者", 100},
-            {"期數", 50}, {"貨號", 50},  {"條碼", 60},                {last, lastWidth}};
-}
-
-ReportRow copyRow(TitleLookup& titles, const Book& copy, const std::string& last) {
+GridRow<AgeCol> copyRow(TitleLookup& titles, const Book& copy, const std::string& date) {
     const CopyTitle t = titles.ofIssue(copy.subItem);
-    return {t.category, t.name, t.publisher, t.author, std::to_string(t.issue), std::to_string(copy.no), copy.barcode,
-            last};
+    GridRow<AgeCol> row;
+    row[AgeCol::Category] = t.category;
+    row[AgeCol::Title] = t.name;
+    row[AgeCol::Publisher] = t.publisher;
+    row[AgeCol::Author] = t.author;
+    row[AgeCol::Issue] = std::to_string(t.issue);
+    row[AgeCol::CopyOrStock] = std::to_string(copy.no);
+    row[AgeCol::Barcode] = copy.barcode;
+    row[AgeCol::Date] = date;
+    return row;
 }
 
 // Copies selected by an entry-date condition, one row each.
@@ -33,7 +40,7 @@ void listCopies(ReportTable& t, dbQuery& q, bool fullDate) {
     dbCursor<Book> copies;
     if (copies.select(q) == 0) return;
     do {
-        t.rows.push_back(copyRow(titles, *copies, fullDate ? formatDate(copies->enterDate) : formatDayMonth(copies->enterDate)));
+        t.add(copyRow(titles, *copies, fullDate ? formatDate(copies->enterDate) : formatDayMonth(copies->enterDate)));
     } while (copies.next());
 }
 
@@ -53,7 +60,7 @@ void latestDates(const char* sql, kavorCursor<T>& index, std::vector<double>& la
 }  // namespace
 
 ReportTable newGoodsReport(kavorTDateTime F) {
-    ReportTable t = ageTable(ReportKind::NewGoods, copyColumns(100, "入貨", 50));
+    ReportTable t = reportTable(ReportKind::NewGoods, 7, newColumns);
     dbQuery q;
     q = stampAfter("enterDate", F), "and removed=false order by", kavorTDateTime::descent("enterDate");
     listCopies(t, q, false);
@@ -63,7 +70,7 @@ ReportTable newGoodsReport(kavorTDateTime F) {
 }
 
 ReportTable oldGoodsReport(kavorTDateTime F) {
-    ReportTable t = ageTable(ReportKind::OldGoods, copyColumns(80, "入貨", 70));
+    ReportTable t = reportTable(ReportKind::OldGoods, 7, oldColumns);
     dbQuery q;
     q = stampBefore("enterDate", F), "and removed=false order by", kavorTDateTime::ascent("enterDate");
     listCopies(t, q, true);
@@ -73,7 +80,7 @@ ReportTable oldGoodsReport(kavorTDateTime F) {
 }
 
 ReportTable slowLendingReport(std::optional<kavorTDateTime> F) {
-    ReportTable t = ageTable(ReportKind::SlowLending, copyColumns(80, "最近租借", 70));
+    ReportTable t = reportTable(ReportKind::SlowLending, 7, slowLendingColumns);
     kavorCursor<Book> copies;
     dbQuery q;
     q = "removed=false order by", kavorTDateTime::ascent("enterDate");
@@ -86,7 +93,7 @@ ReportTable slowLendingReport(std::optional<kavorTDateTime> F) {
         Book* copy = copies.at(0);
         for (; copy; copy = copies.next()) {
             const double latest = last[static_cast<std::size_t>(copies.findOidPosition(copies.currentOid()))];
-            if (latest < F->stamp) t.rows.push_back(copyRow(titles, *copy, formatDate(kavorTDateTime(latest))));
+            if (latest < F->stamp) t.add(copyRow(titles, *copy, formatDate(kavorTDateTime(latest))));
         }
     }
     if (F) t.summary = "滯租報表 總數: " + std::to_string(t.rows.size()) + " 租借日期 " + formatDate(*F) + " 前";
@@ -95,8 +102,7 @@ ReportTable slowLendingReport(std::optional<kavorTDateTime> F) {
 }
 
 ReportTable slowSellingReport(std::optional<kavorTDateTime> F) {
-    ReportTable t = ageTable(ReportKind::SlowSelling, {{"類別", 50}, {"名稱", 200}, {"出版社", 100}, {"作者", 80},
-                                                       {"期數", 50}, {"數量", 50}, {"條碼", 60}, {"最近交易", 70}});
+    ReportTable t = reportTable(ReportKind::SlowSelling, 7, slowSellingColumns);
     kavorCursor<SaleSubItem> issues;
     if (F && issues.select("count>0") > 0 && issues.buildOidIndex()) {
         // 0: never sold nor bought.
@@ -108,18 +114,18 @@ ReportTable slowSellingReport(std::optional<kavorTDateTime> F) {
         for (SaleSubItem* issue = issues.at(0); issue; issue = issues.next()) {
             const double latest = last[static_cast<std::size_t>(issues.findOidPosition(issues.currentOid()))];
             if (latest == 0 || !(latest < F->stamp)) continue;
-            ReportRow row(t.columns.size());
+            GridRow<AgeCol> row;
             if (const SaleItem* title = titles.at(issue->saleItem)) {
-                row[0] = names.categoryName(title->category);
-                row[1] = title->name;
-                row[2] = title->publisher;
-                row[3] = title->author;
+                row[AgeCol::Category] = names.categoryName(title->category);
+                row[AgeCol::Title] = title->name;
+                row[AgeCol::Publisher] = title->publisher;
+                row[AgeCol::Author] = title->author;
             }
-            row[4] = std::to_string(issue->no);
-            row[5] = std::to_string(issue->count);
-            row[6] = issue->barcode;
-            row[7] = formatDate(kavorTDateTime(latest));
-            t.rows.push_back(std::move(row));
+            row[AgeCol::Issue] = std::to_string(issue->no);
+            row[AgeCol::CopyOrStock] = std::to_string(issue->count);
+            row[AgeCol::Barcode] = issue->barcode;
+            row[AgeCol::Date] = formatDate(kavorTDateTime(latest));
+            t.add(row);
         }
     }
     if (F) t.summary = "滯銷報表 總數: " + std::to_string(t.rows.size()) + " 銷售日期 " + formatDate(*F) + " 前";

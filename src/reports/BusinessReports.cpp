@@ -35,17 +35,26 @@ const char* saleSql =
     "WHERE x.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
 const char* couponSql = "SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2";
 
-const std::vector<ReportColumn> businessColumns = {
-    {"類別", 50},     {"租出數量", 60}, {"租金", 40},     {"套票", 40},     {"按金", 40},
-    {"交還數量", 60}, {"罰款", 50},     {"罰票", 40},     {"交還按金", 60}, {"進貨數量", 60},
-    {"進貨總額", 60}, {"銷貨數量", 60}, {"銷貨總額", 60},
-};
+enum class BusinessCol { Category, Lends, Rent, Coupon, Deposit, Returns, Fine, FineCoupons, ReturnDeposit,
+                         Purchases, PurchaseTotal, Sales, SaleTotal, Count };
+constexpr GridColumns<BusinessCol> businessColumns{{{"類別", 50}, {"租出數量", 60}, {"租金", 40}, {"套票", 40},
+                                                    {"按金", 40}, {"交還數量", 60}, {"罰款", 50}, {"罰票", 40},
+                                                    {"交還按金", 60}, {"進貨數量", 60}, {"進貨總額", 60},
+                                                    {"銷貨數量", 60}, {"銷貨總額", 60}}};
 
-const std::vector<ReportColumn> monthlyColumns = {
-    {"日期", 50},   {"類別", 50},   {"租數量", 50}, {"租金", 40},   {"套票", 50},
-    {"按金", 40},   {"還數量", 50}, {"罰款", 40},   {"罰票", 40},   {"還按金", 50},
-    {"進數量", 50}, {"進總額", 50}, {"銷數量", 50}, {"銷總額", 50},
-};
+enum class MonthCol { Label, Category, Lends, Rent, Coupon, Deposit, Returns, Fine, FineCoupons, ReturnDeposit,
+                      Purchases, PurchaseTotal, Sales, SaleTotal, Count };
+constexpr GridColumns<MonthCol> monthlyColumns{{{"日期", 50}, {"類別", 50}, {"租數量", 50}, {"租金", 40},
+                                                {"套票", 50}, {"按金", 40}, {"還數量", 50}, {"罰款", 40},
+                                                {"罰票", 40}, {"還按金", 50}, {"進數量", 50}, {"進總額", 50},
+                                                {"銷數量", 50}, {"銷總額", 50}}};
+
+// The twelve figures into the columns from `first` on.
+template <class Col>
+void putFigures(GridRow<Col>& row, Col first, const CategoryTotals& t) {
+    const auto cells = categoryTotalsCells(t);
+    for (std::size_t i = 0; i < cells.size(); ++i) row[static_cast<Col>(colIndex(first) + static_cast<int>(i))] = cells[i];
+}
 
 // Without sales, only the columns before stock-in stay, each `width` wide
 // from `firstFigure` on.
@@ -141,11 +150,8 @@ PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int
     return f;
 }
 
-ReportTable businessStatusReport(kavorTDateTime reportDay, int edition) {
-    ReportTable t;
-    t.kind = ReportKind::BusinessStatus;
-    t.leftCols = 0;
-    t.columns = businessColumns;
+ReportTable businessStatusReport(kavorTDateTime reportDay, bool lendingOnly) {
+    ReportTable t = reportTable(ReportKind::BusinessStatus, 0, businessColumns);
     const DayRange day = dayRange(reportDay);
     PeriodFigures f = collectPeriodFigures(day.from, day.till, 1);
     if (f.categoryNames.empty()) {
@@ -155,20 +161,22 @@ ReportTable businessStatusReport(kavorTDateTime reportDay, int edition) {
     CategoryTotals total;
     for (std::size_t k = 0; k < f.categoryNames.size(); ++k) {
         const CategoryTotals& c = f.days[0][k];
-        ReportRow row{f.categoryNames[k]};
-        for (auto& cell : categoryTotalsCells(c)) row.push_back(std::move(cell));
-        t.rows.push_back(std::move(row));
+        GridRow<BusinessCol> row;
+        row[BusinessCol::Category] = f.categoryNames[k];
+        putFigures(row, BusinessCol::Lends, c);
+        t.add(row);
         addCategoryTotals(total, c);
     }
-    ReportRow totalRow{"總數"};
-    for (auto& cell : categoryTotalsCells(total)) totalRow.push_back(std::move(cell));
-    t.rows.push_back(std::move(totalRow));
+    GridRow<BusinessCol> totalRow;
+    totalRow[BusinessCol::Category] = "總數";
+    putFigures(totalRow, BusinessCol::Lends, total);
+    t.add(totalRow);
 
     const double cash =
         total.rent + total.deposit + total.punish - total.returnDeposit + total.saleTotal + f.couponMoney;
     t.summary = dayMonthText(reportDay) + "營業狀況 -- 現金收入: " + amountText(cash) + " 套票金額: $ " +
                 amountText(f.couponMoney) + " 套票數量: " + amountText(f.couponsSold);
-    if (edition == 1) narrowForLendingOnly(t, 9, 1, 80);
+    if (lendingOnly) narrowForLendingOnly(t, colIndex(BusinessCol::Purchases), colIndex(BusinessCol::Lends), 80);
     return t;
 }
 
@@ -178,12 +186,11 @@ TColor chartDayColor(int day) {
     return palette[((day % 16) + 16) % 16];
 }
 
-MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, int edition, const std::string& shopName) {
+MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, bool lendingOnly,
+                            const std::string& shopName) {
     MonthlyReport m;
     ReportTable& t = m.table;
-    t.kind = ReportKind::Monthly;
-    t.leftCols = 2;
-    t.columns = monthlyColumns;
+    t = reportTable(ReportKind::Monthly, 2, monthlyColumns);
 
     const int year = reportDay.year(), month = reportDay.month();
     const kavorTDateTime start = makeDateTime(year, month, 1, 0, 0, 0);
@@ -199,24 +206,22 @@ MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, int ed
         return m;
     }
     const int block = n + 2;
-    t.rows.assign(static_cast<std::size_t>(block * (days + 1) - 1), ReportRow(monthlyColumns.size()));
+    std::vector<GridRow<MonthCol>> rows(static_cast<std::size_t>(block * (days + 1) - 1));
 
     // Writes block b from the figures of f.days[b]; its totals.
     auto writeBlock = [&](int b, const std::string& label) {
         CategoryTotals sum;
         for (int k = 0; k < n; ++k) {
             const CategoryTotals& c = f.days[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
-            ReportRow& row = t.rows[static_cast<std::size_t>(block * b + k)];
-            row[0] = k == 0 ? label : "";
-            row[1] = f.categoryNames[static_cast<std::size_t>(k)];
-            auto cells = categoryTotalsCells(c);
-            std::copy(cells.begin(), cells.end(), row.begin() + 2);
+            GridRow<MonthCol>& row = rows[static_cast<std::size_t>(block * b + k)];
+            if (k == 0) row[MonthCol::Label] = label;
+            row[MonthCol::Category] = f.categoryNames[static_cast<std::size_t>(k)];
+            putFigures(row, MonthCol::Lends, c);
             addCategoryTotals(sum, c);
         }
-        ReportRow& totalRow = t.rows[static_cast<std::size_t>(block * b + n)];
-        totalRow[1] = "總數";
-        auto cells = categoryTotalsCells(sum);
-        std::copy(cells.begin(), cells.end(), totalRow.begin() + 2);
+        GridRow<MonthCol>& totalRow = rows[static_cast<std::size_t>(block * b + n)];
+        totalRow[MonthCol::Category] = "總數";
+        putFigures(totalRow, MonthCol::Lends, sum);
         return sum;
     };
 
@@ -231,9 +236,8 @@ MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, int ed
         m.line.push_back({sum.coupon + sum.punishCoupon, dayText, chartDayColor(d)});
     }
     writeBlock(0, std::to_string(month) + "月");
+    for (const auto& row : rows) t.add(row);
     m.chartTitle = {shopName, t.summary};
-    if (edition == 1) {
-        narrowForLendingOnly(t, 10, 2, 70);
-    }
+    if (lendingOnly) narrowForLendingOnly(t, colIndex(MonthCol::Purchases), colIndex(MonthCol::Lends), 70);
     return m;
 }

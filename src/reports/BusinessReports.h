@@ -43,9 +43,9 @@ struct PeriodFigures {
 // counts nowhere.
 PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int dayCount);
 
-// The business status of the report day (13 columns; 9 in the lending-only
-// edition).
-ReportTable businessStatusReport(kavorTDateTime reportDay, int edition);
+// The business status of the report day (13 columns; 9 without the stock-in
+// and sales columns in the lending-only edition).
+ReportTable businessStatusReport(kavorTDateTime reportDay, bool lendingOnly);
 
 // One point of a chart series.
 struct ChartPoint {
@@ -64,4 +64,5 @@ struct MonthlyReport {
 };
 // The month of the report day, up to its last day or up to now, whichever
 // comes first: the month block, then one block per day.
-MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, int edition, const std::string& shopName);
+MonthlyReport monthlyReport(kavorTDateTime reportDay, kavorTDateTime now, bool lendingOnly,
+                            const std::string& shopName);

@@ -4,19 +4,30 @@
 #include "data/Cursors.h"
 #include "data/Records.h"
 
+#include <type_traits>
+
 namespace {
 
 std::string money(double x) { return formatMoney(amountText(x)); }
 
-const std::vector<ReportColumn> lendColumns = {
-    {"會號", 60}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200}, {"期", 30}, {"租金", 40},
-    {"贈券", 40}, {"套票", 40},      {"按金", 40}, {"交還", 40},      {"時間", 40}, {"", 0},
-};
+// The lend report's grid, also the gift and discount reports'. The discount
+// report shows the discount where the others show the time.
+enum class LendCol { Member, Name, Category, Title, Issue, Rent, Gift, Coupon, Deposit, Back, TimeOrDiscount, Group, Count };
+constexpr GridColumns<LendCol> lendColumns{{{"會號", 60}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200},
+                                            {"期", 30}, {"租金", 40}, {"贈券", 40}, {"套票", 40}, {"按金", 40},
+                                            {"交還", 40}, {"時間", 40}, {"", 0}}};
+constexpr GridColumns<LendCol> discountColumns{{{"會號", 60}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200},
+                                                {"期", 30}, {"租金", 40}, {"贈券", 40}, {"套票", 40}, {"按金", 40},
+                                                {"交還", 40}, {"折扣", 40}, {"", 0}}};
 
-const std::vector<ReportColumn> returnColumns = {
-    {"會號", 60}, {"會員名稱", 115}, {"類別", 50}, {"貨品名稱", 150}, {"期", 30}, {"租金", 40}, {"套票", 35},
-    {"按金", 40}, {"罰款", 40},      {"罰票", 35}, {"租日", 40},      {"時間", 40}, {"", 0},
-};
+enum class ReturnCol { Member, Name, Category, Title, Issue, Rent, Coupon, Deposit, Fine, FineCoupons, Lent, Time, Group, Count };
+constexpr GridColumns<ReturnCol> returnColumns{{{"會號", 60}, {"會員名稱", 115}, {"類別", 50}, {"貨品名稱", 150},
+                                                {"期", 30}, {"租金", 40}, {"套票", 35}, {"按金", 40}, {"罰款", 40},
+                                                {"罰票", 35}, {"租日", 40}, {"時間", 40}, {"", 0}}};
+
+enum class ExpiryCol { Member, Name, Coupons, Expired, Odd, Count };
+constexpr GridColumns<ExpiryCol> expiryColumns{
+    {{"會號", 60}, {"會員名稱", 200}, {"套票", 50}, {"到期", 70}, {"", 0}}};
 
 template <class T>
 LoanLine loanLine(const T& r, bool returned) {
@@ -58,39 +69,14 @@ DayLoans dayLoans(kavorTDateTime reportDay, bool byMember, const char* extra = "
     DayRange day = dayRange(reportDay);
     dbQuery q;
     q = kavorTDateTime::between("lendDate", day.from, day.till);
-    if (byMember) {
+    if (byMember)
         q, (std::string(extra) + " order by memberId,").c_str(), kavorTDateTime::ascent("lendDate");
-    } else {
+    else
         q, (std::string(extra) + " order by").c_str(), kavorTDateTime::ascent("lendDate"), ", memberId";
-    }
     DayLoans loans;
     loans.current = selectLoans<Lend>(q);
     loans.returned = selectLoans<LendHistory>(q);
     return loans;
-}
-
-// Member cells by the group rule: shown on the first row of a run.
-void memberColumns(ReportRow& row, GroupToggle& groups, oid_t member) {
-    if (groups.next(member)) {
-        auto [id, name] = memberCells(dbReference<Member>(member));
-        row[0] = id;
-        row[1] = name;
-    }
-}
-
-// A row of the lend report's grid; column 10 holds `last`.
-ReportRow lendRow(const LoanLine& l, const CopyTitle& title, const std::string& last) {
-    ReportRow row(lendColumns.size());
-    row[2] = title.category;
-    row[3] = title.name;
-    row[4] = std::to_string(title.issue);
-    row[5] = money(l.price);
-    row[6] = amountText(l.gift);
-    row[7] = amountText(l.coupon);
-    row[8] = money(l.deposit);
-    row[9] = formatDayMonth(l.returnDate);
-    row[10] = last;
-    return row;
 }
 
 std::vector<const LoanLine*> inMergeOrder(const DayLoans& loans, bool byMember) {
@@ -100,12 +86,21 @@ std::vector<const LoanLine*> inMergeOrder(const DayLoans& loans, bool byMember) 
     return out;
 }
 
-ReportTable lendTable(const std::vector<ReportColumn>& columns) {
-    ReportTable t;
-    t.kind = ReportKind::Lend;
-    t.leftCols = 4;
-    t.columns = columns;
-    return t;
+// A row of the lend report's grid with `last` in its time column, grouped by member.
+GridRow<LendCol> lendRow(const LoanLine& l, const CopyTitle& title, const std::string& last, GroupToggle& groups) {
+    GridRow<LendCol> row;
+    memberGroupCells(row, LendCol::Member, LendCol::Name, groups, dbReference<Member>(l.member));
+    row[LendCol::Category] = title.category;
+    row[LendCol::Title] = title.name;
+    row[LendCol::Issue] = std::to_string(title.issue);
+    row[LendCol::Rent] = money(l.price);
+    row[LendCol::Gift] = amountText(l.gift);
+    row[LendCol::Coupon] = amountText(l.coupon);
+    row[LendCol::Deposit] = money(l.deposit);
+    row[LendCol::Back] = formatDayMonth(l.returnDate);
+    row[LendCol::TimeOrDiscount] = last;
+    row[LendCol::Group] = groups.text();
+    return row;
 }
 
 }  // namespace
@@ -137,16 +132,13 @@ std::vector<std::pair<bool, std::size_t>> mergeLendOrder(const std::vector<LoanL
 }
 
 ReportTable lendReport(kavorTDateTime reportDay, bool byMember) {
-    ReportTable t = lendTable(lendColumns);
+    ReportTable t = reportTable(ReportKind::Lend, 4, lendColumns);
     DayLoans loans = dayLoans(reportDay, byMember);
     TitleLookup titles;
     GroupToggle groups;
     double rent = 0, gift = 0;
     for (const LoanLine* l : inMergeOrder(loans, byMember)) {
-        ReportRow row = lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate));
-        memberColumns(row, groups, l->member);
-        row[11] = groups.text();
-        t.rows.push_back(std::move(row));
+        t.add(lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate), groups));
         rent += l->price;
         gift += l->gift;
     }
@@ -157,10 +149,7 @@ ReportTable lendReport(kavorTDateTime reportDay, bool byMember) {
 }
 
 ReportTable returnReport(kavorTDateTime reportDay, bool byMember) {
-    ReportTable t;
-    t.kind = ReportKind::Return;
-    t.leftCols = 4;
-    t.columns = returnColumns;
+    ReportTable t = reportTable(ReportKind::Return, 4, returnColumns);
     DayRange day = dayRange(reportDay);
     dbQuery q;
     q = kavorTDateTime::between("returnDate", day.from, day.till);
@@ -172,20 +161,20 @@ ReportTable returnReport(kavorTDateTime reportDay, bool byMember) {
     GroupToggle groups;
     for (const LoanLine& l : selectLoans<LendHistory>(q)) {
         const CopyTitle title = titles.ofCopy(l.book);
-        ReportRow row(returnColumns.size());
-        memberColumns(row, groups, l.member);
-        row[2] = title.category;
-        row[3] = title.name;
-        row[4] = std::to_string(title.issue);
-        row[5] = money(l.price);
-        row[6] = amountText(l.coupon);
-        row[7] = money(l.deposit);
-        row[8] = money(l.punish);
-        row[9] = amountText(l.punishCoupon);
-        row[10] = formatDayMonth(l.lendDate);
-        row[11] = formatHourMinute(l.returnDate);
-        row[12] = groups.text();
-        t.rows.push_back(std::move(row));
+        GridRow<ReturnCol> row;
+        memberGroupCells(row, ReturnCol::Member, ReturnCol::Name, groups, dbReference<Member>(l.member));
+        row[ReturnCol::Category] = title.category;
+        row[ReturnCol::Title] = title.name;
+        row[ReturnCol::Issue] = std::to_string(title.issue);
+        row[ReturnCol::Rent] = money(l.price);
+        row[ReturnCol::Coupon] = amountText(l.coupon);
+        row[ReturnCol::Deposit] = money(l.deposit);
+        row[ReturnCol::Fine] = money(l.punish);
+        row[ReturnCol::FineCoupons] = amountText(l.punishCoupon);
+        row[ReturnCol::Lent] = formatDayMonth(l.lendDate);
+        row[ReturnCol::Time] = formatHourMinute(l.returnDate);
+        row[ReturnCol::Group] = groups.text();
+        t.add(row);
     }
     t.summary = dayMonthText(reportDay) + " 交還報表 --- 總數: " + std::to_string(t.rows.size());
     t.settle();
@@ -193,16 +182,13 @@ ReportTable returnReport(kavorTDateTime reportDay, bool byMember) {
 }
 
 ReportTable giftReport(kavorTDateTime reportDay) {
-    ReportTable t = lendTable(lendColumns);
+    ReportTable t = reportTable(ReportKind::Lend, 4, lendColumns);
     DayLoans loans = dayLoans(reportDay, true, " and gift!=0");
     TitleLookup titles;
     GroupToggle groups;
     double gift = 0;
     for (const LoanLine* l : inMergeOrder(loans, true)) {
-        ReportRow row = lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate));
-        memberColumns(row, groups, l->member);
-        row[11] = groups.text();
-        t.rows.push_back(std::move(row));
+        t.add(lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate), groups));
         gift += l->gift;
     }
     t.summary = dayMonthText(reportDay) + " 贈券報表 --- 總數: " + std::to_string(t.rows.size()) +
@@ -212,9 +198,7 @@ ReportTable giftReport(kavorTDateTime reportDay) {
 }
 
 ReportTable discountReport(kavorTDateTime reportDay) {
-    std::vector<ReportColumn> columns = lendColumns;
-    columns[10].heading = "折扣";
-    ReportTable t = lendTable(columns);
+    ReportTable t = reportTable(ReportKind::Lend, 4, discountColumns);
     DayLoans loans = dayLoans(reportDay, true);
     if (loans.current.empty() && loans.returned.empty()) {
         t.outcome = ReportOutcome::NoData;
@@ -231,10 +215,7 @@ ReportTable discountReport(kavorTDateTime reportDay) {
         if (static_cast<double>(title.price) == static_cast<double>(l->price) + static_cast<double>(l->gift)) continue;
         if (title.coupon != 0 && title.coupon == l->coupon) continue;
         const double given = static_cast<double>(title.price) - l->price;
-        ReportRow row = lendRow(*l, title, amountText(given));
-        memberColumns(row, groups, l->member);
-        row[11] = groups.text();
-        t.rows.push_back(std::move(row));
+        t.add(lendRow(*l, title, amountText(given), groups));
         discount += given;
     }
     // Rows even when every lending was left out: the day had lendings.
@@ -244,20 +225,20 @@ ReportTable discountReport(kavorTDateTime reportDay) {
 }
 
 ReportTable couponExpiryReport(kavorTDateTime today, int expireDays) {
-    ReportTable t;
-    t.kind = ReportKind::Members;
-    t.leftCols = 2;
-    t.columns = {{"會號", 60}, {"會員名稱", 200}, {"套票", 50}, {"到期", 70}, {"", 0}};
+    ReportTable t = reportTable(ReportKind::Members, 2, expiryColumns);
     kavorTDateTime cutOff = startOfDay(today) - static_cast<double>(expireDays);
     dbQuery q;
     q = stampBefore("couponDate", cutOff), "and coupon>0 order by", kavorTDateTime::ascent("couponDate");
     dbCursor<Member> members;
     if (members.select(q) > 0) {
         do {
-            const int rowNumber = static_cast<int>(t.rows.size()) + 1;
-            t.rows.push_back({std::to_string(members->id), members->name, amountText(members->coupon),
-                              formatDate(kavorTDateTime(members->couponDate + expireDays)),
-                              std::to_string(rowNumber % 2)});
+            GridRow<ExpiryCol> row;
+            row[ExpiryCol::Member] = std::to_string(members->id);
+            row[ExpiryCol::Name] = members->name;
+            row[ExpiryCol::Coupons] = amountText(members->coupon);
+            row[ExpiryCol::Expired] = formatDate(kavorTDateTime(members->couponDate + expireDays));
+            row[ExpiryCol::Odd] = std::to_string((t.rows.size() + 1) % 2);
+            t.add(row);
         } while (members.next());
     }
     t.summary = "套票到期報表 --- 總數: " + std::to_string(t.rows.size());

@@ -39,13 +39,19 @@ private:
     TitleLookup names_;
 };
 
+enum class StockInCol { Category, Title, Issue, Price, Quantity, Stock, Group, Count };
+constexpr GridColumns<StockInCol> stockInColumns{{{"類別", 50}, {"貨品名稱", 380}, {"期數", 60}, {"採購金額", 70},
+                                                  {"數量", 50}, {"剩餘數量", 70}, {"", 0}}};
+
+enum class SalesCol { Category, Title, Issue, Member, Name, Price, Quantity, Profit, Stock, Group, Count };
+constexpr GridColumns<SalesCol> salesColumns{{{"類別", 50}, {"貨品名稱", 230}, {"期數", 30}, {"會號", 50},
+                                              {"會員名稱", 100}, {"銷售金額", 60}, {"數量", 50}, {"利潤", 50},
+                                              {"剩餘數量", 60}, {"", 0}}};
+
 }  // namespace
 
 ReportTable stockInReport(kavorTDateTime reportDay, bool byTime) {
-    ReportTable t;
-    t.kind = ReportKind::StockIn;
-    t.leftCols = 2;
-    t.columns = {{"類別", 50}, {"貨品名稱", 380}, {"期數", 60}, {"採購金額", 70}, {"數量", 50}, {"剩餘數量", 70}, {"", 0}};
+    ReportTable t = reportTable(ReportKind::StockIn, 2, stockInColumns);
     DayRange day = dayRange(reportDay);
     dbQuery q;
     q = kavorTDateTime::between("transDate", day.from, day.till);
@@ -61,17 +67,17 @@ ReportTable stockInReport(kavorTDateTime reportDay, bool byTime) {
     if (purchases.select(q) > 0) {
         do {
             const SaleTitle title = titles.of(purchases->saleSubItem);
-            ReportRow row(t.columns.size());
+            GridRow<StockInCol> row;
             if (groups.next(title.title)) {
-                row[0] = title.category;
-                row[1] = title.name;
+                row[StockInCol::Category] = title.category;
+                row[StockInCol::Title] = title.name;
             }
-            row[2] = std::to_string(title.no);
-            row[3] = cash(purchases->price);
-            row[4] = std::to_string(purchases->count);
-            row[5] = std::to_string(title.stock);
-            row[6] = groups.text();
-            t.rows.push_back(std::move(row));
+            row[StockInCol::Issue] = std::to_string(title.no);
+            row[StockInCol::Price] = cash(purchases->price);
+            row[StockInCol::Quantity] = std::to_string(purchases->count);
+            row[StockInCol::Stock] = std::to_string(title.stock);
+            row[StockInCol::Group] = groups.text();
+            t.add(row);
             amount += purchases->count * static_cast<double>(purchases->price);
             count += purchases->count;
         } while (purchases.next());
@@ -82,11 +88,7 @@ ReportTable stockInReport(kavorTDateTime reportDay, bool byTime) {
 }
 
 ReportTable salesReport(kavorTDateTime reportDay, bool byMember) {
-    ReportTable t;
-    t.kind = ReportKind::Sales;
-    t.leftCols = 4;
-    t.columns = {{"類別", 50},     {"貨品名稱", 230}, {"期數", 30}, {"會號", 50},     {"會員名稱", 100},
-                 {"銷售金額", 60}, {"數量", 50},      {"利潤", 50}, {"剩餘數量", 60}, {"", 0}};
+    ReportTable t = reportTable(ReportKind::Sales, 4, salesColumns);
     DayRange day = dayRange(reportDay);
     dbQuery q;
     q = kavorTDateTime::between("transDate", day.from, day.till);
@@ -99,27 +101,26 @@ ReportTable salesReport(kavorTDateTime reportDay, bool byMember) {
     if (sales.select(q) > 0) {
         do {
             const SaleTitle title = titles.of(sales->saleSubItem);
-            ReportRow row(t.columns.size());
-            const oid_t member = sales->member.getOid();
+            GridRow<SalesCol> row;
             // The group follows the order: the buyer, or the title.
-            const bool newGroup = groups.next(byMember ? member : title.title);
+            const bool newGroup = groups.next(byMember ? sales->member.getOid() : title.title);
             if (byMember || newGroup) {
-                row[0] = title.category;
-                row[1] = title.name;
+                row[SalesCol::Category] = title.category;
+                row[SalesCol::Title] = title.name;
             }
             if (!byMember || newGroup) {
                 auto [id, name] = memberCells(sales->member);
-                row[3] = id;
-                row[4] = name;
+                row[SalesCol::Member] = id;
+                row[SalesCol::Name] = name;
             }
             const double lineProfit = sales->count * (static_cast<double>(sales->price) - title.purchasePrice);
-            row[2] = std::to_string(title.no);
-            row[5] = cash(sales->price);
-            row[6] = std::to_string(sales->count);
-            row[7] = cash(lineProfit);
-            row[8] = std::to_string(title.stock);
-            row[9] = groups.text();
-            t.rows.push_back(std::move(row));
+            row[SalesCol::Issue] = std::to_string(title.no);
+            row[SalesCol::Price] = cash(sales->price);
+            row[SalesCol::Quantity] = std::to_string(sales->count);
+            row[SalesCol::Profit] = cash(lineProfit);
+            row[SalesCol::Stock] = std::to_string(title.stock);
+            row[SalesCol::Group] = groups.text();
+            t.add(row);
             amount += sales->count * static_cast<double>(sales->price);
             profit += lineProfit;
             count += sales->count;

@@ -6,12 +6,16 @@
 #include "data/Cursors.h"
 #include "data/Records.h"
 
+namespace {
+
+enum class OverdueCol { Member, Name, Category, Title, Issue, Due, Days, Fine, Group, Count };
+constexpr GridColumns<OverdueCol> overdueColumns{{{"會號", 60}, {"會員名稱", 125}, {"類別", 50}, {"貨品名稱", 250},
+                                                  {"期", 30}, {"到期", 40}, {"日數", 50}, {"罰款", 50}, {"", 0}}};
+
+}  // namespace
+
 ReportTable overdueReport(kavorTDateTime reportDay, kavorTDateTime today, int days, bool byDays) {
-    ReportTable t;
-    t.kind = ReportKind::Overdue;
-    t.leftCols = 4;
-    t.columns = {{"會號", 60}, {"會員名稱", 125}, {"類別", 50}, {"貨品名稱", 250}, {"期", 30},
-                 {"到期", 40}, {"日數", 50},      {"罰款", 50}, {"", 0}};
+    ReportTable t = reportTable(ReportKind::Overdue, 4, overdueColumns);
     kavorTDateTime reference = startOfDay(today);
     if (startOfDay(reportDay) > reference) reference = startOfDay(reportDay);
     kavorTDateTime limit = reference - static_cast<double>(days - 1);
@@ -26,25 +30,21 @@ ReportTable overdueReport(kavorTDateTime reportDay, kavorTDateTime today, int da
     dbCursor<Lend> loans;
     if (loans.select(q) > 0) {
         do {
-            ReportRow row(t.columns.size());
-            if (groups.next(loans->member.getOid())) {
-                auto [id, name] = memberCells(loans->member);
-                row[0] = id;
-                row[1] = name;
-            }
+            GridRow<OverdueCol> row;
+            memberGroupCells(row, OverdueCol::Member, OverdueCol::Name, groups, loans->member);
             const CopyRecords copy = copyRecords(loans->book);
-            row[2] = copy.category.name;
-            row[3] = copy.series.name;
-            row[4] = std::to_string(copy.issue.no);
-            row[5] = formatDayMonth(loans->returnDate);
+            row[OverdueCol::Category] = copy.category.name;
+            row[OverdueCol::Title] = copy.series.name;
+            row[OverdueCol::Issue] = std::to_string(copy.issue.no);
+            row[OverdueCol::Due] = formatDayMonth(loans->returnDate);
             // Whole days from the due day, whatever time the due date carries;
             // the series' ordinary fine per day.
             const int late = overdueDays(loans->returnDate, reference);
             const double fine = static_cast<double>(dailyFineRates(copy.series, copy.category, false).money) * late;
-            row[6] = std::to_string(late);
-            row[7] = formatMoney(amountText(fine));
-            row[8] = groups.text();
-            t.rows.push_back(std::move(row));
+            row[OverdueCol::Days] = std::to_string(late);
+            row[OverdueCol::Fine] = formatMoney(amountText(fine));
+            row[OverdueCol::Group] = groups.text();
+            t.add(row);
             total += fine;
         } while (loans.next());
     }

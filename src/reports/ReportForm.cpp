@@ -119,7 +119,8 @@ TReportForm::TReportForm(QWidget* owner) : Form(owner) {
     grid->setDefaultRowHeight(15);
     grid->setFont(mingFont("細明體", 13, false));
     grid->setColSizing(true);
-    grid->setCellStyler([this](int col, int row, const CellState&, CellLook& look) { gridDrawCell(col, row, look); });
+    grid->setCellStyler(
+        [this](int col, int row, const CellState& state, CellLook& look) { gridDrawCell(col, row, state, look); });
     sheet->addWidget(grid);
     tmpGrid = new StringGrid(TabSheet1);
     tmpGrid->setDefaultRowHeight(16);
@@ -141,7 +142,7 @@ TReportForm::TReportForm(QWidget* owner) : Form(owner) {
     layout->addWidget(headerPanel);
     layout->addWidget(ReportPageControl, 1);
 
-    if (editionCode == 1) {
+    if (isLendingOnly()) {
         inButton->hide();
         outButton->hide();
         noSaleReport->hide();
@@ -169,11 +170,9 @@ TReportForm::TReportForm(QWidget* owner) : Form(owner) {
 
 kavorTDateTime TReportForm::reportDay() const { return kavorTDateTime(calendar->stamp()); }
 
-void TReportForm::gridDrawCell(int col, int row, CellLook& look) const {
+void TReportForm::gridDrawCell(int col, int row, const CellState& state, CellLook& look) const {
     look.textColor = clBlack;
-    if (row == 0) {
-        look.background = grid->fixedColor();
-    } else {
+    if (!state.fixed) {
         const int groupCol = groupColumnOf(reportKind);
         const std::string groupCell = groupCol >= 0 ? grid->cell(groupCol, row) : std::string();
         if (auto shade = rowShade(reportKind, row, categoryCount, groupCell)) look.background = *shade;
@@ -205,16 +204,9 @@ void TReportForm::runReport(const std::function<ReportTable()>& read) {
 
 void TReportForm::showReport(const ReportTable& t) {
     leftCols = t.leftCols;
-    grid->setRowCount(1);
-    grid->setFixedRows(0);
-    grid->clearCells(0);
-    const int cols = static_cast<int>(t.columns.size());
-    grid->setColCount(cols);
-    for (int c = 0; c < cols; ++c) {
-        grid->setCell(c, 0, t.columns[static_cast<std::size_t>(c)].heading);
-        grid->setColWidth(c, t.columns[static_cast<std::size_t>(c)].width);
-    }
     reportKind = t.kind;
+    const int rows = t.outcome == ReportOutcome::Rows ? static_cast<int>(t.rows.size()) : 0;
+    setUpGrid(grid, t.columns, rows);
     switch (t.outcome) {
         case ReportOutcome::NoCategory:
             // Nothing to lay out: the headings alone, nothing read to end.
@@ -228,13 +220,10 @@ void TReportForm::showReport(const ReportTable& t) {
             groupFlag = 0;
             break;
         case ReportOutcome::Rows: {
-            const int rows = static_cast<int>(t.rows.size());
-            grid->setRowCount(rows + 1);
-            grid->setFixedRows(1);
             for (int r = 0; r < rows; ++r) {
                 const ReportRow& row = t.rows[static_cast<std::size_t>(r)];
-                for (int c = 0; c < cols && c < static_cast<int>(row.size()); ++c)
-                    grid->setCell(c, r + 1, row[static_cast<std::size_t>(c)]);
+                for (std::size_t c = 0; c < row.size() && c < t.columns.size(); ++c)
+                    grid->setCell(static_cast<int>(c), r + 1, row[c]);
             }
             headerPanel->setText(t.summary);
             printAction->setEnabled(true);
@@ -259,13 +248,14 @@ bool TReportForm::guardedReportAllowed(int bit) {
 }
 
 std::optional<kavorTDateTime> TReportForm::askAgeDate(const char* message, kavorTDateTime preset) {
-    TTimeForm dialog(this);
-    dialog.categoryPanel->hide();
-    dialog.from->setStamp(preset.stamp);
-    dialog.to->setStamp(kavorTDateTime::now().stamp);
-    dialog.msg->setText(message);
-    if (dialog.ShowModal() != mrOk) return std::nullopt;
-    return startOfDay(kavorTDateTime(dialog.from->stamp()));
+    PeriodQuestion q;
+    q.prompt = message;
+    q.from = preset;
+    q.to = kavorTDateTime::now();
+    q.withTo = false;
+    auto period = askPeriod(q, this);
+    if (!period) return std::nullopt;
+    return startOfDay(period->from);
 }
 
 // ----- the reports ---------------------------------------------------------------------
@@ -273,17 +263,17 @@ std::optional<kavorTDateTime> TReportForm::askAgeDate(const char* message, kavor
 void TReportForm::profitActionExecute() {
     ReportPageControl->setCurrentIndex(0);
     grid->setFocus();
-    if (!guardedReportAllowed(0x04)) return;
-    runReport([this] { return businessStatusReport(reportDay(), editionCode); });
+    if (!guardedReportAllowed(passwordBusinessStatus)) return;
+    runReport([this] { return businessStatusReport(reportDay(), isLendingOnly()); });
 }
 
 void TReportForm::monthProfitActionExecute() {
     ReportPageControl->setCurrentIndex(0);
     grid->setFocus();
-    if (!guardedReportAllowed(0x08)) return;
+    if (!guardedReportAllowed(passwordMonthlyReport)) return;
     MonthlyReport month;
     runReport([&] {
-        month = monthlyReport(reportDay(), kavorTDateTime::now(), editionCode, shopName);
+        month = monthlyReport(reportDay(), kavorTDateTime::now(), isLendingOnly(), shopName);
         return month.table;
     });
     if (month.table.outcome == ReportOutcome::NoCategory) return;
@@ -359,7 +349,7 @@ void TReportForm::memberActionExecute() {
 }
 
 void TReportForm::systemActionExecute() {
-    runReport([] { return systemReport(editionCode); });
+    runReport([] { return systemReport(isLendingOnly()); });
 }
 
 void TReportForm::hasReturnReportActionExecute() {

@@ -106,7 +106,7 @@ public:
     void cancelActionExecute();
 
     // The fill of a grid cell as the screen draws it.
-    void gridDrawCell(int col, int row, CellLook& look) const;
+    void gridDrawCell(int col, int row, const CellState& state, CellLook& look) const;
 
     // The report day (the date of `calendar`).
     kavorTDateTime reportDay() const;

@@ -8,6 +8,7 @@
 #include "data/Records.h"
 #include "platform/db/Types.h"
 #include "platform/forms/Colors.h"
+#include "platform/forms/GridColumns.h"
 
 #include <optional>
 #include <unordered_map>
@@ -35,11 +36,6 @@ constexpr int SlowLending = 17;
 constexpr int SlowSelling = 18;
 }  // namespace ReportKind
 
-struct ReportColumn {
-    std::string heading;
-    int width = 64;
-};
-
 enum class ReportOutcome {
     Rows,        // the rows (possibly none) and the summary line are shown
     NoData,      // "沒有資料.": only the heading row, print and save disabled
@@ -49,20 +45,34 @@ enum class ReportOutcome {
 using ReportRow = std::vector<std::string>;
 
 // One report as the screen shows it: row 0 is made of the column headings,
-// the data rows follow.
+// the data rows follow. Each report names its columns with an enum and a
+// GridColumns table and builds GridRow rows; the table keeps them as texts.
 struct ReportTable {
     int kind = ReportKind::None;
     int leftCols = 0;  // columns 0 to leftCols are left-aligned
-    std::vector<ReportColumn> columns;
+    std::vector<GridColumn> columns;
     std::vector<ReportRow> rows;  // each as wide as columns
     std::string summary;          // the heading bar's line
     ReportOutcome outcome = ReportOutcome::Rows;
 
+    template <class Col>
+    void add(const GridRow<Col>& row) {
+        rows.emplace_back(row.cells().begin(), row.cells().end());
+    }
     // NoData when there are no rows.
     void settle() {
         if (rows.empty()) outcome = ReportOutcome::NoData;
     }
 };
+
+template <std::size_t N>
+ReportTable reportTable(int kind, int leftCols, const std::array<GridColumn, N>& columns) {
+    ReportTable t;
+    t.kind = kind;
+    t.leftCols = leftCols;
+    t.columns.assign(columns.begin(), columns.end());
+    return t;
+}
 
 // The colour of grouped rows whose group column holds "0", and of the even
 // rows of the member lists.
@@ -122,6 +132,15 @@ kavorTDateTime sameMonthLastYear(kavorTDateTime today);
 
 // The member's number and name for a member cell: "---" and "非會員" for none.
 std::pair<std::string, std::string> memberCells(dbReference<Member> member);
+// The member cells of a grouped row: filled on the first row of each run of
+// one member, empty on the others.
+template <class Col>
+void memberGroupCells(GridRow<Col>& row, Col id, Col name, GroupToggle& groups, dbReference<Member> member) {
+    if (!groups.next(member.getOid())) return;
+    auto [number, memberName] = memberCells(member);
+    row[id] = number;
+    row[name] = memberName;
+}
 
 // The parts in which a monthly grid of rowCount rows (heading row included)
 // made of blocks of blockSize rows is printed: ranges of grid rows, both ends

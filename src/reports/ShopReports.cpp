@@ -5,20 +5,43 @@
 #include "data/Records.h"
 #include "reports/ReportSql.h"
 
+namespace {
+
+enum class MemberCol { Member, Name, Out, Returned, Holds, Requests, Coupons, Points, Expires, Count };
+constexpr GridColumns<MemberCol> memberColumns{{{"會號", 60}, {"會員名稱", 200}, {"現租", 50}, {"已租", 50},
+                                                {"留貨", 50}, {"預留", 50}, {"套票", 50}, {"值分", 50},
+                                                {"到期", 70}}};
+
+enum class SystemCol { Item, Value, Count };
+constexpr GridColumns<SystemCol> systemColumns{{{"項目", 150}, {"數值", 100}}};
+
+enum class DueCol { Member, Name, Category, Title, Issue, Due, Group, Count };
+constexpr GridColumns<DueCol> dueColumns{{{"會號", 80}, {"會員名稱", 150}, {"類別", 50}, {"貨品名稱", 270},
+                                          {"期", 50}, {"到期", 50}, {"", 0}}};
+
+enum class CouponCol { Member, Name, Price, Coupons, Balance, Count };
+constexpr GridColumns<CouponCol> couponColumns{
+    {{"會號", 100}, {"會員名稱", 300}, {"金額", 60}, {"套票", 60}, {"套票餘額", 100}}};
+
+}  // namespace
+
 ReportTable memberReport(bool byCoupon) {
-    ReportTable t;
-    t.kind = ReportKind::Members;
-    t.leftCols = 1;
-    t.columns = {{"會號", 60}, {"會員名稱", 200}, {"現租", 50}, {"已租", 50}, {"留貨", 50},
-                 {"預留", 50}, {"套票", 50},      {"值分", 50}, {"到期", 70}};
+    ReportTable t = reportTable(ReportKind::Members, 1, memberColumns);
     dbCursor<Member> members;
     if (members.select(byCoupon ? "order by coupon desc" : "order by mark desc") > 0) {
         do {
             const Member& m = *members;
-            t.rows.push_back({std::to_string(m.id), m.name, std::to_string(m.lends.length()),
-                              std::to_string(m.lendHistorys.length()), std::to_string(m.holds.length()),
-                              std::to_string(m.requests.length()), amountText(m.coupon), amountText(m.mark),
-                              formatDate(m.expireDate)});
+            GridRow<MemberCol> row;
+            row[MemberCol::Member] = std::to_string(m.id);
+            row[MemberCol::Name] = m.name;
+            row[MemberCol::Out] = std::to_string(m.lends.length());
+            row[MemberCol::Returned] = std::to_string(m.lendHistorys.length());
+            row[MemberCol::Holds] = std::to_string(m.holds.length());
+            row[MemberCol::Requests] = std::to_string(m.requests.length());
+            row[MemberCol::Coupons] = amountText(m.coupon);
+            row[MemberCol::Points] = amountText(m.mark);
+            row[MemberCol::Expires] = formatDate(m.expireDate);
+            t.add(row);
         } while (members.next());
     }
     t.summary = "會員報表 --- 總數: " + std::to_string(t.rows.size());
@@ -26,11 +49,8 @@ ReportTable memberReport(bool byCoupon) {
     return t;
 }
 
-ReportTable systemReport(int edition) {
-    ReportTable t;
-    t.kind = ReportKind::System;
-    t.leftCols = 0;
-    t.columns = {{"項目", 150}, {"數值", 100}};
+ReportTable systemReport(bool lendingOnly) {
+    ReportTable t = reportTable(ReportKind::System, 0, systemColumns);
     ReportStatement q(
         "SELECT (SELECT count(*) FROM Member), (SELECT total(coupon) FROM Member), (SELECT count(*) FROM Item), "
         "(SELECT count(*) FROM Book), (SELECT count(*) FROM SaleItem), (SELECT count(*) FROM SaleSubItem), "
@@ -38,30 +58,36 @@ ReportTable systemReport(int edition) {
         "(SELECT total(deposit) FROM Lend), (SELECT count(*) FROM LendHistory), (SELECT count(*) FROM Coupon), "
         "(SELECT count(*) FROM Hold), (SELECT count(*) FROM Request)");
     q.step();
+    auto add = [&](const char* item, std::string value) {
+        GridRow<SystemCol> row;
+        row[SystemCol::Item] = item;
+        row[SystemCol::Value] = std::move(value);
+        t.add(row);
+    };
     auto count = [&](int col) { return std::to_string(q.integer(col)); };
     auto sum = [&](int col) { return amountText(q.real(col)); };
-    t.rows = {{"會員數目", count(0)}, {"套票餘額", sum(1)}, {"租還貨品項數", count(2)}, {"租還貨品總數", count(3)}};
-    if (edition == 0) {
-        t.rows.push_back({"銷售貨品項數", count(4)});
-        t.rows.push_back({"銷售貨品數目", count(5)});
-        t.rows.push_back({"銷售貨品數量", sum(6)});
-        t.rows.push_back({"已銷售貨品記錄總數", count(7)});
+    add("會員數目", count(0));
+    add("套票餘額", sum(1));
+    add("租還貨品項數", count(2));
+    add("租還貨品總數", count(3));
+    if (!lendingOnly) {
+        add("銷售貨品項數", count(4));
+        add("銷售貨品數目", count(5));
+        add("銷售貨品數量", sum(6));
+        add("已銷售貨品記錄總數", count(7));
     }
-    t.rows.push_back({"己租未還貨品總數", count(8)});
-    t.rows.push_back({"已收按金總額", sum(9)});
-    t.rows.push_back({"已租已還記錄總數", count(10)});
-    t.rows.push_back({"套票記錄總數", count(11)});
-    t.rows.push_back({"留貨總數", count(12)});
-    t.rows.push_back({"預留總數", count(13)});
+    add("己租未還貨品總數", count(8));
+    add("已收按金總額", sum(9));
+    add("已租已還記錄總數", count(10));
+    add("套票記錄總數", count(11));
+    add("留貨總數", count(12));
+    add("預留總數", count(13));
     t.summary = "系統報表";
     return t;
 }
 
 ReportTable dueTodayReport(kavorTDateTime reportDay) {
-    ReportTable t;
-    t.kind = ReportKind::DueToday;
-    t.leftCols = 5;
-    t.columns = {{"會號", 80}, {"會員名稱", 150}, {"類別", 50}, {"貨品名稱", 270}, {"期", 50}, {"到期", 50}, {"", 0}};
+    ReportTable t = reportTable(ReportKind::DueToday, 5, dueColumns);
     DayRange day = dayRange(reportDay);
     dbQuery q;
     q = kavorTDateTime::between("returnDate", day.from, day.till), " order by memberId,",
@@ -71,19 +97,15 @@ ReportTable dueTodayReport(kavorTDateTime reportDay) {
     dbCursor<Lend> loans;
     if (loans.select(q) > 0) {
         do {
-            ReportRow row(t.columns.size());
-            if (groups.next(loans->member.getOid())) {
-                auto [id, name] = memberCells(loans->member);
-                row[0] = id;
-                row[1] = name;
-            }
+            GridRow<DueCol> row;
+            memberGroupCells(row, DueCol::Member, DueCol::Name, groups, loans->member);
             const CopyTitle title = titles.ofCopy(loans->book);
-            row[2] = title.category;
-            row[3] = title.name;
-            row[4] = std::to_string(title.issue);
-            row[5] = formatDayMonth(loans->returnDate);
-            row[6] = groups.text();
-            t.rows.push_back(std::move(row));
+            row[DueCol::Category] = title.category;
+            row[DueCol::Title] = title.name;
+            row[DueCol::Issue] = std::to_string(title.issue);
+            row[DueCol::Due] = formatDayMonth(loans->returnDate);
+            row[DueCol::Group] = groups.text();
+            t.add(row);
         } while (loans.next());
     }
     t.summary = "日期: " + formatDate(reportDay) + " 應還報表 總數: " + std::to_string(t.rows.size());
@@ -92,10 +114,7 @@ ReportTable dueTodayReport(kavorTDateTime reportDay) {
 }
 
 ReportTable couponSalesReport(kavorTDateTime reportDay) {
-    ReportTable t;
-    t.kind = ReportKind::CouponSales;
-    t.leftCols = 1;
-    t.columns = {{"會號", 100}, {"會員名稱", 300}, {"金額", 60}, {"套票", 60}, {"套票餘額", 100}};
+    ReportTable t = reportTable(ReportKind::CouponSales, 1, couponColumns);
     DayRange day = dayRange(reportDay);
     dbQuery q;
     q = kavorTDateTime::between("transDate", day.from, day.till), " order by", kavorTDateTime::ascent("transDate");
@@ -104,15 +123,15 @@ ReportTable couponSalesReport(kavorTDateTime reportDay) {
     dbCursor<Coupon> sales;
     if (sales.select(q) > 0) {
         do {
-            ReportRow row(t.columns.size());
+            GridRow<CouponCol> row;
             if (const Member* m = members.at(sales->member)) {
-                row[0] = std::to_string(m->id);
-                row[1] = m->name;
-                row[4] = amountText(m->coupon);
+                row[CouponCol::Member] = std::to_string(m->id);
+                row[CouponCol::Name] = m->name;
+                row[CouponCol::Balance] = amountText(m->coupon);
             }
-            row[2] = "$ " + amountText(sales->price);
-            row[3] = amountText(sales->coupon);
-            t.rows.push_back(std::move(row));
+            row[CouponCol::Price] = "$ " + amountText(sales->price);
+            row[CouponCol::Coupons] = amountText(sales->coupon);
+            t.add(row);
             price += sales->price;
             coupons += sales->coupon;
         } while (sales.next());

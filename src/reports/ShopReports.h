@@ -7,7 +7,7 @@
 ReportTable memberReport(bool byCoupon);
 // Counts and totals of the data file; the sale-goods rows only in the
 // lending-and-sales edition.
-ReportTable systemReport(int edition);
+ReportTable systemReport(bool lendingOnly);
 // The loans due back on the report day, by member.
 ReportTable dueTodayReport(kavorTDateTime reportDay);
 // The day's coupon transactions, earliest first.

@@ -104,7 +104,7 @@ TEST_F(AgeReports, NewGoodsAreEnteredAfterTheDay) {
     EXPECT_EQ(t.leftCols, 7);
     ASSERT_EQ(t.rows.size(), 1u);
     EXPECT_EQ(t.rows[0], (Rows{"漫畫", "海賊王", "集英", "尾田", "5", "5", "c5", "15/11"}));
-    EXPECT_EQ(t.columns[7].heading, "入貨");
+    EXPECT_EQ(std::string(t.columns[7].heading), "入貨");
     EXPECT_EQ(t.columns[7].width, 50);
     EXPECT_EQ(t.summary, "新貨報表 總數: 1 入貨日期 2026/11/14 後");
     EXPECT_EQ(barcodes(newGoodsReport(day(2025, 5, 1))), (Rows{"c5", "c4", "c7", "c1", "c2"}));
@@ -126,7 +126,7 @@ TEST_F(AgeReports, SlowLendingTakesTheLaterOfEntryAndLastFinishedLoan) {
     EXPECT_EQ(barcodes(t), (Rows{"c3", "c1"}));
     EXPECT_EQ(t.rows[0][7], "2025/10/01");
     EXPECT_EQ(t.rows[1][7], "2025/06/01");
-    EXPECT_EQ(t.columns[7].heading, "最近租借");
+    EXPECT_EQ(std::string(t.columns[7].heading), "最近租借");
     EXPECT_EQ(t.summary, "滯租報表 總數: 2 租借日期 2025/12/01 前");
     EXPECT_EQ(slowLendingReport(std::nullopt).outcome, ReportOutcome::NoData);
 }

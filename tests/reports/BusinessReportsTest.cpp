@@ -55,11 +55,11 @@ protected:
 };
 
 TEST_F(BusinessReports, BusinessStatusOfADayPerCategoryWithTotals) {
-    ReportTable t = businessStatusReport(at(14, 18), 0);
+    ReportTable t = businessStatusReport(at(14, 18), false);
     EXPECT_EQ(t.kind, ReportKind::BusinessStatus);
     EXPECT_EQ(t.leftCols, 0);
     ASSERT_EQ(t.columns.size(), 13u);
-    EXPECT_EQ(t.columns[12].heading, "銷貨總額");
+    EXPECT_EQ(std::string(t.columns[12].heading), "銷貨總額");
     ASSERT_EQ(t.rows.size(), 3u);
     // Lent and returned the same day: counted both ways, its deposit both ways.
     EXPECT_EQ(t.rows[0], (Rows{"漫畫", "5", "$ 39", "3", "$ 20", "3", "$ 0", "0", "$ 0", "3", "$ 37.5", "3",
@@ -73,18 +73,18 @@ TEST_F(BusinessReports, BusinessStatusOfADayPerCategoryWithTotals) {
 
 TEST_F(BusinessReports, ReturnsOfEarlierLendingsAndQuietDays) {
     // H was lent on the 12th and came back on the 13th with a fine.
-    ReportTable t = businessStatusReport(at(13), 0);
+    ReportTable t = businessStatusReport(at(13), false);
     EXPECT_EQ(t.rows[1], (Rows{"小說", "0", "$ 0", "0", "$ 0", "1", "$ 4", "1", "$ 30", "0", "$ 0", "0", "$ 0"}));
     EXPECT_EQ(t.summary, "13/12營業狀況 -- 現金收入: -26 套票金額: $ 0 套票數量: 0");
-    EXPECT_EQ(businessStatusReport(at(12), 0).rows[1][1], "1");  // a lend still counts on its day
+    EXPECT_EQ(businessStatusReport(at(12), false).rows[1][1], "1");  // a lend still counts on its day
 
-    ReportTable quiet = businessStatusReport(at(1), 0);
+    ReportTable quiet = businessStatusReport(at(1), false);
     ASSERT_EQ(quiet.rows.size(), 3u);
     EXPECT_EQ(quiet.rows[2], (Rows{"總數", "0", "$ 0", "0", "$ 0", "0", "$ 0", "0", "$ 0", "0", "$ 0", "0", "$ 0"}));
     EXPECT_EQ(quiet.summary, "1/12營業狀況 -- 現金收入: 0 套票金額: $ 0 套票數量: 0");
 
     // Lending only: the stock-in and sales columns go.
-    ReportTable lendingOnly = businessStatusReport(at(14), 1);
+    ReportTable lendingOnly = businessStatusReport(at(14), true);
     ASSERT_EQ(lendingOnly.columns.size(), 9u);
     EXPECT_EQ(lendingOnly.columns[0].width, 50);
     for (int c = 1; c < 9; ++c) EXPECT_EQ(lendingOnly.columns[static_cast<std::size_t>(c)].width, 80);
@@ -94,16 +94,17 @@ TEST_F(BusinessReports, ReturnsOfEarlierLendingsAndQuietDays) {
 class EmptyShop : public ShopDatabaseTest {};
 
 TEST_F(EmptyShop, WithoutCategoriesOnlyTheHeadings) {
-    ReportTable t = businessStatusReport(kavorTDateTime::now(), 0);
+    ReportTable t = businessStatusReport(kavorTDateTime::now(), false);
     EXPECT_EQ(t.outcome, ReportOutcome::NoCategory);
     EXPECT_EQ(t.columns.size(), 13u);
-    EXPECT_EQ(monthlyReport(kavorTDateTime::now(), kavorTDateTime::now(), 0, "店").table.outcome, ReportOutcome::NoCategory);
+    EXPECT_EQ(monthlyReport(kavorTDateTime::now(), kavorTDateTime::now(), false, "店").table.outcome,
+              ReportOutcome::NoCategory);
 }
 
 TEST_F(BusinessReports, MonthStillRunningStopsAtNow) {
     // Now is the 14th at 10:00: the 14th counts D (09:00), A (10:00) and I,
     // not what came later.
-    MonthlyReport m = monthlyReport(at(14, 18), at(14, 10), 0, "書店");
+    MonthlyReport m = monthlyReport(at(14, 18), at(14, 10), false, "書店");
     const ReportTable& t = m.table;
     EXPECT_EQ(t.kind, ReportKind::Monthly);
     EXPECT_EQ(t.leftCols, 2);
@@ -141,7 +142,7 @@ TEST_F(BusinessReports, APastMonthCoversItsDaysToTheirLastInstant) {
     returned(m3, X, makeDateTime(2026, 10, 31, 12, 0, 0), at(1, 0, 0), 1);
     returned(m3, X, makeDateTime(2026, 11, 1, 0, 0, 0), makeDateTime(2026, 11, 30, 23, 59, 59), 2);
     returned(m3, X, makeDateTime(2026, 11, 30, 23, 59, 59), at(1, 0, 0), 4);
-    MonthlyReport m = monthlyReport(makeDateTime(2026, 11, 3, 0, 0, 0), kavorTDateTime::now(), 0, "");
+    MonthlyReport m = monthlyReport(makeDateTime(2026, 11, 3, 0, 0, 0), kavorTDateTime::now(), false, "");
     ASSERT_EQ(m.table.rows.size() + 1, 4u * 31);
     EXPECT_EQ(m.table.rows[0][3], "$ 6");
     EXPECT_EQ(m.table.rows[0][6], "1");  // back on the 30th at its last instant
@@ -149,22 +150,22 @@ TEST_F(BusinessReports, APastMonthCoversItsDaysToTheirLastInstant) {
     EXPECT_EQ(m.bars.back().value, 4);
     EXPECT_EQ(m.bars[14].color, clBlack);
     // The 1st of December at 00:00 is December's day 1.
-    MonthlyReport december = monthlyReport(at(5), kavorTDateTime::now(), 0, "");
+    MonthlyReport december = monthlyReport(at(5), kavorTDateTime::now(), false, "");
     EXPECT_EQ(december.table.rows[4][6], "2");
 }
 
 TEST_F(BusinessReports, DecemberOfAPastYearAndAMonthToCome) {
-    MonthlyReport past = monthlyReport(makeDateTime(2025, 12, 9, 0, 0, 0), kavorTDateTime::now(), 0, "");
+    MonthlyReport past = monthlyReport(makeDateTime(2025, 12, 9, 0, 0, 0), kavorTDateTime::now(), false, "");
     EXPECT_EQ(past.bars.size(), 31u);
     EXPECT_EQ(past.bars[15].color, clRed);
     // A month after this one: nothing yet, as many days as today's date.
-    MonthlyReport next = monthlyReport(makeDateTime(2027, 1, 20, 0, 0, 0), kavorTDateTime::now(), 0, "");
+    MonthlyReport next = monthlyReport(makeDateTime(2027, 1, 20, 0, 0, 0), kavorTDateTime::now(), false, "");
     EXPECT_EQ(next.bars.size(), 14u);
     EXPECT_EQ(next.table.rows[2][2], "0");
     EXPECT_EQ(next.table.rows[0][0], "1月");
     EXPECT_EQ(next.table.summary, "2027年度1月份營業報表-- 套票金額: $0 套票數量: 0");
     // Lending only: ten columns.
-    MonthlyReport lendingOnly = monthlyReport(at(14), kavorTDateTime::now(), 1, "");
+    MonthlyReport lendingOnly = monthlyReport(at(14), kavorTDateTime::now(), true, "");
     ASSERT_EQ(lendingOnly.table.columns.size(), 10u);
     EXPECT_EQ(lendingOnly.table.columns[1].width, 50);
     EXPECT_EQ(lendingOnly.table.columns[9].width, 70);

@@ -29,7 +29,7 @@ TEST_F(DayReports, LendReportMergesCurrentAndReturnedLendingsInEitherOrder) {
     EXPECT_EQ(byTime.kind, ReportKind::Lend);
     EXPECT_EQ(byTime.leftCols, 4);
     ASSERT_EQ(byTime.columns.size(), 12u);
-    EXPECT_EQ(byTime.columns[11].heading, "");
+    EXPECT_EQ(std::string(byTime.columns[11].heading), "");
     EXPECT_EQ(byTime.columns[11].width, 0);
     EXPECT_EQ(letters(byTime), "DAEBCFG");
     EXPECT_EQ(column(byTime, 0), (Rows{"3", "5", "3", "5", "", "---", ""}));
@@ -116,7 +116,7 @@ TEST_F(DayReports, DiscountReportLeavesOutWhatAGiftOrTheSeriesCouponsExplain) {
     // D, E and A... at the series' rent; B less its gift; C paid in the
     // series' coupons; A 9 of 10, F 6 of 8, G 12 of 10.
     ReportTable t = discountReport(at(14));
-    EXPECT_EQ(t.columns[10].heading, "折扣");
+    EXPECT_EQ(std::string(t.columns[10].heading), "折扣");
     EXPECT_EQ(letters(t), "AGF");
     // A is member 5's first listed row, though B came before it.
     EXPECT_EQ(column(t, 0), (Rows{"5", "---", ""}));

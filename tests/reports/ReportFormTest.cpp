@@ -457,9 +457,7 @@ TEST_F(ReportScreen, HelpAndClosing) {
     TReportForm form(nullptr);
     ModalScript script;
     pressKey(&form, Qt::Key_F1);  // no help page: nothing happens
-    std::filesystem::create_directories(folder / "help");
-    writeFile("help/report.htm", "<html></html>");
-    script.expectShellOpen(ModalScript::fileUrl(path("help/report.htm")));
+    script.expectShellOpen(addHelpPage("report.htm"));
     pressKey(&form, Qt::Key_F1);
     script.verifyAllShown();
     database.folder = savedFolder;

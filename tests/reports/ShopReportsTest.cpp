@@ -56,7 +56,7 @@ TEST_F(ShopReports, MembersRankedByCouponsOrPoints) {
 TEST_F(ShopReports, SystemCountsAndTotalsByEdition) {
     setBalance(m3, 2.5, 0);
     setBalance(m5, 7, 0);
-    ReportTable t = systemReport(0);
+    ReportTable t = systemReport(false);
     EXPECT_EQ(t.kind, ReportKind::System);
     EXPECT_EQ(t.summary, "系統報表");
     const std::vector<Rows> expected = {
@@ -67,7 +67,7 @@ TEST_F(ShopReports, SystemCountsAndTotalsByEdition) {
         {"留貨總數", "0"},           {"預留總數", "0"},
     };
     EXPECT_EQ(t.rows, expected);
-    ReportTable lendingOnly = systemReport(1);
+    ReportTable lendingOnly = systemReport(true);
     ASSERT_EQ(lendingOnly.rows.size(), 10u);
     EXPECT_EQ(lendingOnly.rows[4][0], "己租未還貨品總數");
 }
@@ -75,7 +75,7 @@ TEST_F(ShopReports, SystemCountsAndTotalsByEdition) {
 class EmptyData : public ShopDatabaseTest {};
 
 TEST_F(EmptyData, SystemReportOfAnEmptyDataFileIsAllZero) {
-    ReportTable t = systemReport(0);
+    ReportTable t = systemReport(false);
     EXPECT_EQ(t.outcome, ReportOutcome::Rows);
     ASSERT_EQ(t.rows.size(), 14u);
     for (const auto& row : t.rows) EXPECT_EQ(row[1], "0") << row[0];
