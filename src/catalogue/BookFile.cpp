@@ -32,15 +32,8 @@ bool splitLine(const std::string& line, SeriesCopyRecord& r) {
     return true;
 }
 
-bool readWorkbook(const std::string& path, SeriesCopyReading& out, std::string& error) {
-    TKavExcel excel(path);
-    excel.SetVisible(false);
-    if (!excel.opened()) {
-        error = excel.errorText();
-        return false;
-    }
-    int count = 0;
-    while (!excel.GetCell(1, count + 1).empty()) ++count;
+void readWorkbook(TKavExcel& excel, SeriesCopyReading& out) {
+    int count = workbookRecordCount(excel);
     for (int k = 1; k <= count; ++k) {
         SeriesCopyRecord r;
         r.name = excel.GetCell(1, k);
@@ -51,14 +44,9 @@ bool readWorkbook(const std::string& path, SeriesCopyReading& out, std::string& 
         r.line = k;
         out.records.push_back(std::move(r));
     }
-    return true;
 }
 
-bool writeWorkbook(const std::string& path, const SeriesCopyRecords& records, std::string& error) {
-    TKavExcel excel(path);
-    excel.SetVisible(false);
-    // Always a new workbook: nothing of an older file of that name stays.
-    if (excel.opened()) excel.NewWorkbook();
+void fillWorkbook(TKavExcel& excel, const SeriesCopyRecords& records) {
     int row = 0;
     for (const auto& r : records) {
         ++row;
@@ -70,11 +58,6 @@ bool writeWorkbook(const std::string& path, const SeriesCopyRecords& records, st
         excel.SetCell(4, row, r.publisher);
         excel.SetCell(5, row, r.author);
     }
-    if (!excel.Save(path)) {
-        error = excel.errorText();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -101,16 +84,9 @@ std::string seriesCopyCommaSeparated(const SeriesCopyRecords& records) {
 }
 
 bool writeSeriesCopyFile(const std::string& path, const SeriesCopyRecords& records, std::string& error) {
-    switch (dataFileKindOf(path)) {
-        case DataFileKind::Excel:
-            return writeWorkbook(path, records, error);
-        case DataFileKind::CommaSeparated:
-            return writeFileBytes(path, seriesCopyCommaSeparated(records), error);
-        case DataFileKind::None:
-            break;
-    }
-    error = fileEndingMessage;
-    return false;
+    return writeDataFile(
+        path, [&](TKavExcel& excel) { fillWorkbook(excel, records); },
+        [&] { return seriesCopyCommaSeparated(records); }, error);
 }
 
 SeriesCopyReading parseSeriesCopyText(const std::string& input) {
@@ -142,20 +118,9 @@ SeriesCopyReading parseSeriesCopyText(const std::string& input) {
 
 bool readSeriesCopyFile(const std::string& path, SeriesCopyReading& out, std::string& error) {
     out = SeriesCopyReading();
-    switch (dataFileKindOf(path)) {
-        case DataFileKind::Excel:
-            return readWorkbook(path, out, error);
-        case DataFileKind::CommaSeparated: {
-            std::string bytes;
-            if (!readFileBytes(path, bytes, error)) return false;
-            out = parseSeriesCopyText(bytes);
-            return true;
-        }
-        case DataFileKind::None:
-            break;
-    }
-    error = fileEndingMessage;
-    return false;
+    return readDataFile(
+        path, [&](TKavExcel& excel) { readWorkbook(excel, out); },
+        [&](const std::string& bytes) { out = parseSeriesCopyText(bytes); }, error);
 }
 
 // ----- import ---------------------------------------------------------------

@@ -173,25 +173,12 @@ std::string pickerGridCommaSeparated(const std::vector<std::vector<std::string>>
 
 bool writePickerGridFile(const std::string& path, const std::vector<std::vector<std::string>>& rows,
                          std::string& error) {
-    switch (dataFileKindOf(path)) {
-        case DataFileKind::Excel: {
-            TKavExcel excel(path);
-            excel.SetVisible(false);
-            if (excel.opened()) excel.NewWorkbook();
+    return writeDataFile(
+        path,
+        [&](TKavExcel& excel) {
             for (std::size_t r = 0; r < rows.size(); ++r)
                 for (std::size_t c = 0; c < rows[r].size(); ++c)
                     excel.SetCell(static_cast<int>(c) + 1, static_cast<int>(r) + 1, "'" + rows[r][c]);
-            if (!excel.Save(path)) {
-                error = excel.errorText();
-                return false;
-            }
-            return true;
-        }
-        case DataFileKind::CommaSeparated:
-            return writeFileBytes(path, pickerGridCommaSeparated(rows), error);
-        case DataFileKind::None:
-            break;
-    }
-    error = fileEndingMessage;
-    return false;
+        },
+        [&] { return pickerGridCommaSeparated(rows); }, error);
 }

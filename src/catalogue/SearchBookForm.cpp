@@ -3,6 +3,7 @@
 #include "catalogue/BookLists.h"
 #include "catalogue/BookStoreConfig.h"
 #include "common/Globals.h"
+#include "common/ListGrid.h"
 #include "common/Money.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -119,18 +120,7 @@ TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     grid->onDoubleClick([this] { gridDblClick(); });
 
     grid->setCellSource([this](int col, int row) { return cellText(col, row); });
-    grid->setCellStyler([this](int, int row, const CellState& state, CellLook& look) {
-        look.textColor = clBlack;
-        look.indent = 10;
-        if (row == 0) {
-            look.background = grid->fixedColor();
-        } else if (state.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = grid->color();
-        }
-    });
+    setListLook(grid, 10);
 
     maximiseOnSmallScreen();
 

@@ -8,7 +8,7 @@
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
-#include "printing/PrintPreviewForm.h"
+#include "printing/ListPrint.h"
 
 #include <optional>
 
@@ -92,18 +92,7 @@ void TSearchBookForm::printActionExecute() {
     if (!trimText(publisher->text()).empty()) filter += " 出版社: " + publisher->text();
     if (!trimText(author->text()).empty()) filter += " 作者: " + author->text();
 
-    if (grid->rowCount() > 10000 && !confirmYesNo("列印資料很多, 可能需要等有久, 繼續嗎?")) return;
-
-    // The preview reads the texts stored in the grid.
-    {
-        BusyCursor busy;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, cellText(c, r));
-    }
-    TPrintPreviewForm preview(this);
-    preview.setHeading(shopName, caption(), filter);
-    preview.setGrid(60, 150, grid, -1);
-    preview.ShowModal();
+    previewListGrid(this, grid, [this](int c, int r) { return cellText(c, r); }, caption(), filter);
 }
 
 // ----- files ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "common/DataFile.h"
 
+#include "common/KavExcel.h"
 #include "platform/text/Cp950.h"
 
 #include <cstdio>
@@ -65,7 +66,8 @@ std::size_t cp950Cut(const std::string& bytes, std::size_t limit) {
 
 }  // namespace
 
-CommaSeparatedLines::CommaSeparatedLines(const std::string& bytes) : bytes_(bytes.substr(0, bytes.find('\x1A'))) {}
+CommaSeparatedLines::CommaSeparatedLines(const std::string& bytes, std::size_t limit)
+    : bytes_(bytes.substr(0, bytes.find('\x1A'))), limit_(limit) {}
 
 bool CommaSeparatedLines::next(std::string& line) {
     if (pos_ >= bytes_.size()) return false;
@@ -75,10 +77,66 @@ bool CommaSeparatedLines::next(std::string& line) {
     pos_ = eol == std::string::npos ? bytes_.size() : eol + 1;
     ++number_;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    cut_ = raw.size() > 255;
-    if (cut_) raw.resize(cp950Cut(raw, 255));
+    cut_ = limit_ > 0 && raw.size() > limit_;
+    if (cut_) raw.resize(cp950Cut(raw, limit_));
     line = fromCp950(raw);
     return true;
 }
 
 bool CommaSeparatedLines::restBlank() const { return trimText(std::string_view(bytes_).substr(pos_)).empty(); }
+
+bool writeDataFile(const std::string& path, const std::function<void(TKavExcel&)>& fillWorkbook,
+                   const std::function<std::string()>& commaSeparated, std::string& error) {
+    switch (dataFileKindOf(path)) {
+        case DataFileKind::Excel: {
+            TKavExcel excel(path);
+            excel.SetVisible(false);
+            // Always a new workbook: nothing of an older file of that name stays.
+            if (excel.opened()) excel.NewWorkbook();
+            fillWorkbook(excel);
+            if (!excel.Save(path)) {
+                error = excel.errorText();
+                return false;
+            }
+            return true;
+        }
+        case DataFileKind::CommaSeparated:
+            return writeFileBytes(path, commaSeparated(), error);
+        case DataFileKind::None:
+            break;
+    }
+    error = fileEndingMessage;
+    return false;
+}
+
+bool readDataFile(const std::string& path, const std::function<void(TKavExcel&)>& readWorkbook,
+                  const std::function<void(const std::string&)>& readText, std::string& error) {
+    switch (dataFileKindOf(path)) {
+        case DataFileKind::Excel: {
+            TKavExcel excel(path);
+            excel.SetVisible(false);
+            if (!excel.opened()) {
+                error = excel.errorText();
+                return false;
+            }
+            readWorkbook(excel);
+            return true;
+        }
+        case DataFileKind::CommaSeparated: {
+            std::string bytes;
+            if (!readFileBytes(path, bytes, error)) return false;
+            readText(bytes);
+            return true;
+        }
+        case DataFileKind::None:
+            break;
+    }
+    error = fileEndingMessage;
+    return false;
+}
+
+int workbookRecordCount(TKavExcel& excel) {
+    int count = 0;
+    while (!excel.GetCell(1, count + 1).empty()) ++count;
+    return count;
+}

@@ -1,8 +1,12 @@
 #pragma once
 // The files of the exports, imports and grid saves: an Excel workbook or
 // comma-separated text in CP950, chosen by the end of the file's name.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
+
+class TKavExcel;
 
 enum class DataFileKind { None, CommaSeparated, Excel };
 
@@ -16,10 +20,11 @@ std::string commaSeparatedLine(const std::vector<std::string>& fields);
 
 // Reads comma-separated text (CP950 bytes) line by line as the imports do:
 // byte 26 ends the text, a CR before the line feed is dropped, and a line
-// longer than 255 bytes is cut there without splitting a character.
+// longer than `limit` bytes (0: no limit) is cut there without splitting a
+// character.
 class CommaSeparatedLines {
 public:
-    explicit CommaSeparatedLines(const std::string& bytes);
+    explicit CommaSeparatedLines(const std::string& bytes, std::size_t limit = 255);
     // The next line in UTF-8; false after the last one.
     bool next(std::string& line);
     // The last line's number, from 1.
@@ -32,6 +37,7 @@ public:
 private:
     std::string bytes_;
     std::size_t pos_ = 0;
+    std::size_t limit_;
     int number_ = 0;
     bool cut_ = false;
 };
@@ -44,3 +50,19 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string& err
 
 // Writes the bytes as the whole file; false with `error` set when it could not.
 bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error);
+
+// Writes the file in the form its name asks for: "xls" a new workbook that
+// `fillWorkbook` fills, "csv" the bytes `commaSeparated` gives. False with
+// `error` set when it could not be written or the name has neither ending.
+bool writeDataFile(const std::string& path, const std::function<void(TKavExcel&)>& fillWorkbook,
+                   const std::function<std::string()>& commaSeparated, std::string& error);
+
+// Reads the file in the form its name asks for: "xls" by `readWorkbook` on
+// the opened workbook, "csv" by `readText` on the whole file's bytes. False
+// with `error` set when it could not be opened or read, or the name has
+// neither ending.
+bool readDataFile(const std::string& path, const std::function<void(TKavExcel&)>& readWorkbook,
+                  const std::function<void(const std::string&)>& readText, std::string& error);
+
+// The records of a workbook: rows 1, 2, ... up to the first whose column 1 is blank.
+int workbookRecordCount(TKavExcel& excel);

@@ -1,0 +1,18 @@
+#include "common/ListGrid.h"
+
+#include "platform/forms/StringGrid.h"
+
+void setListLook(StringGrid* grid, int indent) {
+    grid->setCellStyler([grid, indent](int, int row, const CellState& state, CellLook& look) {
+        look.textColor = clBlack;
+        look.indent = indent;
+        if (row == 0) {
+            look.background = grid->fixedColor();
+        } else if (state.selected) {
+            look.background = clHighlight;
+            look.textColor = clWhite;
+        } else {
+            look.background = grid->color();
+        }
+    });
+}

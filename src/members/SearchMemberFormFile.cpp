@@ -1,0 +1,123 @@
+// The picker's export and import of the member list file, and the points
+// change of every listed member.
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "data/Database.h"
+#include "members/MemberFile.h"
+#include "members/SearchMemberForm.h"
+#include "platform/forms/Feedback.h"
+#include "platform/text/Convert.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+void TSearchMemberForm::exportActionExecute() {
+    std::string file = chooseDataFileToWrite(SaveDialog2, this, true);
+    if (file.empty()) return;
+
+    MemberListRecords records;
+    bool ok;
+    std::string error;
+    const int rows = grid->rowCount();
+    {
+        BusyCursor busy;
+        for (int i = 1; i < rows; ++i) {
+            showProgress(i, rows);
+            if (Member* m = members.at(i - 1)) records.push_back(memberListRecord(*m));
+        }
+        ok = writeMemberListFile(file, records, error);
+        endProgress();
+    }
+    if (!ok) {
+        showMessageBox(error, this);
+        return;
+    }
+    showMessageBox(intToText(rows - 1) + "會員資料已成功輸出到" + file, this);
+}
+
+void TSearchMemberForm::importActionExecute() {
+    if (!writesOffered()) return;
+    std::optional<FileChoice> choice = chooseFile(OpenDialog2);
+    if (!choice) return;
+    const std::string file = choice->fileName;
+
+    // The whole file is read before anything is written, so that a file
+    // that cannot be read changes nothing.
+    MemberListReading reading;
+    std::string error;
+    bool read;
+    {
+        BusyCursor busy;
+        read = readMemberListFile(file, reading, error);
+    }
+    if (!read) {
+        showMessageBox(error, this);
+        return;
+    }
+
+    MemberImporter importer(kavorTDateTime::now());
+    int imported = 0;
+    int refused = 0;
+    emptyGrid();
+    {
+        BusyCursor busy;
+        const int count = static_cast<int>(reading.records.size());
+        for (int k = 0; k < count; ++k) {
+            showProgress(k + 1, count);
+            const MemberListRecord& record = reading.records[static_cast<std::size_t>(k)];
+            MemberImporter::Outcome outcome = importer.add(record);
+            if (outcome == MemberImporter::NumberExists) {
+                // Nothing of a file with a taken number stays.
+                database.rollback();
+                endProgress();
+                showMessageBox("會員編號" + record.number + "已存在. 取消所有輸入.", this);
+                setModalResult(mrCancel);
+                return;
+            }
+            if (outcome == MemberImporter::BadNumber) {
+                ++refused;
+                showMessageBox("第 '" + intToText(record.line) + "' 行會員編號 '" + record.number + "' 錯誤, 輸入停止.",
+                               this);
+                break;
+            }
+            ++imported;
+        }
+        if (refused == 0 && reading.badLine > 0) {
+            ++refused;
+            showMessageBox("第 '" + intToText(reading.badLine) + "' 行無法讀取, 輸入停止.", this);
+        }
+        database.commit();
+        endProgress();
+    }
+    showMessageBox(intToText(imported) + "資料已成功由" + file + "輸入.", this);
+    if (refused > 0) showMessageBox(intToText(refused) + "資料無法輸入.", this);
+    setModalResult(mrYes);
+}
+
+void TSearchMemberForm::markActionExecute() {
+    if (!writesOffered()) return;
+    std::string answer = "0";
+    if (!askText("這功能會更改表格內所有會員的值分. 請輸入更新值分.", answer, this)) return;
+    double points = 0;
+    // Points are stored as real4: a number it cannot hold is refused before any member is touched.
+    if (!tryStrToFloat(answer, points) || !std::isfinite(points) ||
+        std::fabs(points) > std::numeric_limits<float>::max()) {
+        showMessageBox("數值錯誤.", this);
+        return;
+    }
+    {
+        BusyCursor busy;
+        dbCursor<Member> member(dbCursorForUpdate);
+        for (int r = 1; r < grid->rowCount(); ++r) {
+            if (!members.at(r - 1)) continue;
+            member.at(members.currentId());
+            member->mark = static_cast<real4>(points);
+            member.update();
+        }
+        emptyGrid();
+        database.commit();
+    }
+    showMessageBox("已成功更改表格內所有會員的值分為 '" + answer + "' 分", this);
+    setModalResult(mrYes);
+}
