@@ -41,7 +41,9 @@ int TKavBookstoreForm::startUp() {
 
     database.setDropUndeclaredFields(true);
     if (!database.open("Kavor")) {
-        showMessageBox("資料庫開啟錯誤.", this);
+        // The system's reason, when it gave one, on a line of its own.
+        const std::string& reason = database.openFailureReason();
+        showMessageBox(reason.empty() ? "資料庫開啟錯誤." : "資料庫開啟錯誤.\n" + reason, this);
         return 1;
     }
     if (getNumberOfUsers() > 1) {

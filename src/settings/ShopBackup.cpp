@@ -2,8 +2,6 @@
 
 #include "data/Database.h"
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,29 +33,7 @@ bool isSameFile(const std::string& a, const std::string& b) {
     return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec) && !ec;
 }
 
-bool isShopDataFile(const std::string& path) {
-    sqlite3* db = nullptr;
-    bool ok = false;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        auto query = [db](const char* sql, std::string& first) {
-            sqlite3_stmt* s = nullptr;
-            bool row = false;
-            if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
-                row = true;
-                const unsigned char* t = sqlite3_column_text(s, 0);
-                first = t ? reinterpret_cast<const char*>(t) : "";
-            }
-            sqlite3_finalize(s);
-            return row;
-        };
-        std::string check, tables;
-        ok = query("PRAGMA quick_check", check) && check == "ok" &&
-             query("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('_kavor','Config')", tables) &&
-             tables == "2";
-    }
-    sqlite3_close(db);
-    return ok;
-}
+bool isShopDataFile(const std::string& path) { return database.checkFile(path); }
 
 bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, const std::string& startFolder) {
     std::string target = shopDataFile(startFolder);

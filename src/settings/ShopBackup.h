@@ -21,8 +21,8 @@ bool reopenShopDatabase(const std::string& startFolder);
 // Both paths name the same existing file (through links, "..", case as stored).
 bool isSameFile(const std::string& a, const std::string& b);
 
-// The file is a data file this program can open: an intact SQLite file with
-// the store's own table and the settings table.
+// The file is a data file this program opens as it is (an older one it
+// converts included): the check of the database's own open, made read-only.
 bool isShopDataFile(const std::string& path);
 
 // Restores the data file of startFolder from an archive. Every entry is

@@ -11,6 +11,8 @@
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -184,6 +186,36 @@ TEST(StartupChild, DISABLED_StartWhileAnotherRuns) {
     TKavBookstoreForm menu;
     int code = menu.startUp();
     bool told = script.shownTexts() == std::vector<std::string>{"資料庫不能同時開啟."};
+    std::_Exit(code == 1 && told && !database.isOpen() ? 42 : 3);
+}
+
+TEST_F(Startup, AFolderThatCannotBeWrittenIsRefusedWithTheSystemsReason) {
+    // As a shop left it, then made read-only: the data file and its lock stay writable.
+    makeDataFile([] { insert(AppTest::settings()); });
+    for (const char* name : {"Kavor.kav", "Kavor.kav.lock", "version.cfg"})
+        giveToUnprivilegedChild(path(name));
+    giveToUnprivilegedChild(folder.string());
+    std::string bytes = readFile("Kavor.kav");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+    pid_t pid = spawnChildTest("StartupChild.DISABLED_StartInAReadOnlyFolder", folder.string());
+    ASSERT_GT(pid, 0);
+    int code = childExitCode(pid);
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_NE(code, 2) << "the child could not become an unprivileged user";
+    EXPECT_EQ(code, 42) << "the message with the system's reason, and exit code 1, before any screen";
+    EXPECT_EQ(readFile("Kavor.kav"), bytes);
+}
+
+// Run by the test above in a process of its own.
+TEST(StartupChild, DISABLED_StartInAReadOnlyFolder) {
+    if (!enterChildFolder()) GTEST_SKIP();
+    if (!becomeUnprivilegedChild()) std::_Exit(2);
+    std::string expected = std::string("資料庫開啟錯誤.\n") + std::strerror(EACCES);
+    ModalScript script;
+    script.expectMessage(expected);
+    TKavBookstoreForm menu;
+    int code = menu.startUp();
+    bool told = script.shownTexts() == std::vector<std::string>{expected};
     std::_Exit(code == 1 && told && !database.isOpen() ? 42 : 3);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <spawn.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -48,4 +49,17 @@ bool enterChildFolder() {
     if (!dir) return false;
     std::filesystem::current_path(dir);
     return true;
+}
+
+namespace {
+constexpr uid_t unprivilegedId = 65534;
+}
+
+bool becomeUnprivilegedChild() {
+    if (geteuid() != 0) return true;
+    return setgroups(0, nullptr) == 0 && setgid(unprivilegedId) == 0 && setuid(unprivilegedId) == 0;
+}
+
+void giveToUnprivilegedChild(const std::string& path) {
+    if (geteuid() == 0 && chown(path.c_str(), unprivilegedId, unprivilegedId) != 0) std::abort();
 }

@@ -20,3 +20,11 @@ pid_t spawnChildTest(const std::string& filter, const std::string& folder, int s
 int childExitCode(pid_t pid);
 // In the child: makes the parent's folder current; false when not started as a child.
 bool enterChildFolder();
+
+// For a child that must meet file permissions as a shop's user does: a child
+// run by the super-user becomes an unprivileged user (65534), whom the mode
+// bits bind. False when it could not.
+bool becomeUnprivilegedChild();
+// Gives a file or folder to the user such a child runs as (nothing to do
+// when the tests do not run as the super-user).
+void giveToUnprivilegedChild(const std::string& path);

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +101,96 @@ struct StmtUse {
     }
 };
 
+// The column names of a stored table (none when there is no such table);
+// false when the file cannot be read.
+bool storedColumns(sqlite3* c, const std::string& table, std::vector<std::string>& out, int& rc) {
+    out.clear();
+    sqlite3_stmt* s = nullptr;
+    rc = sqlite3_prepare_v2(c,
+                            "SELECT p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                            "WHERE m.type='table' AND m.name=? ORDER BY p.cid",
+                            -1, &s, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(s, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) rc = sqlite3_extended_errcode(c);
+    sqlite3_finalize(s);
+    return rc == SQLITE_OK;
+}
+
+enum class FileKind {
+    New,            // no file, or zero bytes: a new shop
+    Ours,
+    Foreign,        // a file of another program: never touched
+    NeedsRecovery,  // a journal beside it must be played back before it can be read
+};
+
+// Ours has the store's own table in its own shape.
+FileKind shapeOf(sqlite3* c, std::string& why) {
+    std::vector<std::string> columns;
+    int rc = SQLITE_OK;
+    if (!storedColumns(c, "_kavor", columns, rc)) {
+        if (rc == SQLITE_READONLY_ROLLBACK) return FileKind::NeedsRecovery;
+        why = sqlite3_errmsg(c);
+        return FileKind::Foreign;
+    }
+    if (columns.empty()) {
+        why = "it has no _kavor table";
+        return FileKind::Foreign;
+    }
+    if (columns != std::vector<std::string>{"key", "value"}) {
+        why = "its _kavor table is not ours";
+        return FileKind::Foreign;
+    }
+    return FileKind::Ours;
+}
+
+// What the file holds, found without changing a byte of it.
+FileKind probeFile(const std::string& path, std::string& why) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return FileKind::New;
+        why = std::strerror(errno);
+        return FileKind::Foreign;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "it is not a file";
+        return FileKind::Foreign;
+    }
+    if (st.st_size == 0) return FileKind::New;
+    char header[100] = {};
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ssize_t got = fd >= 0 ? ::read(fd, header, sizeof header) : -1;
+    if (fd >= 0) ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+        why = "it is not a database";
+        return FileKind::Foreign;
+    }
+    // Ours always keep a rollback journal; a write-ahead log would be folded
+    // into the file by merely opening it for writing.
+    if (header[18] != 1 || header[19] != 1) {
+        why = "it keeps a write-ahead log";
+        return FileKind::Foreign;
+    }
+    sqlite3* c = nullptr;
+    FileKind kind = FileKind::Foreign;
+    if (sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
+        kind = shapeOf(c, why);
+    else
+        why = c ? sqlite3_errmsg(c) : "out of memory";
+    sqlite3_close(c);
+    return kind;
+}
+
+// The folder of a file name ("." for a bare name).
+std::string folderOf(const std::string& file) {
+    auto slash = file.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
 }  // namespace
 
 dbDatabase::dbDatabase(dbAccessType, std::size_t, std::size_t, std::size_t, int) {
@@ -121,16 +212,30 @@ void dbDatabase::registerTable(dbTableDescriptor* table) {
     if (std::find(tableList.begin(), tableList.end(), table) == tableList.end()) tableList.push_back(table);
 }
 
+bool dbDatabase::refuseUnwritable(const std::string& path, int mode) {
+    if (faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 || errno == ENOENT) return false;
+    openFailure = std::strerror(errno);
+    std::cerr << "Cannot write " << path << ": " << openFailure << "\n";
+    return true;
+}
+
 bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     if (opened) close();
+    openFailure.clear();
     dbName = name ? name : "";
     fileName = file && *file ? file : dbName + ".kav";
     std::replace(fileName.begin(), fileName.end(), '\\', '/');
 
+    // The journal and the lock live beside the file: the folder must take
+    // new files, and the file itself writes.
     std::string lockName = fileName + ".lock";
+    if (refuseUnwritable(folderOf(fileName), W_OK | X_OK) || refuseUnwritable(fileName, R_OK | W_OK) ||
+        refuseUnwritable(lockName, R_OK | W_OK))
+        return false;
     lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0) {
-        std::cerr << "Cannot open " << lockName << ": " << std::strerror(errno) << "\n";
+        openFailure = std::strerror(errno);
+        std::cerr << "Cannot open " << lockName << ": " << openFailure << "\n";
         return false;
     }
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -147,6 +252,17 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
         return true;
     }
     sharedWithOthers = false;
+
+    // Only a file of ours is opened for writing: another program's file
+    // would be converted, and a table of the same name lose its columns.
+    std::string why;
+    FileKind kind = probeFile(fileName, why);
+    if (kind == FileKind::Foreign) {
+        std::cerr << "Cannot open database " << fileName << ": " << why << "\n";
+        ::close(lockFd);
+        lockFd = -1;
+        return false;
+    }
 
     int rc = sqlite3_open_v2(fileName.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
@@ -168,12 +284,19 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     bool ok = false;
     try {
         exec("PRAGMA locking_mode=EXCLUSIVE");
+        if (kind == FileKind::NeedsRecovery) {
+            // Reading plays the journal of an interrupted commit back first.
+            kind = shapeOf(conn, why);
+            if (kind != FileKind::Ours) throw dbException(dbException::DatabaseOpenError, why);
+        }
         exec("PRAGMA journal_mode=DELETE");
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA case_sensitive_like=ON");
         exec("PRAGMA cache_size=-65536");
         ok = createSchema();
     } catch (const dbException& e) {
+        if (e.getErrCode() == dbException::DatabaseOpenError)
+            std::cerr << "Cannot open database " << fileName << ": " << e.what() << "\n";
         ok = false;
     }
     if (!ok) {
@@ -191,6 +314,57 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     currentDatabase = this;
     dbRegisterEventParticipant(this);
     return true;
+}
+
+bool dbDatabase::checkFile(const std::string& file) const {
+    std::string why;
+    FileKind kind = probeFile(file, why);
+    if (kind != FileKind::Ours) {
+        std::cerr << file << " is no data file: " << (kind == FileKind::New ? "it is empty" : why) << "\n";
+        return false;
+    }
+    sqlite3* c = nullptr;
+    bool ok = sqlite3_open_v2(file.c_str(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+    if (!ok) why = c ? sqlite3_errmsg(c) : "out of memory";
+    auto run = [&](const std::string& sql, std::string* first) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(c, sql.c_str(), -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                if (first && first->empty()) *first = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) why = sqlite3_errmsg(c);
+        return rc == SQLITE_DONE;
+    };
+    std::string check;
+    if (ok && !(run("PRAGMA quick_check", &check) && check == "ok")) {
+        if (why.empty()) why = check;
+        ok = false;
+    }
+    for (auto* t : tableList) {
+        if (!ok) break;
+        std::vector<std::string> stored;
+        int rc = SQLITE_OK;
+        if (!storedColumns(c, t->name, stored, rc)) {
+            why = sqlite3_errmsg(c);
+            ok = false;
+        } else if (stored.empty()) {
+            continue;  // open creates it
+        } else if (std::find(stored.begin(), stored.end(), "oid") == stored.end()) {
+            why = "table " + t->name + " is not ours";
+            ok = false;
+        } else {
+            // Read every row of the columns open keeps; the others it adds.
+            std::string cols = "oid";
+            for (const auto& f : t->fields)
+                if (std::find(stored.begin(), stored.end(), f.name) != stored.end()) cols += ", " + quoted(f.name);
+            ok = run("SELECT " + cols + " FROM " + quoted(t->name), nullptr);
+        }
+    }
+    sqlite3_close(c);
+    if (!ok) std::cerr << file << " is no data file: " << why << "\n";
+    return ok;
 }
 
 bool dbDatabase::createSchema() {

@@ -33,9 +33,19 @@ public:
     const std::vector<dbTableDescriptor*>& tables() const { return tableList; }
 
     // Opens (creating or converting the file); false when it cannot be opened,
-    // after writing the reason to stderr.
+    // after writing the reason to stderr. Only a file of ours is opened: a file
+    // that is not empty and lacks the store's own table is never changed. A
+    // file or folder that cannot be written is refused before anything is done.
     bool open(const char* name, const char* fileName = nullptr, unsigned waitLockTimeout = INFINITE,
               int commitDelay = 0);
+    // Whether open would take the file as it is: a file of ours (older ones
+    // included, which open converts), intact, every registered table it holds
+    // read through. The file is only read; false after writing the reason to
+    // stderr. An empty or missing file is no data file.
+    bool checkFile(const std::string& file) const;
+    // Why the last open failed, in the system's words, when the system gave
+    // the reason (a file or folder that cannot be written); empty otherwise.
+    const std::string& openFailureReason() const { return openFailure; }
     // Commits what is pending and closes the file.
     void close();
     bool isOpen() const { return opened; }
@@ -87,6 +97,8 @@ private:
     void eventBegun(int depth) override;
     void eventEnded(int depth, bool failed) override;
 
+    // True (with openFailure set) when path exists and does not allow mode.
+    bool refuseUnwritable(const std::string& path, int mode);
     void checkOpen();
     void beginIfNeeded();
     void beforeWrite();
@@ -122,6 +134,7 @@ private:
     bool dropUndeclared = false;
     std::string dbName;
     std::string fileName;
+    std::string openFailure;
     oid_t nextOid = 1;
     bool oidDirty = false;
     std::unordered_map<std::string, sqlite3_stmt*> stmtCache;
