@@ -160,19 +160,24 @@ FileKind probeFile(const std::string& path, std::string& why) {
         return FileKind::Foreign;
     }
     if (st.st_size == 0) return FileKind::New;
-    char header[100] = {};
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ssize_t got = fd >= 0 ? ::read(fd, header, sizeof header) : -1;
-    if (fd >= 0) ::close(fd);
-    if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
-        why = "it is not a database";
-        return FileKind::Foreign;
-    }
-    // Ours always keep a rollback journal; a write-ahead log would be folded
-    // into the file by merely opening it for writing.
-    if (header[18] != 1 || header[19] != 1) {
-        why = "it keeps a write-ahead log";
-        return FileKind::Foreign;
+    // Beside a journal the file's own first page may not be written yet; the
+    // read below tells whether the journal must be played back.
+    struct stat journal {};
+    if (::stat((path + "-journal").c_str(), &journal) != 0) {
+        char header[100] = {};
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ssize_t got = fd >= 0 ? ::read(fd, header, sizeof header) : -1;
+        if (fd >= 0) ::close(fd);
+        if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
+            why = "it is not a database";
+            return FileKind::Foreign;
+        }
+        // Ours always keep a rollback journal; a write-ahead log would be
+        // folded into the file by merely opening it for writing.
+        if (header[18] != 1 || header[19] != 1) {
+            why = "it keeps a write-ahead log";
+            return FileKind::Foreign;
+        }
     }
     sqlite3* c = nullptr;
     FileKind kind = FileKind::Foreign;
@@ -285,9 +290,12 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     try {
         exec("PRAGMA locking_mode=EXCLUSIVE");
         if (kind == FileKind::NeedsRecovery) {
-            // Reading plays the journal of an interrupted commit back first.
+            // Reading plays the journal of an interrupted commit back first;
+            // the interrupted first commit of a new file leaves it empty again.
             kind = shapeOf(conn, why);
-            if (kind != FileKind::Ours) throw dbException(dbException::DatabaseOpenError, why);
+            struct stat st {};
+            if (kind != FileKind::Ours && ::stat(fileName.c_str(), &st) == 0 && st.st_size == 0) kind = FileKind::New;
+            if (kind == FileKind::Foreign) throw dbException(dbException::DatabaseOpenError, why);
         }
         exec("PRAGMA journal_mode=DELETE");
         exec("PRAGMA synchronous=FULL");
@@ -604,10 +612,24 @@ void dbDatabase::eventEnded(int depth, bool failed) {
     if (!f.savepoint || !conn || !inTransaction) return;
     std::string name = "kv_event" + std::to_string(depth);
     if (failed) {
-        sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr);
         oidDirty = true;
+        if (sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            int rc = sqlite3_errcode(conn);
+            std::string msg = "Cannot undo the writes of a failed handler: " + std::string(sqlite3_errmsg(conn));
+            std::cerr << msg << "\n";
+            // They must not stay pending to be committed later: undo the whole transaction.
+            sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+            endTransaction();
+            throw dbException(errorClass(rc), msg, rc);
+        }
     }
-    sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr);
+    if (sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        int rc = sqlite3_errcode(conn);
+        std::string msg = "Cannot end a handler's savepoint: " + std::string(sqlite3_errmsg(conn));
+        std::cerr << msg << "\n";
+        if (sqlite3_get_autocommit(conn)) endTransaction();
+        throw dbException(errorClass(rc), msg, rc);
+    }
     if (sqlite3_get_autocommit(conn)) {
         endTransaction();
         return;
