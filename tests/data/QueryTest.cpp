@@ -118,6 +118,15 @@ TEST_F(Queries, TextOrderTiesKeepTableOrder) {
     EXPECT_LT(first, c.currentId().getOid());
 }
 
+TEST_F(Queries, BetweenAndNotBetweenOnTextsFollowTheCp950Order) {
+    // CP950 puts 山 before 天; their UTF-8 bytes put it after.
+    for (const char* n : {"A", "大", "天", "山"}) addItem(n);
+    dbCursor<Item> c;
+    EXPECT_EQ(names(c, c.select("name between '大' and '山' order by name")), (std::vector<std::string>{"大", "山"}));
+    EXPECT_EQ(names(c, c.select("name not between '大' and '山' order by name")), (std::vector<std::string>{"A", "天"}));
+    EXPECT_EQ(names(c, c.select("not name between '大' and '山' order by name")), (std::vector<std::string>{"A", "天"}));
+}
+
 TEST_F(Queries, LikeIsCaseSensitiveAndUserTextStaysAValue) {
     addItem("Abc");
     addItem("abc");

@@ -3,6 +3,7 @@
 #include "platform/db/EventHooks.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace {
@@ -29,6 +30,27 @@ void dbBeginEvent() {
 
 void dbEndEvent(bool failed) {
     if (depth == 0) return;
-    for (auto* p : participants()) p->eventEnded(depth, failed);
+    // Every participant ends the handler, and the depth goes back, whatever fails.
+    std::exception_ptr error;
+    for (auto* p : participants()) {
+        try {
+            p->eventEnded(depth, failed);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
     --depth;
+    if (error) std::rethrow_exception(error);
+}
+
+dbEventScope::~dbEventScope() noexcept(false) {
+    if (std::uncaught_exceptions() > exceptions_) {
+        // The exception already on its way reports the handler's failure.
+        try {
+            dbEndEvent(true);
+        } catch (...) {
+        }
+        return;
+    }
+    dbEndEvent(!ok_);
 }

@@ -235,31 +235,26 @@ private:
     Expr comparison() {
         Expr l = additive();
         std::size_t at = cur().pos;
+        bool negated = false;
+        if (isKeyword("not")) {
+            std::size_t save = p;
+            ++p;
+            if (!isKeyword("like") && !isKeyword("between")) {
+                p = save;
+                return l;
+            }
+            negated = true;
+        }
         if (isKeyword("between")) {
             ++p;
             Expr lo = additive();
             expectKeyword("and");
             Expr hi = additive();
+            // Texts compare in CP950 order, whichever way the range is taken.
             std::string coll = l.type == Type::Text ? " COLLATE KAVOR" : "";
-            return {"(" + l.sql + " BETWEEN " + lo.sql + coll + " AND " + hi.sql + coll + ")", Type::Bool};
-        }
-        bool negated = false;
-        if (isKeyword("not")) {
-            std::size_t save = p;
-            ++p;
-            if (isKeyword("like") || isKeyword("between")) {
-                negated = true;
-            } else {
-                p = save;
-                return l;
-            }
-            if (isKeyword("between")) {
-                ++p;
-                Expr lo = additive();
-                expectKeyword("and");
-                Expr hi = additive();
-                return {"(" + l.sql + " NOT BETWEEN " + lo.sql + " AND " + hi.sql + ")", Type::Bool};
-            }
+            return {"(" + l.sql + (negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + coll + " AND " + hi.sql + coll +
+                        ")",
+                    Type::Bool};
         }
         if (isKeyword("like")) {
             ++p;

@@ -23,7 +23,7 @@ std::string exceptionDisplayText(const std::string& message) {
 bool runEventHandler(const std::function<void()>& handler) {
     std::string error;
     bool failed = false;
-    {
+    try {
         // The scope ends before the message shows, so the handler's writes
         // are already undone while the user reads it.
         dbEventScope scope;
@@ -37,6 +37,10 @@ bool runEventHandler(const std::function<void()>& handler) {
             failed = true;
             error = "Unknown error";
         }
+    } catch (const std::exception& e) {
+        // The store could not end what the handler wrote.
+        if (!failed) error = e.what();
+        failed = true;
     }
     if (failed) showExceptionMessage(exceptionDisplayText(error));
     return !failed;

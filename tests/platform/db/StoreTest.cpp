@@ -2,6 +2,7 @@
 // single-process lock, and durability when the process is killed.
 #include "platform/db/Cursor.h"
 #include "platform/db/EventGuard.h"
+#include "platform/db/EventHooks.h"
 #include "support/ChildTest.h"
 #include "support/ShopFolder.h"
 
@@ -188,6 +189,64 @@ TEST_F(Store, EventGuardUndoesOnlyTheFailedHandler) {
     EXPECT_EQ(countPairs(), 3);
     db.rollback();
     EXPECT_EQ(countPairs(), 3);
+}
+
+TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    ASSERT_TRUE(db.open("Kavor"));
+    auto add = [&](int n) {
+        Pair p;
+        p.n = n;
+        insert(p, &db);
+    };
+    auto countPairs = [&] {
+        dbCursor<Pair> c(&db);
+        return c.select();
+    };
+    // The handler's savepoint is taken away behind the store's back.
+    auto loseSavepoint = [&] {
+        ASSERT_EQ(sqlite3_exec(db.connection(), "RELEASE kv_event1", nullptr, nullptr, nullptr), SQLITE_OK);
+    };
+    add(1);
+    db.commit();
+    testing::internal::CaptureStderr();
+
+    // A failed handler whose writes cannot be undone: the whole transaction is.
+    add(2);
+    EXPECT_THROW(
+        {
+            dbEventScope failing;
+            add(3);
+            loseSavepoint();
+        },
+        dbException);
+    EXPECT_EQ(countPairs(), 1);
+
+    // A handler that succeeded and whose savepoint cannot be released: its writes stay pending.
+    EXPECT_THROW(
+        {
+            dbEventScope ok;
+            add(4);
+            loseSavepoint();
+            ok.succeeded();
+        },
+        dbException);
+    EXPECT_EQ(countPairs(), 2);
+    db.commit();
+
+    // An exception already on its way is the one that arrives.
+    try {
+        dbEventScope failing;
+        add(5);
+        loseSavepoint();
+        throw std::runtime_error("handler failed");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "handler failed");
+    }
+    EXPECT_EQ(countPairs(), 2);
+    EXPECT_EQ(dbEventDepth(), 0);
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(Store, ASecondProcessIsToldTheFileIsInUse) {

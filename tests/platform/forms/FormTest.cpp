@@ -255,6 +255,24 @@ TEST(FormModal, MaximisesOnlyOnAnExactly800By600Screen) {
     EXPECT_EQ(bool(f.windowState() & Qt::WindowMaximized), Form::isSmallScreen());
 }
 
+TEST(FormErrors, AStoreThatCannotEndTheHandlerIsShown) {
+    struct Failing : dbEventParticipant {
+        Failing() { dbRegisterEventParticipant(this); }
+        ~Failing() override { dbUnregisterEventParticipant(this); }
+        void eventBegun(int) override {}
+        void eventEnded(int, bool) override {
+            throw dbException(dbException::FileError, "Cannot end a handler's savepoint: disk I/O error");
+        }
+    } failing;
+    DemoForm f;
+    f.saveAction->setHandler([] {});
+    ModalScript script;
+    script.expectError("Cannot end a handler's savepoint: disk I/O error.");
+    EXPECT_FALSE(f.saveAction->execute());
+    script.verifyAllShown();
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
 TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
     struct Case {
         std::function<void()> raise;
