@@ -2,16 +2,18 @@
 // the routed commands, help and the close.
 #include "settings/SettingsScreen.h"
 
-#include "catalogue/UpdatePriceForm.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
-#include "common/Money.h"
+#include "common/YesNoForm.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
-#include "platform/print/PrintPrinters.h"
-#include "platform/text/Convert.h"
+#include "platform/forms/Layout.h"
+#include "platform/os/FreeSpace.h"
+#include "settings/BackupArchive.h"
+#include "settings/ShopBackup.h"
 
-#include <QLabel>
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -39,6 +41,11 @@ TabInfo tabInfo(SettingsScreen::Page page) {
     return {"", nullptr, nullptr};
 }
 
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
 }  // namespace
 
 SettingsScreen::SettingsScreen(QWidget* owner, bool wizard) : Form(owner), wizard_(wizard) {
@@ -50,27 +57,11 @@ SettingsScreen::SettingsScreen(QWidget* owner, bool wizard) : Form(owner), wizar
     buildFrame();
     maximiseOnSmallScreen();
 
-    // Sale-related controls are not used by the lending-only edition.
-    if (isLendingOnly()) {
-        removeSaleText->hide();
-        remainSaleText->hide();
-        removeSale->hide();
-        remainSale->hide();
-        saleMarkLabel->hide();
-        saleMark->hide();
-        saleMarkPercentage->hide();
-        salePanel->hide();
-    }
-
     if (wizard_) {
         for (int i = 2; i < PageControl1->count(); ++i) PageControl1->setTabVisible(i, false);
         setHelp("歡迎你試用卡沃的租借系統. 這裡會教你如何設定必須的資料, 你可以跟隨這說明安裝這系統.\n\n"
                 "在左邊是[租期]的設定, 讓你設定租借貨品的類別, 例如漫畫, 小說, VCD, DVD 等. "
                 "現在你可以按 [加入] 鈕制加入一個類別.");
-    } else {
-        std::vector<std::string> names = systemPrinters();
-        for (const auto& n : names) printer->addItem(n);
-        if (!names.empty()) printer->setItemIndex(currentPrinterIndex());
     }
 
     BackupFile1.BackupTitle = "Backup Kavor";
@@ -94,7 +85,7 @@ int SettingsScreen::indexOf(Page page) const {
 
 void SettingsScreen::buildFrame() {
     resize(800, 600);
-    auto* note = new Label("最少要在 [租期] 和[會員]頁設定租借和會員, 才可以使用主目錄的所有功能.", this);
+    auto* note = addLabel(this, "最少要在 [租期] 和[會員]頁設定租借和會員, 才可以使用主目錄的所有功能.", {8, 482}, 784, 20);
     note->setFontColor(clGray);
     help = new QPlainTextEdit(this);
     help->setReadOnly(true);
@@ -107,47 +98,34 @@ void SettingsScreen::buildFrame() {
         PageControl1->setGeometry(8, 8, 784, 470);
         help->hide();
     }
-    note->setGeometry(8, 482, 784, 20);
 
     for (Page page : pages_) {
-        auto* w = new QWidget;
-        PageControl1->addTab(w, QString::fromUtf8(tabInfo(page).caption));
+        QWidget* w = nullptr;
         switch (page) {
-        case pageRental: buildRentalTab(w); break;
-        case pageMember: buildMemberTab(w); break;
-        case pageBackup: buildBackupTab(w); break;
-        case pageClear: buildClearTab(w); break;
-        case pagePrice: buildPriceTab(w); break;
-        case pagePassword: buildPasswordTab(w); break;
-        case pageReceipt: buildReceiptTab(w); break;
-        case pageDrawer: buildDrawerTab(w); break;
-        case pageDisplay: buildDisplayTab(w); break;
-        case pageInvoice: {
+        case pageRental: w = rental = new RentalPage(*this); break;
+        case pageMember: w = members = new MemberPage(*this); break;
+        case pageBackup: w = backups = new BackupPage(*this); break;
+        case pageClear: w = clearing = new ClearPage(*this); break;
+        case pagePrice: w = prices = new PricePage(*this); break;
+        case pagePassword: w = password = new PasswordPage(*this); break;
+        case pageReceipt: w = receipt = new ReceiptPage(*this); break;
+        case pageDrawer: w = drawer = new DrawerPage(*this); break;
+        case pageDisplay: w = display = new DisplayPage(*this); break;
+        case pageInvoice:
             // The invoice tab has only its save button; nothing reads or serves it.
-            auto* save = new QPushButton("儲存", w);
-            save->setGeometry(8, 8, 100, 30);
+            w = new QWidget;
+            addButton(w, {8, 8}, 100, 30, "儲存");
             break;
         }
-        }
-    }
-    if (wizard_) {
-        // The wizard has neither receipt nor display tab; their controls
-        // exist unparented to the tabs so the shared code can read them.
-        auto* spare = new QWidget(this);
-        spare->hide();
-        buildReceiptTab(spare);
-        buildDisplayTab(spare);
+        PageControl1->addTab(w, QString::fromUtf8(tabInfo(page).caption));
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (!programTabChange_) dispatch([this] { PageControl1Change(); });
     });
 
-    helpButton = new QPushButton(this);
-    helpButton->setGeometry(8, 508, 130, 34);
-    printButton = new QPushButton(this);
-    printButton->setGeometry(146, 508, 150, 34);
-    closeButton = new QPushButton(this);
-    closeButton->setGeometry(662, 508, 130, 34);
+    helpButton = addButton(this, {8, 508}, 130, 34);
+    printButton = addButton(this, {146, 508}, 150, 34);
+    closeButton = addButton(this, {662, 508}, 130, 34);
 
     StatusBar1 = new StatusBar(this);
     StatusBar1->setGeometry(0, 574, 800, 24);
@@ -157,30 +135,29 @@ void SettingsScreen::buildFrame() {
     insertAction = addAction(wizard_ ? "加入 (F6)" : "插入 (F6)", Qt::Key_F6, [this] { insertActionExecute(); });
     deleteAction = addAction("刪除 (F7)", Qt::Key_F7, [this] { deleteActionExecute(); });
     updateAction = addAction("更改(F8)", Qt::Key_F8, [this] { updateActionExecute(); });
-    saveAction = addAction("儲存(F9)", Qt::Key_F9, [this] { saveActionExecute(); });
-    resetAction = addAction("重新設定", Qt::Key_F5, [this] { resetActionExecute(); });
+    saveAction = addAction("儲存(F9)", Qt::Key_F9, [this] { rental->saveCategory(); });
+    resetAction = addAction("重新設定", Qt::Key_F5, [this] { rental->resetDayTable(); });
     // The caption names F11, but the key does nothing here.
     printAction = addAction("列印條碼 (F11)", 0, [this] { printActionExecute(); });
     helpAction = addAction("說明 (F1)", Qt::Key_F1, [this] { helpActionExecute(); });
     closeAction = addAction("退出 (F12)", Qt::Key_F12, [this] { closeActionExecute(); });
     clearAllAction = nullptr;
     if (!wizard_)
-        clearAllAction = addAction("", (Qt::CTRL | Qt::ALT | Qt::Key_C).toCombined(), [this] { clearAllActionExecute(); });
+        clearAllAction =
+            addAction("", (Qt::CTRL | Qt::ALT | Qt::Key_C).toCombined(), [this] { clearing->clearAll(); });
 
-    insertAction->bind(pInsert);
-    insertAction->bind(mInsert);
-    deleteAction->bind(pDelete);
-    deleteAction->bind(mDelete);
-    updateAction->bind(pUpdate);
-    updateAction->bind(mUpdate);
-    saveAction->bind(pSave);
-    resetAction->bind(resetButton);
+    insertAction->bind(rental->pInsert);
+    insertAction->bind(members->mInsert);
+    deleteAction->bind(rental->pDelete);
+    deleteAction->bind(members->mDelete);
+    updateAction->bind(rental->pUpdate);
+    updateAction->bind(members->mUpdate);
+    saveAction->bind(rental->pSave);
+    resetAction->bind(rental->resetButton);
     helpAction->bind(helpButton);
     printAction->bind(printButton);
     closeAction->bind(closeButton);
     if (wizard_) printButton->hide();
-
-    bindCategoryKeys();
 }
 
 void SettingsScreen::setCurrentTab(int index) {
@@ -188,6 +165,8 @@ void SettingsScreen::setCurrentTab(int index) {
     PageControl1->setCurrentIndex(index);
     programTabChange_ = false;
 }
+
+void SettingsScreen::showPage(QWidget* page) { setCurrentTab(PageControl1->indexOf(page)); }
 
 void SettingsScreen::setPrompt(const std::string& text) { StatusBar1->setPanelText(0, text); }
 
@@ -201,75 +180,26 @@ void SettingsScreen::showOtherTabs(bool visible) {
 // ----- loading -----------------------------------------------------------------
 
 void SettingsScreen::loadSettings() {
-    StringGrid1->setColCount(4);
-    StringGrid1->setRowCount(1);
-    StringGrid1->setFixedRows(0);
-    const char* headings[] = {"由", "至", "保留", "折扣"};
-    for (int c = 0; c < 4; ++c) StringGrid1->setCell(c, 0, headings[c]);
-
-    dbCursor<Category> categories;
-    if (categories.select() > 0) {
-        fillCategoryCombo(0);
-        setCurrentTab(wizard_ ? 0 : indexOf(pageBackup));
-    } else {
-        category->clearItems();
-        deleteAction->setEnabled(false);
-        updateAction->setEnabled(false);
-        category->setEnabled(false);
-        max->setEnabled(false);
-        day->setEnabled(false);
-        pUpdate->setEnabled(false);
-        setCurrentTab(0);
-    }
-
-    fillMemberList();
-
-    saveAction->setEnabled(false);
-    enableCategoryFields(false);
-
+    const bool anyCategory = rental->loadCategories();
+    setCurrentTab(anyCategory && !wizard_ ? indexOf(pageBackup) : 0);
+    members->fillMemberList();
+    // The opening prompt is the rental tab's, whichever tab shows.
     setPrompt("請選擇類別或按[插入]鈕制.");
+    clearing->loadCounts();
+    prices->priceRangesShown = false;
 
-    // The clearing date: a year back (29 February has no such day then).
-    kavorTDateTime today = kavorTDateTime::today();
-    int y = today.year() - 1, m = today.month(), d = today.day();
-    if (m == 2 && d == 29) d = 28;
-    historyDate->setStamp(encodeDays(y, m, d));
-    dbCursor<Book> removed;
-    totalRemove->setText(std::to_string(removed.select("removed=true")));
-
-    priceRangesShown = false;
-
-    loadConfig();
-
-    historyDateChange();
-}
-
-void SettingsScreen::loadConfig() {
     dbCursor<Config> config;
-    if (config.select() == 0) return;
-    everytime->setChecked(config->everytime);
-    everyday->setChecked(config->everyday);
-    remainDay->setValue(config->totalBackup);
-    discount->setText(std::to_string(config->discount));
-    lendMark->setText(std::to_string(config->lendMark));
-    saleMark->setText(std::to_string(config->saleMark));
-    int items = passwordCheckList->count();
-    for (int i = 0; i < items; ++i) passwordCheckList->setChecked(i, (config->passwordSet & (1 << i)) != 0);
-    cashier_port->setItemIndex(config->cashier_port);
-    if (wizard_) return;
-    expireCoupon->setText(std::to_string(config->expireCoupon));
-    printReceipt->setChecked(config->printReceipt);
-    returnPrint->setChecked(config->returnPrint);
-    salePrint->setChecked(config->salePrint);
-    a4->setChecked(config->receiptType != 0);
-    pos->setChecked(config->receiptType == 0);
-    display_port->setItemIndex(config->display_port);
-    if (config->cashPrinter >= 0 && config->cashPrinter < printer->count()) printer->setItemIndex(config->cashPrinter);
+    if (config.select() > 0)
+        for (SettingsPage* p : std::initializer_list<SettingsPage*>{members, backups, prices, password, receipt, drawer,
+                                                                    display})
+            if (p) p->load(*config);
+
+    clearing->historyDateChange();
 }
 
 void SettingsScreen::FormShow() {
-    categoryChange();
-    cashier_portClick();
+    rental->categoryChange();
+    drawer->cashier_portClick();
 }
 
 // ----- tabs and commands ---------------------------------------------------------
@@ -279,14 +209,14 @@ void SettingsScreen::PageControl1Change() {
     if (const char* p = tabInfo(page).prompt) setPrompt(p);
     // Member-category commands commit, so they stay off while a rental
     // category is half edited (the wizard keeps that tab reachable).
-    if (page == pageMember && member->currentRow() >= 0 && editState_ == editNone) {
+    if (page == pageMember && members->member->currentRow() >= 0 && rental->mode() == RentalPage::Mode::Browsing) {
         deleteAction->setEnabled(true);
         updateAction->setEnabled(true);
     }
     if (page == pageMember && wizard_) setHelp("這裡你可以設定會員類別. 現在你可以再按 [加入] 鈕.");
-    if (page == pagePrice && !priceRangesShown) {
-        showPriceRanges();
-        priceRangesShown = true;
+    if (page == pagePrice && !prices->priceRangesShown) {
+        prices->showPriceRanges();
+        prices->priceRangesShown = true;
     }
 }
 
@@ -295,23 +225,27 @@ void SettingsScreen::helpActionExecute() {
 }
 
 void SettingsScreen::insertActionExecute() {
-    if (PageControl1->currentIndex() == 0) insertCategory();
-    else insertMemberCategory();
+    if (currentPage() == pageRental) rental->insertCategory();
+    else members->insertMemberCategory();
 }
 
 void SettingsScreen::deleteActionExecute() {
-    if (PageControl1->currentIndex() == 0) deleteCategory();
-    else deleteMemberCategory();
+    if (currentPage() == pageRental) rental->deleteCategory();
+    else members->deleteMemberCategory();
 }
 
 void SettingsScreen::updateActionExecute() {
-    if (PageControl1->currentIndex() == 0) updateCategory();
-    else updateMemberCategory();
+    if (currentPage() == pageRental) rental->updateCategory();
+    else members->updateMemberCategory();
 }
 
+// The label sheets belong to the printing side; the command opens them
+// once they exist.
+void SettingsScreen::printActionExecute() {}
+
 void SettingsScreen::closeActionExecute() {
-    if (saveAction->isEnabled()) {
-        cancelCategoryEdit();
+    if (rental->mode() != RentalPage::Mode::Browsing) {
+        rental->cancelEdit();
         return;
     }
     if (wizard_) {
@@ -321,24 +255,13 @@ void SettingsScreen::closeActionExecute() {
     } else {
         dbCursor<Config> config(dbCursorForUpdate);
         if (config.select() > 0) {
-            // Every number is read before anything is written.
-            int discountValue = strToInt(discount->text());
-            int lendMarkValue = strToInt(lendMark->text());
-            int saleMarkValue = strToInt(saleMark->text());
-            int expireCouponValue = strToInt(expireCoupon->text());
-            config->discount = static_cast<int1>(discountValue);
-            config->lendMark = static_cast<int1>(lendMarkValue);
-            config->saleMark = static_cast<int1>(saleMarkValue);
-            config->expireCoupon = expireCouponValue;
-            // A stored code outside the lists shows no entry and stays as stored.
-            if (cashier_port->itemIndex() >= 0) config->cashier_port = static_cast<int1>(cashier_port->itemIndex());
-            if (display_port->itemIndex() >= 0) config->display_port = static_cast<int1>(display_port->itemIndex());
-            config->printReceipt = printReceipt->isChecked();
-            config->returnPrint = returnPrint->isChecked();
-            config->salePrint = salePrint->isChecked();
-            // Without a printer list (no print server) the stored choice stays.
-            if (printer->itemIndex() >= 0) config->cashPrinter = printer->itemIndex();
-            config->receiptType = pos->isChecked() ? 0 : 1;
+            // Every page's values are read before anything is written; a
+            // number that does not fit keeps the screen open.
+            Config c = *config;
+            for (SettingsPage* p :
+                 std::initializer_list<SettingsPage*>{prices, members, receipt, drawer, display})
+                if (p && !p->save(c)) return;
+            *config = c;
             config.update();
             database.commit();
         }
@@ -349,5 +272,51 @@ void SettingsScreen::closeActionExecute() {
 void SettingsScreen::FormClose() {
     // Closed by the window's close box during a rental-category edit: the
     // edit is dropped, so no later commit can store a half-edited category.
-    if (editState_ != editNone) cancelCategoryEdit();
+    if (rental->mode() != RentalPage::Mode::Browsing) rental->cancelEdit();
+}
+
+// ----- backups -----------------------------------------------------------------------
+
+std::string SettingsScreen::dataFilePath() const { return shopDataFile(startFolder); }
+
+bool SettingsScreen::refuseDataFileTarget(const std::string& path) {
+    // Writing the archive over the data file would destroy both.
+    if (!isSameFile(path, dataFilePath())) return false;
+    showMessageBox("備份失敗.", this);
+    return true;
+}
+
+bool SettingsScreen::runBackup(const std::string& path) {
+    ScreenDisabled disabled(this);
+    fileList = {dataFilePath()};
+    archivePath = path;
+    bool ok = false;
+    try {
+        ok = BackupFile1.Backup(fileList, path);
+    } catch (const std::exception&) {
+        // Reported as a failed backup; the database must still be opened again.
+    }
+    archivePath.clear();
+    return ok;
+}
+
+void SettingsScreen::BackupFile1Progress(TBackupFile&, const std::string&, int percent, bool&) {
+    backups->ProgressBar1->setPosition(percent);
+}
+
+void SettingsScreen::BackupFile1NeedDisk(TBackupFile&, std::uint16_t diskId, bool& cont) {
+    TYesNoForm dialog(this);
+    dialog.msg->setText("請輸入磁碟片#" + std::to_string(diskId));
+    dialog.NoButton->setText("取消");
+    dialog.YesButton->setText("確定");
+    if (dialog.ShowModal() != mrOk) {
+        cont = false;
+        return;
+    }
+    if (!archivePath.empty()) {
+        std::string next = BackupArchive::volumePath(archivePath, diskId);
+        if (fileExists(next)) std::remove(next.c_str());
+        BackupFile1.MaxSize = volumeSizeFor(freeDiskBytes(archivePath));
+    }
+    cont = true;
 }

@@ -291,7 +291,7 @@ TEST_F(Menu, AMenuBackupRestoredBringsTheOldDataBackAtTheNextStart) {
         script.expectOpenFile(path("Kavor0.kbf"));
         script.expectQuestion("修復會取代現有的資料庫, 確定嗎?", true);
         script.expectMessage("修復完成. 請從新執行程式.");
-        clickButton(settings.restore);
+        clickButton(settings.backups->restore);
         script.verifyAllShown();
     }
     setProgramEndHook(before);
@@ -361,20 +361,20 @@ TEST_F(Menu, OnAFirstStartTheWizardsOwnScreensMakeLendingPossible) {
     };
     script.expectForm<TSetupForm>([&](TSetupForm& wizard) {
         pressKey(&wizard, Qt::Key_F6);
-        enter(wizard.categoryEdit, "漫畫");
-        enter(wizard.position, "0");
-        enter(wizard.deposit, "30");
-        enter(wizard.price, "8");
-        enter(wizard.coupon, "0");
-        enter(wizard.punish, "3");
-        enter(wizard.punishCoupon, "0");
-        enter(wizard.newDay, "7");
-        enter(wizard.max, "2");
-        enter(wizard.day, "1");
-        enter(wizard.discountP, "0");
+        enter(wizard.rental->categoryEdit, "漫畫");
+        enter(wizard.rental->position, "0");
+        enter(wizard.rental->deposit, "30");
+        enter(wizard.rental->price, "8");
+        enter(wizard.rental->coupon, "0");
+        enter(wizard.rental->punish, "3");
+        enter(wizard.rental->punishCoupon, "0");
+        enter(wizard.rental->newDay, "7");
+        enter(wizard.rental->max, "2");
+        enter(wizard.rental->day, "1");
+        enter(wizard.rental->discountP, "0");
         pressKey(&wizard, Qt::Key_F9);
 
-        wizard.PageControl1->setCurrentIndex(1);
+        chooseTab(wizard.PageControl1, wizard.members);
         script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& dialog) {
             typeInto(dialog.name, "普通");
             pressKey(&dialog, Qt::Key_F10);

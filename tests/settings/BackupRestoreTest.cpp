@@ -48,7 +48,7 @@ protected:
         script.expectQuestion("修復會取代現有的資料庫, 確定嗎?", true);
         for (const auto& e : componentErrors) script.expectPlainMessage(e);
         script.expectMessage(result);
-        clickButton(f->restore);
+        clickButton(f->backups->restore);
         script.verifyAllShown();
         EXPECT_EQ(exitCodes, std::vector<int>{0});
         EXPECT_FALSE(database.isOpen());
@@ -159,12 +159,12 @@ TEST_F(BackupRestore, RestoreOfAMissingFileOrAnsweredNoChangesNothing) {
     auto f = openScreen();
     ModalScript script;
     script.expectOpenFile(path("none.kbf")).expectMessage("檔案不存在.");
-    clickButton(f->restore);
+    clickButton(f->backups->restore);
     writeFile("some.kbf", "x");
     script.expectOpenFile(path("some.kbf")).expectQuestion("修復會取代現有的資料庫, 確定嗎?", false);
-    clickButton(f->restore);
+    clickButton(f->backups->restore);
     script.expectOpenFile(std::nullopt);
-    clickButton(f->restore);
+    clickButton(f->backups->restore);
     script.verifyAllShown();
     EXPECT_TRUE(exitCodes.empty());
     EXPECT_TRUE(database.isOpen());
@@ -183,18 +183,18 @@ TEST_F(BackupRestore, ManualBackupReopensTheDatabaseAndClosesTheScreen) {
         EXPECT_EQ(r.fileName, "Kavor");
     });
     script.expectQuestion(path("a.kbf") + "已存在, 取代它嗎?", false);
-    clickButton(f->backup);
+    clickButton(f->backups->backup);
     EXPECT_EQ(readFile("a.kbf"), "keep me");
     EXPECT_TRUE(f->isVisible());
 
     script.expectSaveFile(path("a.kbf")).expectQuestion(path("a.kbf") + "已存在, 取代它嗎?", true);
     script.expectMessage("備份完成.");
-    clickButton(f->backup);
+    clickButton(f->backups->backup);
     script.verifyAllShown();
     EXPECT_TRUE(database.isOpen());
     EXPECT_FALSE(f->isVisible());
-    EXPECT_FALSE(f->ProgressBar1->isHidden());
-    EXPECT_EQ(f->ProgressBar1->position(), 100);
+    EXPECT_FALSE(f->backups->ProgressBar1->isHidden());
+    EXPECT_EQ(f->backups->ProgressBar1->position(), 100);
     EXPECT_NE(readFile("a.kbf"), "keep me");
     EXPECT_TRUE(exitCodes.empty());
 }
@@ -213,7 +213,7 @@ TEST_F(BackupRestore, ADataFileAnotherCopyTookDuringTheBackupEndsTheProgram) {
         return mrOk;
     });
     script.expectMessage("資料庫開啟錯誤.");
-    clickButton(f->backup);
+    clickButton(f->backups->backup);
     script.verifyAllShown();
     ::close(otherCopy);
     EXPECT_EQ(exitCodes, std::vector<int>{1});
@@ -231,7 +231,7 @@ TEST_F(BackupRestore, TheDataFileItselfIsNeverABackupTarget) {
     EXPECT_FALSE(hidden.backupTo(folder.string() + "/./Kavor.kav"));
     auto f = openScreen();
     script.expectSaveFile(path("Kavor.kav")).expectMessage("備份失敗.");
-    clickButton(f->backup);
+    clickButton(f->backups->backup);
     script.verifyAllShown();
     EXPECT_TRUE(database.isOpen());
     database.close();
@@ -270,7 +270,7 @@ TEST_F(BackupRestore, VolumesFollowTheFreeSpaceAndRestoreAsksForThem) {
         return mrOk;
     });
     script.expectMessage("備份完成.");
-    clickButton(f->backup);
+    clickButton(f->backups->backup);
     script.verifyAllShown();
     ASSERT_TRUE(fs::exists(path("a.002")));
     EXPECT_NE(readFile("a.002"), "stale");
@@ -294,7 +294,7 @@ TEST_F(BackupRestore, VolumesFollowTheFreeSpaceAndRestoreAsksForThem) {
         c.removeAllSelected();
         database.commit();
     }
-    clickButton(g->restore);
+    clickButton(g->backups->restore);
     script.verifyAllShown();
     reopen();
     EXPECT_EQ(categoryNames(), std::vector<std::string>{"COMIC"});
@@ -306,7 +306,7 @@ TEST_F(BackupRestore, CancelledVolumeQuestionFailsTheBackupYetReopens) {
     auto f = openScreen();
     ModalScript script;
     script.expectSaveFile(path("b.kbf")).expectQuestion("請輸入磁碟片#2", false).expectMessage("備份失敗.");
-    clickButton(f->backup);
+    clickButton(f->backups->backup);
     script.verifyAllShown();
     EXPECT_TRUE(database.isOpen());
     EXPECT_FALSE(f->isVisible());
@@ -326,10 +326,10 @@ TEST_F(BackupRestore, VolumeSizeFromFreeSpace) {
 
 TEST_F(BackupRestore, AutomaticBackupSettingsAreSaved) {
     auto f = openScreen();
-    f->everyday->setChecked(true);
-    f->everytime->setChecked(true);
-    f->remainDay->setValue(0);  // the up-down stops at 1
-    clickButton(f->saveBackup);
+    f->backups->everyday->setChecked(true);
+    f->backups->everytime->setChecked(true);
+    f->backups->remainDay->setValue(0);  // the up-down stops at 1
+    clickButton(f->backups->saveBackup);
     database.rollback();
     Config c = config();
     EXPECT_TRUE(c.everyday);

@@ -15,7 +15,7 @@ protected:
         use(used);
         database.commit();
         auto f = openScreen();
-        f->PageControl1->setCurrentIndex(0);
+        chooseTab(f->PageControl1, f->rental);
         ModalScript script;
         script.expectQuestion("刪除這個類別嗎?", true).expectMessage(message);
         pressKey(f.get(), Qt::Key_F7);
@@ -23,27 +23,27 @@ protected:
         database.rollback();
         EXPECT_EQ(count<Category>(), 1);
         EXPECT_EQ(count<RentDay>(), 1);
-        EXPECT_EQ(f->category->items(), std::vector<std::string>{"USED"});
+        EXPECT_EQ(f->rental->category->items(), std::vector<std::string>{"USED"});
     }
 };
 
 // Walks a new category through every field as the user does.
 void typeNewCategory(TSystemForm& f, const std::string& name) {
     pressKey(&f, Qt::Key_F6);
-    enter(f.categoryEdit, name);
-    enter(f.position, "5");
-    enter(f.deposit, "20");
-    enter(f.price, "7.5");
-    enter(f.coupon, "1");
-    enter(f.punish, "2");
-    enter(f.punishCoupon, "0");
-    enter(f.newDay, "3");
+    enter(f.rental->categoryEdit, name);
+    enter(f.rental->position, "5");
+    enter(f.rental->deposit, "20");
+    enter(f.rental->price, "7.5");
+    enter(f.rental->coupon, "1");
+    enter(f.rental->punish, "2");
+    enter(f.rental->punishCoupon, "0");
+    enter(f.rental->newDay, "3");
 }
 
 TEST_F(Categories, EnterChainWithItsChecksAndPromptsBuildsTheDayTable) {
     auto f = openScreen();
     EXPECT_EQ(f->PageControl1->currentIndex(), 0);  // no category yet
-    EXPECT_FALSE(f->category->isEnabled());
+    EXPECT_FALSE(f->rental->category->isEnabled());
     EXPECT_FALSE(f->deleteAction->isEnabled());
     EXPECT_FALSE(f->updateAction->isEnabled());
 
@@ -54,58 +54,58 @@ TEST_F(Categories, EnterChainWithItsChecksAndPromptsBuildsTheDayTable) {
 
     pressKey(f.get(), Qt::Key_F6);
     EXPECT_EQ(f->prompt(), "請輸入類別名稱, 然後按 [Enter] 鍵.");
-    EXPECT_EQ(f->focusWidget(), f->categoryEdit);
+    EXPECT_EQ(f->focusWidget(), f->rental->categoryEdit);
     EXPECT_FALSE(f->PageControl1->isTabVisible(1));
-    EXPECT_EQ(f->min->text(), "1");
-    EXPECT_EQ(f->max->text(), "2");
-    EXPECT_EQ(f->day->text(), "1");
+    EXPECT_EQ(f->rental->min->text(), "1");
+    EXPECT_EQ(f->rental->max->text(), "2");
+    EXPECT_EQ(f->rental->day->text(), "1");
 
-    enter(f->categoryEdit, "comic");
-    EXPECT_EQ(f->categoryEdit->text(), "COMIC");
+    enter(f->rental->categoryEdit, "comic");
+    EXPECT_EQ(f->rental->categoryEdit->text(), "COMIC");
     EXPECT_EQ(f->prompt(), "請輸入位置, 可輸入1-100, 然後按 [Enter] 鍵.");
-    enter(f->position, "101");  // refused, the focus stays
-    EXPECT_EQ(f->focusWidget(), f->position);
-    enter(f->position, "100");
+    enter(f->rental->position, "101");  // refused, the focus stays
+    EXPECT_EQ(f->focusWidget(), f->rental->position);
+    enter(f->rental->position, "100");
     EXPECT_EQ(f->prompt(), "請輸按金數值, 然後按 [Enter] 鍵.");
-    EXPECT_EQ(f->focusWidget(), f->deposit);
-    enter(f->deposit, "20");
+    EXPECT_EQ(f->focusWidget(), f->rental->deposit);
+    enter(f->rental->deposit, "20");
     EXPECT_EQ(f->prompt(), "請輸入租價數目, 然後按 [Enter] 鍵.");
-    enter(f->price, "7.5");
+    enter(f->rental->price, "7.5");
     EXPECT_EQ(f->prompt(), "請輸入套票數目, 0 為不使用套票, 然後按 [Enter] 鍵.");
-    enter(f->coupon, "1");
+    enter(f->rental->coupon, "1");
     EXPECT_EQ(f->prompt(), "請輸入罰款數目, 然後按 [Enter] 鍵.");
-    enter(f->punish, "2");
+    enter(f->rental->punish, "2");
     EXPECT_EQ(f->prompt(), "請輸入罰票數目, 0 為不使用套票罰款, 然後按 [Enter] 鍵.");
-    enter(f->punishCoupon, "0.5");
+    enter(f->rental->punishCoupon, "0.5");
     EXPECT_EQ(f->prompt(), "請輸入新貨日數, 然後按 [Enter] 鍵.");
-    enter(f->newDay, "-1");
-    EXPECT_EQ(f->focusWidget(), f->newDay);
-    enter(f->newDay, "3");
+    enter(f->rental->newDay, "-1");
+    EXPECT_EQ(f->focusWidget(), f->rental->newDay);
+    enter(f->rental->newDay, "3");
     EXPECT_EQ(f->prompt(), "請輸入'至'數, 然後按 [Enter] 鍵.");
-    EXPECT_EQ(f->focusWidget(), f->max);
+    EXPECT_EQ(f->focusWidget(), f->rental->max);
 
-    enter(f->max, "0");
-    EXPECT_EQ(f->max->selectedText(), "0");
-    enter(f->max, "2");
+    enter(f->rental->max, "0");
+    EXPECT_EQ(f->rental->max->selectedText(), "0");
+    enter(f->rental->max, "2");
     EXPECT_EQ(f->prompt(), "請輸入可保留日數, 然後按 [Enter] 鍵.");
-    enter(f->day, "1");
+    enter(f->rental->day, "1");
     EXPECT_EQ(f->prompt(), "請輸入折扣金額, 輸入0代表租借這數目範圍沒有折扣, 然後按 [Enter] 鍵.");
-    enter(f->discountP, "0");
+    enter(f->rental->discountP, "0");
     EXPECT_EQ(f->prompt(), "你可以再輸入'至'數設定另一個租期, 或按[儲存]鈕完成.");
     // The next row's defaults follow the row just added.
-    EXPECT_EQ(f->min->text(), "3");
-    EXPECT_EQ(f->max->text(), "4");
-    EXPECT_EQ(f->day->text(), "2");
-    EXPECT_EQ(f->discountP->text(), "0");
+    EXPECT_EQ(f->rental->min->text(), "3");
+    EXPECT_EQ(f->rental->max->text(), "4");
+    EXPECT_EQ(f->rental->day->text(), "2");
+    EXPECT_EQ(f->rental->discountP->text(), "0");
     // A changed upper bound carries on: 3 to 5, then 6 to 7.
-    enter(f->max, "5");
-    enter(f->day, "2");
-    enter(f->discountP, "0.5");
-    EXPECT_EQ(f->min->text(), "6");
-    EXPECT_EQ(f->max->text(), "7");
-    EXPECT_EQ(f->day->text(), "3");
-    ASSERT_EQ(f->StringGrid1->rowCount(), 3);
-    EXPECT_EQ(f->StringGrid1->cell(1, 2), "5");
+    enter(f->rental->max, "5");
+    enter(f->rental->day, "2");
+    enter(f->rental->discountP, "0.5");
+    EXPECT_EQ(f->rental->min->text(), "6");
+    EXPECT_EQ(f->rental->max->text(), "7");
+    EXPECT_EQ(f->rental->day->text(), "3");
+    ASSERT_EQ(f->rental->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(f->rental->StringGrid1->cell(1, 2), "5");
     script.verifyAllShown();
 
     pressKey(f.get(), Qt::Key_F9);
@@ -113,7 +113,7 @@ TEST_F(Categories, EnterChainWithItsChecksAndPromptsBuildsTheDayTable) {
     EXPECT_FALSE(f->saveAction->isEnabled());
     EXPECT_TRUE(f->deleteAction->isEnabled());
     EXPECT_TRUE(f->PageControl1->isTabVisible(1));
-    EXPECT_EQ(f->category->items(), std::vector<std::string>{"COMIC"});
+    EXPECT_EQ(f->rental->category->items(), std::vector<std::string>{"COMIC"});
 
     database.rollback();  // what is stored is what was committed
     Category c = categoryNamed("COMIC");
@@ -136,7 +136,7 @@ TEST_F(Categories, SaveRefusals) {
     const std::string lendDateHelp = addHelpPage("lendDate.htm");
 
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     ModalScript script;
     script.expectMessage("未定義可保留日. 請看說明設定.")
         .expectShellOpen(lendDateHelp)
@@ -145,13 +145,13 @@ TEST_F(Categories, SaveRefusals) {
 
     typeNewCategory(*f, "novel");
     pressKey(f.get(), Qt::Key_F9);  // no day-table row yet
-    EXPECT_EQ(f->focusWidget(), f->max);
-    enter(f->max, "2");
-    enter(f->day, "1");
-    enter(f->discountP, "0");
-    typeInto(f->position, "-1");
+    EXPECT_EQ(f->focusWidget(), f->rental->max);
+    enter(f->rental->max, "2");
+    enter(f->rental->day, "1");
+    enter(f->rental->discountP, "0");
+    typeInto(f->rental->position, "-1");
     pressKey(f.get(), Qt::Key_F9);
-    typeInto(f->position, "0");
+    typeInto(f->rental->position, "0");
     pressKey(f.get(), Qt::Key_F9);  // NOVEL exists
     script.verifyAllShown();
     EXPECT_TRUE(f->saveAction->isEnabled());  // the edit goes on
@@ -162,11 +162,11 @@ TEST_F(Categories, NotANumberEndsTheKeyWithTheConversionMessage) {
     auto f = openScreen();
     ModalScript script;
     pressKey(f.get(), Qt::Key_F6);
-    enter(f->categoryEdit, "DVD");
+    enter(f->rental->categoryEdit, "DVD");
     script.expectError("'x' is not a valid integer value.");
-    enter(f->position, "x");
+    enter(f->rental->position, "x");
     script.verifyAllShown();
-    EXPECT_EQ(f->focusWidget(), f->position);
+    EXPECT_EQ(f->focusWidget(), f->rental->position);
 }
 
 TEST_F(Categories, UpdateKeepsOrReplacesTheDayTableAndChecksRenames) {
@@ -174,40 +174,40 @@ TEST_F(Categories, UpdateKeepsOrReplacesTheDayTableAndChecksRenames) {
     addRentalCategory("NOVEL");
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
-    EXPECT_EQ(f->category->itemIndex(), 0);
-    EXPECT_EQ(f->StringGrid1->rowCount(), 3);
-    EXPECT_FALSE(f->position->isEnabled());
+    chooseTab(f->PageControl1, f->rental);
+    EXPECT_EQ(f->rental->category->itemIndex(), 0);
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 3);
+    EXPECT_FALSE(f->rental->position->isEnabled());
 
     // Unchanged name, no reset: the stored day table stays.
     pressKey(f.get(), Qt::Key_F8);
-    EXPECT_FALSE(f->resetButton->isHidden());
-    EXPECT_EQ(f->categoryEdit->text(), "COMIC");
-    typeInto(f->price, "12");
+    EXPECT_FALSE(f->rental->resetButton->isHidden());
+    EXPECT_EQ(f->rental->categoryEdit->text(), "COMIC");
+    typeInto(f->rental->price, "12");
     pressKey(f.get(), Qt::Key_F9);
     EXPECT_EQ(dayTable("COMIC"), (std::vector<std::string>{"1-2/1/0.0", "3-4/2/0.0"}));
     EXPECT_FLOAT_EQ(categoryNamed("COMIC").price, 12);
-    EXPECT_TRUE(f->resetButton->isHidden());
+    EXPECT_TRUE(f->rental->resetButton->isHidden());
 
     // Renamed to another category's name: refused.
     ModalScript script;
     script.expectMessage("類別名稱已存在.");
     pressKey(f.get(), Qt::Key_F8);
-    typeInto(f->categoryEdit, "NOVEL");
+    typeInto(f->rental->categoryEdit, "NOVEL");
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
 
     // Reset, a new table, a new name.
     pressKey(f.get(), Qt::Key_F5);
-    EXPECT_FALSE(f->resetButton->isEnabled());
-    EXPECT_EQ(f->StringGrid1->rowCount(), 1);
-    EXPECT_EQ(f->focusWidget(), f->max);
-    enter(f->max, "3");
-    enter(f->day, "2");
-    enter(f->discountP, "1");
-    typeInto(f->categoryEdit, "MANGA");
+    EXPECT_FALSE(f->rental->resetButton->isEnabled());
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 1);
+    EXPECT_EQ(f->focusWidget(), f->rental->max);
+    enter(f->rental->max, "3");
+    enter(f->rental->day, "2");
+    enter(f->rental->discountP, "1");
+    typeInto(f->rental->categoryEdit, "MANGA");
     pressKey(f.get(), Qt::Key_F9);
-    EXPECT_EQ(f->category->items(), (std::vector<std::string>{"MANGA", "NOVEL"}));
+    EXPECT_EQ(f->rental->category->items(), (std::vector<std::string>{"MANGA", "NOVEL"}));
     EXPECT_EQ(dayTable("MANGA"), std::vector<std::string>{"1-3/2/1.0"});
     EXPECT_EQ(count<RentDay>(), 2);  // the old rows are gone
 }
@@ -217,11 +217,11 @@ TEST_F(Categories, AnUpdateOfACategoryWithoutDayRowsIsRefusedWithoutTheHelpPage)
     database.commit();
     const std::string lendDateHelp = addHelpPage("lendDate.htm");
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     ModalScript script;
     script.expectMessage("未定義可保留日.");
     pressKey(f.get(), Qt::Key_F8);
-    typeInto(f->price, "12");
+    typeInto(f->rental->price, "12");
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
     EXPECT_TRUE(f->saveAction->isEnabled());  // the edit goes on
@@ -233,12 +233,12 @@ TEST_F(Categories, ResetDoesNothingOutsideAnUpdate) {
     addRentalCategory("COMIC");
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     pressKey(f.get(), Qt::Key_F5);
-    EXPECT_EQ(f->StringGrid1->rowCount(), 2);
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 2);
     pressKey(f.get(), Qt::Key_F6);
     pressKey(f.get(), Qt::Key_F5);
-    EXPECT_FALSE(f->dayPanel->isHidden());
+    EXPECT_FALSE(f->rental->dayPanel->isHidden());
     EXPECT_EQ(count<RentDay>(), 1);
 }
 
@@ -246,14 +246,14 @@ TEST_F(Categories, CancelRollsBackAReset) {
     addRentalCategory("COMIC", {{1, 2, 1}, {3, 4, 2}});
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     pressKey(f.get(), Qt::Key_F8);
     pressKey(f.get(), Qt::Key_F5);
     pressKey(f.get(), Qt::Key_F12);  // cancels the edit, the screen stays
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->saveAction->isEnabled());
     EXPECT_TRUE(f->PageControl1->isTabVisible(4));
-    EXPECT_EQ(f->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 3);
     database.commit();
     EXPECT_EQ(dayTable("COMIC").size(), 2u);
 }
@@ -262,7 +262,7 @@ TEST_F(Categories, ClosingByTheCloseBoxDuringAnEditDropsIt) {
     addRentalCategory("COMIC", {{1, 2, 1}, {3, 4, 2}});
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     pressKey(f.get(), Qt::Key_F8);
     pressKey(f.get(), Qt::Key_F5);
     f->close();
@@ -292,15 +292,15 @@ TEST_F(Categories, DeleteTakesTheDayTableWithIt) {
     addRentalCategory("OTHER");
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     ModalScript script;
     script.expectQuestion("刪除這個類別嗎?", false).expectQuestion("刪除這個類別嗎?", true);
     pressKey(f.get(), Qt::Key_F7);
     EXPECT_EQ(count<Category>(), 2);
     pressKey(f.get(), Qt::Key_F7);
     script.verifyAllShown();
-    EXPECT_EQ(f->category->items(), std::vector<std::string>{"OTHER"});
-    EXPECT_EQ(f->category->itemIndex(), 0);
+    EXPECT_EQ(f->rental->category->items(), std::vector<std::string>{"OTHER"});
+    EXPECT_EQ(f->rental->category->itemIndex(), 0);
     database.rollback();
     EXPECT_EQ(count<Category>(), 1);
     EXPECT_EQ(count<RentDay>(), 1);
@@ -319,28 +319,28 @@ TEST_F(Categories, NewGoodsOption) {
         database.commit();
     }
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
-    EXPECT_FALSE(f->useNewSetup->isChecked());
-    EXPECT_TRUE(f->newSetup->isHidden());
-    EXPECT_EQ(f->newPrice->text(), "-1");
+    chooseTab(f->PageControl1, f->rental);
+    EXPECT_FALSE(f->rental->useNewSetup->isChecked());
+    EXPECT_TRUE(f->rental->newSetup->isHidden());
+    EXPECT_EQ(f->rental->newPrice->text(), "-1");
 
     ModalScript script;
     script.expectMessage("要使用這個選項, 新貨日數必須大過零.");
     pressKey(f.get(), Qt::Key_F8);
-    f->useNewSetup->click();
+    f->rental->useNewSetup->click();
     script.verifyAllShown();
-    EXPECT_FALSE(f->useNewSetup->isChecked());
-    EXPECT_EQ(f->focusWidget(), f->newDay);
+    EXPECT_FALSE(f->rental->useNewSetup->isChecked());
+    EXPECT_EQ(f->focusWidget(), f->rental->newDay);
 
-    typeInto(f->newDay, "5");
-    f->useNewSetup->click();
-    EXPECT_FALSE(f->newSetup->isHidden());
-    EXPECT_EQ(f->focusWidget(), f->newDeposit);
+    typeInto(f->rental->newDay, "5");
+    f->rental->useNewSetup->click();
+    EXPECT_FALSE(f->rental->newSetup->isHidden());
+    EXPECT_EQ(f->focusWidget(), f->rental->newDeposit);
     EXPECT_EQ(f->prompt(), "請輸入新貨按金, 然後按 [Enter] 鍵.");
-    enter(f->newDeposit, "30");
-    EXPECT_EQ(f->focusWidget(), f->newPrice);
+    enter(f->rental->newDeposit, "30");
+    EXPECT_EQ(f->focusWidget(), f->rental->newPrice);
     EXPECT_EQ(f->prompt(), "請輸入新貨租價數目, 然後按 [Enter] 鍵.");
-    typeInto(f->newRemainDay, "4");
+    typeInto(f->rental->newRemainDay, "4");
     pressKey(f.get(), Qt::Key_F9);
     Category c = categoryNamed("COMIC");
     EXPECT_TRUE(c.useNewSetup);
@@ -361,11 +361,11 @@ TEST_F(Categories, ANewCategoryKeepsThePurchaseAndSalePricesShown) {
     }
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     typeNewCategory(*f, "DVD");
-    enter(f->max, "2");
-    enter(f->day, "1");
-    enter(f->discountP, "0");
+    enter(f->rental->max, "2");
+    enter(f->rental->day, "1");
+    enter(f->rental->discountP, "0");
     pressKey(f.get(), Qt::Key_F9);
     Category c = categoryNamed("DVD");
     EXPECT_FLOAT_EQ(c.purchase, 12);

@@ -37,7 +37,7 @@ protected:
         u.update();
         return b;
     }
-    static void pickDay(SettingsScreen& f, int y, int m, int d) { f.historyDate->setDate(QDate(y, m, d)); }
+    static void pickDay(SettingsScreen& f, int y, int m, int d) { f.clearing->historyDate->setDate(QDate(y, m, d)); }
 };
 
 TEST_F(Clearing, TheDayEndsAt235959) {
@@ -51,25 +51,25 @@ TEST_F(Clearing, TheDayEndsAt235959) {
     database.commit();
 
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(3);
+    chooseTab(f->PageControl1, f->clearing);
     pickDay(*f, 2025, 6, 30);
-    EXPECT_EQ(f->removeTotal->text(), "2");
-    EXPECT_EQ(f->remainTotal->text(), "1");
-    EXPECT_EQ(f->removeSale->text(), "2");
-    EXPECT_EQ(f->remainSale->text(), "1");
-    EXPECT_EQ(f->removeCouponTotal->text(), "0");
-    EXPECT_EQ(f->remainCouponTotal->text(), "1");
-    EXPECT_TRUE(f->removeHistoryButton->isEnabled());
+    EXPECT_EQ(f->clearing->removeTotal->text(), "2");
+    EXPECT_EQ(f->clearing->remainTotal->text(), "1");
+    EXPECT_EQ(f->clearing->removeSale->text(), "2");
+    EXPECT_EQ(f->clearing->remainSale->text(), "1");
+    EXPECT_EQ(f->clearing->removeCouponTotal->text(), "0");
+    EXPECT_EQ(f->clearing->remainCouponTotal->text(), "1");
+    EXPECT_TRUE(f->clearing->removeHistoryButton->isEnabled());
 
     ModalScript script;
     script.expectQuestion("刪除2個租還記錄和2個入銷記錄嗎?", false).expectQuestion("刪除2個租還記錄和2個入銷記錄嗎?", true);
-    clickButton(f->removeHistoryButton);
+    clickButton(f->clearing->removeHistoryButton);
     EXPECT_EQ(count<LendHistory>(), 3);
-    clickButton(f->removeHistoryButton);
+    clickButton(f->clearing->removeHistoryButton);
     script.verifyAllShown();
-    EXPECT_EQ(f->removeTotal->text(), "0");
-    EXPECT_EQ(f->remainTotal->text(), "1");
-    EXPECT_FALSE(f->removeHistoryButton->isEnabled());
+    EXPECT_EQ(f->clearing->removeTotal->text(), "0");
+    EXPECT_EQ(f->clearing->remainTotal->text(), "1");
+    EXPECT_FALSE(f->clearing->removeHistoryButton->isEnabled());
     database.rollback();
     EXPECT_EQ(count<LendHistory>(), 1);
     EXPECT_EQ(count<Sale>(), 0);
@@ -81,11 +81,11 @@ TEST_F(Clearing, CouponsAloneEnableTheClearingThoughTheQuestionNamesNone) {
     couponAt(makeDateTime(2025, 1, 1, 10, 0, 0));
     database.commit();
     auto f = openScreen();  // the picker starts a year back: 2025-12-14
-    EXPECT_EQ(f->removeCouponTotal->text(), "1");
-    EXPECT_TRUE(f->removeHistoryButton->isEnabled());
+    EXPECT_EQ(f->clearing->removeCouponTotal->text(), "1");
+    EXPECT_TRUE(f->clearing->removeHistoryButton->isEnabled());
     ModalScript script;
     script.expectQuestion("刪除0個租還記錄和0個入銷記錄嗎?", true);
-    clickButton(f->removeHistoryButton);
+    clickButton(f->clearing->removeHistoryButton);
     script.verifyAllShown();
     EXPECT_EQ(count<Coupon>(), 0);
 }
@@ -93,7 +93,7 @@ TEST_F(Clearing, CouponsAloneEnableTheClearingThoughTheQuestionNamesNone) {
 TEST_F(Clearing, LoadingTakesTheSameDayAYearBackAnd29FebruaryBecomes28) {
     setClock(2028, 2, 29);
     auto f = openScreen();
-    EXPECT_EQ(f->historyDate->date(), QDate(2027, 2, 28));
+    EXPECT_EQ(f->clearing->historyDate->date(), QDate(2027, 2, 28));
 }
 
 TEST_F(Clearing, RemovedCopiesGoWithIssuesLeftWithoutCopies) {
@@ -115,18 +115,18 @@ TEST_F(Clearing, RemovedCopiesGoWithIssuesLeftWithoutCopies) {
     database.commit();
 
     auto f = openScreen();
-    EXPECT_EQ(f->totalRemove->text(), "2");
+    EXPECT_EQ(f->clearing->totalRemove->text(), "2");
     ModalScript script;
     script.expectQuestion("清除2個已刪除的貨品嗎?", false);
-    clickButton(f->clearRemove);
-    EXPECT_EQ(f->totalRemove->text(), "2");
+    clickButton(f->clearing->clearRemove);
+    EXPECT_EQ(f->clearing->totalRemove->text(), "2");
     EXPECT_EQ(count<Book>(), 3);
 
     script.expectQuestion("清除2個已刪除的貨品嗎?", true).expectMessage("所有已刪除的貨品已被清除.");
-    clickButton(f->clearRemove);
+    clickButton(f->clearing->clearRemove);
     script.verifyAllShown();
-    EXPECT_EQ(f->totalRemove->text(), "0");
-    EXPECT_EQ(f->remainTotal->text(), "0");
+    EXPECT_EQ(f->clearing->totalRemove->text(), "0");
+    EXPECT_EQ(f->clearing->remainTotal->text(), "0");
     database.rollback();
     EXPECT_EQ(count<Book>(), 1);
     EXPECT_EQ(count<SubItem>(), 1);
@@ -135,7 +135,7 @@ TEST_F(Clearing, RemovedCopiesGoWithIssuesLeftWithoutCopies) {
     EXPECT_EQ(count<Item>(), 1);
 
     script.expectMessage("沒有已刪除的貨品.");
-    clickButton(f->clearRemove);
+    clickButton(f->clearing->clearRemove);
     script.verifyAllShown();
 }
 
@@ -190,7 +190,7 @@ TEST_F(Clearing, ClearAllDoesNothingDuringARentalCategoryEdit) {
     addMember(1, "陳大文");
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(0);
+    chooseTab(f->PageControl1, f->rental);
     pressKey(f.get(), Qt::Key_F8);
     pressKey(f.get(), Qt::Key_F5);
     ModalScript script;  // no question

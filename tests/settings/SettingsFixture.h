@@ -7,6 +7,7 @@
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 #include "support/FormDriver.h"
+#include "support/GridReader.h"
 #include "support/ModalScript.h"
 #include "support/ShopDatabase.h"
 

@@ -40,23 +40,23 @@ TEST_F(SystemForm, OpensOnBackupWhenACategoryExistsWithTheLoadedSettings) {
     EXPECT_EQ(f->caption(), "阿明書屋- 系統控制");
     EXPECT_EQ(f->currentPage(), SettingsScreen::pageBackup);
     EXPECT_EQ(f->prompt(), "請選擇類別或按[插入]鈕制.");
-    EXPECT_TRUE(f->everyday->isChecked());
-    EXPECT_FALSE(f->everytime->isChecked());
-    EXPECT_EQ(f->remainDay->value(), 7);
-    EXPECT_EQ(f->lendMark->text(), "5");
-    EXPECT_EQ(f->expireCoupon->text(), "365");
-    EXPECT_TRUE(f->passwordCheckList->checked(0));
-    EXPECT_FALSE(f->passwordCheckList->checked(1));
-    EXPECT_TRUE(f->passwordCheckList->checked(6));
-    EXPECT_TRUE(f->a4->isChecked());
-    EXPECT_FALSE(f->pos->isChecked());
-    EXPECT_TRUE(f->returnPrint->isChecked());
+    EXPECT_TRUE(f->backups->everyday->isChecked());
+    EXPECT_FALSE(f->backups->everytime->isChecked());
+    EXPECT_EQ(f->backups->remainDay->value(), 7);
+    EXPECT_EQ(f->prices->lendMark->text(), "5");
+    EXPECT_EQ(f->members->expireCoupon->text(), "365");
+    EXPECT_TRUE(f->password->passwordCheckList->checked(0));
+    EXPECT_FALSE(f->password->passwordCheckList->checked(1));
+    EXPECT_TRUE(f->password->passwordCheckList->checked(6));
+    EXPECT_TRUE(f->receipt->a4->isChecked());
+    EXPECT_FALSE(f->receipt->pos->isChecked());
+    EXPECT_TRUE(f->receipt->returnPrint->isChecked());
     // Drawer code 15 shows the printer choice at once, on the stored printer.
-    EXPECT_FALSE(f->cashPanel->isHidden());
-    EXPECT_EQ(f->printer->itemIndex(), 2);
-    EXPECT_EQ(f->display_port->itemIndex(), 4);
-    EXPECT_EQ(f->member->count(), 1);
-    EXPECT_EQ(f->historyDate->date(), QDate(2025, 12, 14));
+    EXPECT_FALSE(f->drawer->cashPanel->isHidden());
+    EXPECT_EQ(f->drawer->printer->itemIndex(), 2);
+    EXPECT_EQ(f->display->display_port->itemIndex(), 4);
+    EXPECT_EQ(f->members->member->count(), 1);
+    EXPECT_EQ(f->clearing->historyDate->date(), QDate(2025, 12, 14));
     shopName.clear();
 }
 
@@ -87,11 +87,11 @@ TEST_F(SystemForm, TabChangesSetTheirPromptsAndF11DoesNothing) {
 TEST_F(SystemForm, HelpOpensTheCurrentTabsPageWhenItExists) {
     const std::string backupHelp = addHelpPage("backup.htm");
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(2);
+    chooseTab(f->PageControl1, f->backups);
     ModalScript script;
     script.expectShellOpen(backupHelp);
     pressKey(f.get(), Qt::Key_F1);
-    f->PageControl1->setCurrentIndex(3);
+    chooseTab(f->PageControl1, f->clearing);
     pressKey(f.get(), Qt::Key_F1);  // no page: nothing
     script.verifyAllShown();
 }
@@ -103,14 +103,14 @@ TEST_F(SystemForm, CloseWritesTheShownSettingsAndCommits) {
     });
     drawerPrinterIndex = 1;
     auto f = openScreen();
-    typeInto(f->lendMark, "4");
-    typeInto(f->saleMark, "6");
-    typeInto(f->discount, "80");
-    typeInto(f->expireCoupon, "90");
-    f->cashier_port->setItemIndex(13);
-    f->display_port->setItemIndex(2);
-    f->printer->setItemIndex(0);
-    f->salePrint->setChecked(true);
+    typeInto(f->prices->lendMark, "4");
+    typeInto(f->prices->saleMark, "6");
+    typeInto(f->prices->discount, "80");
+    typeInto(f->members->expireCoupon, "90");
+    f->drawer->cashier_port->setItemIndex(13);
+    f->display->display_port->setItemIndex(2);
+    f->drawer->printer->setItemIndex(0);
+    f->receipt->salePrint->setChecked(true);
     pressKey(f.get(), Qt::Key_F12);
     EXPECT_FALSE(f->isVisible());
     database.rollback();
@@ -130,8 +130,8 @@ TEST_F(SystemForm, CloseWritesTheShownSettingsAndCommits) {
 TEST_F(SystemForm, ANumberThatIsNotOneStopsTheClose) {
     int stored = config().lendMark;
     auto f = openScreen();
-    typeInto(f->lendMark, "4");
-    typeInto(f->expireCoupon, "一年");
+    typeInto(f->prices->lendMark, "4");
+    typeInto(f->members->expireCoupon, "一年");
     ModalScript script;
     script.expectError("'一年' is not a valid integer value.");
     pressKey(f.get(), Qt::Key_F12);
@@ -146,10 +146,10 @@ TEST_F(SystemForm, LendingOnlyEditionHidesSaleControlsYetWritesThem) {
     setConfig([](Config& c) { c.saleMark = 9; });
     auto f = openScreen();
     editionCode = 0;
-    EXPECT_TRUE(f->saleMark->isHidden());
-    EXPECT_TRUE(f->removeSale->isHidden());
-    EXPECT_TRUE(f->salePanel->isHidden());
-    EXPECT_EQ(f->saleMark->text(), "9");
+    EXPECT_TRUE(f->prices->saleMark->isHidden());
+    EXPECT_TRUE(f->clearing->removeSale->isHidden());
+    EXPECT_TRUE(f->rental->salePanel->isHidden());
+    EXPECT_EQ(f->prices->saleMark->text(), "9");
     pressKey(f.get(), Qt::Key_F12);
     EXPECT_EQ(config().saleMark, 9);
 }
@@ -161,8 +161,8 @@ TEST_F(SystemForm, MemberCategoriesAreAddedEditedAndDeletedOnAnyTabButTheFirst) 
     addMember(1, "陳大文", used);
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(1);
-    EXPECT_EQ(f->member->item(0)->text().toStdString(), "永久 日數: 0 首費: 0 續費: 0");
+    chooseTab(f->PageControl1, f->members);
+    EXPECT_EQ(f->members->member->item(0)->text().toStdString(), "永久 日數: 0 首費: 0 續費: 0");
 
     ModalScript script;
     script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
@@ -173,11 +173,11 @@ TEST_F(SystemForm, MemberCategoriesAreAddedEditedAndDeletedOnAnyTabButTheFirst) 
         pressKey(&d, Qt::Key_F10);
     });
     pressKey(f.get(), Qt::Key_F6);
-    EXPECT_EQ(f->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 30");
-    EXPECT_EQ(f->member->currentRow(), 1);
+    EXPECT_EQ(f->members->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 30");
+    EXPECT_EQ(f->members->member->currentRow(), 1);
 
     // Edit from tab 3: the dialog shows the stored values.
-    f->PageControl1->setCurrentIndex(3);
+    chooseTab(f->PageControl1, f->clearing);
     script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
         EXPECT_EQ(d.name->text(), "普通");
         EXPECT_EQ(d.enterPrice->text(), "50");
@@ -185,20 +185,20 @@ TEST_F(SystemForm, MemberCategoriesAreAddedEditedAndDeletedOnAnyTabButTheFirst) 
         return mrOk;
     });
     pressKey(f.get(), Qt::Key_F8);
-    EXPECT_EQ(f->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 25.5");
+    EXPECT_EQ(f->members->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 25.5");
 
     // A category with members stays.
-    f->member->setCurrentRow(0);
+    f->members->member->setCurrentRow(0);
     script.expectQuestion("刪除這個會員類別嗎?", true).expectMessage("還有會員在這個類別.");
     pressKey(f.get(), Qt::Key_F7);
     // One without members goes, and the first line is chosen.
-    f->member->setCurrentRow(1);
+    f->members->member->setCurrentRow(1);
     script.expectQuestion("刪除這個會員類別嗎?", true);
-    f->PageControl1->setCurrentIndex(8);
+    chooseTab(f->PageControl1, f->display);
     pressKey(f.get(), Qt::Key_F7);
     script.verifyAllShown();
-    EXPECT_EQ(f->member->count(), 1);
-    EXPECT_EQ(f->member->currentRow(), 0);
+    EXPECT_EQ(f->members->member->count(), 1);
+    EXPECT_EQ(f->members->member->currentRow(), 0);
 
     database.rollback();
     dbCursor<MemberCategory> c;
@@ -208,9 +208,9 @@ TEST_F(SystemForm, MemberCategoriesAreAddedEditedAndDeletedOnAnyTabButTheFirst) 
 
 TEST_F(SystemForm, MemberCategoryEditWithoutAChosenLineDoesNothing) {
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(1);
+    chooseTab(f->PageControl1, f->members);
     ModalScript script;  // nothing may show
-    f->updateMemberCategory();
+    f->members->updateMemberCategory();
     script.verifyAllShown();
 }
 
@@ -221,13 +221,7 @@ TEST_F(SystemForm, PriceOverviewStartsEachRangeFromTheFirstSeries) {
     dbReference<Category> dear = addRentalCategory("DEAR");
     dbReference<Category> mixed = addRentalCategory("MIXED");
     auto series = [&](dbReference<Category> c, float price, float punish, float deposit) {
-        dbReference<Item> i = addItem("x", c);
-        dbCursor<Item> u(dbCursorForUpdate);
-        u.at(i);
-        u->price = price;
-        u->punish = punish;
-        u->deposit = deposit;
-        u.update();
+        addItem("x", c, {.price = price, .deposit = deposit, .punish = punish});
     };
     series(dear, 1200, 1500, 2000);
     series(dear, 1000, 1600, 2000);
@@ -235,20 +229,16 @@ TEST_F(SystemForm, PriceOverviewStartsEachRangeFromTheFirstSeries) {
     series(mixed, 2.5, 3, 10);
     database.commit();
     auto f = openScreen();
-    EXPECT_EQ(f->priceList->cell(0, 0), "");  // built on the first visit only
-    f->PageControl1->setCurrentIndex(4);
-    EXPECT_TRUE(f->priceRangesShown);
-    auto row = [](StringGrid* g, int r) {
-        return g->cell(0, r) + " " + g->cell(1, r) + " " + g->cell(2, r);
-    };
-    EXPECT_EQ(row(f->priceList, 0), "EMPTY 0 0");
-    EXPECT_EQ(row(f->depositList, 0), "EMPTY 0 0");
-    EXPECT_EQ(row(f->priceList, 1), "DEAR 1000 1200");
-    EXPECT_EQ(row(f->punishList, 1), "DEAR 1500 1600");
-    EXPECT_EQ(row(f->depositList, 1), "DEAR 2000 2000");
-    EXPECT_EQ(row(f->priceList, 2), "MIXED 2.5 5");
-    EXPECT_EQ(row(f->punishList, 2), "MIXED 1 3");
-    EXPECT_EQ(row(f->depositList, 2), "MIXED 0 10");
+    EXPECT_EQ(gridRowCount(f->prices->priceList), 0);  // built on the first visit only
+    chooseTab(f->PageControl1, f->prices);
+    EXPECT_TRUE(f->prices->priceRangesShown);
+    const std::vector<std::string> columns{"總類", "最小", "最多"};
+    EXPECT_EQ(gridRows(f->prices->priceList, columns),
+              (GridTexts{{"EMPTY", "0", "0"}, {"DEAR", "1000", "1200"}, {"MIXED", "2.5", "5"}}));
+    EXPECT_EQ(gridRows(f->prices->punishList, columns),
+              (GridTexts{{"EMPTY", "0", "0"}, {"DEAR", "1500", "1600"}, {"MIXED", "1", "3"}}));
+    EXPECT_EQ(gridRows(f->prices->depositList, columns),
+              (GridTexts{{"EMPTY", "0", "0"}, {"DEAR", "2000", "2000"}, {"MIXED", "0", "10"}}));
 }
 
 TEST_F(SystemForm, BulkPriceUpdateCommitsOnOkAndRollsBackOtherwise) {
@@ -256,8 +246,8 @@ TEST_F(SystemForm, BulkPriceUpdateCommitsOnOkAndRollsBackOtherwise) {
     addItem("海賊王", c);
     database.commit();
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(4);
-    EXPECT_EQ(f->priceList->cell(2, 0), "0");
+    chooseTab(f->PageControl1, f->prices);
+    EXPECT_EQ(gridColumn(f->prices->priceList, "最多"), std::vector<std::string>{"0"});
 
     ModalScript script;
     script.expectForm<TUpdatePriceForm>([](TUpdatePriceForm& u) {
@@ -268,8 +258,8 @@ TEST_F(SystemForm, BulkPriceUpdateCommitsOnOkAndRollsBackOtherwise) {
         inner.verifyAllShown();
         return mrCancel;
     });
-    clickButton(f->selectUpdate);
-    EXPECT_EQ(f->priceList->cell(2, 0), "0");
+    clickButton(f->prices->selectUpdate);
+    EXPECT_EQ(gridColumn(f->prices->priceList, "最多"), std::vector<std::string>{"0"});
     dbCursor<Item> items;
     items.select();
     EXPECT_FLOAT_EQ(items->price, 0);
@@ -281,13 +271,13 @@ TEST_F(SystemForm, BulkPriceUpdateCommitsOnOkAndRollsBackOtherwise) {
         clickButton(u.updatePunish);
         pressKey(&u, Qt::Key_F9);
     });
-    clickButton(f->selectUpdate);
+    clickButton(f->prices->selectUpdate);
     script.verifyAllShown();
-    EXPECT_EQ(f->priceList->cell(2, 0), "2.5");
+    EXPECT_EQ(gridColumn(f->prices->priceList, "最多"), std::vector<std::string>{"2.5"});
     database.rollback();
     items.select();
     EXPECT_FLOAT_EQ(items->price, 2.5f);
-    EXPECT_EQ(f->updatePriceForms.size(), 2u);  // kept until the screen goes
+    EXPECT_TRUE(f->findChildren<TUpdatePriceForm*>().isEmpty());  // none is kept
 }
 
 // ----- password -------------------------------------------------------------------
@@ -295,28 +285,28 @@ TEST_F(SystemForm, BulkPriceUpdateCommitsOnOkAndRollsBackOtherwise) {
 TEST_F(SystemForm, PasswordChangeChecksTheNewTextsFirstThenTheOldPassword) {
     setConfig([](Config& c) { c.password = "舊的"; });  // kept as typed by an older version
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(5);
+    chooseTab(f->PageControl1, f->password);
     ModalScript script;
     script.expectMessage("新密碼和確認密碼不同.").expectMessage("舊密碼錯誤.").expectMessage("密碼已成功更改.");
 
-    typeInto(f->oldPassword, "錯");
-    typeInto(f->newPassword, "abc");
-    typeInto(f->confirmPassword, "abd");
-    clickButton(f->BitBtn1);
-    typeInto(f->confirmPassword, "abc");
-    clickButton(f->BitBtn1);
-    EXPECT_EQ(f->newPassword->text(), "abc");  // refused: the edits stay
+    typeInto(f->password->oldPassword, "錯");
+    typeInto(f->password->newPassword, "abc");
+    typeInto(f->password->confirmPassword, "abd");
+    clickButton(f->password->BitBtn1);
+    typeInto(f->password->confirmPassword, "abc");
+    clickButton(f->password->BitBtn1);
+    EXPECT_EQ(f->password->newPassword->text(), "abc");  // refused: the edits stay
     EXPECT_EQ(config().password, "舊的");
 
-    typeInto(f->oldPassword, "舊的");
-    f->passwordCheckList->setChecked(1, true);
-    f->passwordCheckList->setChecked(6, true);
-    clickButton(f->BitBtn1);
+    typeInto(f->password->oldPassword, "舊的");
+    f->password->passwordCheckList->setChecked(1, true);
+    f->password->passwordCheckList->setChecked(6, true);
+    clickButton(f->password->BitBtn1);
     script.verifyAllShown();
-    EXPECT_EQ(f->oldPassword->text(), "");
-    EXPECT_EQ(f->newPassword->text(), "");
-    EXPECT_EQ(f->confirmPassword->text(), "");
-    EXPECT_TRUE(f->passwordCheckList->checked(6));
+    EXPECT_EQ(f->password->oldPassword->text(), "");
+    EXPECT_EQ(f->password->newPassword->text(), "");
+    EXPECT_EQ(f->password->confirmPassword->text(), "");
+    EXPECT_TRUE(f->password->passwordCheckList->checked(6));
     database.rollback();
     Config c = config();
     EXPECT_EQ(c.passwordSet, 0x42);
@@ -326,10 +316,10 @@ TEST_F(SystemForm, PasswordChangeChecksTheNewTextsFirstThenTheOldPassword) {
 
 TEST_F(SystemForm, WithoutAPasswordTheMaskIsStoredAndNothingIsGuarded) {
     auto f = openScreen();
-    f->passwordCheckList->setChecked(0, true);
+    f->password->passwordCheckList->setChecked(0, true);
     ModalScript script;
     script.expectMessage("密碼已成功更改.");
-    clickButton(f->BitBtn1);
+    clickButton(f->password->BitBtn1);
     script.verifyAllShown();
     EXPECT_EQ(config().passwordSet, 0x01);
     EXPECT_EQ(config().password, "");
@@ -340,34 +330,34 @@ TEST_F(SystemForm, WithoutAPasswordTheMaskIsStoredAndNothingIsGuarded) {
 
 TEST_F(SystemForm, DrawerChoiceShowsThePrinterOnlyForUsb) {
     auto f = openScreen();
-    f->PageControl1->setCurrentIndex(7);
-    EXPECT_TRUE(f->cashPanel->isHidden());
-    f->cashier_port->button(15)->click();
-    EXPECT_FALSE(f->cashPanel->isHidden());
-    f->cashier_port->button(3)->click();
-    EXPECT_TRUE(f->cashPanel->isHidden());
+    chooseTab(f->PageControl1, f->drawer);
+    EXPECT_TRUE(f->drawer->cashPanel->isHidden());
+    f->drawer->cashier_port->button(15)->click();
+    EXPECT_FALSE(f->drawer->cashPanel->isHidden());
+    f->drawer->cashier_port->button(3)->click();
+    EXPECT_TRUE(f->drawer->cashPanel->isHidden());
 }
 
 TEST_F(SystemForm, DrawerTestUsesTheChosenEntries) {
     writeFile("lpt1", "");
     drawerPrinterIndex = 0;
     auto f = openScreen();
-    f->cashier_port->setItemIndex(13);
-    clickButton(f->openButton);
+    f->drawer->cashier_port->setItemIndex(13);
+    clickButton(f->drawer->openButton);
     EXPECT_EQ(readFile("lpt1"), "\x1B\x70\x01\x64\x64");
     EXPECT_EQ(drawerPrinterIndex, 0);
 
     // USB: the chosen printer becomes the running drawer printer first.
-    f->cashier_port->setItemIndex(15);
-    f->printer->setItemIndex(2);
+    f->drawer->cashier_port->setItemIndex(15);
+    f->drawer->printer->setItemIndex(2);
     ModalScript script;
     script.expectPlainMessage("Printer index out of range");  // no such printer in this test
-    clickButton(f->openButton);
+    clickButton(f->drawer->openButton);
     script.verifyAllShown();
     EXPECT_EQ(drawerPrinterIndex, 2);
 
-    f->cashier_port->setItemIndex(0);
-    clickButton(f->openButton);  // nothing
+    f->drawer->cashier_port->setItemIndex(0);
+    clickButton(f->drawer->openButton);  // nothing
     EXPECT_EQ(config().cashier_port, 0);  // a test stores nothing
 }
 
@@ -375,11 +365,11 @@ TEST_F(SystemForm, DisplayTestWritesTheSampleToTheChosenPort) {
     Pty com3;
     std::filesystem::create_symlink(com3.slaveName, folder / "COM3");
     auto f = openScreen();
-    f->display_port->setItemIndex(3);
-    clickButton(f->displayButton);
+    f->display->display_port->setItemIndex(3);
+    clickButton(f->display->displayButton);
     EXPECT_EQ(com3.received(), "\x1Bs1\x1BQA 123456.78\r");
-    f->display_port->setItemIndex(0);
-    clickButton(f->displayButton);  // nothing, no message
+    f->display->display_port->setItemIndex(0);
+    clickButton(f->display->displayButton);  // nothing, no message
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "settings/CategoryRules.h"
+
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "platform/forms/TypedNumber.h"
+#include "platform/text/Convert.h"
+
+std::vector<GridRow<DayCol>> dayRows(const Category& category) {
+    std::vector<GridRow<DayCol>> rows;
+    dbCursor<RentDay> d;
+    for (const auto& ref : category.rentDays.vector()) {
+        d.at(ref);
+        GridRow<DayCol> row;
+        row[DayCol::Min] = std::to_string(d->min);
+        row[DayCol::Max] = std::to_string(d->max);
+        row[DayCol::Day] = std::to_string(d->day);
+        row[DayCol::Discount] = amountText(d->discount);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+namespace {
+real4 amount(const std::string& text) { return static_cast<real4>(strToFloat(text)); }
+}  // namespace
+
+CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken) {
+    CategorySave save;
+    save.record = stored;
+    auto refuse = [&](const std::string& message) {
+        save.message = message;
+        save.days.clear();
+        return save;
+    };
+    // Every number is read (and its field's range checked) before anything is decided.
+    const TypedNumber position = checkTypedInt<int1>(in.position, NumberRange{0, 100, "位置必須在0至100之間."});
+    if (!position) return refuse(position.message);
+    TypedNumber newDay = checkTypedInt<int1>(in.newDay);
+    if (!newDay) return refuse(newDay.message);
+    TypedNumber newRemainDay{};
+    if (!in.wizard) {
+        newRemainDay = checkTypedInt<int1>(in.newRemainDay);
+        if (!newRemainDay) return refuse(newRemainDay.message);
+    }
+    Category& r = save.record;
+    r.name = in.name;
+    r.position = static_cast<int1>(position.value);
+    r.newDay = static_cast<int1>(newDay.value);
+    r.deposit = amount(in.deposit);
+    r.price = amount(in.price);
+    r.punish = amount(in.punish);
+    r.coupon = amount(in.coupon);
+    r.punishCoupon = amount(in.punishCoupon);
+    if (!in.wizard) {
+        r.newRemainDay = static_cast<int1>(newRemainDay.value);
+        r.purchase = amount(in.purchase);
+        r.sale = amount(in.sale);
+        r.newDeposit = amount(in.newDeposit);
+        r.newPrice = amount(in.newPrice);
+        r.newCoupon = amount(in.newCoupon);
+        r.newPunish = amount(in.newPunish);
+        r.newPunishCoupon = amount(in.newPunishCoupon);
+        r.useNewSetup = in.useNewSetup;
+        r.allCount = in.allCount;
+    }
+    if (!in.updating || in.dayTableCleared) {
+        for (const GridRow<DayCol>& row : in.days) {
+            RentDay d;
+            for (DayCol c : {DayCol::Min, DayCol::Max, DayCol::Day}) {
+                TypedNumber n = checkTypedInt<int1>(row[c]);
+                if (!n) return refuse(n.message);
+                (c == DayCol::Min ? d.min : c == DayCol::Max ? d.max : d.day) = static_cast<int1>(n.value);
+            }
+            d.discount = amount(row[DayCol::Discount]);
+            save.days.push_back(d);
+        }
+    }
+    if (in.wizard) {
+        // The wizard shows no new-goods rates: new copies rent like the others.
+        if (!in.updating) {
+            r.purchase = 0;
+            r.sale = 0;
+            r.useNewSetup = false;
+            r.allCount = false;
+        }
+        r.newDeposit = r.deposit;
+        r.newPrice = r.price;
+        r.newPunish = r.punish;
+        r.newCoupon = r.coupon;
+        r.newPunishCoupon = r.punishCoupon;
+        if (!save.days.empty()) r.newRemainDay = save.days.back().day;
+    }
+
+    if (in.days.empty()) {
+        save.noDayRows = !in.updating;
+        return refuse(in.updating ? "未定義可保留日." : "未定義可保留日. 請看說明設定.");
+    }
+    const bool renamed = !in.updating || in.name != stored.name;
+    if (renamed && nameTaken) return refuse("類別名稱已存在.");
+    return save;
+}

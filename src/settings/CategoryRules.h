@@ -1,0 +1,41 @@
+#pragma once
+// The rental-category save, without widgets: the typed fields and day-table
+// rows in, the record and day rows to store (or the refusal) out.
+#include "data/Records.h"
+#include "platform/forms/GridRows.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The day table of a category as the tab's grid shows it.
+enum class DayCol { Min, Max, Day, Discount, Count };
+inline constexpr GridColumns<DayCol> dayColumns{{{"由", 64}, {"至", 64}, {"保留", 64}, {"折扣", 64}}};
+// The stored day rows of a category, in the array's order.
+std::vector<GridRow<DayCol>> dayRows(const Category& category);
+
+// The fields of the category form as typed; numbers as their texts.
+struct CategoryInput {
+    bool wizard = false;          // the wizard has no sale prices and no new-goods rules
+    bool updating = false;        // else a new category
+    bool dayTableCleared = false;  // updating after the reset: the rows replace the stored table
+    std::string name;
+    std::string position, newDay, newRemainDay;
+    std::string deposit, price, coupon, punish, punishCoupon, purchase, sale;
+    std::string newDeposit, newPrice, newCoupon, newPunish, newPunishCoupon;
+    bool useNewSetup = false, allCount = false;
+    std::vector<GridRow<DayCol>> days;  // the grid's rows
+};
+
+struct CategorySave {
+    std::string message;     // the refusal; "" when the category may be stored
+    bool noDayRows = false;  // refused for a new category without day rows
+    Category record;         // `stored` with the typed values
+    std::vector<RentDay> days;  // to insert (none when an update keeps the stored table)
+};
+
+// What the save stores over `stored` (a blank record for a new category).
+// `nameTaken`: another category already has the typed name. A number that
+// does not fit its stored field is refused with "數值錯誤."; a text that is
+// no number raises the conversion error.
+CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken);

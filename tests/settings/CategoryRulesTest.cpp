@@ -1,0 +1,136 @@
+// The rental-category save as a rule: what it stores and what it refuses.
+#include "settings/CategoryRules.h"
+
+#include "platform/text/Convert.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+GridRow<DayCol> dayRow(const char* min, const char* max, const char* day, const char* discount) {
+    GridRow<DayCol> r;
+    r[DayCol::Min] = min;
+    r[DayCol::Max] = max;
+    r[DayCol::Day] = day;
+    r[DayCol::Discount] = discount;
+    return r;
+}
+
+CategoryInput typed() {
+    CategoryInput in;
+    in.name = "COMIC";
+    in.position = "5";
+    in.newDay = "3";
+    in.newRemainDay = "1";
+    in.deposit = "20";
+    in.price = "7.5";
+    in.coupon = "1";
+    in.punish = "2";
+    in.punishCoupon = "0";
+    in.purchase = "0";
+    in.sale = "0";
+    in.newDeposit = "30";
+    in.newPrice = "9";
+    in.newCoupon = "2";
+    in.newPunish = "3";
+    in.newPunishCoupon = "1";
+    in.useNewSetup = true;
+    in.days = {dayRow("1", "2", "1", "0"), dayRow("3", "127", "2", "0.5")};
+    return in;
+}
+}  // namespace
+
+TEST(CategoryToSave, RefusesWithTheFirstFaultInReadingOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(CategoryInput&)> change;
+        bool nameTaken;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"accepted", [](CategoryInput&) {}, false, ""},
+        {"position above 100", [](CategoryInput& in) { in.position = "101"; }, false, "位置必須在0至100之間."},
+        {"position below 0", [](CategoryInput& in) { in.position = "-1"; }, false, "位置必須在0至100之間."},
+        {"position far above its byte", [](CategoryInput& in) { in.position = "300"; }, false, "位置必須在0至100之間."},
+        {"new days past their byte", [](CategoryInput& in) { in.newDay = "128"; }, false, "數值錯誤."},
+        {"new remain days past their byte", [](CategoryInput& in) { in.newRemainDay = "-129"; }, false, "數值錯誤."},
+        {"a day row's max past its byte", [](CategoryInput& in) { in.days[1][DayCol::Max] = "128"; }, false,
+         "數值錯誤."},
+        {"a day row's keep days past their byte", [](CategoryInput& in) { in.days[0][DayCol::Day] = "150"; }, false,
+         "數值錯誤."},
+        {"no day rows", [](CategoryInput& in) { in.days.clear(); }, false, "未定義可保留日. 請看說明設定."},
+        {"name taken", [](CategoryInput&) {}, true, "類別名稱已存在."},
+        {"range before the name", [](CategoryInput& in) { in.newDay = "200"; }, true, "數值錯誤."},
+    };
+    for (const Case& c : cases) {
+        CategoryInput in = typed();
+        c.change(in);
+        const CategorySave save = categoryToSave(in, Category{}, c.nameTaken);
+        EXPECT_EQ(save.message, c.message) << c.name;
+        if (*c.message) EXPECT_TRUE(save.days.empty()) << c.name;
+    }
+    CategoryInput wrong = typed();
+    wrong.days[0][DayCol::Day] = "一";
+    EXPECT_THROW(categoryToSave(wrong, Category{}, false), EConvertError);
+}
+
+TEST(CategoryToSave, ANewCategoryTakesEveryFieldAndItsDayRows) {
+    const CategorySave save = categoryToSave(typed(), Category{}, false);
+    ASSERT_EQ(save.message, "");
+    Category expected;
+    expected.name = "COMIC";
+    expected.position = 5;
+    expected.newDay = 3;
+    expected.newRemainDay = 1;
+    expected.deposit = 20;
+    expected.price = 7.5f;
+    expected.coupon = 1;
+    expected.punish = 2;
+    expected.newDeposit = 30;
+    expected.newPrice = 9;
+    expected.newCoupon = 2;
+    expected.newPunish = 3;
+    expected.newPunishCoupon = 1;
+    expected.useNewSetup = true;
+    EXPECT_EQ(save.record, expected);
+    ASSERT_EQ(save.days.size(), 2u);
+    EXPECT_EQ(save.days[1].min, 3);
+    EXPECT_EQ(save.days[1].max, 127);
+    EXPECT_EQ(save.days[1].day, 2);
+    EXPECT_FLOAT_EQ(save.days[1].discount, 0.5f);
+}
+
+TEST(CategoryToSave, TheWizardRentsNewGoodsLikeTheOthers) {
+    CategoryInput in = typed();
+    in.wizard = true;
+    in.newRemainDay = "not read";
+    const CategorySave save = categoryToSave(in, Category{}, false);
+    ASSERT_EQ(save.message, "");
+    EXPECT_FLOAT_EQ(save.record.newPrice, 7.5f);
+    EXPECT_FLOAT_EQ(save.record.newDeposit, 20);
+    EXPECT_FALSE(save.record.useNewSetup);
+    EXPECT_EQ(save.record.newRemainDay, 2);  // the last row's keep days
+}
+
+TEST(CategoryToSave, AnUpdateKeepsItsDayTableUntilTheResetAndMayKeepItsName) {
+    Category stored;
+    stored.name = "COMIC";
+    stored.purchase = 4;
+    CategoryInput in = typed();
+    in.updating = true;
+    CategorySave save = categoryToSave(in, stored, true);  // its own name
+    EXPECT_EQ(save.message, "");
+    EXPECT_TRUE(save.days.empty());
+    EXPECT_FLOAT_EQ(save.record.purchase, 0);  // the typed sale prices replace the stored ones
+
+    in.name = "MANGA";
+    EXPECT_EQ(categoryToSave(in, stored, true).message, "類別名稱已存在.");
+    in.days.clear();
+    EXPECT_EQ(categoryToSave(in, stored, false).message, "未定義可保留日.");
+
+    in = typed();
+    in.updating = true;
+    in.dayTableCleared = true;
+    EXPECT_EQ(categoryToSave(in, stored, false).days.size(), 2u);
+}
