@@ -12,6 +12,7 @@
 #include "platform/forms/LogFont.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
+#include "sales/OutForm.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 
@@ -221,7 +222,8 @@ void TKavBookstoreForm::inActionExecute() {
 
 void TKavBookstoreForm::outActionExecute() {
     if (!idle()) return;
-    // The sales counter TOutForm opens here.
+    TOutForm counter(this);
+    counter.ShowModal();
 }
 
 void TKavBookstoreForm::enterActionExecute() {

@@ -13,6 +13,7 @@
 #include "common/YesNoForm.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
+#include "sales/OutForm.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 #include "support/FormDriver.h"
@@ -410,6 +411,17 @@ TEST_F(Menu, StockInOpensWithItsCategories) {
         return mrCancel;
     });
     pressKey(menu.get(), Qt::Key_F10);
+    script.verifyAllShown();
+}
+
+TEST_F(Menu, TheSalesCounterOpensOnF11) {
+    startShop();
+    ModalScript script;
+    script.expectForm<TOutForm>([](TOutForm& f) {
+        EXPECT_TRUE(f.memberId->isEnabled());
+        return mrCancel;
+    });
+    pressKey(menu.get(), Qt::Key_F11);
     script.verifyAllShown();
 }
 

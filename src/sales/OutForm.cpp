@@ -1,0 +1,514 @@
+#include "sales/OutForm.h"
+
+#include "common/Devices.h"
+#include "common/Dialogs.h"
+#include "common/Globals.h"
+#include "common/Money.h"
+#include "common/YesNoForm.h"
+#include "counter/CounterDisplay.h"
+#include "counter/CounterLookup.h"
+#include "data/Cursors.h"
+#include "data/Database.h"
+#include "platform/forms/Feedback.h"
+#include "platform/text/Convert.h"
+#include "platform/text/Cp950.h"
+#include "printing/CounterReceipt.h"
+#include "sales/DeleteSaleForm.h"
+#include "sales/SaleGoods.h"
+#include "sales/SalesCounter.h"
+
+#include <QGroupBox>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int saleIdCol = 0;
+constexpr int priceCol = 4;
+constexpr int countCol = 5;
+constexpr int lineTotalCol = 6;
+
+// The settings record, or the defaults of none.
+Config settings() {
+    dbCursor<Config> c;
+    return c.select() > 0 ? *c : Config{};
+}
+
+Edit* makeEdit(QWidget* parent, const char* text, int x, int y, int w, bool readOnly = false) {
+    auto* e = new Edit(parent);
+    e->setGeometry(x, y, w, 26);
+    e->setText(text);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+void makeLabel(QWidget* parent, const char* text, int x, int y, int w = 70) {
+    auto* l = new Label(text, parent);
+    l->setGeometry(x, y, w, 26);
+}
+
+QPushButton* makeButton(QWidget* parent, int x, int y, int w = 110) {
+    auto* b = new QPushButton(parent);
+    b->setGeometry(x, y, w, 34);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+}  // namespace
+
+TOutForm::TOutForm(QWidget* owner) : Form(owner) {
+    maximiseOnSmallScreen();
+    setCaption(screenCaption("銷貨"));
+    buildLayout();
+    connectEvents();
+    Config config = settings();
+    cashierPort = config.cashier_port;
+    displayPort = config.display_port;
+}
+
+void TOutForm::buildLayout() {
+    resize(800, 600);
+    makeLabel(this, "會員編號:", 10, 10, 75);
+    memberId = makeEdit(this, "", 90, 10, 120);
+    searchMemberButton = new QPushButton("...", this);
+    searchMemberButton->setGeometry(214, 10, 30, 26);
+    searchMemberButton->setFocusPolicy(Qt::NoFocus);
+    makeLabel(this, "姓名:", 260, 10, 45);
+    memberName = makeEdit(this, "", 305, 10, 180, true);
+    makeLabel(this, "積分:", 500, 10, 45);
+    mark = makeEdit(this, "0", 545, 10, 80, true);
+
+    auto* messageBox = new QGroupBox("留言", this);
+    messageBox->setGeometry(10, 44, 615, 70);
+    message = new QPlainTextEdit(messageBox);
+    message->setGeometry(8, 20, 599, 44);
+    setMessageColor(clSilver);
+
+    makeLabel(this, "條碼:", 10, 122, 45);
+    barcode = makeEdit(this, "", 55, 122, 180);
+    barcode->setUpperCase(true);
+    makeLabel(this, "數量:", 245, 122, 45);
+    amount = makeEdit(this, "1", 290, 122, 60);
+    amount->setUpperCase(true);
+    makeLabel(this, "貨名:", 360, 122, 45);
+    bookName = makeEdit(this, "", 405, 122, 220, true);
+
+    grid = new StringGrid(this);
+    grid->setGeometry(10, 156, 615, 300);
+    grid->setColCount(7);
+    grid->setRowCount(1);
+    grid->setFixedCols(0);
+    grid->setRowSelect(true);
+    const char* headings[] = {"貨號", "類別", "名稱", "期", "單價", "數量", "總額"};
+    const int widths[] = {1, 50, 230, 30, 60, 60, 80};
+    for (int c = 0; c < 7; ++c) {
+        grid->setCell(c, 0, headings[c]);
+        grid->setColWidth(c, widths[c]);
+    }
+    grid->setCellStyler([this](int col, int row, const CellState& state, CellLook& look) {
+        look.textColor = clBlack;
+        look.indent = 1;
+        look.align = col >= priceCol ? CellAlign::Right : CellAlign::Left;
+        if (row == 0) {
+            look.background = grid->fixedColor();
+        } else if (state.selected) {
+            look.background = clHighlight;
+            look.textColor = clWhite;
+        } else {
+            look.background = grid->color();
+        }
+    });
+
+    makeLabel(this, "總數量:", 640, 156, 60);
+    totalAmount = makeEdit(this, "0", 700, 156, 90, true);
+    makeLabel(this, "折扣率:", 640, 190, 60);
+    discount = makeEdit(this, "0", 700, 190, 90, true);
+    makeLabel(this, "應收:", 640, 224, 60);
+    total = makeEdit(this, "0", 700, 224, 90, true);
+    makeLabel(this, "收取:", 640, 258, 60);
+    receive = makeEdit(this, "0", 700, 258, 90);
+    receive->setFocusPolicy(Qt::ClickFocus);
+    makeLabel(this, "找贖:", 640, 292, 60);
+    change = makeEdit(this, "0", 700, 292, 90, true);
+
+    saveButton = makeButton(this, 10, 470);
+    BitBtn8 = makeButton(this, 126, 470);
+    cPrint = makeButton(this, 242, 470);
+    pDelete = makeButton(this, 358, 470);
+    helpButton = makeButton(this, 474, 470);
+
+    completeAction = addAction("此單完成F9", Qt::Key_F9, [this] { completeActionExecute(); });
+    cancelAction = addAction("取消服務F12", Qt::Key_F12, [this] { cancelActionExecute(); });
+    printAction = addAction("列印F4", Qt::Key_F4, [this] { printActionExecute(); });
+    deleteAction = addAction("取消往單F5", Qt::Key_F5, [this] { deleteActionExecute(); });
+    helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
+    completeAction->bind(saveButton, false);
+    saveButton->setText("確定此單F9");
+    cancelAction->bind(BitBtn8, false);
+    BitBtn8->setText("取消此單F12");
+    printAction->bind(cPrint);
+    deleteAction->bind(pDelete);
+    helpAction->bind(helpButton);
+    updateActions();
+
+    setTabOrder(memberId, barcode);
+    setTabOrder(barcode, amount);
+    memberId->setFocus();
+}
+
+void TOutForm::connectEvents() {
+    onKey(memberId, [this](const KeyPress& k) {
+        if (k.isEnter()) memberIdKeyPress();
+        return false;
+    });
+    onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
+    onKey(barcode, [this](const KeyPress& k) {
+        if (k.isEnter()) {
+            barcodeKeyPress();
+            return true;
+        }
+        if (k.key == Qt::Key_Down) {
+            amount->setFocus();
+            amount->selectAll();
+            return true;
+        }
+        return false;
+    });
+    onKey(amount, [this](const KeyPress& k) { return amountKeyDown(k); });
+    onKey(receive, [this](const KeyPress& k) {
+        if (!k.isEnter()) return false;
+        receiveKeyPress();
+        return true;
+    });
+    grid->onDoubleClick([this] { gridDblClick(); });
+    onClick(message->viewport(), [this] { setMessageColor(clRed); });
+}
+
+void TOutForm::setMessageColor(TColor color) {
+    messageColor_ = color;
+    QPalette p = message->palette();
+    p.setColor(QPalette::Base, qColor(color));
+    message->setPalette(p);
+}
+
+void TOutForm::display(const std::string& text) { showOnDisplay(displayPort, text, 1); }
+
+// ----- the order ---------------------------------------------------------------------
+
+void TOutForm::resetSale() {
+    member = {};
+    mark->setText("0");
+    barcode->setText("");
+    barcode->setEnabled(false);
+    bookName->setText("");
+    totalAmount->setText("0");
+    amount->setText("1");
+    receive->setText("0");
+    change->setText("0");
+    total->setText("0");
+    grid->setRowCount(1);
+    grid->setFixedRows(0);
+    memberId->setText("");
+    memberName->setText("");
+    discount->setText("0");
+    message->clear();
+    setMessageColor(clSilver);
+    memberId->setEnabled(true);
+    memberId->setFocus();
+    searchMemberButton->setEnabled(true);
+    memberStepDone_ = false;
+    updateActions();
+    display("0");
+}
+
+void TOutForm::clearMemberFields() {
+    memberName->setText("");
+    mark->setText("0");
+    discount->setText("0");
+    message->clear();
+    setMessageColor(clSilver);
+}
+
+void TOutForm::openOrder() {
+    memberStepDone_ = true;
+    memberId->setEnabled(false);
+    searchMemberButton->setEnabled(false);
+    updateActions();
+    barcode->setEnabled(true);
+    barcode->setFocus();
+}
+
+bool TOutForm::hasLines() const { return grid->rowCount() > 1; }
+
+bool TOutForm::orderPending() const { return !member.isNull() || hasLines(); }
+
+void TOutForm::updateActions() {
+    completeAction->setEnabled(orderPending());
+    printAction->setEnabled(hasLines());
+    // The sales list's void commits: never while an order is open.
+    deleteAction->setEnabled(!memberStepDone_ && !hasLines());
+}
+
+void TOutForm::memberIdKeyPress() {
+    MemberLookup found = lookupMemberNumber(memberId->text());
+    switch (found.entry) {
+        case MemberEntry::NonMember:
+            memberName->setText("非會員");
+            mark->setText("0");
+            discount->setText("0");
+            openOrder();
+            return;
+        case MemberEntry::Invalid:
+        case MemberEntry::NotFound:
+            beep();
+            showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
+            memberId->selectAll();
+            return;
+        case MemberEntry::Found:
+            break;
+    }
+    dbCursor<Member> m;
+    const Member customer = *m.at(found.member);
+    memberName->setText(customer.name);
+    discount->setText(intToText(customer.discount));
+    mark->setText(amountText(customer.mark));
+    if (!trimText(customer.message).empty()) {
+        message->setPlainText(QString::fromStdString(customer.message));
+        setMessageColor(clRed);
+    }
+
+    bool refused = false;
+    if (customer.bad) {
+        TYesNoForm box(this);
+        box.msg->setText("黑名單會員不能購貨.");
+        box.msg->setFontColor(clRed);
+        box.msg->setPointSize(14);
+        box.msg->setBold(true);
+        box.NoButton->hide();
+        box.YesButton->setText("確定");
+        box.YesButton->move(158, box.YesButton->y());
+        box.ShowModal();
+        refused = true;
+    } else {
+        kavorCursor<MemberCategory> categories;
+        MemberCategory* category = categories.at(customer.category);
+        if (category && category->expireDay != 0 && customer.expireDate < kavorTDateTime::now())
+            refused = !askYesNo("這會員已過期, 繼續租借嗎?", this);
+    }
+    if (refused) {
+        // A member not accepted leaves no discount for the lines that follow.
+        clearMemberFields();
+        memberId->selectAll();
+        return;
+    }
+    member = found.member;
+    openOrder();
+}
+
+void TOutForm::searchMemberButtonClick() {}
+
+void TOutForm::barcodeKeyPress() {
+    const std::string text = barcode->text();
+    if (text.empty()) {
+        receive->setText(total->text());
+        receive->setFocus();
+        receive->selectAll();
+        display(displayCountLine(totalAmount->text(), total->text()));
+        return;
+    }
+    ScannedBarcode scanned = scanBarcode(text);
+    switch (scanned.kind) {
+        case ScannedBarcode::Issue:
+            break;
+        case ScannedBarcode::Unknown:
+            beep();
+            showMessageBox("找不到貨品.", this);
+            barcode->selectAll();
+            return;
+        case ScannedBarcode::LentCopy:
+        case ScannedBarcode::RemovedCopy:
+            showMessageBox(scanned.kind == ScannedBarcode::LentCopy ? lentCopyText : removedCopyText, this);
+            barcode->selectAll();
+            return;
+        case ScannedBarcode::FreeCopy:
+            if (!askYesNo(sellCopyQuestion, this)) {
+                barcode->selectAll();
+                return;
+            }
+            scanned.issue = sellRentalCopy(scanned.copy);
+            break;
+    }
+    addSaleLine(scanned.issue);
+    barcode->setText("");
+    barcode->setFocus();
+}
+
+bool TOutForm::amountKeyDown(const KeyPress& k) {
+    if (k.isEnter()) {
+        if (typedQuantity(amount->text()).kind == TypedQuantity::Number) {
+            barcode->setFocus();
+            barcode->selectAll();
+        } else {
+            showMessageBox("數量錯誤.", this);
+            amount->selectAll();
+        }
+        return true;
+    }
+    if (k.key == Qt::Key_Up) {
+        barcode->setFocus();
+        barcode->selectAll();
+        return true;
+    }
+    return false;
+}
+
+std::vector<dbReference<Sale>> TOutForm::orderSales() const {
+    std::vector<dbReference<Sale>> sales;
+    for (int row = 1; row < grid->rowCount(); ++row)
+        sales.emplace_back(static_cast<oid_t>(std::stoul(grid->cell(saleIdCol, row))));
+    return sales;
+}
+
+void TOutForm::addToTotals(double amountAdded, int quantity) {
+    total->setText(amountText(strToFloat(total->text()) + amountAdded));
+    receive->setText(total->text());
+    totalAmount->setText(intToText(strToInt(totalAmount->text()) + quantity));
+}
+
+void TOutForm::addSaleLine(dbReference<SaleSubItem> issue) {
+    const int quantity = strToInt(amount->text());
+    // The quantity is stored in 16 bits: never wrapped.
+    if (!fitsCount(quantity)) {
+        showMessageBox("數量錯誤.", this);
+        return;
+    }
+    SaleLineInput in;
+    in.issue = issue;
+    in.quantity = quantity;
+    in.discount = strToInt(discount->text());
+    in.member = member;
+    if (!member.isNull()) {
+        dbCursor<Member> m;
+        in.memberId = m.at(member)->id;
+    }
+    in.orderSales = orderSales();
+    SaleLineOutcome out = ::addSaleLine(in);
+    switch (out.kind) {
+        case SaleLineOutcome::Short:
+            beep();
+            showMessageBox("數量不足.", this);
+            return;
+        case SaleLineOutcome::OutOfRange:
+            showMessageBox("數量錯誤.", this);
+            return;
+        case SaleLineOutcome::Merged:
+            break;
+        case SaleLineOutcome::Added: {
+            // The newest line is row 1; the others move down.
+            const int rows = grid->rowCount();
+            grid->setRowCount(rows + 1);
+            grid->setFixedRows(1);
+            for (int r = rows; r >= 2; --r)
+                for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, grid->cell(c, r - 1));
+            bookName->setText(out.name);
+            const std::string cells[] = {std::to_string(out.sale.getOid()), out.category, out.name, out.no,
+                                         amountText(out.price), intToText(out.count), ""};
+            for (int c = 0; c < 6; ++c) grid->setCell(c, 1, cells[c]);
+            updateActions();
+            break;
+        }
+    }
+    grid->setCell(countCol, out.row, intToText(out.count));
+    grid->setCell(lineTotalCol, out.row, amountText(out.count * static_cast<double>(out.price)));
+    addToTotals(static_cast<double>(out.price) * quantity, quantity);
+    display(displayPriceLine(grid->cell(lineTotalCol, out.row)));
+}
+
+// ----- changing a price, taking the money ----------------------------------------------
+
+void TOutForm::gridDblClick() {
+    const int row = grid->row();
+    if (grid->rowCount() <= 1 || row < 1 || row >= grid->rowCount()) return;
+    std::string answer = grid->cell(priceCol, row);
+    if (!askText("輸入新單價:", answer, this)) return;
+    const double price = strToFloat(answer);
+    dbCursor<Sale> sale(dbCursorForUpdate);
+    sale.at(dbReference<Sale>(static_cast<oid_t>(std::stoul(grid->cell(saleIdCol, row)))));
+    sale->price = static_cast<real4>(price);
+    total->setText(amountText(strToFloat(total->text()) - strToFloat(grid->cell(lineTotalCol, row)) +
+                              strToInt(grid->cell(countCol, row)) * price));
+    receive->setText(total->text());
+    grid->setCell(priceCol, row, amountText(sale->price));
+    grid->setCell(lineTotalCol, row, amountText(sale->count * static_cast<double>(sale->price)));
+    sale.update();
+}
+
+void TOutForm::receiveKeyPress() {
+    if (!orderPending()) return;
+    const double received = strToFloat(receive->text());
+    const double due = strToFloat(total->text());
+    if (!receivedCovers(received, due)) {
+        showMessageBox("收取不能少於應收.", this);
+        receive->setText(total->text());
+        receive->selectAll();
+        return;
+    }
+    // A cent short shows no change rather than a negative one.
+    change->setText(amountText(std::max(received - due, 0.0)));
+    saveButton->setFocus();
+    openCashDrawer(cashierPort);
+    display(displayReceiveLine(receive->text(), change->text()));
+}
+
+// ----- completing, printing, cancelling ---------------------------------------------------
+
+void TOutForm::completeActionExecute() {
+    const Config config = settings();
+    if (!member.isNull()) {
+        const std::string text = withoutTrailingLineBreaks(message->toPlainText().toStdString());
+        message->setPlainText(QString::fromStdString(text));
+        dbCursor<Member> m(dbCursorForUpdate);
+        m.at(member);
+        m->message = text;
+        if (config.saleMark > 0)
+            m->mark = static_cast<real4>(
+                pointsAfterSale(config.saleMark, strToFloat(total->text()), strToFloat(mark->text())));
+        m.update();
+    }
+    if (config.salePrint) printActionExecute();
+    database.commit();
+    resetSale();
+}
+
+void TOutForm::printActionExecute() {
+    if (grid->rowCount() <= 1) {
+        showMessageBox("請先輸入銷售貨品.", this);
+        return;
+    }
+    CounterReceipt receipt(settings().receiptType);
+    receipt.prepare(*grid, receiptDateText(), ReceiptKind::Sale);
+    CounterLines lines{total->text(), receive->text(), change->text(),
+                       {"會員: " + memberId->text(), "總數量: " + totalAmount->text()}};
+    // The roll's footer starts 20 mm below the first amount line.
+    lines.footFrom = 20;
+    receipt.addCounterLines(lines);
+    receipt.print();
+}
+
+void TOutForm::cancelActionExecute() { closeForm(); }
+
+bool TOutForm::FormCloseQuery() {
+    if (!orderPending()) return true;
+    if (askYesNo("取消此單?", this)) {
+        database.rollback();
+        resetSale();
+    }
+    return false;
+}
+
+void TOutForm::deleteActionExecute() {
+    TDeleteSaleForm list(this);
+    list.ShowModal();
+}
+
+void TOutForm::helpActionExecute() { openHelpPage("out.htm"); }
