@@ -52,12 +52,6 @@ protected:
     }
 
     template <class T>
-    T record(dbReference<T> ref) {
-        dbCursor<T> c;
-        return *c.at(ref);
-    }
-
-    template <class T>
     bool exists(dbReference<T> ref) {
         kavorCursor<T> c;
         return c.at(ref) != nullptr;
