@@ -9,6 +9,7 @@
 #include "counter/CounterLookup.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -305,7 +306,13 @@ void TOutForm::memberIdKeyPress() {
     openOrder();
 }
 
-void TOutForm::searchMemberButtonClick() {}
+void TOutForm::searchMemberButtonClick() {
+    // The picker only chooses: it never commits the open order.
+    if (auto chosen = TSearchMemberForm::choose(this)) {
+        memberId->setText(intToText(chosen->id));
+        memberIdKeyPress();
+    }
+}
 
 void TOutForm::barcodeKeyPress() {
     const std::string text = barcode->text();

@@ -3,6 +3,7 @@
 
 #include "common/Globals.h"
 #include "common/YesNoForm.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 #include "platform/os/Pty.h"
 #include "platform/print/PrintPrinters.h"
@@ -241,6 +242,22 @@ TEST_F(SalesCounter, CancellingRollsTheOrderBackAndKeepsTheCounterOpen) {
 
     pressKey(f.get(), Qt::Key_F12);  // nothing open: it closes
     EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(SalesCounter, TheMemberPickerFillsTheNumberAndRunsItsStep) {
+    auto f = openCounter();
+    ModalScript script;
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm&) { return mrCancel; });
+    clickButton(f->searchMemberButton);
+    EXPECT_TRUE(f->memberId->isEnabled());
+    EXPECT_EQ(f->memberId->text(), "");
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm& p) { doubleClickCell(p.grid, 0, 1); });
+    clickButton(f->searchMemberButton);
+    script.verifyAllShown();
+    EXPECT_EQ(f->memberId->text(), "7");
+    EXPECT_EQ(f->member, ann);
+    EXPECT_EQ(f->memberName->text(), "陳大文");
+    EXPECT_FALSE(f->searchMemberButton->isEnabled());
 }
 
 TEST_F(SalesCounter, MembersRefusedOrAskedAbout) {
