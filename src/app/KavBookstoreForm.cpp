@@ -7,6 +7,7 @@
 #include "common/PasswordGate.h"
 #include "data/Database.h"
 #include "data/Records.h"
+#include "members/MemberForm.h"
 #include "platform/db/Cursor.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/LogFont.h"
@@ -198,7 +199,8 @@ void TKavBookstoreForm::bookstoreExecute() {
 
 void TKavBookstoreForm::memberExecute() {
     if (!idle()) return;
-    // The member screen TMemberForm opens here when its loadCategories agrees.
+    TMemberForm members(this);
+    if (members.loadCategories()) members.ShowModal();
 }
 
 void TKavBookstoreForm::systemExecute() {

@@ -11,6 +11,7 @@
 #include "common/MemberCategoryForm.h"
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
+#include "members/MemberForm.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
@@ -400,6 +401,17 @@ TEST_F(Menu, TheCatalogueOpensWithItsCategories) {
     ModalScript script;
     script.expectForm<TBookstoreForm>([](TBookstoreForm&) { return mrCancel; });
     pressKey(menu.get(), Qt::Key_F6);
+    script.verifyAllShown();
+}
+
+TEST_F(Menu, TheMemberScreenOpensWithItsCategories) {
+    startShop();
+    ModalScript script;
+    script.expectForm<TMemberForm>([](TMemberForm& f) {
+        EXPECT_FALSE(f.category->items().empty());
+        return mrCancel;
+    });
+    pressKey(menu.get(), Qt::Key_F7);
     script.verifyAllShown();
 }
 

@@ -1,0 +1,108 @@
+// The member screen's commands that change members: insert, update, save,
+// delete, the category choice and cancelling an edit.
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "data/Database.h"
+#include "members/MemberForm.h"
+
+namespace {
+
+// Now plus the category's days.
+double expiryFrom(dbReference<MemberCategory> ref) {
+    kavorCursor<MemberCategory> c;
+    MemberCategory* cat = c.at(ref);
+    return kavorTDateTime::now().stamp + (cat ? cat->expireDay : 0);
+}
+
+}  // namespace
+
+void TMemberForm::insertActionExecute() {
+    clearDisplay();
+    currentMember = {};
+    setMode(Mode::Inserting);
+    id->setText(proposedMemberNumber());
+    level->setText("1");
+    hkid->setText("");
+    discount->setText("0");
+    email->setText("");
+    if (category->count() > 0) category->setItemIndex(0);
+    expireDate->setStamp(expiryFrom(memberCategoryAt(0)));
+    id->setFocus();
+    id->selectAll();
+}
+
+void TMemberForm::categoryChange() {
+    if (!editing() || category->itemIndex() < 0) return;
+    expireDate->setStamp(expiryFrom(memberCategoryAt(category->itemIndex())));
+}
+
+void TMemberForm::updateActionExecute() {
+    if (currentMember.isNull()) return;
+    setMode(Mode::Updating);
+    name->setFocus();
+    name->selectAll();
+}
+
+void TMemberForm::saveActionExecute() {
+    MemberInput in = read();
+    if (std::optional<MemberRefusal> refusal = checkMemberSave(in, currentMember)) {
+        showMessageBox(refusal->message, this);
+        Edit* field = nullptr;
+        switch (refusal->field) {
+            case MemberField::None: break;
+            case MemberField::Id: field = id; break;
+            case MemberField::Hkid: field = hkid; break;
+            case MemberField::Discount: field = discount; break;
+            case MemberField::Mark: field = mark; break;
+        }
+        if (field) {
+            field->setFocus();
+            field->selectAll();
+        }
+        return;
+    }
+
+    if (currentMember.isNull()) {
+        Member m = memberFromInput(in, nullptr);
+        currentMember = insert(m);
+        if (std::optional<Coupon> fee = membershipFee(currentMember, m.category)) {
+            if (askYesNo("收費會費" + amountText(fee->price) + "嗎?", this)) insert(*fee);
+        }
+    } else {
+        // The memos are kept without their trailing line breaks, as shown.
+        for (QPlainTextEdit* memo : {address, message, remark})
+            memo->setPlainText(QString::fromStdString(withoutTrailingLineBreaks(memo->toPlainText().toStdString())));
+        in = read();
+        dbCursor<Member> stored;
+        Member before = *stored.at(currentMember);
+        updateMember(currentMember, memberFromInput(in, &before));
+    }
+    database.commit();
+
+    setMode(Mode::Browsing);
+    kavorCursor<Member> all;
+    all.select();
+    if (Member* m = all.locate(currentMember)) displayMember(*m);
+}
+
+void TMemberForm::deleteActionExecute() {
+    if (currentMember.isNull()) return;
+    {
+        kavorCursor<Member> member;
+        Member* m = member.at(currentMember);
+        if (!m || !m->lends.empty()) return;
+        if (!askYesNo("刪除會員" + intToText(m->id) + "嗎?", this)) return;
+    }
+    deleteMember(currentMember);
+    database.commit();
+    currentMember = {};
+    firstActionExecute();
+}
+
+void TMemberForm::cancelEdit() {
+    database.rollback();
+    clearDisplay();
+    setMode(Mode::Browsing);
+    firstActionExecute();
+}
