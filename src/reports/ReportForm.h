@@ -122,5 +122,4 @@ private:
     bool guardedReportAllowed(int bit);
     // The date asked by the goods age reports; nothing when cancelled.
     std::optional<kavorTDateTime> askAgeDate(const char* message, kavorTDateTime preset);
-    void printMonthly();
 };

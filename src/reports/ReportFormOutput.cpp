@@ -33,7 +33,8 @@ void drawHeading(TPrintPreviewForm& preview, const StringGrid& grid, const std::
     canvas.textOut(60, 50, heading, PrintUnit::Pixels);
 }
 
-// tmpGrid becomes the heading row of `from` followed by its rows first to last.
+// tmpGrid becomes the heading row of `from` followed by its rows first to
+// last, each as high as in `from`, so a printed part looks like the report.
 void copyRows(const StringGrid& from, StringGrid& to, int first, int last) {
     to.setRowCount(1);
     to.setFixedRows(0);
@@ -46,6 +47,8 @@ void copyRows(const StringGrid& from, StringGrid& to, int first, int last) {
         to.setCell(c, 0, from.cell(c, 0));
         for (int r = first; r <= last; ++r) to.setCell(c, r - first + 1, from.cell(c, r));
     }
+    to.setRowHeight(0, from.rowHeight(0));
+    for (int r = first; r <= last; ++r) to.setRowHeight(r - first + 1, from.rowHeight(r));
 }
 
 }  // namespace

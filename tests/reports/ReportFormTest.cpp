@@ -287,6 +287,12 @@ TEST_F(ReportScreen, TheMonthlyReportShowsItsChartAndPrintsWholeDays) {
         EXPECT_TRUE(has(pages[1], "07/12") && has(pages[1], "13/12") && !has(pages[1], "14/12"));
         EXPECT_TRUE(has(pages[2], "14/12") && has(pages[2], "16/12"));
         EXPECT_EQ(p.sourceGrid, form.grid);
+        // Every part keeps the rows as high as the report's grid has them.
+        const PrintDocument& doc = p.GmPreview1->document();
+        const double rowHeight = toUnits(form.grid->rowHeight(1), PrintUnit::Pixels);
+        for (int page = 1; page <= doc.pageCount(); ++page)
+            for (const auto& item : doc.items(page))
+                if (item.kind == PrintItemKind::TextBox) EXPECT_NEAR(item.y2 - item.y1, rowHeight, 1e-6) << item.text;
         return mrCancel;
     });
     clickButton(form.printButton);
