@@ -10,6 +10,8 @@
 #include "data/Records.h"
 #include "platform/forms/Layout.h"
 #include "platform/print/PrintPrinters.h"
+#include "printing/POSReceiptForm.h"
+#include "printing/ReceiptForm.h"
 
 // ----- 密碼 ------------------------------------------------------------------------
 
@@ -98,10 +100,17 @@ bool ReceiptPage::save(Config& c) {
     return true;
 }
 
-// The receipt layout screens belong to the printing side; these buttons
-// open them once they exist.
-void ReceiptPage::posButtonClick() {}
-void ReceiptPage::a4ButtonClick() {}
+void ReceiptPage::posButtonClick() {
+    TPOSReceiptForm layout(&screen);
+    layout.refreshClick();
+    layout.ShowModal();
+}
+
+void ReceiptPage::a4ButtonClick() {
+    TReceiptForm layout(&screen);
+    layout.refreshClick();
+    layout.ShowModal();
+}
 
 // ----- 收銀機 ----------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "data/Records.h"
 #include "platform/forms/Layout.h"
 #include "platform/os/FreeSpace.h"
+#include "printing/BarCodeForm.h"
 #include "settings/BackupArchive.h"
 #include "settings/ShopBackup.h"
 
@@ -241,7 +242,14 @@ void SettingsScreen::updateActionExecute() {
 
 // The label sheets belong to the printing side; the command opens them
 // once they exist.
-void SettingsScreen::printActionExecute() {}
+void SettingsScreen::printActionExecute() {
+    TBarCodeForm labels(this);
+    labels.loadSettings("KavBarcode.cfg");
+    labels.refreshClick();
+    labels.ShowModal();
+    // Kept however the screen was closed, so the numbering carries on.
+    labels.saveSettings("KavBarcode.cfg");
+}
 
 void SettingsScreen::closeActionExecute() {
     if (rental->mode() != RentalPage::Mode::Browsing) {
