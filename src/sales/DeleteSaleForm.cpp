@@ -4,10 +4,12 @@
 #include "common/DataFile.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/ListGrid.h"
 #include "common/Money.h"
 #include "common/PasswordGate.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/GridColumns.h"
 #include "platform/text/Cp950.h"
 #include "printing/PrintPreviewForm.h"
 #include "sales/SaleList.h"
@@ -19,7 +21,7 @@
 #include <optional>
 
 namespace {
-constexpr int saleCols = 8;
+constexpr int saleCols = static_cast<int>(SaleListCol::Count);
 bool filled(const std::string& text) { return !trimText(text).empty(); }
 }  // namespace
 
@@ -30,8 +32,6 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
     memberId = new Edit(this);
     barcode = new Edit(this);
     grid = new StringGrid(this);
-    grid->setColCount(saleCols);
-    grid->setFixedCols(0);
     grid->setRowSelect(true);
     grid->setRangeSelect(true);
     grid->setColSizing(true);
@@ -92,31 +92,13 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
     });
 
     grid->setCellSource([this](int col, int row) { return storedRows_ ? grid->cell(col, row) : saleCellText(col, row); });
-    grid->setCellStyler([this](int, int row, const CellState& state, CellLook& look) {
-        look.textColor = clBlack;
-        look.indent = 5;
-        if (row == 0) {
-            look.background = grid->fixedColor();
-        } else if (state.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = grid->color();
-        }
-    });
+    setListLook(grid, 5);
 
     maximiseOnSmallScreen();
 
-    const char* headings[] = {"日期", "會員編號", "會員名稱", "貨品條碼", "貨品名稱", "期", "數量", "金額"};
-    const int widths[] = {50, 70, 135, 80, 200, 30, 50, 50};
-    for (int c = 0; c < saleCols; ++c) {
-        grid->setCell(c, 0, headings[c]);
-        grid->setColWidth(c, widths[c]);
-    }
     // At opening the sales come in the table's own order.
     int count = sales.select();
-    grid->setRowCount(count + 1);
-    grid->setFixedRows(count > 0 ? 1 : 0);
+    setUpGrid(grid, saleListColumns, count);
     showCount(count);
 }
 
@@ -132,7 +114,7 @@ std::string TDeleteSaleForm::saleCellText(int col, int row) {
     if (col < 0 || col >= saleCols) return "Error";
     Sale* sale = sales.at(row - 1);
     if (!sale) return {};
-    return saleListCells(*sale)[static_cast<std::size_t>(col)];
+    return saleListCells(*sale)[static_cast<SaleListCol>(col)];
 }
 
 void TDeleteSaleForm::applySaleFilter() {

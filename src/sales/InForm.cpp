@@ -3,9 +3,12 @@
 #include "catalogue/BookStoreConfig.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/ListGrid.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/GridColumns.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "printing/ListForm.h"
@@ -13,38 +16,6 @@
 #include "sales/SearchSaleForm.h"
 
 #include <QMouseEvent>
-
-namespace {
-
-constexpr int issueCols = 6;
-constexpr int issueIndexCol = 5;
-constexpr int purchasePriceCol = 2;
-
-Edit* makeEdit(QWidget* parent, int x, int y, int w, bool upper = false) {
-    auto* e = new Edit(parent);
-    e->setGeometry(x, y, w, 26);
-    e->setUpperCase(upper);
-    return e;
-}
-
-Label* makeLabel(QWidget* parent, const std::string& text, int x, int y, int w = 70) {
-    auto* l = new Label(text, parent);
-    l->setGeometry(x, y, w, 26);
-    return l;
-}
-
-QPushButton* makeButton(QWidget* parent, int x, int y, int w = 84) {
-    auto* b = new QPushButton(parent);
-    b->setGeometry(x, y, w, 32);
-    return b;
-}
-
-void cutToHeading(StringGrid* grid) {
-    grid->setRowCount(1);
-    grid->setFixedRows(0);
-}
-
-}  // namespace
 
 TInForm::TInForm(QWidget* owner) : Form(owner) {
     maximiseOnSmallScreen();
@@ -66,34 +37,31 @@ TInForm::TInForm(QWidget* owner) : Form(owner) {
 void TInForm::buildLayout() {
     resize(800, 600);
 
-    makeLabel(this, "類別:", 10, 10, 60);
+    addLabel(this, "類別:", {10, 10}, 70);
     category = new ComboBox(this);
     category->setGeometry(80, 10, 160, 26);
-    makeLabel(this, "名稱:", 10, 42, 60);
-    name = makeEdit(this, 80, 42, 300);
-    publisherLabel = makeLabel(this, defaultPublisherCaption, 10, 74, 70);
-    publisher = makeEdit(this, 80, 74, 300);
-    authorLabel = makeLabel(this, defaultAuthorCaption, 10, 106, 70);
-    author = makeEdit(this, 80, 106, 300);
-    makeLabel(this, "採購金額:", 400, 42, 75);
-    purchasePrice = makeEdit(this, 480, 42, 80);
-    makeLabel(this, "銷售金額:", 400, 74, 75);
-    salePrice = makeEdit(this, 480, 74, 80);
+    name = labelledEdit(this, "名稱:", {10, 42}, 70, 300).edit;
+    LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 70, 300);
+    publisherLabel = publisherRow.label;
+    publisher = publisherRow.edit;
+    LabelledEdit authorRow = labelledEdit(this, defaultAuthorCaption, {10, 106}, 70, 300);
+    authorLabel = authorRow.label;
+    author = authorRow.edit;
+    purchasePrice = labelledEdit(this, "採購金額:", {400, 42}, 80, 80).edit;
+    salePrice = labelledEdit(this, "銷售金額:", {400, 74}, 80, 80).edit;
 
     barcodePanel = new QWidget(this);
     barcodePanel->setGeometry(10, 140, 560, 32);
-    makeLabel(barcodePanel, "條碼找尋:", 0, 2, 75);
-    barcodeSearch = makeEdit(barcodePanel, 80, 2, 200, true);
+    barcodeSearch = labelledEdit(barcodePanel, "條碼找尋:", {0, 2}, 80, 200).edit;
+    barcodeSearch->setUpperCase(true);
 
     // The stock-in entry lies over the barcode search while editing.
     noPanel = new QWidget(this);
     noPanel->setGeometry(10, 140, 560, 32);
-    makeLabel(noPanel, "期數:", 0, 2, 45);
-    no = makeEdit(noPanel, 45, 2, 70, true);
-    makeLabel(noPanel, "數量:", 125, 2, 45);
-    count = makeEdit(noPanel, 170, 2, 70, true);
-    makeLabel(noPanel, "條碼:", 250, 2, 45);
-    barcode = makeEdit(noPanel, 295, 2, 200, true);
+    no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70).edit;
+    count = labelledEdit(noPanel, "數量:", {125, 2}, 45, 70).edit;
+    barcode = labelledEdit(noPanel, "條碼:", {250, 2}, 45, 200).edit;
+    for (Edit* e : {barcodeSearch, no, count, barcode}) e->setUpperCase(true);
 
     saleSubItem = new StringGrid(this);
     saleSubItem->setGeometry(10, 178, 560, 326);
@@ -102,18 +70,18 @@ void TInForm::buildLayout() {
 
     navPanel = new QWidget(this);
     navPanel->setGeometry(10, 512, 360, 36);
-    pFirst = makeButton(navPanel, 0, 2);
-    pPrevious = makeButton(navPanel, 88, 2);
-    pNext = makeButton(navPanel, 176, 2);
-    pLast = makeButton(navPanel, 264, 2);
+    pFirst = addButton(navPanel, {0, 2}, 84);
+    pPrevious = addButton(navPanel, {88, 2}, 84);
+    pNext = addButton(navPanel, {176, 2}, 84);
+    pLast = addButton(navPanel, {264, 2}, 84);
 
-    pInsert = makeButton(this, 10, 556, 76);
-    pDelete = makeButton(this, 90, 556, 76);
-    pUpdate = makeButton(this, 170, 556, 76);
-    pSave = makeButton(this, 250, 556, 76);
-    pSearch = makeButton(this, 330, 556, 76);
-    helpButton = makeButton(this, 610, 556, 84);
-    closeButton = makeButton(this, 700, 556, 84);
+    pInsert = addButton(this, {10, 556}, 76);
+    pDelete = addButton(this, {90, 556}, 76);
+    pUpdate = addButton(this, {170, 556}, 76);
+    pSave = addButton(this, {250, 556}, 76);
+    pSearch = addButton(this, {330, 556}, 76);
+    helpButton = addButton(this, {610, 556}, 84);
+    closeButton = addButton(this, {700, 556}, 84);
 
     helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
     firstAction = addAction("首F2", Qt::Key_F2, [this] { firstActionExecute(); });
@@ -142,38 +110,12 @@ void TInForm::buildLayout() {
 }
 
 void TInForm::buildGrids() {
-    saleSubItem->setColCount(issueCols);
-    saleSubItem->setFixedCols(0);
-    saleSubItem->setRowSelect(true);
-    const char* headings[] = {"期", "條碼", "採購金額", "銷售金額", "數量", ""};
-    const int widths[] = {50, 100, 100, 100, 50, 0};
-    for (int c = 0; c < issueCols; ++c) {
-        saleSubItem->setCell(c, 0, headings[c]);
-        saleSubItem->setColWidth(c, widths[c]);
-    }
-    saleSubItem->setCellStyler([this](int, int row, const CellState& s, CellLook& look) {
-        look.indent = 1;
-        look.textColor = clBlack;
-        if (row < saleSubItem->fixedRows()) {
-            look.background = saleSubItem->fixedColor();
-        } else if (s.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = clWindow;
-        }
-    });
+    for (StringGrid* g : {saleSubItem, categoryCount}) g->setRowSelect(true);
+    setUpGrid(saleSubItem, saleIssueColumns, 0);
+    setUpGrid(categoryCount, categoryStockColumns, 0);
+    for (StringGrid* g : {saleSubItem, categoryCount}) setListLook(g, 1);
     saleSubItem->onDoubleClick([this] { saleSubItemDblClick(); });
     saleSubItem->viewport()->installEventFilter(this);
-    cutToHeading(saleSubItem);
-
-    categoryCount->setColCount(2);
-    categoryCount->setFixedCols(0);
-    categoryCount->setCell(0, 0, "總類");
-    categoryCount->setCell(1, 0, "數量");
-    categoryCount->setColWidth(0, 110);
-    categoryCount->setColWidth(1, 60);
-    cutToHeading(categoryCount);
 }
 
 bool TInForm::eventFilter(QObject* watched, QEvent* event) {
@@ -231,16 +173,7 @@ void TInForm::setMode(Mode mode) {
 
 // ----- showing a title ----------------------------------------------------------------
 
-void TInForm::fillCategoryTotals() {
-    std::vector<CategoryStock> totals = categoryStockTotals();
-    const int n = static_cast<int>(totals.size());
-    categoryCount->setRowCount(n + 1);
-    categoryCount->setFixedRows(n > 0 ? 1 : 0);
-    for (int row = 1; row <= n; ++row) {
-        categoryCount->setCell(0, row, totals[static_cast<std::size_t>(row - 1)].name);
-        categoryCount->setCell(1, row, intToText(totals[static_cast<std::size_t>(row - 1)].total));
-    }
-}
+void TInForm::fillCategoryTotals() { layGrid(categoryCount, categoryStockColumns, categoryStockRows()); }
 
 void TInForm::clearSaleItem() {
     category->setItemIndex(-1);
@@ -248,7 +181,7 @@ void TInForm::clearSaleItem() {
         e->setText("");
         e->setColor(editing() ? clWhite : clSilver);
     }
-    cutToHeading(saleSubItem);
+    layGrid(saleSubItem, saleIssueColumns, std::vector<GridRow<SaleIssueCol>>{});
 }
 
 void TInForm::showSaleItem(dbReference<SaleItem> ref) {
@@ -289,20 +222,12 @@ void TInForm::showNavigation() {
     navPanel->show();
 }
 
-void TInForm::fillIssueGrid(const SaleItem& title) {
-    std::vector<IssueGridRow> rows = issueGridRows(title);
-    const int n = static_cast<int>(rows.size());
-    saleSubItem->setRowCount(n + 1);
-    saleSubItem->setFixedRows(n > 0 ? 1 : 0);
-    for (int r = 1; r <= n; ++r)
-        for (int c = 0; c < issueCols; ++c)
-            saleSubItem->setCell(c, r, rows[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c)]);
-}
+void TInForm::fillIssueGrid(const SaleItem& title) { layGrid(saleSubItem, saleIssueColumns, saleIssueRows(title)); }
 
 dbReference<SaleSubItem> TInForm::issueAtRow(int row) {
     if (currentSaleItem.isNull() || row < 1 || row >= saleSubItem->rowCount()) return {};
     int index = 0;
-    if (!tryStrToInt(saleSubItem->cell(issueIndexCol, row), index)) return {};
+    if (!tryStrToInt(gridCell(saleSubItem, SaleIssueCol::Index, row), index)) return {};
     dbCursor<SaleItem> c;
     const auto& issues = c.at(currentSaleItem)->saleSubItems;
     if (index < 0 || index >= issues.length()) return {};
@@ -409,26 +334,23 @@ void TInForm::saleSubItemDblClick() {
     if (currentSaleItem.isNull() || cell.row < 1 || cell.row >= saleSubItem->rowCount()) return;
     dbReference<SaleSubItem> issue = issueAtRow(cell.row);
     if (issue.isNull()) return;
-    RecordList list = cell.col == purchasePriceCol ? issuePurchaseList(issue, name->text())
-                                                   : issueSaleList(issue, name->text());
-    if (list.rows.empty()) {
+    TListForm window(this);
+    bool any;
+    if (cell.col == colIndex(SaleIssueCol::PurchasePrice)) {
+        RecordList<PurchaseCol> list = issuePurchaseList(issue, name->text());
+        any = !list.rows.empty();
+        layGrid(window.grid, purchaseColumns, list.rows);
+        window.reportTitle->setText(list.title);
+    } else {
+        RecordList<IssueSaleCol> list = issueSaleList(issue, name->text());
+        any = !list.rows.empty();
+        layGrid(window.grid, issueSaleColumns, list.rows);
+        window.reportTitle->setText(list.title);
+    }
+    if (!any) {
         showMessageBox("沒有資料.", this);
         return;
     }
-    TListForm window(this);
-    const int cols = static_cast<int>(list.headings.size());
-    const int rows = static_cast<int>(list.rows.size());
-    window.grid->setColCount(cols);
-    window.grid->setRowCount(rows + 1);
-    window.grid->setFixedRows(1);
-    for (int c = 0; c < cols; ++c) {
-        window.grid->setCell(c, 0, list.headings[static_cast<std::size_t>(c)]);
-        window.grid->setColWidth(c, list.widths[static_cast<std::size_t>(c)]);
-    }
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            window.grid->setCell(c, r + 1, list.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-    window.reportTitle->setText(list.title);
     window.deleteButton->hide();
     window.ShowModal();
 }

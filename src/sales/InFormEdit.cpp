@@ -5,14 +5,11 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/GridColumns.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "sales/InForm.h"
 #include "sales/SaleGoods.h"
-
-namespace {
-constexpr int issueIndexCol = 5;
-}
 
 void TInForm::focusSelected(Edit* field) {
     field->setFocus();
@@ -143,11 +140,11 @@ void TInForm::stockInLine() {
             return;
         case StockInOutcome::Raised:
             for (int row = 1; row < saleSubItem->rowCount(); ++row) {
-                if (saleSubItem->cell(issueIndexCol, row) != intToText(out.index)) continue;
-                saleSubItem->setCell(1, row, line.barcode);
-                saleSubItem->setCell(2, row, purchasePrice->text());
-                saleSubItem->setCell(3, row, salePrice->text());
-                saleSubItem->setCell(4, row, intToText(out.count));
+                if (gridCell(saleSubItem, SaleIssueCol::Index, row) != intToText(out.index)) continue;
+                saleSubItem->setCell(colIndex(SaleIssueCol::Barcode), row, line.barcode);
+                saleSubItem->setCell(colIndex(SaleIssueCol::PurchasePrice), row, purchasePrice->text());
+                saleSubItem->setCell(colIndex(SaleIssueCol::SalePrice), row, salePrice->text());
+                saleSubItem->setCell(colIndex(SaleIssueCol::Stock), row, intToText(out.count));
                 saleSubItem->setSelection({0, row, saleSubItem->colCount() - 1, row});
                 saleSubItem->setTopRow(topRowShowing(row, saleSubItem->topRow(), saleSubItem->visibleRowCount()));
                 break;
@@ -177,8 +174,7 @@ void TInForm::insertActionExecute() {
     setMode(Mode::Editing);
     category->setItemIndex(-1);
     for (Edit* e : {name, publisher, author, no, barcode, purchasePrice, salePrice}) e->setText("");
-    saleSubItem->setRowCount(1);
-    saleSubItem->setFixedRows(0);
+    layGrid(saleSubItem, saleIssueColumns, std::vector<GridRow<SaleIssueCol>>{});
     currentSaleItem = insert(SaleItem{});
     updateAction->setEnabled(false);
     category->setFocus();

@@ -10,7 +10,10 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "members/SearchMemberForm.h"
+#include "common/NumberEntry.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/GridColumns.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "printing/CounterReceipt.h"
@@ -24,35 +27,18 @@
 
 namespace {
 
-constexpr int saleIdCol = 0;
-constexpr int priceCol = 4;
-constexpr int countCol = 5;
-constexpr int lineTotalCol = 6;
-
 // The settings record, or the defaults of none.
 Config settings() {
     dbCursor<Config> c;
     return c.select() > 0 ? *c : Config{};
 }
 
-Edit* makeEdit(QWidget* parent, const char* text, int x, int y, int w, bool readOnly = false) {
-    auto* e = new Edit(parent);
-    e->setGeometry(x, y, w, 26);
+Edit* fieldAt(QWidget* parent, const char* caption, QPoint at, int captionWidth, int width, const char* text,
+             bool readOnly = false) {
+    Edit* e = labelledEdit(parent, caption, at, captionWidth, width).edit;
     e->setText(text);
     e->setReadOnly(readOnly);
     return e;
-}
-
-void makeLabel(QWidget* parent, const char* text, int x, int y, int w = 70) {
-    auto* l = new Label(text, parent);
-    l->setGeometry(x, y, w, 26);
-}
-
-QPushButton* makeButton(QWidget* parent, int x, int y, int w = 110) {
-    auto* b = new QPushButton(parent);
-    b->setGeometry(x, y, w, 34);
-    b->setFocusPolicy(Qt::TabFocus);
-    return b;
 }
 
 }  // namespace
@@ -69,15 +55,11 @@ TOutForm::TOutForm(QWidget* owner) : Form(owner) {
 
 void TOutForm::buildLayout() {
     resize(800, 600);
-    makeLabel(this, "會員編號:", 10, 10, 75);
-    memberId = makeEdit(this, "", 90, 10, 120);
-    searchMemberButton = new QPushButton("...", this);
-    searchMemberButton->setGeometry(214, 10, 30, 26);
+    memberId = fieldAt(this, "會員編號:", {10, 10}, 80, 120, "");
+    searchMemberButton = addButton(this, {214, 10}, 30, fieldHeight, "...");
     searchMemberButton->setFocusPolicy(Qt::NoFocus);
-    makeLabel(this, "姓名:", 260, 10, 45);
-    memberName = makeEdit(this, "", 305, 10, 180, true);
-    makeLabel(this, "積分:", 500, 10, 45);
-    mark = makeEdit(this, "0", 545, 10, 80, true);
+    memberName = fieldAt(this, "姓名:", {260, 10}, 45, 180, "", true);
+    mark = fieldAt(this, "積分:", {500, 10}, 45, 80, "0", true);
 
     auto* messageBox = new QGroupBox("留言", this);
     messageBox->setGeometry(10, 44, 615, 70);
@@ -85,32 +67,20 @@ void TOutForm::buildLayout() {
     message->setGeometry(8, 20, 599, 44);
     setMessageColor(clSilver);
 
-    makeLabel(this, "條碼:", 10, 122, 45);
-    barcode = makeEdit(this, "", 55, 122, 180);
-    barcode->setUpperCase(true);
-    makeLabel(this, "數量:", 245, 122, 45);
-    amount = makeEdit(this, "1", 290, 122, 60);
-    amount->setUpperCase(true);
-    makeLabel(this, "貨名:", 360, 122, 45);
-    bookName = makeEdit(this, "", 405, 122, 220, true);
+    barcode = fieldAt(this, "條碼:", {10, 122}, 45, 180, "");
+    amount = fieldAt(this, "數量:", {245, 122}, 45, 60, "1");
+    for (Edit* e : {barcode, amount}) e->setUpperCase(true);
+    bookName = fieldAt(this, "貨名:", {360, 122}, 45, 220, "", true);
 
     grid = new StringGrid(this);
     grid->setGeometry(10, 156, 615, 300);
-    grid->setColCount(7);
-    grid->setRowCount(1);
-    grid->setFixedCols(0);
     grid->setRowSelect(true);
-    const char* headings[] = {"貨號", "類別", "名稱", "期", "單價", "數量", "總額"};
-    const int widths[] = {1, 50, 230, 30, 60, 60, 80};
-    for (int c = 0; c < 7; ++c) {
-        grid->setCell(c, 0, headings[c]);
-        grid->setColWidth(c, widths[c]);
-    }
-    grid->setCellStyler([this](int col, int row, const CellState& state, CellLook& look) {
+    setUpGrid(grid, orderColumns, 0);
+    grid->setCellStyler([this](int col, int, const CellState& state, CellLook& look) {
         look.textColor = clBlack;
         look.indent = 1;
-        look.align = col >= priceCol ? CellAlign::Right : CellAlign::Left;
-        if (row == 0) {
+        look.align = col >= colIndex(OrderCol::Price) ? CellAlign::Right : CellAlign::Left;
+        if (state.fixed) {
             look.background = grid->fixedColor();
         } else if (state.selected) {
             look.background = clHighlight;
@@ -120,23 +90,19 @@ void TOutForm::buildLayout() {
         }
     });
 
-    makeLabel(this, "總數量:", 640, 156, 60);
-    totalAmount = makeEdit(this, "0", 700, 156, 90, true);
-    makeLabel(this, "折扣率:", 640, 190, 60);
-    discount = makeEdit(this, "0", 700, 190, 90, true);
-    makeLabel(this, "應收:", 640, 224, 60);
-    total = makeEdit(this, "0", 700, 224, 90, true);
-    makeLabel(this, "收取:", 640, 258, 60);
-    receive = makeEdit(this, "0", 700, 258, 90);
+    totalAmount = fieldAt(this, "總數量:", {640, 156}, 60, 90, "0", true);
+    discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", true);
+    total = fieldAt(this, "應收:", {640, 224}, 60, 90, "0", true);
+    receive = fieldAt(this, "收取:", {640, 258}, 60, 90, "0");
     receive->setFocusPolicy(Qt::ClickFocus);
-    makeLabel(this, "找贖:", 640, 292, 60);
-    change = makeEdit(this, "0", 700, 292, 90, true);
+    change = fieldAt(this, "找贖:", {640, 292}, 60, 90, "0", true);
 
-    saveButton = makeButton(this, 10, 470);
-    BitBtn8 = makeButton(this, 126, 470);
-    cPrint = makeButton(this, 242, 470);
-    pDelete = makeButton(this, 358, 470);
-    helpButton = makeButton(this, 474, 470);
+    saveButton = addButton(this, {10, 470}, 110, 34);
+    BitBtn8 = addButton(this, {126, 470}, 110, 34);
+    cPrint = addButton(this, {242, 470}, 110, 34);
+    pDelete = addButton(this, {358, 470}, 110, 34);
+    helpButton = addButton(this, {474, 470}, 110, 34);
+    for (QPushButton* b : {saveButton, BitBtn8, cPrint, pDelete, helpButton}) b->setFocusPolicy(Qt::TabFocus);
 
     completeAction = addAction("此單完成F9", Qt::Key_F9, [this] { completeActionExecute(); });
     cancelAction = addAction("取消服務F12", Qt::Key_F12, [this] { cancelActionExecute(); });
@@ -207,8 +173,7 @@ void TOutForm::resetSale() {
     receive->setText("0");
     change->setText("0");
     total->setText("0");
-    grid->setRowCount(1);
-    grid->setFixedRows(0);
+    setUpGrid(grid, orderColumns, 0);
     memberId->setText("");
     memberName->setText("");
     discount->setText("0");
@@ -371,8 +336,7 @@ bool TOutForm::amountKeyDown(const KeyPress& k) {
 
 std::vector<dbReference<Sale>> TOutForm::orderSales() const {
     std::vector<dbReference<Sale>> sales;
-    for (int row = 1; row < grid->rowCount(); ++row)
-        sales.emplace_back(static_cast<oid_t>(std::stoul(grid->cell(saleIdCol, row))));
+    for (int row = 1; row < grid->rowCount(); ++row) sales.push_back(rowReference<Sale>(grid, OrderCol::Id, row));
     return sales;
 }
 
@@ -383,12 +347,10 @@ void TOutForm::addToTotals(double amountAdded, int quantity) {
 }
 
 void TOutForm::addSaleLine(dbReference<SaleSubItem> issue) {
-    const int quantity = strToInt(amount->text());
-    // The quantity is stored in 16 bits: never wrapped.
-    if (!fitsCount(quantity)) {
-        showMessageBox("數量錯誤.", this);
-        return;
-    }
+    // The quantity is stored in 16 bits: refused, never wrapped.
+    std::optional<int2> typed = typedInt<int2>(amount, this, quantityRange());
+    if (!typed) return;
+    const int quantity = *typed;
     SaleLineInput in;
     in.issue = issue;
     in.quantity = quantity;
@@ -418,17 +380,21 @@ void TOutForm::addSaleLine(dbReference<SaleSubItem> issue) {
             for (int r = rows; r >= 2; --r)
                 for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, grid->cell(c, r - 1));
             bookName->setText(out.name);
-            const std::string cells[] = {std::to_string(out.sale.getOid()), out.category, out.name, out.no,
-                                         amountText(out.price), intToText(out.count), ""};
-            for (int c = 0; c < 6; ++c) grid->setCell(c, 1, cells[c]);
+            GridRow<OrderCol> line;
+            line[OrderCol::Id] = idText(out.sale);
+            line[OrderCol::Category] = out.category;
+            line[OrderCol::Name] = out.name;
+            line[OrderCol::No] = out.no;
+            line[OrderCol::Price] = amountText(out.price);
+            for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, 1, line.cells()[static_cast<std::size_t>(c)]);
             updateActions();
             break;
         }
     }
-    grid->setCell(countCol, out.row, intToText(out.count));
-    grid->setCell(lineTotalCol, out.row, amountText(out.count * static_cast<double>(out.price)));
+    grid->setCell(colIndex(OrderCol::Quantity), out.row, intToText(out.count));
+    grid->setCell(colIndex(OrderCol::Amount), out.row, amountText(out.count * static_cast<double>(out.price)));
     addToTotals(static_cast<double>(out.price) * quantity, quantity);
-    display(displayPriceLine(grid->cell(lineTotalCol, out.row)));
+    display(displayPriceLine(gridCell(grid, OrderCol::Amount, out.row)));
 }
 
 // ----- changing a price, taking the money ----------------------------------------------
@@ -436,17 +402,17 @@ void TOutForm::addSaleLine(dbReference<SaleSubItem> issue) {
 void TOutForm::gridDblClick() {
     const int row = grid->row();
     if (grid->rowCount() <= 1 || row < 1 || row >= grid->rowCount()) return;
-    std::string answer = grid->cell(priceCol, row);
+    std::string answer = gridCell(grid, OrderCol::Price, row);
     if (!askText("輸入新單價:", answer, this)) return;
     const double price = strToFloat(answer);
     dbCursor<Sale> sale(dbCursorForUpdate);
-    sale.at(dbReference<Sale>(static_cast<oid_t>(std::stoul(grid->cell(saleIdCol, row)))));
+    sale.at(rowReference<Sale>(grid, OrderCol::Id, row));
     sale->price = static_cast<real4>(price);
-    total->setText(amountText(strToFloat(total->text()) - strToFloat(grid->cell(lineTotalCol, row)) +
-                              strToInt(grid->cell(countCol, row)) * price));
+    total->setText(amountText(strToFloat(total->text()) - strToFloat(gridCell(grid, OrderCol::Amount, row)) +
+                              strToInt(gridCell(grid, OrderCol::Quantity, row)) * price));
     receive->setText(total->text());
-    grid->setCell(priceCol, row, amountText(sale->price));
-    grid->setCell(lineTotalCol, row, amountText(sale->count * static_cast<double>(sale->price)));
+    grid->setCell(colIndex(OrderCol::Price), row, amountText(sale->price));
+    grid->setCell(colIndex(OrderCol::Amount), row, amountText(sale->count * static_cast<double>(sale->price)));
     sale.update();
 }
 

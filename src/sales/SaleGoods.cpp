@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "platform/excel/NumberFormat.h"
+#include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -52,25 +53,28 @@ std::string saleCategoryText(const SaleItem& title) {
     return c ? c->name : std::string();
 }
 
-std::vector<CategoryStock> categoryStockTotals() {
-    std::vector<CategoryStock> out;
+std::vector<GridRow<CategoryStockCol>> categoryStockRows() {
+    std::vector<GridRow<CategoryStockCol>> rows;
     dbCursor<Category> categories;
-    if (categories.select() == 0) return out;
+    if (categories.select() == 0) return rows;
     do {
-        CategoryStock entry{categories->name, 0};
+        int total = 0;
         dbCursor<SaleItem> titles;
         dbQuery q;
-        q = "category.name=", entry.name;
+        q = "category.name=", categories->name;
         if (titles.select(q) > 0) {
-            do entry.total += spanOf(*titles).stock;
+            do total += spanOf(*titles).stock;
             while (titles.next());
         }
-        out.push_back(std::move(entry));
+        GridRow<CategoryStockCol> row;
+        row[CategoryStockCol::Name] = categories->name;
+        row[CategoryStockCol::Stock] = intToText(total);
+        rows.push_back(std::move(row));
     } while (categories.next());
-    return out;
+    return rows;
 }
 
-std::vector<IssueGridRow> issueGridRows(const SaleItem& title) {
+std::vector<GridRow<SaleIssueCol>> saleIssueRows(const SaleItem& title) {
     std::vector<SaleSubItem> issues;
     std::vector<int> numbers;
     dbCursor<SaleSubItem> c;
@@ -78,11 +82,17 @@ std::vector<IssueGridRow> issueGridRows(const SaleItem& title) {
         issues.push_back(*c.at(ref));
         numbers.push_back(issues.back().no);
     }
-    std::vector<IssueGridRow> rows;
+    std::vector<GridRow<SaleIssueCol>> rows;
     for (int index : issueGridOrder(numbers)) {
         const SaleSubItem& s = issues[static_cast<std::size_t>(index)];
-        rows.push_back({intToText(s.no), s.barcode, amountText(s.purchasePrice), amountText(s.salePrice),
-                        intToText(s.count), intToText(index)});
+        GridRow<SaleIssueCol> row;
+        row[SaleIssueCol::No] = intToText(s.no);
+        row[SaleIssueCol::Barcode] = s.barcode;
+        row[SaleIssueCol::PurchasePrice] = amountText(s.purchasePrice);
+        row[SaleIssueCol::SalePrice] = amountText(s.salePrice);
+        row[SaleIssueCol::Stock] = intToText(s.count);
+        row[SaleIssueCol::Index] = intToText(index);
+        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -103,9 +113,14 @@ std::optional<int> typedIssueNumber(const std::string& text) {
 TypedQuantity typedQuantity(const std::string& text) {
     if (trimText(text).empty()) return {};
     int n = 0;
-    if (!tryStrToInt(text, n) || !fitsCount(n)) return {TypedQuantity::Bad, 0};
-    return {TypedQuantity::Number, n};
+    // Not a whole number is refused like one the field cannot hold.
+    if (!tryStrToInt(text, n)) return {TypedQuantity::Bad, 0};
+    TypedNumber checked = checkTypedInt<int2>(text, quantityRange());
+    if (!checked) return {TypedQuantity::Bad, 0};
+    return {TypedQuantity::Number, static_cast<int>(checked.value)};
 }
+
+NumberRange quantityRange() { return {countMin, countMax, "數量錯誤."}; }
 
 std::optional<double> typedPrice(const std::string& text) {
     double v = strToFloat(text);
@@ -209,10 +224,8 @@ void removeTitle(dbReference<SaleItem> title) {
 
 // ----- the lists of an issue ------------------------------------------------------------
 
-RecordList issuePurchaseList(dbReference<SaleSubItem> issueRef, const std::string& name) {
-    RecordList list;
-    list.headings = {"採購日期", "單價", "數量", "金額"};
-    list.widths = {100, 100, 100, 100};
+RecordList<PurchaseCol> issuePurchaseList(dbReference<SaleSubItem> issueRef, const std::string& name) {
+    RecordList<PurchaseCol> list;
     dbCursor<SaleSubItem> issue;
     const int no = issue.at(issueRef)->no;
     dbCursor<Purchase> purchases;
@@ -223,8 +236,12 @@ RecordList issuePurchaseList(dbReference<SaleSubItem> issueRef, const std::strin
     if (purchases.select(q) > 0) {
         do {
             double amount = purchases->count * static_cast<double>(purchases->price);
-            list.rows.push_back({formatDate(purchases->transDate), amountText(purchases->price),
-                                 intToText(purchases->count), amountText(amount)});
+            GridRow<PurchaseCol> row;
+            row[PurchaseCol::Date] = formatDate(purchases->transDate);
+            row[PurchaseCol::Price] = amountText(purchases->price);
+            row[PurchaseCol::Quantity] = intToText(purchases->count);
+            row[PurchaseCol::Amount] = amountText(amount);
+            list.rows.push_back(std::move(row));
             count += purchases->count;
             money += amount;
         } while (purchases.next());
@@ -234,10 +251,8 @@ RecordList issuePurchaseList(dbReference<SaleSubItem> issueRef, const std::strin
     return list;
 }
 
-RecordList issueSaleList(dbReference<SaleSubItem> issueRef, const std::string& name) {
-    RecordList list;
-    list.headings = {"銷售日期", "會員編號", "會員名稱", "期數", "數量", "金額"};
-    list.widths = {100, 100, 200, 70, 50, 50};
+RecordList<IssueSaleCol> issueSaleList(dbReference<SaleSubItem> issueRef, const std::string& name) {
+    RecordList<IssueSaleCol> list;
     dbCursor<SaleSubItem> issue;
     const int no = issue.at(issueRef)->no;
     dbCursor<Sale> sales;
@@ -248,14 +263,18 @@ RecordList issueSaleList(dbReference<SaleSubItem> issueRef, const std::string& n
     if (sales.select(q) > 0) {
         kavorCursor<Member> members;
         do {
-            std::string id = "---";
-            std::string memberName = "非會員";
+            GridRow<IssueSaleCol> row;
+            row[IssueSaleCol::Date] = formatDate(sales->transDate);
+            row[IssueSaleCol::MemberId] = "---";
+            row[IssueSaleCol::MemberName] = "非會員";
             if (Member* m = members.at(sales->member)) {
-                id = intToText(m->id);
-                memberName = m->name;
+                row[IssueSaleCol::MemberId] = intToText(m->id);
+                row[IssueSaleCol::MemberName] = m->name;
             }
-            list.rows.push_back({formatDate(sales->transDate), id, memberName, intToText(no), intToText(sales->count),
-                                 amountText(sales->price)});
+            row[IssueSaleCol::No] = intToText(no);
+            row[IssueSaleCol::Quantity] = intToText(sales->count);
+            row[IssueSaleCol::Price] = amountText(sales->price);
+            list.rows.push_back(std::move(row));
             count += sales->count;
             // The total is what was taken: each line's count at its price.
             money += sales->count * static_cast<double>(sales->price);
@@ -281,8 +300,14 @@ LowStock lowStock(int limit, const std::string& categoryName) {
         if (!title) continue;
         if (!categoryName.empty() && saleCategoryText(*title) != categoryName) continue;
         double cost = issues->count * static_cast<double>(issues->purchasePrice);
-        out.rows.push_back({title->name, intToText(issues->no), intToText(issues->count),
-                            amountText(issues->purchasePrice), amountText(issues->salePrice), amountText(cost)});
+        GridRow<LowStockCol> row;
+        row[LowStockCol::Name] = title->name;
+        row[LowStockCol::No] = intToText(issues->no);
+        row[LowStockCol::Stock] = intToText(issues->count);
+        row[LowStockCol::PurchasePrice] = amountText(issues->purchasePrice);
+        row[LowStockCol::SalePrice] = amountText(issues->salePrice);
+        row[LowStockCol::Cost] = amountText(cost);
+        out.rows.push_back(std::move(row));
         out.stock += issues->count;
         out.cost += cost;
     } while (issues.next());

@@ -4,8 +4,8 @@
 // the line itself, deletions with their purchase and sale records, and the
 // lists of an issue. Nothing here commits.
 #include "data/Records.h"
+#include "platform/forms/GridRows.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,17 +19,23 @@ std::string saleStockText(const SaleItem& title);
 // The name of its category; "" for a title without one.
 std::string saleCategoryText(const SaleItem& title);
 
-// One entry per category in table order: its name and the stock of its titles.
-struct CategoryStock {
-    std::string name;
-    int total = 0;
-};
-std::vector<CategoryStock> categoryStockTotals();
+// The sale-goods picker's title list; the publisher and author headings are
+// replaced by the stored captions when it opens.
+enum class SaleTitleCol { Name, Publisher, Author, Issues, Stock, Category, Count };
+inline constexpr GridColumns<SaleTitleCol> saleTitleColumns{
+    {{"名稱", 225}, {"出版社", 150}, {"作者", 150}, {"期數", 50}, {"數量", 50}, {"類別", 50}}};
 
-// The issue grid of the stock-in screen: number, barcode, purchase price,
-// sale price, count and the index in the title's list, highest number first.
-using IssueGridRow = std::array<std::string, 6>;
-std::vector<IssueGridRow> issueGridRows(const SaleItem& title);
+// One row per category in table order: its name and the stock of its titles.
+enum class CategoryStockCol { Name, Stock, Count };
+inline constexpr GridColumns<CategoryStockCol> categoryStockColumns{{{"總類", 110}, {"數量", 60}}};
+std::vector<GridRow<CategoryStockCol>> categoryStockRows();
+
+// The issues of a title on the stock-in screen, highest number first; Index
+// is the issue's place in the title's list.
+enum class SaleIssueCol { No, Barcode, PurchasePrice, SalePrice, Stock, Index, Count };
+inline constexpr GridColumns<SaleIssueCol> saleIssueColumns{
+    {{"期", 50}, {"條碼", 100}, {"採購金額", 100}, {"銷售金額", 100}, {"數量", 50}, {"", 0}}};
+std::vector<GridRow<SaleIssueCol>> saleIssueRows(const SaleItem& title);
 
 // ----- typed numbers -----------------------------------------------------------
 
@@ -40,6 +46,10 @@ bool fitsCount(long long value);
 
 // An issue number as typed: digits only, 1 to 32767; nothing otherwise.
 std::optional<int> typedIssueNumber(const std::string& text);
+
+// Quantities stored in 16 bits, refused with "數量錯誤." (the form kit's check).
+struct NumberRange;
+NumberRange quantityRange();
 
 // A quantity as typed: blank, not a whole number in the 16-bit range, or one.
 struct TypedQuantity {
@@ -95,25 +105,32 @@ void removeTitle(dbReference<SaleItem> title);
 
 // ----- the lists of an issue ------------------------------------------------------------
 
-// A list for the list window: headings, widths, rows and the title under it.
+// A list for the list window: its rows and the title under it.
+template <class Col>
 struct RecordList {
-    std::vector<std::string> headings;
-    std::vector<int> widths;
-    std::vector<std::vector<std::string>> rows;
+    std::vector<GridRow<Col>> rows;
     std::string title;
 };
 
 // The issue's purchases, newest first; `name` heads the title.
-RecordList issuePurchaseList(dbReference<SaleSubItem> issue, const std::string& name);
+enum class PurchaseCol { Date, Price, Quantity, Amount, Count };
+inline constexpr GridColumns<PurchaseCol> purchaseColumns{{{"採購日期", 100}, {"單價", 100}, {"數量", 100}, {"金額", 100}}};
+RecordList<PurchaseCol> issuePurchaseList(dbReference<SaleSubItem> issue, const std::string& name);
+
 // The issue's sales by member number, non-members last; each row shows the
 // unit price, the total adds count x price.
-RecordList issueSaleList(dbReference<SaleSubItem> issue, const std::string& name);
+enum class IssueSaleCol { Date, MemberId, MemberName, No, Quantity, Price, Count };
+inline constexpr GridColumns<IssueSaleCol> issueSaleColumns{
+    {{"銷售日期", 100}, {"會員編號", 100}, {"會員名稱", 200}, {"期數", 70}, {"數量", 50}, {"金額", 50}}};
+RecordList<IssueSaleCol> issueSaleList(dbReference<SaleSubItem> issue, const std::string& name);
 
 // ----- low stock -------------------------------------------------------------------------
 
-using LowStockRow = std::array<std::string, 6>;
+enum class LowStockCol { Name, No, Stock, PurchasePrice, SalePrice, Cost, Count };
+inline constexpr GridColumns<LowStockCol> lowStockColumns{
+    {{"名稱", 225}, {"期數", 50}, {"數量", 50}, {"採購金額", 90}, {"銷售金額", 90}, {"成本", 80}}};
 struct LowStock {
-    std::vector<LowStockRow> rows;
+    std::vector<GridRow<LowStockCol>> rows;
     int count = 0;    // issues whose count is below the limit, of any category
     int stock = 0;    // the counts of the rows
     double cost = 0;  // count x purchase price of the rows

@@ -19,15 +19,8 @@ bool takeField(std::string& rest, std::string& field) {
     return true;
 }
 
-bool readWorkbook(const std::string& path, SaleGoodsReading& out, std::string& error) {
-    TKavExcel excel(path);
-    excel.SetVisible(false);
-    if (!excel.opened()) {
-        error = excel.errorText();
-        return false;
-    }
-    int rows = 0;
-    while (!excel.GetCell(1, rows + 1).empty()) ++rows;
+void readWorkbook(TKavExcel& excel, SaleGoodsReading& out) {
+    const int rows = workbookRecordCount(excel);
     for (int h = 1; h <= rows; ++h) {
         SaleGoodsRecord r;
         r.name = excel.GetCell(1, h);
@@ -41,14 +34,9 @@ bool readWorkbook(const std::string& path, SaleGoodsReading& out, std::string& e
         r.line = h;
         out.records.push_back(std::move(r));
     }
-    return true;
 }
 
-bool writeWorkbook(const std::string& path, const SaleGoodsRecords& records, std::string& error) {
-    TKavExcel excel(path);
-    excel.SetVisible(false);
-    // Always a new workbook: nothing of an older file of that name stays.
-    if (excel.opened()) excel.NewWorkbook();
+void fillWorkbook(TKavExcel& excel, const SaleGoodsRecords& records) {
     int row = 0;
     for (const auto& r : records) {
         ++row;
@@ -61,11 +49,6 @@ bool writeWorkbook(const std::string& path, const SaleGoodsRecords& records, std
         excel.SetCell(7, row, r.purchasePrice);
         excel.SetCell(8, row, r.salePrice);
     }
-    if (!excel.Save(path)) {
-        error = excel.errorText();
-        return false;
-    }
-    return true;
 }
 
 bool wholeNumberInField(const std::string& text, int2& out) {
@@ -104,16 +87,9 @@ std::string saleGoodsCommaSeparated(const SaleGoodsRecords& records) {
 }
 
 bool writeSaleGoodsFile(const std::string& path, const SaleGoodsRecords& records, std::string& error) {
-    switch (dataFileKindOf(path)) {
-        case DataFileKind::Excel:
-            return writeWorkbook(path, records, error);
-        case DataFileKind::CommaSeparated:
-            return writeFileBytes(path, saleGoodsCommaSeparated(records), error);
-        case DataFileKind::None:
-            break;
-    }
-    error = fileEndingMessage;
-    return false;
+    return writeDataFile(
+        path, [&](TKavExcel& excel) { fillWorkbook(excel, records); },
+        [&] { return saleGoodsCommaSeparated(records); }, error);
 }
 
 SaleGoodsReading parseSaleGoodsText(const std::string& bytes) {
@@ -152,20 +128,9 @@ SaleGoodsReading parseSaleGoodsText(const std::string& bytes) {
 
 bool readSaleGoodsFile(const std::string& path, SaleGoodsReading& out, std::string& error) {
     out = SaleGoodsReading();
-    switch (dataFileKindOf(path)) {
-        case DataFileKind::Excel:
-            return readWorkbook(path, out, error);
-        case DataFileKind::CommaSeparated: {
-            std::string bytes;
-            if (!readFileBytes(path, bytes, error)) return false;
-            out = parseSaleGoodsText(bytes);
-            return true;
-        }
-        case DataFileKind::None:
-            break;
-    }
-    error = fileEndingMessage;
-    return false;
+    return readDataFile(
+        path, [&](TKavExcel& excel) { readWorkbook(excel, out); },
+        [&](const std::string& bytes) { out = parseSaleGoodsText(bytes); }, error);
 }
 
 SaleGoodsImporter::Outcome SaleGoodsImporter::add(const SaleGoodsRecord& record) {

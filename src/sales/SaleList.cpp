@@ -7,26 +7,25 @@
 #include "platform/text/Cp950.h"
 #include "sales/SaleGoods.h"
 
-SaleListRow saleListCells(const Sale& sale) {
-    SaleListRow row;
-    row[0] = formatDayMonth(sale.transDate);
+GridRow<SaleListCol> saleListCells(const Sale& sale) {
+    GridRow<SaleListCol> row;
+    row[SaleListCol::Date] = formatDayMonth(sale.transDate);
+    row[SaleListCol::MemberId] = "0";
+    row[SaleListCol::MemberName] = "非會員";
     kavorCursor<Member> members;
     if (Member* m = members.at(sale.member)) {
-        row[1] = intToText(m->id);
-        row[2] = m->name;
-    } else {
-        row[1] = "0";
-        row[2] = "非會員";
+        row[SaleListCol::MemberId] = intToText(m->id);
+        row[SaleListCol::MemberName] = m->name;
     }
     kavorCursor<SaleSubItem> issues;
     if (SaleSubItem* issue = issues.at(sale.saleSubItem)) {
-        row[3] = issue->barcode;
-        row[5] = intToText(issue->no);
+        row[SaleListCol::Barcode] = issue->barcode;
+        row[SaleListCol::No] = intToText(issue->no);
         kavorCursor<SaleItem> titles;
-        if (SaleItem* title = titles.at(issue->saleItem)) row[4] = title->name;
+        if (SaleItem* title = titles.at(issue->saleItem)) row[SaleListCol::Name] = title->name;
     }
-    row[6] = intToText(sale.count);
-    row[7] = generalNumberText(sale.price);
+    row[SaleListCol::Quantity] = intToText(sale.count);
+    row[SaleListCol::Price] = generalNumberText(sale.price);
     return row;
 }
 

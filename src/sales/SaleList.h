@@ -2,14 +2,17 @@
 // The sales list's rules without widgets: the texts of a sale, the filter
 // by member and barcode, and voiding a sale.
 #include "data/Records.h"
+#include "platform/forms/GridRows.h"
 
-#include <array>
 #include <string>
 
 // Date "dd/mm", member number ("0" without member), member name ("非會員"),
 // barcode, goods name, issue, quantity and unit price (general number form).
-using SaleListRow = std::array<std::string, 8>;
-SaleListRow saleListCells(const Sale& sale);
+enum class SaleListCol { Date, MemberId, MemberName, Barcode, Name, No, Quantity, Price, Count };
+inline constexpr GridColumns<SaleListCol> saleListColumns{{{"日期", 50}, {"會員編號", 70}, {"會員名稱", 135},
+                                                           {"貨品條碼", 80}, {"貨品名稱", 200}, {"期", 30},
+                                                           {"數量", 50}, {"金額", 50}}};
+GridRow<SaleListCol> saleListCells(const Sale& sale);
 
 // The selection of the typed filters, newest first: sales without member
 // for a member number 0, a member's by number, sales of a barcode, or all.

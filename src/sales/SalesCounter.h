@@ -4,6 +4,7 @@
 // points and change, and the pole display's lines. None of them commits:
 // an order is one open transaction.
 #include "data/Records.h"
+#include "platform/forms/GridRows.h"
 
 #include <optional>
 #include <string>
@@ -38,6 +39,12 @@ inline const char* const sellCopyQuestion =
 dbReference<SaleSubItem> sellRentalCopy(dbReference<Book> copy);
 
 // ----- an order line ---------------------------------------------------------------
+
+// The order grid: the Sale's object id (hidden), category, title, issue, unit
+// price, quantity and line total; the newest line is row 1.
+enum class OrderCol { Id, Category, Name, No, Price, Quantity, Amount, Count };
+inline constexpr GridColumns<OrderCol> orderColumns{
+    {{"貨號", 1}, {"類別", 50}, {"名稱", 230}, {"期", 30}, {"單價", 60}, {"數量", 60}, {"總額", 80}}};
 
 // The unit price for a member's discount rate (percent of the sale price
 // charged; 0 is the full price), kept as a 4-byte real.

@@ -5,11 +5,13 @@
 #include "common/DataFile.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/ListGrid.h"
 #include "common/Money.h"
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
-#include "printing/PrintPreviewForm.h"
+#include "platform/forms/GridColumns.h"
+#include "printing/ListPrint.h"
 #include "sales/SaleGoods.h"
 
 #include <QHBoxLayout>
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr const char* fileFilter = "Excel File|*.xls|Comma 分隔檔案|*.csv";
-constexpr int titleWidths[] = {225, 150, 150, 50, 50, 50};
 
 bool hasText(const std::string& text) { return !trimText(text).empty(); }
 
@@ -42,10 +43,6 @@ TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
     category->setMinimumWidth(140);
 
     grid = new StringGrid(this);
-    grid->setColCount(6);
-    grid->setRowCount(1);
-    grid->setFixedCols(0);
-    grid->setFixedRows(0);
     grid->setRowSelect(true);
     grid->setDefaultRowHeight(18);
 
@@ -110,23 +107,11 @@ TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
     grid->onDoubleClick([this] { gridDblClick(); });
 
     grid->setCellSource([this](int col, int row) { return cellText(col, row); });
-    grid->setCellStyler([this](int, int row, const CellState& state, CellLook& look) {
-        look.textColor = clBlack;
-        look.indent = 10;
-        if (row == 0) {
-            look.background = grid->fixedColor();
-        } else if (state.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = grid->color();
-        }
-    });
+    setListLook(grid, 10);
 
     maximiseOnSmallScreen();
 
     BookStoreCaptions captions = readBookStoreConfig();
-    setTitleColumns(captions.publisher, captions.author);
     if (captions.stored) {
         publisherLabel->setText(captions.publisher);
         authorLabel->setText(captions.author);
@@ -143,8 +128,7 @@ TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
     category->setItemIndex(0);
 
     int count = saleItems.select();
-    grid->setRowCount(count + 1);
-    if (count > 0) grid->setFixedRows(1);
+    setTitleColumns(count, captions.publisher, captions.author);
     showTitleCount(count);
     stockCheckMode = false;
 }
@@ -156,13 +140,11 @@ TSearchSaleForm::~TSearchSaleForm() {
 
 bool TSearchSaleForm::panelOffered() const { return !actionPanel->isHidden(); }
 
-void TSearchSaleForm::setTitleColumns(const std::string& publisherHeading, const std::string& authorHeading) {
-    const std::string headings[] = {"名稱", publisherHeading, authorHeading, "期數", "數量", "類別"};
-    grid->setColCount(6);
-    for (int c = 0; c < 6; ++c) {
-        grid->setCell(c, 0, headings[c]);
-        grid->setColWidth(c, titleWidths[c]);
-    }
+void TSearchSaleForm::setTitleColumns(int titles, const std::string& publisherHeading,
+                                      const std::string& authorHeading) {
+    setUpGrid(grid, saleTitleColumns, titles);
+    grid->setCell(colIndex(SaleTitleCol::Publisher), 0, publisherHeading);
+    grid->setCell(colIndex(SaleTitleCol::Author), 0, authorHeading);
 }
 
 void TSearchSaleForm::showTitleCount(int count) { StatusBar1->setPanelText(0, "共" + intToText(count) + "資料."); }
@@ -184,11 +166,9 @@ void TSearchSaleForm::applyFilter() {
     // The publisher is matched from its start.
     if (hasText(publisher->text())) part("publisher like", dbLikeLiteral(publisher->text()) + "%");
 
-    setTitleColumns("出版社", "作者");
     int count = any ? saleItems.select(q) : saleItems.select();
-    grid->setRowCount(count + 1);
-    grid->clearCells(1);
-    if (count > 0) grid->setFixedRows(1);
+    setTitleColumns(count, saleTitleColumns[colIndex(SaleTitleCol::Publisher)].heading,
+                    saleTitleColumns[colIndex(SaleTitleCol::Author)].heading);
     stockCheckMode = false;
     showTitleCount(count);
     grid->viewport()->update();
@@ -198,15 +178,16 @@ std::string TSearchSaleForm::cellText(int col, int row) {
     if (row == 0 || stockCheckMode) return grid->cell(col, row);
     SaleItem* title = saleItems.at(row - 1);
     if (!title) return {};
-    switch (col) {
-        case 0: return title->name;
-        case 1: return title->publisher;
-        case 2: return title->author;
-        case 3: return saleIssueRangeText(*title);
-        case 4: return saleStockText(*title);
-        case 5: return saleCategoryText(*title);
-        default: return {};
+    switch (static_cast<SaleTitleCol>(col)) {
+        case SaleTitleCol::Name: return title->name;
+        case SaleTitleCol::Publisher: return title->publisher;
+        case SaleTitleCol::Author: return title->author;
+        case SaleTitleCol::Issues: return saleIssueRangeText(*title);
+        case SaleTitleCol::Stock: return saleStockText(*title);
+        case SaleTitleCol::Category: return saleCategoryText(*title);
+        case SaleTitleCol::Count: break;
     }
+    return {};
 }
 
 void TSearchSaleForm::categoryChange() { applyFilter(); }
@@ -219,7 +200,7 @@ void TSearchSaleForm::gridDblClick() {
     if (row < 1 || row >= grid->rowCount()) return;
     if (stockCheckMode) {
         dbQuery q;
-        q = "name=", grid->cell(0, row);
+        q = "name=", gridCell(grid, LowStockCol::Name, row);
         if (saleItems.select(q) == 0) {
             showMessageBox("找不到貨品資料.", this);
             return;
@@ -302,18 +283,7 @@ void TSearchSaleForm::checkActionExecute() {
         showMessageBox("沒有資料.", this);
         return;
     }
-    const char* headings[] = {"名稱", "期數", "數量", "採購金額", "銷售金額", "成本"};
-    const int widths[] = {225, 50, 50, 90, 90, 80};
-    for (int c = 0; c < 6; ++c) {
-        grid->setCell(c, 0, headings[c]);
-        grid->setColWidth(c, widths[c]);
-    }
-    int rows = static_cast<int>(list.rows.size());
-    grid->setRowCount(rows + 1);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < 6; ++c)
-            grid->setCell(c, r + 1, list.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
-    grid->setFixedRows(rows > 0 ? 1 : 0);
+    layGrid(grid, lowStockColumns, list.rows);
     StatusBar1->setPanelText(0, lowStockStatus(list));
     stockCheckMode = true;
     grid->viewport()->update();
@@ -332,18 +302,7 @@ void TSearchSaleForm::printActionExecute() {
         if (hasText(publisher->text())) subtitle += " 出版社: " + publisher->text();
         if (hasText(author->text())) subtitle += " 作者: " + author->text();
     }
-    if (grid->rowCount() > 10000 && !confirmYesNo("列印資料很多, 可能需要等有久, 繼續嗎?")) return;
-
-    // The preview reads the texts stored in the grid.
-    {
-        BusyCursor busy;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, cellText(c, r));
-    }
-    TPrintPreviewForm preview(this);
-    preview.setHeading(shopName, caption(), subtitle);
-    preview.setGrid(60, 150, grid, -1);
-    preview.ShowModal();
+    previewListGrid(this, grid, [this](int c, int r) { return cellText(c, r); }, caption(), subtitle);
 }
 
 // ----- saving the list ---------------------------------------------------------------------

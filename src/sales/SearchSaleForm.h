@@ -91,8 +91,8 @@ private:
 
     // The panel's commands act only while it is shown.
     bool panelOffered() const;
-    // The title list's columns with the given headings of columns 1 and 2.
-    void setTitleColumns(const std::string& publisherHeading, const std::string& authorHeading);
+    // The title list's columns with `titles` rows and the headings of the publisher and author.
+    void setTitleColumns(int titles, const std::string& publisherHeading, const std::string& authorHeading);
     void showTitleCount(int count);
     // Asks for a file name to write: empty when cancelled, of another
     // ending or not to be replaced.

@@ -66,9 +66,7 @@ TEST_F(SaleGoods, CategoryTotalsAddEveryIssueOfEveryTitle) {
     issue(title("B", comics), 1, -2);
     issue(title("C", novels), 1, 9);
     issue(title("D"), 1, 100);  // no category: in no total
-    std::vector<std::pair<std::string, int>> got;
-    for (const auto& t : categoryStockTotals()) got.emplace_back(t.name, t.total);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{"漫畫", 5}, {"小說", 9}, {"雜誌", 0}}));
+    EXPECT_EQ(texts(categoryStockRows()), (Texts{{"漫畫", "5"}, {"小說", "9"}, {"雜誌", "0"}}));
 }
 
 TEST_F(SaleGoods, IssueGridHighestNumberFirstWithTheListIndex) {
@@ -76,11 +74,9 @@ TEST_F(SaleGoods, IssueGridHighestNumberFirstWithTheListIndex) {
     issue(t, 2, 5, "B2", 10, 15.5f);
     issue(t, 10, 1, "B10", 8, 12);
     issue(t, 2, 0, "", 0, 0);  // an equal number keeps its list order
-    auto rows = issueGridRows(record(t));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (IssueGridRow{"10", "B10", "8", "12", "1", "1"}));
-    EXPECT_EQ(rows[1], (IssueGridRow{"2", "B2", "10", "15.5", "5", "0"}));
-    EXPECT_EQ(rows[2], (IssueGridRow{"2", "", "0", "0", "0", "2"}));
+    EXPECT_EQ(texts(saleIssueRows(record(t))), (Texts{{"10", "B10", "8", "12", "1", "1"},
+                                                       {"2", "B2", "10", "15.5", "5", "0"},
+                                                       {"2", "", "0", "0", "0", "2"}}));
 }
 
 TEST_F(SaleGoods, StockInRaisesTheIssueOfThatNumberOrAddsOne) {
@@ -178,16 +174,14 @@ TEST_F(SaleGoods, PurchaseAndSaleListsOfAnIssue) {
     sale(s, 1, 15, ann, 46001);
     sale(s, 2, 17.5f, bob, 46002);
 
-    RecordList p = issuePurchaseList(s, "火影");
-    EXPECT_EQ(p.headings, (std::vector<std::string>{"採購日期", "單價", "數量", "金額"}));
-    EXPECT_EQ(p.rows, (std::vector<std::vector<std::string>>{{"2025/12/10", "9.9", "-1", "-9.9"},
+    RecordList<PurchaseCol> p = issuePurchaseList(s, "火影");
+    EXPECT_EQ(texts(p.rows), (Texts{{"2025/12/10", "9.9", "-1", "-9.9"},
                                                              {"2025/12/09", "20", "3", "60"}}));
     // The purchase total is count x price in the general number form.
     EXPECT_EQ(p.title, "火影第5期2個採購記錄 -- 總數量: 2 總金額: 50.1000003814697");
 
-    RecordList l = issueSaleList(s, "火影");
-    EXPECT_EQ(l.widths, (std::vector<int>{100, 100, 200, 70, 50, 50}));
-    EXPECT_EQ(l.rows, (std::vector<std::vector<std::string>>{{"2025/12/11", "3", "李小明", "5", "2", "17.5"},
+    RecordList<IssueSaleCol> l = issueSaleList(s, "火影");
+    EXPECT_EQ(texts(l.rows), (Texts{{"2025/12/11", "3", "李小明", "5", "2", "17.5"},
                                                              {"2025/12/10", "12", "陳大文", "5", "1", "15"},
                                                              {"2025/12/09", "---", "非會員", "5", "3", "20"}}));
     // Rows show the unit price; the total is 3 x 20 + 15 + 2 x 17.5.
@@ -206,7 +200,7 @@ TEST_F(SaleGoods, LowStockListsTheIssuesBelowTheLimitLowestFirst) {
     issue(b, 3, -2, "", 4, 6);
 
     LowStock all = lowStock(1, "");
-    EXPECT_EQ(all.rows, (std::vector<LowStockRow>{{"B", "3", "-2", "4", "6", "-8"}, {"A", "1", "0", "2.5", "0", "0"}}));
+    EXPECT_EQ(texts(all.rows), (Texts{{"B", "3", "-2", "4", "6", "-8"}, {"A", "1", "0", "2.5", "0", "0"}}));
     EXPECT_EQ(lowStockStatus(all), "共2資料   總數量: -2   總成本: -8");
 
     LowStock comicsOnly = lowStock(1, "漫畫");

@@ -1,9 +1,20 @@
 #pragma once
 // A shop with sale goods for the stock-in, picker and sales tests.
+#include "platform/forms/GridRows.h"
 #include "support/ShopDatabase.h"
 
 #include <string>
 #include <vector>
+
+using Texts = std::vector<std::vector<std::string>>;
+
+// The texts of rows a rule built, column by column.
+template <class Col>
+Texts texts(const std::vector<GridRow<Col>>& rows) {
+    Texts out;
+    for (const auto& row : rows) out.emplace_back(row.cells().begin(), row.cells().end());
+    return out;
+}
 
 class SalesTest : public ShopDatabaseTest {
 protected:
