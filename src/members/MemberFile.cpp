@@ -132,6 +132,13 @@ bool readMemberListFile(const std::string& path, MemberListReading& out, std::st
 
 // ----- import ---------------------------------------------------------------
 
+MemberImporter::MemberImporter(kavorTDateTime joined) : joined_(joined) {
+    dbCursor<MemberCategory> c;
+    if (c.select() == 0) return;
+    do categories_.push_back({c->name, c.currentId(), c->expireDay});
+    while (c.next());
+}
+
 MemberImporter::Outcome MemberImporter::add(const MemberListRecord& r) {
     int number = 0;
     if (!tryStrToInt(r.number, number) || number < lowestMemberNumber || number > highestMemberNumber)
@@ -141,13 +148,6 @@ MemberImporter::Outcome MemberImporter::add(const MemberListRecord& r) {
         dbQuery q;
         q = "id=", number;
         if (same.select(q) > 0) return NumberExists;
-    }
-
-    dbCursor<MemberCategory> category;
-    {
-        dbQuery q;
-        q = "name=", r.category;
-        if (category.select(q) == 0) category.select();
     }
 
     Member m;
@@ -167,9 +167,15 @@ MemberImporter::Outcome MemberImporter::add(const MemberListRecord& r) {
     m.joinDate = joined_;
     m.couponDate = joined_;
     m.expireDate = joined_;
-    if (MemberCategory* c = category.get()) {
-        m.category = category.currentId();
-        m.expireDate = joined_ + c->expireDay;
+    if (!categories_.empty()) {
+        const CategoryDays* category = &categories_.front();
+        for (const auto& c : categories_)
+            if (c.name == r.category) {
+                category = &c;
+                break;
+            }
+        m.category = category->ref;
+        m.expireDate = joined_ + category->days;
     }
     insert(m);
     return Imported;

@@ -73,12 +73,20 @@ public:
         BadNumber,     // the number is no whole number a member may have
     };
 
-    explicit MemberImporter(kavorTDateTime joined) : joined_(joined) {}
+    // Reads the member categories once: a category's record carries the
+    // array of all its members, too long to read again for every record.
+    explicit MemberImporter(kavorTDateTime joined);
 
     // The category is the one of that name, else the first of the table;
     // the expiry is the join time plus the category's days.
     Outcome add(const MemberListRecord& record);
 
 private:
+    struct CategoryDays {
+        std::string name;
+        dbReference<MemberCategory> ref;
+        int days = 0;
+    };
     kavorTDateTime joined_;
+    std::vector<CategoryDays> categories_;  // table order
 };
