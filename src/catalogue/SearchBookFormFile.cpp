@@ -2,6 +2,7 @@
 #include "catalogue/BookFile.h"
 #include "catalogue/SearchBookForm.h"
 #include "common/Dialogs.h"
+#include "common/ImportReport.h"
 #include "common/Money.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
@@ -75,45 +76,36 @@ void TSearchBookForm::importActionExecute() {
     }
 
     emptyGrid(grid->cell(4, 0));
-    int imported = 0;
-    int refused = 0;
-    bool stopped = false;
+    ImportReport report(this);
     {
         BusyCursor busy;
         SeriesCopyImporter importer(chosen);
+        bool stopped = false;
         int count = static_cast<int>(reading.records.size());
         for (int k = 0; k < count && !stopped; ++k) {
             showProgress(k + 1, count);
             const SeriesCopyRecord& record = reading.records[static_cast<std::size_t>(k)];
             switch (importer.add(record)) {
                 case SeriesCopyImporter::Imported:
-                    ++imported;
+                    report.imported();
                     break;
                 case SeriesCopyImporter::BarcodeExists:
-                    ++refused;
-                    showMessageBox("第 '" + intToText(record.line) + "' 行條碼 '" + importer.barcode() + "' 已存在.",
-                                   this);
+                    report.barcodeExists(record.line, importer.barcode());
                     break;
                 case SeriesCopyImporter::BadIssue:
-                    ++refused;
+                    report.stopped(record.line, "期數 '" + record.issue + "' 錯誤");
                     stopped = true;
-                    showMessageBox("第 '" + intToText(record.line) + "' 行期數 '" + record.issue + "' 錯誤, 輸入停止.",
-                                   this);
                     break;
             }
         }
-        if (!stopped && reading.stop == SeriesCopyReading::Unreadable) {
-            ++refused;
-            showMessageBox("第 '" + intToText(reading.stopLine) + "' 行無法讀取, 輸入停止.", this);
-        } else if (!stopped && reading.stop == SeriesCopyReading::TooLong) {
-            showMessageBox("第 '" + intToText(reading.stopLine) + "' 行超過 255 字元, 輸入停止.", this);
-        }
+        if (!stopped && reading.stop == SeriesCopyReading::Unreadable) report.stopped(reading.stopLine, "無法讀取");
+        if (!stopped && reading.stop == SeriesCopyReading::TooLong)
+            report.stopped(reading.stopLine, "超過 255 字元", false);
 
         database.commit();
         runSearch();
         endProgress();
     }
-    showMessageBox(intToText(imported) + "資料已成功由" + file + "輸入.", this);
-    if (refused > 0) showMessageBox(intToText(refused) + "資料無法輸入.", this);
+    report.finish(file);
     setModalResult(mrYes);
 }

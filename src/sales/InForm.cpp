@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/ListGrid.h"
 #include "common/Money.h"
+#include "common/NameOrder.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
@@ -206,19 +207,11 @@ void TInForm::showSaleItem(dbReference<SaleItem> ref) {
 }
 
 void TInForm::showNavigation() {
-    kavorCursor<SaleItem> order;
-    order.select("order by name");
-    order.locate(currentSaleItem);
-    const int pos = order.getPosition();
-    for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
-    if (pos == 0) {
-        firstAction->setEnabled(false);
-        prevAction->setEnabled(false);
-    }
-    if (pos == order.getNumberOfRecords() - 1) {
-        nextAction->setEnabled(false);
-        lastAction->setEnabled(false);
-    }
+    const NamePlace place = namePlace(currentSaleItem);
+    firstAction->setEnabled(!place.atFirst());
+    prevAction->setEnabled(!place.atFirst());
+    nextAction->setEnabled(!place.atLast());
+    lastAction->setEnabled(!place.atLast());
     navPanel->show();
 }
 
@@ -247,13 +240,11 @@ void TInForm::firstActionExecute() {
     if (editing()) return;
     saveAction->setEnabled(false);
     searchAction->setEnabled(true);
-    kavorCursor<SaleItem> order;
-    if (order.select("order by name") > 0) {
-        currentSaleItem = order.currentId();
+    currentSaleItem = endByName<SaleItem>(false);
+    if (!currentSaleItem.isNull()) {
         showSaleItem(currentSaleItem);
     } else {
         navPanel->hide();
-        currentSaleItem = {};
         updateAction->setEnabled(false);
         clearSaleItem();
     }
@@ -267,23 +258,17 @@ void TInForm::nextActionExecute() { showNeighbour(true); }
 // The title before or after the shown one in name order (it stays at the ends).
 void TInForm::showNeighbour(bool forward) {
     if (editing() || currentSaleItem.isNull()) return;
-    kavorCursor<SaleItem> order;
-    order.select("order by name");
-    if (!order.locate(currentSaleItem)) return;
-    if (forward)
-        order.moveNext();
-    else
-        order.movePrev();
-    currentSaleItem = order.currentId();
+    dbReference<SaleItem> beside = besideByName(currentSaleItem, forward);
+    if (beside.isNull()) return;
+    currentSaleItem = beside;
     showSaleItem(currentSaleItem);
 }
 
 void TInForm::lastActionExecute() {
     if (editing()) return;
-    kavorCursor<SaleItem> order;
-    if (order.select("order by name") == 0) return;
-    order.moveLast();
-    currentSaleItem = order.currentId();
+    dbReference<SaleItem> last = endByName<SaleItem>(true);
+    if (last.isNull()) return;
+    currentSaleItem = last;
     showSaleItem(currentSaleItem);
 }
 

@@ -1,6 +1,7 @@
 // The picker's export and import of the sale-goods file.
 #include "catalogue/BookFile.h"
 #include "common/Dialogs.h"
+#include "common/ImportReport.h"
 #include "common/Money.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
@@ -74,44 +75,36 @@ void TSearchSaleForm::importActionExecute() {
     }
 
     grid->setRowCount(1);
-    int imported = 0;
-    int refused = 0;
-    bool stopped = false;
+    ImportReport report(this);
     {
         BusyCursor busy;
         SaleGoodsImporter importer(chosen);
+        bool stopped = false;
         int count = static_cast<int>(reading.records.size());
         for (int k = 0; k < count && !stopped; ++k) {
             showProgress(k + 1, count);
             const SaleGoodsRecord& record = reading.records[static_cast<std::size_t>(k)];
             switch (importer.add(record)) {
                 case SaleGoodsImporter::Imported:
-                    ++imported;
+                    report.imported();
                     break;
                 case SaleGoodsImporter::BarcodeExists:
-                    ++refused;
-                    showMessageBox("第 '" + intToText(record.line) + "' 行條碼 '" + importer.barcode() + "' 已存在.",
-                                   this);
+                    report.barcodeExists(record.line, importer.barcode());
                     break;
                 case SaleGoodsImporter::Unreadable:
-                    ++refused;
+                    report.stopped(record.line, "無法讀取");
                     stopped = true;
-                    showMessageBox("第 '" + intToText(record.line) + "' 行無法讀取, 輸入停止.", this);
                     break;
             }
         }
-        if (!stopped && reading.stop == SaleGoodsReading::Unreadable) {
-            ++refused;
-            showMessageBox("第 '" + intToText(reading.stopLine) + "' 行無法讀取, 輸入停止.", this);
-        } else if (!stopped && reading.stop == SaleGoodsReading::TooLong) {
-            showMessageBox("第 '" + intToText(reading.stopLine) + "' 行超過 255 字元, 輸入停止.", this);
-        }
+        if (!stopped && reading.stop == SaleGoodsReading::Unreadable) report.stopped(reading.stopLine, "無法讀取");
+        if (!stopped && reading.stop == SaleGoodsReading::TooLong)
+            report.stopped(reading.stopLine, "超過 255 字元", false);
 
         database.commit();
         applyFilter();
         endProgress();
     }
-    showMessageBox(intToText(imported) + "資料已成功由" + file + "輸入.", this);
-    if (refused > 0) showMessageBox(intToText(refused) + "資料無法輸入.", this);
+    report.finish(file);
     setModalResult(mrYes);
 }
