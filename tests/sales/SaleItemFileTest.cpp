@@ -180,6 +180,9 @@ TEST_F(SaleGoodsFile, ImportStopsAtAMalformedLineOrACountThatDoesNotFit) {
         {"X,,,1,b1,1,1,1,9\r\n", {"第 '1' 行無法讀取, 輸入停止.", "0資料已成功由", "1資料無法輸入."}, 0},
         {"X,,,1,c1,32768,1,1\r\n", {"第 '1' 行無法讀取, 輸入停止.", "0資料已成功由", "1資料無法輸入."}, 0},
         {"X,,,1,d1,-32768,1,1\r\n", {"1資料已成功由"}, 1},
+        // A line past 255 bytes is read by its first 255 and ends the import, refusing nothing.
+        {"X,,,1,e1,1,1,1" + std::string(300, ' ') + "\r\nX,,,2,e2,1,1,1\r\n",
+         {"第 '1' 行超過 255 字元, 輸入停止.", "1資料已成功由"}, 1},
         {"", {"0資料已成功由"}, 0},
     };
     for (const auto& c : cases) {
