@@ -9,6 +9,7 @@
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
+#include "printing/MemberBarcodeForm.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -213,8 +214,6 @@ void TMemberForm::buildActions() {
     barcodeAction->bind(printBarcode);
     closeAction->bind(BitBtn8);
     deleteHistoryAction->bind(deleteHistoryButton);
-    // The member card waits for its printer: nothing is printed from here yet.
-    barcodeAction->setEnabled(false);
 
     on(mailButton, &QPushButton::clicked, [this] { mailButtonClick(); });
     on(updateCouponButton, &QPushButton::clicked, [this] { updateCouponButtonClick(); });
@@ -542,7 +541,12 @@ void TMemberForm::searchActionExecute() {
 }
 
 void TMemberForm::barcodeActionExecute() {
-    // The member card printer opens here once it is wired; the action stays disabled until then.
+    // The card commits the open transaction, an edit in progress included.
+    TMemberBarcodeForm card(this);
+    card.memberId = id->text();
+    card.memberName = name->text();
+    card.prepareCard();
+    card.ShowModal();
 }
 
 void TMemberForm::helpActionExecute() { openHelpPage("member.htm"); }

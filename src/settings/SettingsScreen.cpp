@@ -240,8 +240,6 @@ void SettingsScreen::updateActionExecute() {
     else members->updateMemberCategory();
 }
 
-// The label sheets belong to the printing side; the command opens them
-// once they exist.
 void SettingsScreen::printActionExecute() {
     TBarCodeForm labels(this);
     labels.loadSettings("KavBarcode.cfg");

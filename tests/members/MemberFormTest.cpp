@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "members/SearchMemberForm.h"
+#include "printing/MemberBarcodeForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
@@ -396,7 +397,7 @@ TEST_F(MemberScreen, ClosingAnEditAsksAndItsYesRollsBack) {
     EXPECT_EQ(count<Coupon>(), 0);
 }
 
-TEST_F(MemberScreen, HelpMailAndTheWaitingCardCommand) {
+TEST_F(MemberScreen, HelpMailAndTheCardCommand) {
     stored(5, "甲");
     auto f = openScreen();
     ModalScript script;
@@ -413,6 +414,15 @@ TEST_F(MemberScreen, HelpMailAndTheWaitingCardCommand) {
     clickButton(f->mailButton);
     script.verifyAllShown();
 
-    EXPECT_FALSE(f->barcodeAction->isEnabled());
+    // F11 prints the shown member's card, committing what is open.
+    script.expectForm<TMemberBarcodeForm>([](TMemberBarcodeForm& card) {
+        EXPECT_EQ(card.memberId, "5");
+        EXPECT_EQ(card.memberName, "甲");
+        EXPECT_NE(card.GmPreview1->document().items(1).size(), 0u);
+        return mrOk;
+    });
     pressKey(f.get(), Qt::Key_F11);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(count<BarcodeSetup>(), 1);
 }
