@@ -239,6 +239,8 @@ bool TBookstoreForm::loadCategories() {
 
 void TBookstoreForm::FormShow() {
     firstActionExecute();
+    // The screen opens ready for a scanned barcode.
+    barcodeSearch->setFocus(Qt::OtherFocusReason);
     dbCursor<Item> items;
     if (items.select() == 0) openHelpPage("batch.htm");
 }

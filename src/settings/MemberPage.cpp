@@ -30,7 +30,7 @@ void MemberPage::load(const Config& c) {
 }
 
 bool MemberPage::save(Config& c) {
-    const std::optional<int4> days = typedInt<int4>(expireCoupon, &screen);
+    const std::optional<int4> days = storedInt<int4>(expireCoupon);
     if (!days) return false;
     c.expireCoupon = *days;
     return true;

@@ -57,11 +57,11 @@ void PricePage::load(const Config& c) {
 }
 
 bool PricePage::save(Config& c) {
-    const std::optional<int1> d = typedInt<int1>(discount, &screen);
+    const std::optional<int1> d = storedInt<int1>(discount);
     if (!d) return false;
-    const std::optional<int1> lend = typedInt<int1>(lendMark, &screen);
+    const std::optional<int1> lend = storedInt<int1>(lendMark);
     if (!lend) return false;
-    const std::optional<int1> sell = typedInt<int1>(saleMark, &screen);
+    const std::optional<int1> sell = storedInt<int1>(saleMark);
     if (!sell) return false;
     c.discount = *d;
     c.lendMark = *lend;

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
 
 protected:
     bool wizard() const;
+    // The integer typed into a field stored as Int; nullopt after the page
+    // has come up and the refusal has been shown.
+    template <class Int>
+    std::optional<Int> storedInt(Edit* edit);
+
     SettingsScreen& screen;
 };
 

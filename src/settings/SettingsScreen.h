@@ -12,6 +12,7 @@
 #include "settings/BackupFile.h"
 #include "settings/SettingsPages.h"
 
+#include "common/NumberEntry.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -142,3 +143,12 @@ private:
     std::vector<Page> pages_;
     bool programTabChange_ = false;
 };
+
+template <class Int>
+std::optional<Int> SettingsPage::storedInt(Edit* edit) {
+    const TypedNumber n = checkTypedInt<Int>(edit->text());
+    if (n) return static_cast<Int>(n.value);
+    screen.showPage(this);
+    refuseTypedNumber(edit, n.message, &screen);
+    return std::nullopt;
+}

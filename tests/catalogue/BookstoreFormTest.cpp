@@ -46,6 +46,7 @@ TEST_F(Catalogue, EmptyCatalogueOpensOnTheBatchHelpPage) {
     script.verifyAllShown();
 
     EXPECT_EQ(f->caption(), shopName + "- 貨庫");
+    EXPECT_EQ(f->focusWidget(), f->barcodeSearch);  // ready for a scanned barcode
     EXPECT_TRUE(f->navPanel->isHidden());
     EXPECT_FALSE(f->updateAction->isEnabled());
     EXPECT_TRUE(f->insertAction->isEnabled());
@@ -118,9 +119,12 @@ TEST_F(Catalogue, CopyEntryRefusesABarcodeInUseAndABadIssueNumber) {
     script.expectMessage("條碼已存在.");
     enterCopy(*f, "3", "C1");
     script.expectMessage("編號錯誤.");
-    typeInto(f->no, "40000");
+    typeInto(f->no, "32768");  // issue numbers are stored in two bytes
     pressKey(f->no, Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), f->no);
+    typeInto(f->no, "32767");
+    pressKey(f->no, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->barcode);
     typeInto(f->no, "3a");  // only the digits are kept
     pressKey(f->no, Qt::Key_Return);
     EXPECT_EQ(f->no->text(), "3");
