@@ -94,7 +94,8 @@ bool writeSaleGoodsFile(const std::string& path, const SaleGoodsRecords& records
 
 SaleGoodsReading parseSaleGoodsText(const std::string& bytes) {
     SaleGoodsReading out;
-    CommaSeparatedLines lines(bytes);
+    // A line is read whole: cutting a long one would store a cut price or name.
+    CommaSeparatedLines lines(bytes, 0);
     std::string line;
     while (lines.next(line)) {
         SaleGoodsRecord r;
@@ -115,13 +116,6 @@ SaleGoodsReading parseSaleGoodsText(const std::string& bytes) {
         r.salePrice = rest;
         r.line = lines.lineNumber();
         out.records.push_back(std::move(r));
-        if (lines.cut()) {
-            if (!lines.restBlank()) {
-                out.stop = SaleGoodsReading::TooLong;
-                out.stopLine = lines.lineNumber();
-            }
-            return out;
-        }
     }
     return out;
 }

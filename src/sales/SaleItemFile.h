@@ -41,7 +41,6 @@ struct SaleGoodsReading {
     enum Stop {
         AtEnd,       // every line was read
         Unreadable,  // the line `stopLine` holds no record; reading stopped there
-        TooLong,     // the line `stopLine` was cut to 255 bytes and reading stopped after it
     };
     SaleGoodsRecords records;
     Stop stop = AtEnd;
@@ -50,9 +49,8 @@ struct SaleGoodsReading {
 
 // Splits comma-separated text (CP950 bytes) into records: up to the barcode
 // every field must be followed by a comma, or the reading stops at that
-// line. A CR before the line feed is dropped, byte 26 ends the text, a line
-// is cut to 255 bytes (and ends the reading); blank lines at the end of the
-// text are no records.
+// line. A CR before the line feed is dropped, byte 26 ends the text, a long
+// line is read whole; blank lines at the end of the text are no records.
 SaleGoodsReading parseSaleGoodsText(const std::string& bytes);
 
 // Reads the file in the form its name asks for (Excel: rows 1, 2, ... up to

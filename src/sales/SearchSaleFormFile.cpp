@@ -98,8 +98,6 @@ void TSearchSaleForm::importActionExecute() {
             }
         }
         if (!stopped && reading.stop == SaleGoodsReading::Unreadable) report.stopped(reading.stopLine, "無法讀取");
-        if (!stopped && reading.stop == SaleGoodsReading::TooLong)
-            report.stopped(reading.stopLine, "超過 255 字元", false);
 
         database.commit();
         applyFilter();

@@ -53,13 +53,14 @@ TEST(SaleGoodsText, FieldsLinesAndWhereTheReadingStops) {
         EXPECT_EQ(got.stopLine, c.stopLine) << c.text;
     }
 
-    // A line over 255 bytes is cut without splitting a character and ends the reading.
-    std::string head = toCp950("名,p,a,1,b,3,2,") + std::string(239, '9');
-    ASSERT_EQ(head.size(), 254u);
-    SaleGoodsReading got = parseSaleGoodsText(head + toCp950("元") + "\r\nB,p,a,1,c,3,2,4\r\n");
-    ASSERT_EQ(got.records.size(), 1u);
-    EXPECT_EQ(got.records[0].salePrice, std::string(239, '9'));
-    EXPECT_EQ(got.stop, SaleGoodsReading::TooLong);
+    // A line longer than 255 bytes is read whole, and the reading goes on after it.
+    std::string longName;
+    for (int i = 0; i < 150; ++i) longName += "名";
+    SaleGoodsReading got = parseSaleGoodsText(toCp950(longName + ",p,a,1,b,3,2,4.5\r\nB,p,a,1,c,3,2,4\r\n"));
+    ASSERT_EQ(got.records.size(), 2u);
+    EXPECT_EQ(fields(got.records[0]), (std::vector<std::string>{longName, "p", "a", "1", "b", "3", "2", "4.5", "ok", "1"}));
+    EXPECT_EQ(got.records[1].name, "B");
+    EXPECT_EQ(got.stop, SaleGoodsReading::AtEnd);
 }
 
 class SaleGoodsFile : public SalesTest {
@@ -180,9 +181,8 @@ TEST_F(SaleGoodsFile, ImportStopsAtAMalformedLineOrACountThatDoesNotFit) {
         {"X,,,1,b1,1,1,1,9\r\n", {"第 '1' 行無法讀取, 輸入停止.", "0資料已成功由", "1資料無法輸入."}, 0},
         {"X,,,1,c1,32768,1,1\r\n", {"第 '1' 行無法讀取, 輸入停止.", "0資料已成功由", "1資料無法輸入."}, 0},
         {"X,,,1,d1,-32768,1,1\r\n", {"1資料已成功由"}, 1},
-        // A line past 255 bytes is read by its first 255 and ends the import, refusing nothing.
-        {"X,,,1,e1,1,1,1" + std::string(300, ' ') + "\r\nX,,,2,e2,1,1,1\r\n",
-         {"第 '1' 行超過 255 字元, 輸入停止.", "1資料已成功由"}, 1},
+        // A line past 255 bytes comes in whole.
+        {"X," + std::string(300, 'p') + ",,1,e1,1,1,7.5\r\nX,,,2,e2,1,1,1\r\n", {"2資料已成功由"}, 2},
         {"", {"0資料已成功由"}, 0},
     };
     for (const auto& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(SaleGoodsFile, ImportStopsAtAMalformedLineOrACountThatDoesNotFit) {
         expectPicker(script, 1, Qt::Key_F4);
         script.expectOpenFile(path("in.csv"));
         for (const std::string& m : c.messages)
-            script.expectMessage(m == "0資料已成功由" || m == "1資料已成功由" ? m + path("in.csv") + "輸入." : m);
+            script.expectMessage(m.ends_with("資料已成功由") ? m + path("in.csv") + "輸入." : m);
         EXPECT_EQ(picker.ShowModal(), mrYes) << c.text;
         script.verifyAllShown();
         database.rollback();
