@@ -1,6 +1,7 @@
 // The picker's export and import of the member list file, and the points
 // change of every listed member.
 #include "common/Dialogs.h"
+#include "common/ImportReport.h"
 #include "common/Money.h"
 #include "data/Database.h"
 #include "members/MemberFile.h"
@@ -57,8 +58,8 @@ void TSearchMemberForm::importActionExecute() {
     }
 
     MemberImporter importer(kavorTDateTime::now());
-    int imported = 0;
-    int refused = 0;
+    ImportReport report(this);
+    bool stopped = false;
     emptyGrid();
     {
         BusyCursor busy;
@@ -76,22 +77,17 @@ void TSearchMemberForm::importActionExecute() {
                 return;
             }
             if (outcome == MemberImporter::BadNumber) {
-                ++refused;
-                showMessageBox("第 '" + intToText(record.line) + "' 行會員編號 '" + record.number + "' 錯誤, 輸入停止.",
-                               this);
+                report.stopped(record.line, "會員編號 '" + record.number + "' 錯誤");
+                stopped = true;
                 break;
             }
-            ++imported;
+            report.imported();
         }
-        if (refused == 0 && reading.badLine > 0) {
-            ++refused;
-            showMessageBox("第 '" + intToText(reading.badLine) + "' 行無法讀取, 輸入停止.", this);
-        }
+        if (!stopped && reading.badLine > 0) report.stopped(reading.badLine, "無法讀取");
         database.commit();
         endProgress();
     }
-    showMessageBox(intToText(imported) + "資料已成功由" + file + "輸入.", this);
-    if (refused > 0) showMessageBox(intToText(refused) + "資料無法輸入.", this);
+    report.finish(file);
     setModalResult(mrYes);
 }
 
