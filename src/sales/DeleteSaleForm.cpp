@@ -195,7 +195,7 @@ void TDeleteSaleForm::saveActionExecute() {
 void TDeleteSaleForm::deleteActionExecute() {
     const int row = grid->selection().top;
     if (row < 1 || row >= grid->rowCount() || storedRows_) return;
-    if (passwordGate(this, 0x40) == PasswordAnswer::Refused) return;
+    if (passwordGate(this, passwordDelete) == PasswordAnswer::Refused) return;
     Sale* sale = sales.at(row - 1);
     if (!sale) return;
     const dbReference<Sale> ref = sales.currentId();

@@ -8,6 +8,8 @@
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
+#include <algorithm>
+
 const char* const negativePriceMessage = "金額不能少於零.";
 
 // ----- a title as the lists show it ------------------------------------------
@@ -102,12 +104,15 @@ std::vector<GridRow<SaleIssueCol>> saleIssueRows(const SaleItem& title) {
 bool fitsCount(long long value) { return value >= countMin && value <= countMax; }
 
 std::optional<int> typedIssueNumber(const std::string& text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    for (char ch : text)
+    if (text.empty()) return std::nullopt;
+    // Leading zeros are digits like any other: "007" is issue 7.
+    long long n = 0;
+    for (char ch : text) {
         if (ch < '0' || ch > '9') return std::nullopt;
-    int n = std::stoi(text);
+        n = std::min<long long>(n * 10 + (ch - '0'), countMax + 1LL);
+    }
     if (n < 1 || n > countMax) return std::nullopt;
-    return n;
+    return static_cast<int>(n);
 }
 
 TypedQuantity typedQuantity(const std::string& text) {

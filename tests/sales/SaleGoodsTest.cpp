@@ -11,7 +11,8 @@ TEST(SaleTypedNumbers, IssueNumbersQuantitiesAndPrices) {
     struct IssueCase {
         std::string text;
         std::optional<int> value;
-    } issues[] = {{"1", 1}, {"32767", 32767}, {"0", {}}, {"32768", {}}, {"1A", {}}, {"", {}}, {" 5", {}}, {"-1", {}}};
+    } issues[] = {{"1", 1}, {"32767", 32767}, {"0", {}}, {"32768", {}}, {"1A", {}}, {"", {}}, {" 5", {}}, {"-1", {}},
+                    {"000007", 7}, {"00000000032768", {}}};
     for (const auto& c : issues) EXPECT_EQ(typedIssueNumber(c.text), c.value) << c.text;
 
     struct QuantityCase {
