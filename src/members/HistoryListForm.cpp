@@ -5,6 +5,8 @@
 #include "platform/forms/Layout.h"
 #include "printing/PrintPreviewForm.h"
 
+#include <QVBoxLayout>
+
 namespace {
 
 constexpr const char* filterHint = "輸入貨名, 然後按 [Enter] 鍵尋找.";
@@ -15,16 +17,23 @@ THistoryListForm::THistoryListForm(QWidget* owner) : Form(owner) {
     setCaption("會員租借記錄列表");
     resize(800, 600);
     grid = new StringGrid(this);
-    grid->setGeometry(0, 0, 800, 520);
     grid->setRowSelect(true);
     grid->setColSizing(true);
     setUpGrid(grid, loanColumns, 0);
 
-    name = labelledEdit(this, "尋找貨名:", {10, 530}, 70, 200).edit;
-    addLabel(this, filterHint, {290, 530}, 260);
-    title = addLabel(this, filterHint, {10, 562}, 540);
-    print = addButton(this, {560, 540}, 110, 36);
-    close = addButton(this, {680, 540}, 110, 36);
+    // The grid takes whatever the bottom panel leaves, at any window size.
+    auto* bottom = new QWidget(this);
+    bottom->setFixedHeight(70);
+    name = labelledEdit(bottom, "尋找貨名:", {10, 4}, 70, 200).edit;
+    addLabel(bottom, filterHint, {290, 4}, 260);
+    title = addLabel(bottom, filterHint, {10, 36}, 540);
+    print = addButton(bottom, {560, 14}, 110, 36);
+    close = addButton(bottom, {680, 14}, 110, 36);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(grid, 1);
+    layout->addWidget(bottom);
     PrintAction = addAction("列印 F10", Qt::Key_F10, [this] { printClick(); });
     PrintAction->bind(print);
     closeAction = addAction("關閉 F12", Qt::Key_F12, [this] { closeActionExecute(); });

@@ -29,6 +29,13 @@ QPlainTextEdit* addMemo(QWidget* parent, QRect at) {
     return m;
 }
 
+// An edit box with the focus shows the focus colour over its own.
+void showFocusColor(Edit* edit) {
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Base, qColor(focusColor));
+    edit->setPalette(pal);
+}
+
 void setMemoColor(QPlainTextEdit* memo, TColor color) {
     QPalette pal = memo->palette();
     pal.setColor(QPalette::Base, qColor(color));
@@ -233,7 +240,9 @@ void TMemberForm::buildKeys() {
     auto focus = [](QWidget* w, bool select) {
         w->setEnabled(true);
         w->setFocus();
-        if (auto* e = qobject_cast<Edit*>(w); e && select) e->selectAll();
+        if (!select) return;
+        if (auto* e = qobject_cast<Edit*>(w)) e->selectAll();
+        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->selectAll();
     };
     // Enter or Tab goes on to `next`, Up back to `back`; both consumed.
     auto chain = [this, focus](QWidget* field, QWidget* next, bool selectNext, QWidget* back, bool selectBack) {
@@ -343,8 +352,10 @@ void TMemberForm::setMode(Mode mode) {
     if (browsing) {
         showNavigation();
     } else {
-        deleteAction->setEnabled(false);
+        // Entering a new member leaves delete as it was: with no member
+        // current it deletes nothing.
         if (mode == Mode::Updating) {
+            deleteAction->setEnabled(false);
             navPanel->hide();
             for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(false);
         }
@@ -361,6 +372,8 @@ void TMemberForm::setEditColors(bool white) {
     for (QPlainTextEdit* m : {address, message, remark}) setMemoColor(m, color);
     coupon->setColor(clSilver);
     id->setColor(idWhite_ ? clWhite : clSilver);
+    // The box that keeps the focus through a change of mode keeps its colour.
+    if (auto* e = qobject_cast<Edit*>(focusWidget())) showFocusColor(e);
 }
 
 void TMemberForm::showNavigation() {
@@ -568,9 +581,7 @@ bool TMemberForm::FormCloseQuery() {
 bool TMemberForm::eventFilter(QObject* watched, QEvent* event) {
     if (auto* e = qobject_cast<Edit*>(watched)) {
         if (event->type() == QEvent::FocusIn) {
-            QPalette pal = e->palette();
-            pal.setColor(QPalette::Base, qColor(focusColor));
-            e->setPalette(pal);
+            showFocusColor(e);
         } else if (event->type() == QEvent::FocusOut) {
             e->setColor(e->color());
         }

@@ -18,9 +18,10 @@ void TMemberForm::updateCouponButtonClick() {
     if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
     std::string answer = coupon->text();
     if (!askText("請輸入最新的套票值:", answer, this)) return;
-    double balance = 0;
+    // An answer that is no number ends here with the conversion error.
+    const double balance = strToFloat(answer);
     // The balance is stored as real4.
-    if (!tryStrToFloat(answer, balance) || !(balance >= 0) || balance > std::numeric_limits<float>::max()) {
+    if (!(balance >= 0) || balance > std::numeric_limits<float>::max()) {
         showMessageBox("套票錯誤.", this);
         return;
     }

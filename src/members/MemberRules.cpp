@@ -62,8 +62,12 @@ std::optional<MemberRefusal> checkMemberSave(const MemberInput& in, dbReference<
         }
     } else {
         if (!memberNumbered(number, editing).isNull()) return MemberRefusal{"會員編號已存在.", MemberField::Id};
+        // An unchanged number is not checked again: an imported file may have
+        // given two members the same one, and each must stay savable.
         const std::string hkid = trimText(in.hkid);
-        if (!hkid.empty()) {
+        dbCursor<Member> stored;
+        Member* own = stored.at(editing);
+        if (!hkid.empty() && (!own || in.hkid != own->hkid)) {
             dbCursor<Member> same;
             dbQuery q;
             q = "hkid=", hkid;

@@ -30,6 +30,12 @@ TSearchMemberForm::TSearchMemberForm(QWidget* owner, Mode mode) : Form(owner), m
     categoryLabel = new Label("會員分類:", this);
     category = new ComboBox(this);
     category->setMinimumWidth(140);
+    {
+        QPalette grey = category->palette();
+        grey.setColor(QPalette::Button, qColor(clSilver));
+        grey.setColor(QPalette::Base, qColor(clSilver));
+        category->setPalette(grey);
+    }
 
     grid = new StringGrid(this);
     grid->setRowSelect(true);

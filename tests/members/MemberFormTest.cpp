@@ -52,6 +52,7 @@ TEST_F(MemberScreen, ANewMemberThroughTheFieldChainWithItsFee) {
     pressKey(f.get(), Qt::Key_F6);
     EXPECT_EQ(f->mode(), TMemberForm::Mode::Inserting);
     EXPECT_EQ(f->id->text(), "58");
+    EXPECT_EQ(f->id->palette().color(QPalette::Base), qColor(8253677));  // the focus stays in it
     EXPECT_EQ(f->level->text(), "1");
     EXPECT_EQ(f->category->text(), "成人");
     EXPECT_TRUE(f->PageControl1->isHidden());
@@ -74,6 +75,9 @@ TEST_F(MemberScreen, ANewMemberThroughTheFieldChainWithItsFee) {
     EXPECT_EQ(f->focusWidget(), f->address);
     f->address->setPlainText("九龍\n");
     typeInto(f->school, "中華");
+    pressKey(f->school, Qt::Key_Up);
+    EXPECT_EQ(f->focusWidget(), f->address);
+    EXPECT_EQ(f->address->textCursor().selectedText(), QString("九龍") + QChar(QChar::ParagraphSeparator));
     pressKey(f->school, Qt::Key_Tab);
     EXPECT_EQ(f->focusWidget(), f->level);
     pressKey(f->level, Qt::Key_Return);
@@ -118,6 +122,10 @@ TEST_F(MemberScreen, TheFeeIsAskedOnlyForACategoryWithOne) {
     ModalScript script;
     f->saveActionExecute();
     f->insertActionExecute();
+    // Delete stays as the member shown before left it, and deletes nothing.
+    EXPECT_TRUE(f->deleteAction->isEnabled());
+    pressKey(f.get(), Qt::Key_F7);
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Inserting);
     typeInto(f->name, "乙");
     script.expectQuestion("收費會費50嗎?", false);
     f->saveActionExecute();
@@ -209,6 +217,21 @@ TEST_F(MemberScreen, AChangedMemberIsCheckedAgainstTheOthersOnly) {
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
     EXPECT_EQ(f->focusWidget(), f->hkid);
+}
+
+TEST_F(MemberScreen, AnIdentityNumberSharedThroughAnImportDoesNotStopTheSave) {
+    stored(5, "甲", "A1");
+    auto twin = stored(7, "丙", "A1");  // imports do not check the number
+    auto f = openScreen();
+    f->lastActionExecute();
+    ASSERT_EQ(f->currentMember, twin);
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->name, "丙二");
+    ModalScript script;  // nothing is refused
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+    database.rollback();
+    EXPECT_EQ(record(twin).name, "丙二");
 }
 
 TEST_F(MemberScreen, EnterTowardsTheCategoryKeepsAChosenOne) {

@@ -75,8 +75,11 @@ TEST_F(MemberTabs, DeletingAHoldClosesUpItsQueueAndTheSaveKeepsIt) {
     EXPECT_EQ(gridRowCount(f->holdList), 0);
     EXPECT_FALSE(f->deleteHistoryAction->isEnabled());
     EXPECT_EQ(positionsOf(issue), (std::vector<int>{1, 2}));
-    for (const Hold& h : records<Hold>())
-        if (h.member == third) EXPECT_EQ(h.position, 2);
+    for (const Hold& h : records<Hold>()) {
+        if (h.member == third) {
+            EXPECT_EQ(h.position, 2);
+        }
+    }
 
     pressKey(f.get(), Qt::Key_F9);
     database.rollback();  // the save committed the deletion
@@ -128,11 +131,12 @@ TEST_F(MemberTabs, TheCouponBalanceIsChangedWithARecordOfTheDifference) {
     ModalScript script;
     clickButton(f->updateCouponButton);  // browsing: the edit panel is off
     pressKey(f.get(), Qt::Key_F8);
-    for (const char* bad : {"-1", "abc"}) {
-        script.expectTextInput("請輸入最新的套票值:", std::string(bad));
-        script.expectMessage("套票錯誤.");
-        clickButton(f->updateCouponButton);
-    }
+    script.expectTextInput("請輸入最新的套票值:", "-1");
+    script.expectMessage("套票錯誤.");
+    clickButton(f->updateCouponButton);
+    script.expectTextInput("請輸入最新的套票值:", "abc");
+    script.expectError("'abc' is not a valid floating point value.");
+    clickButton(f->updateCouponButton);
     EXPECT_EQ(count<Coupon>(), 0);
     script.expectTextInput("請輸入最新的套票值:", "12");
     clickButton(f->updateCouponButton);
@@ -260,6 +264,12 @@ TEST_F(MemberTabs, TheLoanHistoryListShowsEveryLoanWithItsTotals) {
     ModalScript script;
     script.expectForm<THistoryListForm>([&](THistoryListForm& list) {
         EXPECT_EQ(list.caption(), "會員 '陳大文' 租借記錄列表");
+        // Maximised on a small desktop the window is lower than its design:
+        // the grid gives way and the bottom row stays whole.
+        list.resize(800, 540);
+        EXPECT_EQ(list.grid->width(), 800);
+        EXPECT_LE(list.close->mapTo(&list, QPoint(0, list.close->height())).y(), 540);
+        EXPECT_LE(list.title->mapTo(&list, QPoint(0, list.title->height())).y(), 540);
         EXPECT_EQ(gridRows(list.grid, {"貨名", "期", "租出日期", "交還日期", "租金", "套票"}),
                   (GridTexts{{"It's 漫畫", "1", "2026/12/10", "2026/12/13", "0", "2"},
                              {"火影", "12", "2026/12/05", "2026/12/08", "12.5", "0"},

@@ -52,6 +52,7 @@ TEST_F(MemberPicker, OpensWithEveryMemberByNumberAndTheCategories) {
     EXPECT_EQ(row(f, 1), (std::vector<std::string>{"10", "陳小明", "B222", "", "9123 4567"}));
     EXPECT_EQ(f.category->items(), (std::vector<std::string>{"所有", "成人", "兒童", "長者"}));
     EXPECT_EQ(f.category->text(), "所有");
+    EXPECT_EQ(f.category->palette().color(QPalette::Button), qColor(clSilver));
     EXPECT_EQ(f.StatusBar1->panelText(0), "共4資料.");
     EXPECT_EQ(f.grid->fixedRows(), 1);
 }
