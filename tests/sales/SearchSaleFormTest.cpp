@@ -249,6 +249,19 @@ TEST_F(SalePicker, SavingTheListWritesTheIssueRangeInBrackets) {
     script.verifyAllShown();
 }
 
+TEST_F(SalePicker, AListOrAnExportThatCannotBeWrittenIsReportedNotSaved) {
+    issue(title("火影", comics), 1, 2);
+    TSearchSaleForm f;
+    ModalScript script;
+    for (Action* command : {f.saveAction, f.exportAction}) {
+        script.expectSaveFile(path("missing/goods.csv"));
+        script.expectMessage("無法寫入檔案 " + path("missing/goods.csv") + ".");
+        command->execute();
+        EXPECT_TRUE(f.ProgressBar1->isHidden());
+    }
+    script.verifyAllShown();
+}
+
 TEST_F(SalePicker, PrintHeadsThePreviewWithTheFiltersOrTheLowStockStatus) {
     shopName = "卡沃書店";
     auto t = title("火影", comics, "集英社", "岸本");
