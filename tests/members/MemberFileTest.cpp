@@ -132,10 +132,13 @@ TEST_F(MemberFiles, ExportedMembersImportBackInBothFileKinds) {
             EXPECT_EQ(f.ShowModal(), mrCancel);
             script.verifyAllShown();
         }
-        if (file == "members.csv")
+        if (file == "members.csv") {
+            // 李四 and 成人 in Big5.
+            EXPECT_EQ(readFile(file).substr(0, 23), "3,\xA7\xF5\xA5\x7C,,\xA6\xA8\xA4\x48,,,,,,,,,\r\n");
             EXPECT_EQ(readFile(file), toCp950("3,李四,,成人,,,,,,,,,\r\n"
                                               "57,陳大文,A123456(7),永久,2345 6789,2111 2222,7123,9123 4567,"
                                               "九龍彌敦道1號 三樓,中華中學,3A,常客,欠按金\r\n"));
+        }
 
         // Into a shop that has the categories and no members.
         clearMembers();

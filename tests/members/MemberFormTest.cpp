@@ -73,6 +73,10 @@ TEST_F(MemberScreen, ANewMemberThroughTheFieldChainWithItsFee) {
         pressKey(field, Qt::Key_Return);
     }
     EXPECT_EQ(f->focusWidget(), f->address);
+    // Shift+Tab goes back, not along the Enter chain.
+    f->mobile->setFocus();
+    pressKey(f->mobile, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f->focusWidget(), f->officeTel);
     f->address->setPlainText("九龍\n");
     typeInto(f->school, "中華");
     pressKey(f->school, Qt::Key_Up);

@@ -244,6 +244,10 @@ TEST_F(MemberTabs, ThePurchasesListAddsEachSaleAtItsCount) {
     script.expectMessage("沒有資料.");
     clickButton(f->couponButton);
     script.verifyAllShown();
+
+    editionCode = 1;  // lending only: no purchases
+    EXPECT_TRUE(TMemberForm().saleButton->isHidden());
+    editionCode = 0;
 }
 
 TEST_F(MemberTabs, TheLoanHistoryListShowsEveryLoanWithItsTotals) {
