@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Records.h"
 #include "platform/os/Clock.h"
+#include "BenchShop.h"
 
 #include <sqlite3.h>
 
@@ -20,41 +21,6 @@
 int editionCode = 0;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void report(const char* what, double ours, double direct, long ops) {
-    std::printf("%-44s ours %9.3f us/op  direct %9.3f us/op  ratio %.2f\n", what, ours * 1e6 / ops,
-                direct * 1e6 / ops, ours / direct);
-    std::fflush(stdout);
-}
-
-struct Direct {
-    sqlite3* db = nullptr;
-    explicit Direct(const std::string& file) {
-        sqlite3_open(file.c_str(), &db);
-        exec("PRAGMA locking_mode=EXCLUSIVE");
-        exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA cache_size=-65536");
-    }
-    ~Direct() { sqlite3_close(db); }
-    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-            std::exit(1);
-        }
-        return s;
-    }
-};
 
 // What a direct program reads of a LendHistory row.
 struct Row {
@@ -81,87 +47,23 @@ void readRow(sqlite3_stmt* s, Row& r, int c = 0) {
     r.gift = static_cast<float>(sqlite3_column_double(s, c + 10));
 }
 
-// Appends an id to a stored reference array the direct way.
-void appendDirect(sqlite3_stmt* read, sqlite3_stmt* write, long long owner, long long id) {
-    sqlite3_bind_int64(read, 1, owner);
-    std::string blob;
-    if (sqlite3_step(read) == SQLITE_ROW)
-        blob.assign(static_cast<const char*>(sqlite3_column_blob(read, 0)),
-                    static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
-    sqlite3_reset(read);
-    for (int i = 0; i < 4; ++i) blob += static_cast<char>(id >> (8 * i) & 0xFF);
-    sqlite3_bind_blob(write, 1, blob.data(), static_cast<int>(blob.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(write, 2, owner);
-    sqlite3_step(write);
-    sqlite3_reset(write);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     long lendHistories = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const int members = 20000, books = 100000;
+    const int members = BenchShop::members, books = BenchShop::books;
     auto dir = std::filesystem::temp_directory_path() / ("kavor-bench-db-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::filesystem::current_path(dir);
     std::mt19937 rng(42);
 
     if (!database.open("Kavor")) return 1;
-    std::vector<dbReference<Member>> memberRefs;
-    std::vector<dbReference<Book>> bookRefs;
-    std::vector<std::string> barcodes;
-    std::vector<dbReference<LendHistory>> historyRefs;
-    double build = seconds([&] {
-        Category cat;
-        cat.name = "漫畫";
-        auto catRef = insert(cat);
-        MemberCategory mc;
-        mc.name = "普通";
-        auto mcRef = insert(mc);
-        for (int i = 1; i <= members; ++i) {
-            Member m;
-            m.id = i;
-            m.name = "會員" + std::to_string(i);
-            m.category = mcRef;
-            memberRefs.push_back(insert(m));
-        }
-        for (int s = 0; s < books / 5; ++s) {
-            dbReference<Item> item;
-            if (s % 4 == 0) {
-                Item it;
-                it.name = "系列" + std::to_string(s / 4);
-                it.category = catRef;
-                item = insert(it);
-            }
-            static dbReference<Item> lastItem;
-            if (!item.isNull()) lastItem = item;
-            SubItem sub;
-            sub.no = static_cast<int2>(s % 4 + 1);
-            sub.item = lastItem;
-            auto subRef = insert(sub);
-            for (int b = 0; b < 5; ++b) {
-                Book bk;
-                char code[16];
-                std::snprintf(code, sizeof code, "%08d", s * 5 + b);
-                bk.barcode = code;
-                bk.subItem = subRef;
-                barcodes.push_back(code);
-                bookRefs.push_back(insert(bk));
-            }
-        }
-        for (long i = 0; i < lendHistories; ++i) {
-            LendHistory h;
-            h.book = bookRefs[rng() % bookRefs.size()];
-            std::size_t m = rng() % memberRefs.size();
-            h.member = memberRefs[m];
-            h.memberId = static_cast<int4>(m + 1);
-            h.lendDate = 40000.0 + static_cast<double>(i) / 1000.0;
-            h.returnDate = h.lendDate + 3;
-            h.price = 10;
-            historyRefs.push_back(insert(h));
-        }
-        database.commit();
-    });
+    BenchShop shop;
+    double build = seconds([&] { shop = buildBenchShop(lendHistories, rng); });
+    const std::vector<dbReference<Member>>& memberRefs = shop.memberRefs;
+    const std::vector<dbReference<Book>>& bookRefs = shop.bookRefs;
+    const std::vector<std::string>& barcodes = shop.barcodes;
+    const std::vector<dbReference<LendHistory>>& historyRefs = shop.historyRefs;
     std::printf("built %ld LendHistory, %d Book, %d Member in %.1f s\n", lendHistories, books, members, build);
     database.close();
     std::filesystem::copy_file("Kavor.kav", "Direct.kav");

@@ -5,6 +5,7 @@
 #include "catalogue/HouseForm.h"
 #include "common/Globals.h"
 #include "common/PasswordGate.h"
+#include "counter/LendForm.h"
 #include "data/Database.h"
 #include "data/Records.h"
 #include "members/MemberForm.h"
@@ -172,10 +173,15 @@ void TKavBookstoreForm::returnBookExecute() {
 }
 
 int TKavBookstoreForm::showCounter(CounterKind kind, bool& isCash) {
-    // The lending counter TLendForm and the return counter TReturnForm plug in
-    // here: construct, tick isCash, show modally, read isCash back, delete.
-    (void)kind;
-    (void)isCash;
+    if (kind == CounterKind::Lend) {
+        TLendForm counter(this);
+        counter.isCash->setChecked(isCash);
+        int result = counter.ShowModal();
+        isCash = counter.isCash->isChecked();
+        return result;
+    }
+    // The return counter TReturnForm plugs in here: construct, tick isCash,
+    // show modally, delete.
     return mrNone;
 }
 

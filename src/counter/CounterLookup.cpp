@@ -27,6 +27,7 @@ MemberLookup lookupMemberNumber(const std::string& typed) {
     }
     r.entry = MemberEntry::Found;
     r.member = m.currentId();
+    r.record = *m;
     return r;
 }
 
@@ -108,4 +109,18 @@ LoanTexts describeLoan(dbReference<Lend> loanRef, kavorTDateTime now) {
     bool isNew = isNewCopy(copy.book.enterDate, kavorTDateTime(std::floor(now.stamp)), copy.category.newDay);
     t.newNumber = isNew ? std::to_string(copy.category.newDay) : "0";
     return t;
+}
+
+LendHistory historyOfLoan(const Lend& loan, kavorTDateTime returned) {
+    LendHistory h;
+    h.lendDate = loan.lendDate;
+    h.returnDate = returned;
+    h.book = loan.book;
+    h.member = loan.member;
+    h.memberId = loan.memberId;
+    h.price = loan.price;
+    h.deposit = loan.deposit;
+    h.coupon = loan.coupon;
+    h.gift = loan.gift;
+    return h;
 }

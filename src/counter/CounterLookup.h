@@ -21,6 +21,7 @@ struct MemberLookup {
     MemberEntry entry = MemberEntry::NonMember;
     std::string number;  // the cleaned number (cleanMemberNumber)
     dbReference<Member> member;
+    Member record;  // the member found
 };
 
 inline const char* const badMemberNumberText = "會員編號錯誤.";
@@ -71,3 +72,7 @@ struct LoanTexts {
 };
 
 LoanTexts describeLoan(dbReference<Lend> loan, kavorTDateTime now);
+
+// The history record a loan becomes when its copy comes back (a return, or
+// a renewal): the loan's fields, returned at `returned`, no fines yet.
+LendHistory historyOfLoan(const Lend& loan, kavorTDateTime returned);

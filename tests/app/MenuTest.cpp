@@ -11,6 +11,7 @@
 #include "common/MemberCategoryForm.h"
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
+#include "counter/LendForm.h"
 #include "members/MemberForm.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
@@ -435,6 +436,30 @@ TEST_F(Menu, TheSalesCounterOpensOnF11) {
     });
     pressKey(menu.get(), Qt::Key_F11);
     script.verifyAllShown();
+}
+
+TEST_F(Menu, F2OpensTheLendingCounterWithTheCashTickAndTakesItBack) {
+    startShop();
+    menu->cashOnly = true;
+    ModalScript script;
+    script.expectForm<TLendForm>([](TLendForm& counter) {
+        EXPECT_TRUE(counter.isCash->isChecked());
+        pressKey(&counter, Qt::Key_F5);
+        pressKey(&counter, Qt::Key_F12);  // nobody served: it closes
+    });
+    pressKey(menu.get(), Qt::Key_F2);
+    script.verifyAllShown();
+    EXPECT_FALSE(menu->cashOnly);
+
+    // Its hand-over command hands the loop to the return counter (TReturnForm
+    // takes its place there once it exists), the tick staying as it was.
+    script.expectForm<TLendForm>([](TLendForm& counter) {
+        pressKey(&counter, Qt::Key_F5);
+        pressKey(&counter, Qt::Key_F3);
+    });
+    pressKey(menu.get(), Qt::Key_F2);
+    script.verifyAllShown();
+    EXPECT_TRUE(menu->cashOnly);
 }
 
 TEST_F(Menu, ShelfMovingIsKeptOnlyWhenSaved) {

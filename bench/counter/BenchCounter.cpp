@@ -1,0 +1,400 @@
+// The lending counter's scan beside the same work written directly against
+// SQLite, on bench_db's shop (1,000,000 LendHistory, 100,000 Book, 20,000
+// Member). A scan finds the member by number and the copy by barcode, applies
+// the rent rules (category, day table, the member's loans of the day, the due
+// dates of the visit's lines), stores the Lend and links the copy; a visit is
+// three scans and its commit. scan_form types the same visits into the real
+// lending counter (offscreen), the member number and each barcode as key
+// events the way a keyboard-wedge scanner sends them, against the same
+// direct statements. Each line ends in "ratio <ours / direct>".
+#include "BenchShop.h"
+#include "counter/CounterLookup.h"
+#include "counter/LendForm.h"
+#include "counter/RentRules.h"
+#include "platform/forms/ModalHost.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+int editionCode = 0;
+
+namespace {
+
+// One visit: a member and the barcodes scanned for it.
+struct Visit {
+    int member;
+    std::vector<std::string> barcodes;
+};
+
+// The scan written directly: every statement prepared once.
+class DirectCounter {
+public:
+    explicit DirectCounter(const std::string& file) : direct(file) {
+        member = prepare("SELECT oid, needDeposit, coupon FROM Member WHERE id=?");
+        book = prepare("SELECT oid, lend, removed, subItem, enterDate FROM Book WHERE barcode=?");
+        subItem = prepare("SELECT item FROM SubItem WHERE oid=?");
+        item = prepare("SELECT category, price, deposit, coupon FROM Item WHERE oid=?");
+        category = prepare(
+            "SELECT name, rentDays, newDay, useNewSetup, newPrice, newDeposit, newCoupon, newRemainDay, allCount "
+            "FROM Category WHERE oid=?");
+        rentDay = prepare("SELECT min, max, day, discount FROM RentDay WHERE oid=?");
+        lendsOfDay = prepare("SELECT book FROM Lend WHERE member=? AND lendDate>=? AND lendDate<?");
+        historyOfDay = prepare("SELECT book FROM LendHistory WHERE member=? AND lendDate>=? AND lendDate<?");
+        categoryOfBook = prepare(
+            "SELECT i.category FROM Book b JOIN SubItem s ON s.oid=b.subItem JOIN Item i ON i.oid=s.item "
+            "WHERE b.oid=?");
+        allCountOfBook = prepare(
+            "SELECT c.allCount FROM Book b JOIN SubItem s ON s.oid=b.subItem JOIN Item i ON i.oid=s.item "
+            "JOIN Category c ON c.oid=i.category WHERE b.oid=?");
+        lendOfBook = prepare("SELECT l.oid, l.returnDate FROM Book b JOIN Lend l ON l.oid=b.lend WHERE b.oid=?");
+        moveLend = prepare("UPDATE Lend SET returnDate=? WHERE oid=?");
+        insertLend = prepare(
+            "INSERT INTO Lend(oid, lendDate, returnDate, price, deposit, book, member, memberId, coupon, gift) "
+            "VALUES(?,?,?,?,?,?,?,?,?,0)");
+        linkBook = prepare("UPDATE Book SET lend=? WHERE oid=?");
+        readLends = prepare("SELECT lends FROM Member WHERE oid=?");
+        writeLends = prepare("UPDATE Member SET lends=? WHERE oid=?");
+        storeOid = prepare("UPDATE _kavor SET value=? WHERE key='nextOid'");
+        sqlite3_stmt* s = prepare("SELECT value FROM _kavor WHERE key='nextOid'");
+        if (sqlite3_step(s) == SQLITE_ROW) nextOid = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    ~DirectCounter() {
+        for (sqlite3_stmt* s : {member, book, subItem, item, category, rentDay, lendsOfDay, historyOfDay, categoryOfBook,
+                                allCountOfBook, lendOfBook, moveLend, insertLend, linkBook, readLends, writeLends,
+                                storeOid})
+            sqlite3_finalize(s);
+    }
+
+    void begin() { exec("BEGIN"); }
+    void commit() {
+        sqlite3_bind_int64(storeOid, 1, nextOid);
+        sqlite3_step(storeOid);
+        sqlite3_reset(storeOid);
+        exec("COMMIT");
+    }
+
+    struct Line {
+        long long book;
+        long long category;
+    };
+
+    // One scan; false when the copy cannot be lent.
+    bool scan(int memberNo, const std::string& barcode, std::vector<Line>& lines, double now) {
+        sqlite3_bind_int(member, 1, memberNo);
+        if (sqlite3_step(member) != SQLITE_ROW) return done(member, false);
+        long long memberOid = sqlite3_column_int64(member, 0);
+        bool needDeposit = sqlite3_column_int(member, 1) != 0;
+        double balance = sqlite3_column_double(member, 2);
+        sqlite3_reset(member);
+
+        sqlite3_bind_text(book, 1, barcode.c_str(), static_cast<int>(barcode.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(book) != SQLITE_ROW) return done(book, false);
+        long long bookOid = sqlite3_column_int64(book, 0);
+        bool out = sqlite3_column_int64(book, 1) != 0 || sqlite3_column_int(book, 2) != 0;
+        long long subOid = sqlite3_column_int64(book, 3);
+        double entered = sqlite3_column_double(book, 4);
+        sqlite3_reset(book);
+        if (out) return false;
+
+        long long itemOid = one(subItem, subOid);
+        sqlite3_bind_int64(item, 1, itemOid);
+        sqlite3_step(item);
+        long long catOid = sqlite3_column_int64(item, 0);
+        float price = static_cast<float>(sqlite3_column_double(item, 1));
+        float deposit = static_cast<float>(sqlite3_column_double(item, 2));
+        float coupon = static_cast<float>(sqlite3_column_double(item, 3));
+        sqlite3_reset(item);
+
+        sqlite3_bind_int64(category, 1, catOid);
+        sqlite3_step(category);
+        std::vector<oid_t> dayRows;
+        dbColumn::decodeRefs(sqlite3_column_blob(category, 1), static_cast<std::size_t>(sqlite3_column_bytes(category, 1)),
+                             dayRows);
+        int newDay = sqlite3_column_int(category, 2);
+        sqlite3_reset(category);
+        std::vector<RentDayRow> rows;
+        for (oid_t id : dayRows) {
+            sqlite3_bind_int64(rentDay, 1, id);
+            if (sqlite3_step(rentDay) == SQLITE_ROW)
+                rows.push_back({sqlite3_column_int(rentDay, 0), sqlite3_column_int(rentDay, 1),
+                                sqlite3_column_int(rentDay, 2), static_cast<float>(sqlite3_column_double(rentDay, 3))});
+            sqlite3_reset(rentDay);
+        }
+
+        // The member's copies of the day, this one included.
+        double today = std::floor(now);
+        int count = 1;
+        for (sqlite3_stmt* s : {lendsOfDay, historyOfDay}) {
+            sqlite3_bind_int64(s, 1, memberOid);
+            sqlite3_bind_double(s, 2, today);
+            sqlite3_bind_double(s, 3, today + 1);
+            std::vector<long long> books;
+            while (sqlite3_step(s) == SQLITE_ROW) books.push_back(sqlite3_column_int64(s, 0));
+            sqlite3_reset(s);
+            for (long long b : books)
+                if (one(categoryOfBook, b) == catOid) ++count;
+        }
+        int rule = findRentDay(rows, count);
+        double due = today;
+        float discount = 0;
+        if (rule >= 0) {
+            due = today + rows[static_cast<std::size_t>(rule)].day;
+            discount = rows[static_cast<std::size_t>(rule)].discount;
+            for (const Line& l : lines)
+                if (l.category == catOid) {
+                    sqlite3_bind_int64(lendOfBook, 1, l.book);
+                    if (sqlite3_step(lendOfBook) == SQLITE_ROW) {
+                        long long lendOid = sqlite3_column_int64(lendOfBook, 0);
+                        sqlite3_reset(lendOfBook);
+                        sqlite3_bind_double(moveLend, 1, due);
+                        sqlite3_bind_int64(moveLend, 2, lendOid);
+                        sqlite3_step(moveLend);
+                        sqlite3_reset(moveLend);
+                    } else {
+                        sqlite3_reset(lendOfBook);
+                    }
+                }
+        }
+        bool isNew = today - entered >= 0 && static_cast<int>(today - entered) < newDay;
+        (void)isNew;
+        float rent = 0, coupons = 0;
+        if (coupon > 0 && balance >= coupon) coupons = coupon;
+        else rent = std::max(0.0f, price - discount);
+        float taken = needDeposit ? deposit : 0;
+
+        long long lendOid = nextOid++;
+        sqlite3_bind_int64(insertLend, 1, lendOid);
+        sqlite3_bind_double(insertLend, 2, now);
+        sqlite3_bind_double(insertLend, 3, due);
+        sqlite3_bind_double(insertLend, 4, rent);
+        sqlite3_bind_double(insertLend, 5, taken);
+        sqlite3_bind_int64(insertLend, 6, bookOid);
+        sqlite3_bind_int64(insertLend, 7, memberOid);
+        sqlite3_bind_int(insertLend, 8, memberNo);
+        sqlite3_bind_double(insertLend, 9, coupons);
+        sqlite3_step(insertLend);
+        sqlite3_reset(insertLend);
+        sqlite3_bind_int64(linkBook, 1, lendOid);
+        sqlite3_bind_int64(linkBook, 2, bookOid);
+        sqlite3_step(linkBook);
+        sqlite3_reset(linkBook);
+        appendDirect(readLends, writeLends, memberOid, lendOid);
+
+        lines.insert(lines.begin(), Line{bookOid, catOid});
+        // The all-categories rule looks at every line's category.
+        for (const Line& l : lines) {
+            sqlite3_bind_int64(allCountOfBook, 1, l.book);
+            sqlite3_step(allCountOfBook);
+            sqlite3_reset(allCountOfBook);
+        }
+        return true;
+    }
+
+private:
+    void exec(const char* sql) { direct.exec(sql); }
+    sqlite3_stmt* prepare(const char* sql) { return direct.prepare(sql); }
+    static bool done(sqlite3_stmt* s, bool result) {
+        sqlite3_reset(s);
+        return result;
+    }
+    static long long one(sqlite3_stmt* s, long long key) {
+        sqlite3_bind_int64(s, 1, key);
+        long long v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+        sqlite3_reset(s);
+        return v;
+    }
+
+    Direct direct;
+    sqlite3_stmt *member, *book, *subItem, *item, *category, *rentDay, *lendsOfDay, *historyOfDay, *categoryOfBook,
+        *allCountOfBook, *lendOfBook, *moveLend, *insertLend, *linkBook, *readLends, *writeLends, *storeOid;
+    long long nextOid = 1;
+};
+
+// The scan through the counter's own units.
+bool ourScan(int memberNo, const std::string& barcode, VisitRows& rows, kavorTDateTime now) {
+    MemberLookup who = lookupMemberNumber(std::to_string(memberNo));
+    if (who.entry != MemberEntry::Found) return false;
+    dbReference<Book> copy = findCopyByBarcode(barcode);
+    if (copy.isNull()) return false;
+    dbCursor<Book> b;
+    b.at(copy);
+    if (!b->lend.isNull() || b->removed) return false;
+    LendCustomer customer{who.member, who.record.needDeposit, false, who.record.coupon};
+    lendCopy(rows, copy, customer, now);
+    return true;
+}
+
+// The clerk at the bench: says yes to every question (an issue the member
+// borrowed before), so no dialog waits for a hand.
+class Clerk : public ModalHandler {
+public:
+    int questions = 0;
+    int showForm(Form&) override {
+        ++questions;
+        return mrOk;
+    }
+    void plainMessage(const std::string&) override {}
+    bool confirm(const std::string&) override { return true; }
+    void exception(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
+    std::optional<FileChoice> chooseFile(const FileDialogRequest&) override { return std::nullopt; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return std::nullopt; }
+    int choosePrinter(const std::vector<std::string>&, int) override { return -1; }
+    bool shellOpen(const std::string&) override { return false; }
+};
+
+// Keys as a keyboard-wedge scanner sends them: each character, then Enter,
+// to whatever has the focus.
+void typeKeys(QWidget* form, const std::string& text) {
+    static quint64 stamp = 0;  // every key event has its own time, as real input does
+    auto send = [form](int key, const QString& t) {
+        QWidget* target = form->focusWidget() ? form->focusWidget() : form;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
+        press.setTimestamp(++stamp);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
+        release.setTimestamp(++stamp);
+        QApplication::sendEvent(target, &release);
+    };
+    for (char c : text) send(c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c, QString(QChar(c)));
+    send(Qt::Key_Return, "\r");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    long lendHistories = argc > 1 ? std::atol(argv[1]) : 1000000;
+    int visits = argc > 2 ? std::atoi(argv[2]) : 600;
+    const int perVisit = 3;
+    auto dir = std::filesystem::temp_directory_path() / ("kavor-bench-counter-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    std::mt19937 rng(42);
+
+    if (!database.open("Kavor")) return 1;
+    BenchShop shop;
+    double build = seconds([&] { shop = buildBenchShop(lendHistories, rng); });
+    // The category's day table and the series' prices, for the rules to work on.
+    {
+        for (auto [min, max, day, discount] : {std::tuple{1, 2, 3, 0.0f}, {3, 5, 2, 1.0f}, {6, 30, 1, 2.0f}}) {
+            RentDay d;
+            d.min = static_cast<int1>(min);
+            d.max = static_cast<int1>(max);
+            d.day = static_cast<int1>(day);
+            d.discount = discount;
+            d.category = shop.category;
+            insert(d);
+        }
+        dbCursor<Item> items(dbCursorForUpdate);
+        if (items.select() > 0) do {
+                items->price = 10;
+                items->deposit = 20;
+                items.update();
+            } while (items.next());
+        database.commit();
+    }
+    std::printf("built %ld LendHistory, %d Book, %d Member in %.1f s\n", lendHistories, BenchShop::books,
+                BenchShop::members, build);
+    database.close();
+    std::filesystem::copy_file("Kavor.kav", "Direct.kav");
+    std::filesystem::create_directories("form");
+    std::filesystem::copy_file("Kavor.kav", "form/Kavor.kav");
+
+    // The same visits for both: random members, copies never scanned twice.
+    std::vector<std::size_t> order(shop.barcodes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<Visit> plan;
+    std::size_t next = 0;
+    for (int v = 0; v < visits; ++v) {
+        Visit visit{static_cast<int>(rng() % BenchShop::members) + 1, {}};
+        for (int s = 0; s < perVisit; ++s) visit.barcodes.push_back(shop.barcodes[order[next++]]);
+        plan.push_back(visit);
+    }
+    const long scans = static_cast<long>(visits) * perVisit;
+    kavorTDateTime now = kavorTDateTime::now();
+
+    double oursScan = 0, oursCommit = 0;
+    long oursLent = 0;
+    const bool formOnly = std::getenv("BENCH_FORM_ONLY") != nullptr;  // for profiling the form
+    if (!formOnly) {
+        if (!database.open("Kavor")) return 1;
+        for (const Visit& v : plan) {
+            VisitRows rows;
+            oursScan += seconds([&] {
+                for (const auto& code : v.barcodes) oursLent += ourScan(v.member, code, rows, now) ? 1 : 0;
+            });
+            oursCommit += seconds([&] { database.commit(); });
+        }
+        database.close();
+    }
+    double directScan = 0, directCommit = 0;
+    long directLent = 0;
+    if (!formOnly) {
+        DirectCounter direct("Direct.kav");
+        for (const Visit& v : plan) {
+            std::vector<DirectCounter::Line> lines;
+            directScan += seconds([&] {
+                direct.begin();
+                for (const auto& code : v.barcodes) directLent += direct.scan(v.member, code, lines, now.stamp) ? 1 : 0;
+            });
+            directCommit += seconds([&] { direct.commit(); });
+        }
+    }
+    if (oursLent != directLent || oursLent != scans)
+        std::printf("lent mismatch: ours %ld, direct %ld of %ld\n", oursLent, directLent, scans);
+    report("scan (member, copy, rules, Lend)", oursScan, directScan, scans);
+    report("commit of a visit (3 scans)", oursCommit, directCommit, visits);
+
+    // scan_form: the same visits typed into the lending counter.
+    double formScan = 0;
+    long formLent = 0;
+    {
+        std::filesystem::current_path(dir / "form");
+        if (!database.open("Kavor")) return 1;
+        Clerk clerk;
+        setModalHandler(&clerk);
+        TLendForm counter;
+        counter.show();
+        for (const Visit& v : plan) {
+            formScan += seconds([&] {
+                counter.memberId->setFocus();
+                typeKeys(&counter, std::to_string(v.member));
+                for (const auto& code : v.barcodes) typeKeys(&counter, code);
+            });
+            formLent += counter.todayBook->rowCount() - 1;
+            if (std::getenv("BENCH_DEBUG"))
+                std::printf("member %s [%s] lines %d barcode [%s]\n", counter.memberId->text().c_str(),
+                            counter.memberName->text().c_str(), counter.todayBook->rowCount() - 1,
+                            counter.barcode->text().c_str());
+            counter.completeAction->execute();
+        }
+        setModalHandler(nullptr);
+        if (clerk.questions) std::printf("scan_form: %d questions answered\n", clerk.questions);
+        database.close();
+    }
+    if (formLent != scans) std::printf("form lent %ld of %ld\n", formLent, scans);
+    report("scan_form (keys into the lending counter)", formScan, directScan, scans);
+    std::printf("%-44s %.3f ms per scan\n", "scan_form", formScan * 1e3 / static_cast<double>(scans));
+
+    std::filesystem::current_path("/");
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,181 @@
+// Corrections at the lending counter: one line's due date, deposit, rent or
+// coupons, the visit's total rent or coupons spread over the lines, and an
+// outstanding loan's due date.
+#include "counter/LendForm.h"
+
+#include "catalogue/CatalogueRules.h"
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "common/PasswordGate.h"
+#include "data/Cursors.h"
+#include "platform/text/Convert.h"
+
+namespace {
+
+constexpr int rentBit = 0x10;
+constexpr int couponBit = 0x20;
+
+}  // namespace
+
+// ----- one line -------------------------------------------------------------------------------
+
+void TLendForm::todayBookDblClick() {
+    GridCoord cell = linePointer_.x() < 0 ? GridCoord{} : todayBook->mouseToCell(linePointer_);
+    if (mode_ == Mode::Idle || cell.row < 1 || cell.row >= todayBook->rowCount() || selectedRow(todayBook) == 0)
+        return;
+    CopyRecords copy = copyRecords(copyOfRow(todayBook, cell.row));
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    Lend* loan = loans.at(copy.book.lend);
+    if (!loan) return;
+    const std::string& name = copy.series.name;
+    auto col = static_cast<LineCol>(cell.col);
+
+    if (col == LineCol::Due) {
+        std::string text = formatDate(loan->returnDate);
+        if (!askText(name + "期的新交還日期:", text, this)) return;
+        if (passwordGate(this, rentBit) == PasswordAnswer::Refused) return;
+        loan->returnDate = parseDateTimeText(text);
+        loans.update();
+        todayBook->setCell(cell.col, cell.row, formatDayMonth(loan->returnDate));
+        changeBookAction->setEnabled(false);
+        return;
+    }
+
+    struct Amount {
+        const char* prompt;
+        const char* belowZero;
+        int bit;
+        real4 Lend::*field;
+    };
+    Amount a;
+    switch (col) {
+    case LineCol::Deposit:
+        if (depositPanel->isHidden()) {
+            changeBookAction->setEnabled(false);
+            return;
+        }
+        a = {"期的新按金:", "按金不能少過零.", rentBit, &Lend::deposit};
+        break;
+    case LineCol::Rent: a = {"期的新租金:", "租金不能少過零.", rentBit, &Lend::price}; break;
+    case LineCol::Coupons: a = {"的新套票:", "套票不能少過零.", couponBit, &Lend::coupon}; break;
+    default: changeBookAction->setEnabled(false); return;
+    }
+    real4 old = loan->*a.field;
+    std::string text = amountText(old);
+    if (!askText(name + a.prompt, text, this)) {
+        changeBookAction->setEnabled(false);
+        return;
+    }
+    real4 typed = static_cast<real4>(strToFloat(text));
+    if (typed < 0) {
+        showMessageBox(a.belowZero, this);
+        return;
+    }
+    double difference = static_cast<double>(typed) - old;
+    double balance = value(coupon) - difference;
+    // The member cannot be charged coupons the balance does not hold.
+    if (col == LineCol::Coupons && balance < 0) {
+        showMessageBox("套票不足.", this);
+        return;
+    }
+    if (passwordGate(this, a.bit) == PasswordAnswer::Refused) return;
+    loan->*a.field = typed;
+    loans.update();
+    todayBook->setCell(cell.col, cell.row, amountText(typed));
+    changeBookAction->setEnabled(false);
+    if (col == LineCol::Coupons) {
+        setAmount(coupon, balance);
+        addAmount(payCoupon, difference);
+        return;
+    }
+    addAmount(col == LineCol::Deposit ? totalDeposit : totalPrice, difference);
+    updateTotal();
+    receiveTotal();
+}
+
+// ----- the totals spread over the lines ----------------------------------------------------------
+
+bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
+    double typed = value(field);
+    double sum = 0;
+    for (int r = 1; r < todayBook->rowCount(); ++r) sum += strToFloat(todayBook->cell(colIndex(col), r));
+    if (sum == 0) {
+        showMessageBox(zeroSum, this);
+        field->setText("0");
+        field->selectAll();
+        return false;
+    }
+    if (typed < 0) {
+        showMessageBox("不能負數.", this);
+        setAmount(field, sum);
+        field->selectAll();
+        field->setFocus();
+        return false;
+    }
+    if (amount == &Lend::coupon && value(coupon) + sum - typed < 0) {
+        showMessageBox("套票不足.", this);
+        setAmount(field, sum);
+        field->selectAll();
+        return false;
+    }
+    if (passwordGate(this, rentBit) == PasswordAnswer::Refused) {
+        setAmount(field, sum);
+        field->selectAll();
+        return false;
+    }
+    kavorCursor<Book> copies;
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    auto store = [&](int row, real4 v) {
+        Book* copy = copies.at(copyOfRow(todayBook, row));
+        if (Lend* loan = copy ? loans.at(copy->lend) : nullptr) {
+            loan->*amount = v;
+            loans.update();
+        }
+        todayBook->setCell(colIndex(col), row, amountText(v));
+    };
+    real4 spread = 0;
+    for (int r = 2; r < todayBook->rowCount(); ++r) {
+        auto v = static_cast<real4>(strToFloat(todayBook->cell(colIndex(col), r)) * typed / sum);
+        store(r, v);
+        spread += v;
+    }
+    // The newest line takes what the others leave.
+    store(1, static_cast<real4>(typed - spread));
+    if (amount == &Lend::coupon) setAmount(coupon, value(coupon) + sum - typed);
+    return true;
+}
+
+bool TLendForm::totalPriceKeyPress(const KeyPress& key) {
+    if (!key.isEnter() && !key.isTab()) return false;
+    if (mode_ == Mode::Idle) return true;
+    if (spreadTotal(totalPrice, LineCol::Rent, &Lend::price, "當總租金是零, 不能更改.")) {
+        updateTotal();
+        receiveTotal();
+    }
+    return true;
+}
+
+bool TLendForm::payCouponKeyPress(const KeyPress& key) {
+    if (!key.isEnter() && !key.isTab()) return false;
+    if (mode_ == Mode::Idle) return true;
+    spreadTotal(payCoupon, LineCol::Coupons, &Lend::coupon, "當總套票是零, 不能更改.");
+    return true;
+}
+
+// ----- an outstanding loan's due date -------------------------------------------------------------
+
+void TLendForm::historyDblClick() {
+    int row = selectedRow(history);
+    if (mode_ == Mode::Idle || row == 0) return;
+    CopyRecords copy = copyRecords(copyOfRow(history, row));
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    Lend* loan = loans.at(copy.book.lend);
+    if (!loan) return;
+    std::string text = formatDate(loan->returnDate);
+    if (!askText(copy.series.name + " 第" + std::to_string(copy.issue.no) + "期的新租期:", text, this)) return;
+    kavorTDateTime d = parseDateTimeText(text);
+    loan->returnDate = makeDateTime(d.year(), d.month(), d.day(), 0, 0, 0);
+    loans.update();
+    history->setCell(colIndex(LoanCol::Due), row, formatDayMonth(loan->returnDate));
+    setPending();
+}

@@ -1,0 +1,224 @@
+// Renewal, exchange, gift vouchers, coupon purchase and membership renewal
+// at the lending counter.
+#include "counter/CounterLookup.h"
+#include "counter/FineRules.h"
+#include "counter/LendForm.h"
+
+#include "common/CouponForm.h"
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "platform/text/Convert.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool lentToday(const Lend& loan, kavorTDateTime now) { return std::floor(loan.lendDate.stamp) == std::floor(now.stamp); }
+
+}  // namespace
+
+dbReference<Book> TLendForm::copyOfRow(const StringGrid* grid, int row) {
+    return dbReference<Book>(static_cast<oid_t>(std::strtoul(grid->cell(0, row).c_str(), nullptr, 10)));
+}
+
+// F6 and F8 follow the rows selected in the two grids.
+void TLendForm::judgeRowActions() {
+    int loanRow = selectedRow(history);
+    if (loanRow == 0) return;
+    kavorCursor<Book> copies;
+    kavorCursor<Lend> loans;
+    Book* copy = copies.at(copyOfRow(history, loanRow));
+    Lend* found = copy ? loans.at(copy->lend) : nullptr;
+    if (!found) return;
+    const Lend loan = *found;
+    kavorTDateTime now = kavorTDateTime::now();
+    continueAction->setEnabled(!lentToday(loan, now));
+
+    int lineRow = selectedRow(todayBook);
+    bool exchange = false;
+    if (!currentMember.isNull() && lineRow > 0) {
+        Book* lineCopy = copies.at(copyOfRow(todayBook, lineRow));
+        Lend* line = lineCopy ? loans.at(lineCopy->lend) : nullptr;
+        exchange = line && sameAmount(loan.price, line->price) && sameAmount(loan.coupon, line->coupon) &&
+                   sameAmount(loan.gift, line->gift) && value(totalPrice) >= loan.price &&
+                   value(payCoupon) >= loan.coupon && lentToday(loan, now);
+    }
+    changeBookAction->setEnabled(exchange);
+}
+
+void TLendForm::removeLoanRow(int row) {
+    deleteGridRow(history, row);
+    history->setFixedRows(loanCount() > 0 ? 1 : 0);
+}
+
+// ----- renewal ------------------------------------------------------------------------------
+
+void TLendForm::continueActionExecute() {
+    int row = selectedRow(history);
+    if (currentMember.isNull() || row == 0) return;
+    dbReference<Book> copyRef = copyOfRow(history, row);
+    CopyRecords copy = copyRecords(copyRef);
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    Lend* found = loans.at(copy.book.lend);
+    if (!found) return;
+    const Lend loan = *found;
+    kavorTDateTime now = kavorTDateTime::now();
+
+    LendHistory closed = historyOfLoan(loan, now);
+    FinePayer payer{isCash->isChecked(), true, value(coupon)};
+    OverdueFine fine = overdueFine(loan, copy.book, copy.series, copy.category, FineFor::Renewal, payer, now);
+    closed.punish = fine.fine.money;
+    closed.punishCoupon = fine.fine.coupons;
+    double balance = value(coupon) - fine.fine.coupons;
+    double coupons = value(payCoupon) + fine.fine.coupons;
+    double late = value(overDue) - (fine.days > 0 ? 1 : 0);
+    // The copy comes back before it goes out again: its deposit is paid back
+    // here, or the counter would hold it twice once the copy is lent again.
+    double deposits = value(totalDeposit) - loan.deposit;
+    loans.remove();
+    insert(closed);
+
+    if (fine.days > 0) {
+        setAmount(coupon, balance);
+        setAmount(payCoupon, coupons);
+        otherCharges += fine.fine.money;
+        setAmount(overDue, late);
+    }
+    setAmount(totalDeposit, deposits);
+    updateTotal();
+    receiveTotal();
+    removeLoanRow(row);
+    // The returned copy is part of the visit even when it is not lent again.
+    setPending();
+    addBook(copyRef);
+    continueAction->setEnabled(false);
+}
+
+// ----- exchange -----------------------------------------------------------------------------
+
+void TLendForm::changeBookActionExecute() {
+    int row = selectedRow(history);
+    if (currentMember.isNull() || row == 0) return;
+    CopyRecords copy = copyRecords(copyOfRow(history, row));
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    Lend* found = loans.at(copy.book.lend);
+    if (!found) return;
+    // The cancelled loan's deposit is offset as a deleted line's is: the new
+    // line has charged its own.
+    VisitTotals left = totalsWithout(*found);
+    loans.remove();
+    showTotals(left);
+    removeLoanRow(row);
+    changeBookAction->setEnabled(false);
+    redateCategory(copy.categoryRef);
+}
+
+// ----- gift vouchers ------------------------------------------------------------------------
+
+void TLendForm::giftActionExecute() {
+    std::string text;
+    if (!askText("請輸入總贈券:", text, this)) return;
+    real4 g = static_cast<real4>(strToFloat(text));
+    if (g <= 0) {
+        showMessageBox("贈券不能少過零.", this);
+        return;
+    }
+    if (g > value(totalPrice)) {
+        showMessageBox("贈券不能多過總租金.", this);
+        return;
+    }
+    setAmount(gift, g);
+    addAmount(totalPrice, -g);
+    updateTotal();
+    real4 left = g;
+    kavorCursor<Book> copies;
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    for (int row = 1; row < todayBook->rowCount() && left > 0; ++row) {
+        Book* copy = copies.at(copyOfRow(todayBook, row));
+        Lend* loan = copy ? loans.at(copy->lend) : nullptr;
+        if (!loan) continue;
+        if (loan->price > left) {
+            loan->price -= left;
+            loan->gift = left;
+            left = 0;
+        } else {
+            loan->gift = loan->price;
+            left -= loan->price;
+            loan->price = 0;
+        }
+        todayBook->setCell(colIndex(LineCol::Rent), row, amountText(loan->price));
+        loans.update();
+    }
+    changeBookAction->setEnabled(false);
+    giftAction->setEnabled(false);
+    receiveTotal();
+    receive->selectAll();
+}
+
+// ----- coupon purchase ----------------------------------------------------------------------
+
+void TLendForm::buyCouponActionExecute() {
+    if (currentMember.isNull()) return;
+    double money = 0, coupons = 0;
+    {
+        TCouponForm dialog(this);
+        if (dialog.ShowModal() != mrOk) return;
+        if (!tryStrToFloat(dialog.price->text(), money) || money < 0) {
+            showMessageBox("金額錯誤.", this);
+            return;
+        }
+        if (!tryStrToFloat(dialog.coupon->text(), coupons) || coupons <= 0) {
+            showMessageBox("套票錯誤.", this);
+            return;
+        }
+    }
+    kavorTDateTime now = kavorTDateTime::now();
+    kavorCursor<Member> members(dbCursorForUpdate);
+    Member* m = members.at(currentMember);
+    if (!m) return;
+    m->coupon += static_cast<real4>(coupons);
+    m->couponDate = now;
+    members.update();
+    Coupon purchase;
+    purchase.transDate = now;
+    purchase.member = currentMember;
+    purchase.price = static_cast<real4>(money);
+    purchase.coupon = static_cast<real4>(coupons);
+    insert(purchase);
+
+    addAmount(coupon, coupons);
+    otherCharges += money;
+    addAmount(total, money);
+    receiveTotal();
+    printAction->setEnabled(true);
+    setPending();
+    barcode->setFocus();
+}
+
+// ----- membership renewal -----------------------------------------------------------------
+
+void TLendForm::continueMemberActionExecute() {
+    if (currentMember.isNull()) return;
+    kavorCursor<Member> members(dbCursorForUpdate);
+    Member* m = members.at(currentMember);
+    if (!m) return;
+    kavorCursor<MemberCategory> categories;
+    MemberCategory* category = categories.at(m->category);
+    int days = category ? category->expireDay : 0;
+    real4 fee = category ? category->continuePrice : 0;
+    m->expireDate = kavorTDateTime(m->expireDate.stamp + days);
+    expireDate->setText(formatDate(m->expireDate));
+    Coupon renewal;
+    renewal.transDate = kavorTDateTime::now();
+    renewal.member = currentMember;
+    renewal.price = fee;
+    insert(renewal);
+    members.update();
+
+    otherCharges += fee;
+    addAmount(total, fee);
+    receiveTotal();
+    setPending();
+}

@@ -1,0 +1,76 @@
+// The end of a visit at the lending counter: the amount received and the
+// change, the confirming command and the lending receipt.
+#include "counter/LendForm.h"
+
+#include "common/Devices.h"
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "common/NumPadForm.h"
+#include "data/Cursors.h"
+#include "data/Database.h"
+#include "platform/forms/ModalHost.h"
+
+#include <exception>
+
+bool TLendForm::receiveKeyPress(const KeyPress& key) {
+    if (!key.isEnter()) return false;
+    if (mode_ == Mode::Pending) takePayment();
+    return true;
+}
+
+void TLendForm::takePayment() {
+    double d = value(receive) - value(total);
+    if (d < -0.01) {
+        showMessageBox("收取不能少於應收.", this);
+        receiveTotal();
+        receive->selectAll();
+        return;
+    }
+    setAmount(change, d);
+    saveButton->setFocus();
+    openCashDrawer(drawerPort);
+    showOnDisplay(amountText(d), 4);
+}
+
+void TLendForm::Label16Click() {
+    TNumPadForm pad(this);
+    if (pad.ShowModal() != mrOk) return;
+    receive->setText(pad.num->text());
+    if (mode_ == Mode::Pending) takePayment();
+}
+
+void TLendForm::completeActionExecute() {
+    dbCursor<Config> config;
+    bool settings = config.select() > 0;
+    if (!currentMember.isNull()) {
+        kavorCursor<Member> members(dbCursorForUpdate);
+        if (Member* m = members.at(currentMember)) {
+            std::string text = message->toPlainText().toStdString();
+            std::string kept = text;
+            while (!kept.empty() && (kept.back() == '\r' || kept.back() == '\n')) kept.pop_back();
+            if (kept.empty()) kept = text;
+            if (kept != text) message->setPlainText(QString::fromStdString(kept));
+            m->message = kept;
+            m->coupon = static_cast<real4>(value(coupon));
+            if (settings && config->lendMark > 0)
+                m->mark = static_cast<real4>(config->lendMark * value(total) * 0.01 + value(mark));
+            members.update();
+        }
+    }
+    if (settings && config->printReceipt) {
+        // A receipt that cannot be printed never keeps the visit from being stored.
+        try {
+            printReceipt();
+        } catch (const std::exception& e) {
+            showExceptionMessage(e.what());
+        }
+    }
+    database.commit();
+    resetForm();
+}
+
+void TLendForm::printActionExecute() { printReceipt(); }
+
+void TLendForm::printReceipt() {
+    // The receipt builders of the printing side lay it out here.
+}

@@ -1,0 +1,415 @@
+#include "LendFixture.h"
+
+#include "common/Globals.h"
+#include "common/YesNoForm.h"
+#include "platform/forms/Feedback.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST_F(LendCounter, OpensEmptyWithItsGridsAndCommands) {
+    Config c = defaultConfig();
+    c.expireCoupon = 30;
+    insert(c);
+    TLendForm f;
+    EXPECT_EQ(f.caption(), screenCaption("租借服務"));
+    EXPECT_EQ(f.today->text(), "14/12/2026 星期一");
+    EXPECT_EQ(f.todayBook->rowCount(), 1);
+    EXPECT_EQ(f.todayBook->cell(2, 0), "名稱             (現租)");
+    EXPECT_EQ(f.todayBook->colWidth(colIndex(LineCol::NewMark)), 0);
+    EXPECT_EQ(f.history->cell(2, 0), "名稱             (已租)");
+    EXPECT_EQ(f.history->colWidth(colIndex(LoanCol::NewNumber)), 0);
+    EXPECT_TRUE(f.lendDate->isHidden());
+    EXPECT_FALSE(f.couponExpireDate->isHidden());  // coupons expire after 30 days
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);
+    EXPECT_FALSE(f.bookPanel->isEnabled());
+    for (Action* a : {f.printAction, f.continueAction, f.deleteAction, f.changeBookAction, f.completeAction,
+                      f.changeDateAction})
+        EXPECT_FALSE(a->isEnabled()) << a->caption();
+    for (Action* a : {f.giftAction, f.returnAction, f.cashAction, f.buyCouponAction, f.cancelAction})
+        EXPECT_TRUE(a->isEnabled()) << a->caption();
+    EXPECT_EQ(f.total->text(), "0");
+}
+
+TEST_F(LendCounter, MemberLendsThreeCopiesOfTwoCategories) {
+    TLendForm f;
+    serve(f, "1");
+    EXPECT_EQ(f.memberName->text(), "會員1");
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Serving);
+    EXPECT_TRUE(f.depositPanel->isHidden());
+    scan(f, "a1");  // typed in lower case, upper-cased by the field
+    scan(f, "N1");
+    scan(f, "A2");
+
+    EXPECT_EQ(f.totalAmount->text(), "3");
+    EXPECT_EQ(line(f, 1), (Strings{"漫畫", "火影", "2", "17/12", "0", "10", "0"}));
+    EXPECT_EQ(line(f, 2), (Strings{"小說", "三國", "1", "21/12", "0", "8", "0"}));
+    EXPECT_EQ(line(f, 3), (Strings{"漫畫", "火影", "1", "17/12", "0", "10", "0"}));
+    EXPECT_EQ(f.todayBook->cell(0, 1), std::to_string(a[1].getOid()));
+    EXPECT_EQ(f.totalPrice->text(), "28");
+    EXPECT_EQ(f.total->text(), "28");
+    EXPECT_EQ(f.receive->text(), "28");
+    EXPECT_EQ(f.bookName->text(), "火影");
+    EXPECT_EQ(f.barcode->text(), "");
+    ASSERT_EQ(f.lendDate->rowCount(), 3);
+    EXPECT_FALSE(f.lendDate->isHidden());
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "17/12/2026", "四"}));
+    EXPECT_EQ(dueRow(f, 2), (Strings{"小說", "21/12/2026", "一"}));
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Pending);
+    for (Action* a : {f.completeAction, f.deleteAction, f.printAction, f.changeDateAction}) EXPECT_TRUE(a->isEnabled());
+
+    EXPECT_EQ(count<Lend>(), 3);
+    EXPECT_EQ(record(m1).lends.length(), 3);
+    Lend second = record(record(a[1]).lend);
+    EXPECT_EQ(second.member, m1);
+    EXPECT_EQ(second.memberId, 1);
+    EXPECT_FLOAT_EQ(second.price, 10);
+    EXPECT_FLOAT_EQ(second.deposit, 0);
+    EXPECT_DOUBLE_EQ(second.returnDate.stamp, daysFromToday(3).stamp);
+    EXPECT_DOUBLE_EQ(second.lendDate.stamp, now().stamp);
+    EXPECT_DOUBLE_EQ(dueOf(n1).stamp, daysFromToday(7).stamp);
+    EXPECT_TRUE(record(a[2]).lend.isNull());
+}
+
+TEST_F(LendCounter, ThirdCopyOfACategoryRedatesTheOthersAndTakesTheDiscount) {
+    TLendForm f;
+    serve(f, "");
+    for (const char* code : {"A1", "A2", "A3"}) scan(f, code);
+    EXPECT_EQ(line(f, 1), (Strings{"漫畫", "火影", "3", "16/12", "20", "9", "0"}));
+    EXPECT_EQ(line(f, 3)[3], "16/12");
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "16/12/2026", "三"}));
+    EXPECT_EQ(f.totalPrice->text(), "29");
+    for (auto copy : {a[0], a[1], a[2]}) EXPECT_DOUBLE_EQ(dueOf(copy).stamp, daysFromToday(2).stamp);
+}
+
+TEST_F(LendCounter, NonMemberPaysDepositsAndIsStoredWithoutMember) {
+    TLendForm f;
+    serve(f, "-");  // no digit: a non-member
+    EXPECT_EQ(f.memberName->text(), "非會員");
+    EXPECT_FALSE(f.depositPanel->isHidden());
+    EXPECT_TRUE(f.currentMember.isNull());
+    scan(f, "A1");
+    scan(f, "N1");  // takes coupons, but a non-member has none
+    EXPECT_EQ(line(f, 1), (Strings{"小說", "三國", "1", "21/12", "30", "8", "0"}));
+    EXPECT_EQ(line(f, 2)[4], "20");
+    EXPECT_EQ(f.totalDeposit->text(), "50");
+    EXPECT_EQ(f.totalPrice->text(), "18");
+    EXPECT_EQ(f.total->text(), "68");
+    Lend l = record(record(a[0]).lend);
+    EXPECT_TRUE(l.member.isNull());
+    EXPECT_EQ(l.memberId, nonMemberId);
+    EXPECT_FLOAT_EQ(l.deposit, 20);
+}
+
+TEST_F(LendCounter, MemberPaysByCouponsWhileTheBalanceLasts) {
+    change(m1, [](Member& m) {
+        m.coupon = 1;
+        m.needDeposit = true;
+    });
+    TLendForm f;
+    serve(f, "1");
+    EXPECT_FALSE(f.depositPanel->isHidden());
+    scan(f, "N1");
+    EXPECT_EQ(line(f, 1), (Strings{"小說", "三國", "1", "21/12", "30", "0", "1"}));
+    EXPECT_EQ(f.coupon->text(), "0");
+    EXPECT_EQ(f.payCoupon->text(), "1");
+    EXPECT_EQ(f.totalPrice->text(), "0");
+    EXPECT_EQ(f.total->text(), "30");
+    EXPECT_FLOAT_EQ(record(record(n1).lend).coupon, 1);
+}
+
+TEST_F(LendCounter, MemberNumberRefusals) {
+    addMember(5, "黑", memberCategory, true);
+    struct Case {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"000", "會員編號錯誤."}, {"77", "找不到會員編號."}};
+    TLendForm f;
+    for (const auto& c : cases) {
+        ModalScript script;
+        script.expectMessage(c.message);
+        int beeps = beepCount();
+        serve(f, c.typed);
+        script.verifyAllShown();
+        EXPECT_EQ(beepCount(), beeps + 1) << c.typed;
+        EXPECT_EQ(f.memberId->selectedText().toStdString(), f.memberId->text()) << c.typed;
+        EXPECT_EQ(f.mode(), TLendForm::Mode::Idle) << c.typed;
+    }
+    // Cleaned before the lookup: the last nine digits.
+    serve(f, "A-0000000000001");
+    EXPECT_EQ(f.memberId->text(), "000000001");
+    EXPECT_EQ(f.memberName->text(), "會員1");
+}
+
+TEST_F(LendCounter, BlacklistedMemberIsShownInRedButNotServed) {
+    auto bad = addMember(5, "黑名單", memberCategory, true);
+    TLendForm f;
+    ModalScript script;
+    script.expectForm<TYesNoForm>([](TYesNoForm& w) {
+        EXPECT_EQ(w.msg->text(), "黑名單會員不能借貨.");
+        EXPECT_EQ(w.msg->fontColor(), clRed);
+        EXPECT_TRUE(w.NoButton->isHidden());
+        EXPECT_EQ(w.YesButton->text().toStdString(), "確定");
+        EXPECT_EQ(w.YesButton->x(), 158);
+        return mrOk;
+    });
+    serve(f, "5");
+    script.verifyAllShown();
+    EXPECT_EQ(f.memberName->text(), "黑名單");
+    EXPECT_TRUE(f.currentMember.isNull());
+    EXPECT_FALSE(f.bookPanel->isEnabled());
+    EXPECT_TRUE(f.memberId->isEnabled());
+    (void)bad;
+}
+
+TEST_F(LendCounter, ExpiredMembershipIsAskedAbout) {
+    auto yearly = addMemberCategory("年費", 365);
+    auto late = addMember(9, "過期", yearly);
+    change(late, [&](Member& m) { m.expireDate = kavorTDateTime(now().stamp - 0.1); });  // this morning
+    auto permanent = addMember(8, "永久", memberCategory);
+    change(permanent, [&](Member& m) { m.expireDate = daysFromToday(-100); });
+    TLendForm f;
+    ModalScript script;
+    script.expectQuestion("這會員已過期, 繼續租借嗎?", false);
+    serve(f, "9");
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);
+    script.expectQuestion("這會員已過期, 繼續租借嗎?", true);
+    serve(f, "9");
+    script.verifyAllShown();
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Serving);
+    EXPECT_FALSE(f.expirePanel->isHidden());
+    f.resetForm();
+    serve(f, "8");  // a permanent membership is never asked about
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Serving);
+    EXPECT_TRUE(f.expirePanel->isHidden());
+}
+
+TEST_F(LendCounter, CopyRefusalsLendNothing) {
+    loan(a[2], m2, daysFromToday(-1), daysFromToday(2));
+    change(a[3], [](Book& b) { b.removed = true; });
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    struct Case {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"ZZ9", "找不到貨品."},
+        {"A3", "貨品 [火影] 第3期早已租借出, 不能再租借."},
+        {"A4", "貨品 [火影] 第4期早已被刪除, 不能再租借."},
+    };
+    for (const auto& c : cases) {
+        ModalScript script;
+        script.expectMessage(c.message);
+        int beeps = beepCount();
+        scan(f, c.code);
+        script.verifyAllShown();
+        EXPECT_EQ(beepCount(), beeps + 1) << c.code;
+        EXPECT_EQ(f.totalAmount->text(), "1") << c.code;
+        EXPECT_EQ(f.totalPrice->text(), "10") << c.code;
+    }
+    EXPECT_EQ(count<Lend>(), 2);
+
+    // A total typed over without Enter is put right before anything is lent.
+    typeInto(f.totalPrice, "8");
+    ModalScript script;
+    script.expectMessage("租金錯誤.");
+    scan(f, "A2");
+    script.verifyAllShown();
+    EXPECT_EQ(f.totalPrice->text(), "10");
+    EXPECT_TRUE(record(a[1]).lend.isNull());
+}
+
+TEST_F(LendCounter, AnIssueBorrowedBeforeIsAskedAboutAndTheBorrowersHoldTaken) {
+    returned(a[0], m1, daysFromToday(-7));
+    // Three holds on issue 1: member 1 at the head.
+    auto issue1 = record(a[0]).subItem;
+    auto m3 = member(3);
+    for (auto who : {m1, m2, m3}) {
+        Hold h;
+        h.member = who;
+        h.subItem = issue1;
+        h.position = static_cast<int2>(record(issue1).holds.length() + 1);
+        insert(h);
+    }
+    TLendForm f;
+    serve(f, "1");
+    ModalScript script;
+    script.expectQuestion("這會員己借過 [火影] 第1期, 租借此貨嗎?", false);
+    scan(f, "A1");
+    EXPECT_TRUE(record(a[0]).lend.isNull());
+    EXPECT_EQ(count<Hold>(), 3);  // declined: the hold stays
+    script.expectQuestion("這會員己借過 [火影] 第1期, 租借此貨嗎?", true);
+    scan(f, "A1");
+    script.verifyAllShown();
+    EXPECT_FALSE(record(a[0]).lend.isNull());
+    std::vector<std::pair<dbReference<Member>, int>> queue;
+    for (const auto& ref : record(issue1).holds) queue.emplace_back(record(ref).member, record(ref).position);
+    EXPECT_EQ(queue, (std::vector<std::pair<dbReference<Member>, int>>{{m2, 1}, {m3, 2}}));
+}
+
+TEST_F(LendCounter, ACopyHeldForAnotherMemberIsLentAndTheQueueStays) {
+    Hold h;
+    h.member = m1;
+    h.subItem = record(a[1]).subItem;
+    h.position = 1;
+    auto held = insert(h);
+    TLendForm f;
+    serve(f, "2");
+    scan(f, "A2");
+    EXPECT_FALSE(record(a[1]).lend.isNull());
+    EXPECT_EQ(record(held).position, 1);
+}
+
+TEST_F(LendCounter, DeletingALineRedatesTheRestOfItsCategory) {
+    TLendForm f;
+    serve(f, "");
+    for (const char* code : {"A1", "A2", "A3"}) scan(f, code);
+    selectRow(f.todayBook, 2);  // A2
+    ModalScript script;
+    script.expectQuestion("刪除 火影 第2期 嗎?", false);
+    pressKey(&f, Qt::Key_F7);
+    EXPECT_EQ(f.totalAmount->text(), "3");
+    script.expectQuestion("刪除 火影 第2期 嗎?", true);
+    pressKey(&f, Qt::Key_F7);
+    script.verifyAllShown();
+    EXPECT_EQ(f.totalAmount->text(), "2");
+    EXPECT_EQ(line(f, 1), (Strings{"漫畫", "火影", "3", "17/12", "20", "9", "0"}));
+    EXPECT_EQ(line(f, 2), (Strings{"漫畫", "火影", "1", "17/12", "20", "10", "0"}));
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "17/12/2026", "四"}));
+    EXPECT_EQ(f.totalPrice->text(), "19");
+    EXPECT_EQ(f.totalDeposit->text(), "40");
+    EXPECT_EQ(f.total->text(), "59");
+    EXPECT_EQ(f.receive->text(), "59");
+    EXPECT_TRUE(record(a[1]).lend.isNull());
+    EXPECT_EQ(count<Lend>(), 2);
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, daysFromToday(3).stamp);
+
+    // The last lines: the grid empties, F7 and F4 go off, F9 stays on.
+    for (int i = 0; i < 2; ++i) {
+        selectRow(f.todayBook, 1);
+        script.expectQuestion(i == 0 ? "刪除 火影 第3期 嗎?" : "刪除 火影 第1期 嗎?", true);
+        pressKey(&f, Qt::Key_F7);
+    }
+    script.verifyAllShown();
+    EXPECT_EQ(f.todayBook->rowCount(), 1);
+    EXPECT_FALSE(f.deleteAction->isEnabled());
+    EXPECT_FALSE(f.printAction->isEnabled());
+    EXPECT_TRUE(f.completeAction->isEnabled());
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "14/12/2026", "一"}));
+    EXPECT_EQ(f.total->text(), "0");
+    EXPECT_EQ(count<Lend>(), 0);
+}
+
+TEST_F(LendCounter, AnEmptyBarcodeMovesToTheAmountReceived) {
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "");
+    EXPECT_EQ(f.focusWidget(), f.receive);
+    EXPECT_EQ(f.receive->text(), "10");
+    EXPECT_EQ(f.receive->selectedText().toStdString(), "10");
+}
+
+TEST_F(LendCounter, PickingASeriesNamesTheIssueAndTheCopy) {
+    copy(fire, 2, "A2b");
+    TLendForm f;
+    serve(f, "1");
+    ModalScript script;
+    script.expectForm<TSearchBookForm>([](TSearchBookForm& p) {
+        EXPECT_TRUE(p.actionPanel->isHidden());
+        pressKey(p.grid, Qt::Key_Return);  // the first series: 火影
+    });
+    script.expectTextInput("請輸入期數: ", "2").expectTextInput("請輸入貨數: ", "2");
+    clickButton(f.searchBookButton);
+    script.verifyAllShown();
+    EXPECT_EQ(line(f, 1)[1], "火影");
+    EXPECT_EQ(count<Lend>(), 1);
+    EXPECT_TRUE(record(a[1]).lend.isNull());  // copy 1 of issue 2 stays
+
+    // One issue and one copy: no questions.
+    script.expectForm<TSearchBookForm>([](TSearchBookForm& p) {
+        pressKey(p.grid, Qt::Key_Down);
+        pressKey(p.grid, Qt::Key_Return);  // 三國
+    });
+    clickButton(f.searchBookButton);
+    script.verifyAllShown();
+    EXPECT_FALSE(record(n1).lend.isNull());
+}
+
+TEST_F(LendCounter, DueDateListMovesTheCategoryAndAsksBeforeMovingEarlier) {
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "A2");  // both due 17/12
+    pressKey(&f, Qt::Key_F11);
+    EXPECT_EQ(f.focusWidget(), f.lendDate);
+    f.lendDate->moveTo(1, 1);
+    f.lendDate->setCell(1, 1, "20/12/2026");
+    pressKey(f.lendDate, Qt::Key_Return);
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "20/12/2026", "日"}));
+    EXPECT_EQ(line(f, 1)[3], "20/12");
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
+
+    ModalScript script;
+    script.expectQuestion("更改還書日期在應還書日期之前, 更改嗎?", false);
+    f.lendDate->setCell(1, 1, "15/12/");  // no year: this year; earlier, and declined
+    pressKey(f.lendDate, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(dueRow(f, 1)[1], "20/12/2026");
+
+    script.expectMessage("錯誤日期.");
+    f.lendDate->setCell(1, 1, "1512");
+    pressKey(f.lendDate, Qt::Key_Down);
+    script.verifyAllShown();
+}
+
+TEST_F(LendCounter, ShowsAMembersLoansMessageAndLapsedCoupons) {
+    Config c = defaultConfig();
+    c.expireCoupon = 30;
+    insert(c);
+    change(m1, [&](Member& m) {
+        m.message = "欠款\n請提醒";
+        m.coupon = 5;
+        m.mark = 12.5f;
+        m.couponDate = daysFromToday(-31);
+    });
+    change(comics, [](Category& cat) { cat.newDay = 7; });
+    auto fresh = copy(fire, 9, "NEW", 2);
+    kavorTDateTime morning(today().stamp + 0.3);
+    loan(a[0], m1, daysFromToday(-10), daysFromToday(-1));      // one day late
+    loan(a[1], m1, morning, daysFromToday(3));                   // this morning
+    loan(fresh, m1, morning, daysFromToday(2));                  // this morning, same category
+    TLendForm f;
+    ModalScript script;
+    script.expectMessage("套票購買日是 2026/11/13, 現己過期.");
+    serve(f, "1");
+    script.verifyAllShown();
+    EXPECT_EQ(f.coupon->text(), "0");
+    EXPECT_EQ(f.mark->text(), "12.5");
+    EXPECT_TRUE(f.mark->isEnabled());
+    // Newest first.
+    ASSERT_EQ(f.history->rowCount(), 4);
+    EXPECT_EQ(loanRow(f, 1), (Strings{"漫畫", "火影", "9", "16/12", "", "7"}));
+    EXPECT_EQ(loanRow(f, 2), (Strings{"漫畫", "火影", "2", "17/12", "", "0"}));
+    EXPECT_EQ(loanRow(f, 3), (Strings{"漫畫", "火影", "1", "13/12", "1", "0"}));
+    EXPECT_EQ(f.overDue->text(), "1");
+    // One row for the category, with the first listed loan's date.
+    ASSERT_EQ(f.lendDate->rowCount(), 2);
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "16/12/2026", "三"}));
+    EXPECT_EQ(f.message->toPlainText().toStdString(), "欠款\n請提醒");
+    EXPECT_EQ(f.messageColor(), clRed);
+    EXPECT_FALSE(f.message->isReadOnly());
+
+    // A message of blanks only: nothing shown, not red.
+    change(m2, [](Member& m) { m.message = "   "; });
+    f.resetForm();
+    serve(f, "2");
+    EXPECT_EQ(f.message->toPlainText().toStdString(), "");
+    EXPECT_EQ(f.messageColor(), clSilver);
+    EXPECT_EQ(f.history->rowCount(), 1);
+    EXPECT_EQ(f.overDue->text(), "0");
+}
+
+}  // namespace

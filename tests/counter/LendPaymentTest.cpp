@@ -1,0 +1,139 @@
+// The end of a visit: the amount received, the drawer and the display, and
+// the confirming command.
+#include "LendFixture.h"
+
+#include "common/NumPadForm.h"
+#include "platform/os/Pty.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class LendPayment : public LendCounter {
+protected:
+    void SetUp() override {
+        LendCounter::SetUp();
+        auto shorts = series("小品", novels, 5);
+        copy(shorts, 1, "S1");
+        settings = defaultConfig();
+    }
+    // The settings record with the drawer on COM1 and the display on COM2.
+    void withDevices() {
+        ASSERT_FALSE(drawer.slaveName.empty());
+        ASSERT_FALSE(pole.slaveName.empty());
+        std::filesystem::create_symlink(drawer.slaveName, folder / "COM1");
+        std::filesystem::create_symlink(pole.slaveName, folder / "COM2");
+        settings.cashier_port = 1;
+        settings.display_port = 2;
+    }
+    void pay(TLendForm& f, const std::string& amount) {
+        typeInto(f.receive, amount);
+        pressKey(f.receive, Qt::Key_Return);
+    }
+    Config settings;
+    Pty drawer, pole;
+};
+
+TEST_F(LendPayment, ChangeOpensTheDrawerAndShowsOnTheDisplay) {
+    withDevices();
+    insert(settings);
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "S1");
+    EXPECT_EQ(f.total->text(), "15");
+    pole.received();  // the prices
+    ModalScript script;
+    pay(f, "20");
+    EXPECT_EQ(f.change->text(), "5");
+    EXPECT_EQ(f.focusWidget(), f.saveButton);
+    EXPECT_EQ(drawer.received(), "\x07");
+    EXPECT_EQ(pole.received(), "\x1Bs4\x1BQA 5\r");
+    pay(f, "14.995");
+    EXPECT_EQ(f.change->text(), "0");
+    drawer.received();
+    script.expectMessage("收取不能少於應收.");
+    pay(f, "14.9");
+    script.verifyAllShown();
+    EXPECT_EQ(f.receive->text(), "15");
+    EXPECT_EQ(f.receive->selectedText().toStdString(), "15");
+    EXPECT_EQ(drawer.received(std::chrono::milliseconds(50)), "");
+}
+
+TEST_F(LendPayment, NumberPadAndNothingWhileNothingIsPending) {
+    TLendForm f;
+    serve(f, "1");
+    ModalScript script;
+    pay(f, "20");  // nothing to pay for yet
+    EXPECT_EQ(f.change->text(), "0");
+    scan(f, "S1");
+    script.expectForm<TNumPadForm>([](TNumPadForm& pad) {
+        pad.num->setText("20");
+        return mrOk;
+    });
+    clickWidget(f.Label16);
+    script.verifyAllShown();
+    EXPECT_EQ(f.receive->text(), "20");
+    EXPECT_EQ(f.change->text(), "15");
+}
+
+TEST_F(LendPayment, CompletionStoresTheMemberAndCommitsTheVisit) {
+    settings.lendMark = 100;
+    settings.expireCoupon = 30;
+    insert(settings);
+    change(m1, [&](Member& m) {
+        m.mark = 20;
+        m.coupon = 4;
+        m.couponDate = daysFromToday(-40);  // lapsed
+    });
+    TLendForm f;
+    ModalScript script;
+    script.expectMessage("套票購買日是 2026/11/04, 現己過期.");
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "S1");
+    f.message->setPlainText("記得還書\n\n");
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);
+    EXPECT_EQ(f.totalAmount->text(), "0");
+    database.rollback();  // what F9 committed stays
+    Member m = record(m1);
+    EXPECT_FLOAT_EQ(m.mark, 35);
+    EXPECT_FLOAT_EQ(m.coupon, 0);
+    EXPECT_EQ(m.message, "記得還書");
+    EXPECT_EQ(count<Lend>(), 2);
+}
+
+TEST_F(LendPayment, WithoutPointsTheClerksEditIsNotStored) {
+    settings.lendMark = 0;
+    insert(settings);
+    change(m1, [&](Member& m) {
+        m.mark = 20;
+        m.message = "舊";
+    });
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    typeInto(f.mark, "99");
+    f.message->setPlainText("\n\n");  // nothing but line breaks: stored as it is
+    pressKey(&f, Qt::Key_F9);
+    database.rollback();
+    EXPECT_FLOAT_EQ(record(m1).mark, 20);
+    EXPECT_EQ(record(m1).message, "\n\n");
+}
+
+TEST_F(LendPayment, ANonMembersVisitIsCommittedWithoutAMember) {
+    insert(settings);
+    TLendForm f;
+    serve(f, "");
+    scan(f, "A1");
+    pressKey(&f, Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(count<Lend>(), 1);
+    EXPECT_EQ(f.memberName->text(), "");
+}
+
+}  // namespace
