@@ -98,6 +98,7 @@ LoanTexts describeLoan(dbReference<Lend> loanRef, kavorTDateTime now) {
     t.book = loan->book.getOid();
     t.lent = formatDayMonth(loan->lendDate);
     t.due = formatDayMonth(loan->returnDate);
+    t.returnDate = loan->returnDate;
     t.overdue = overdueDays(loan->returnDate, now);
     if (t.overdue > 0) t.overdueText = std::to_string(t.overdue);
     t.lentToday = std::floor(loan->lendDate.stamp) == std::floor(now.stamp);

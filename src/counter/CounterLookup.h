@@ -65,6 +65,7 @@ struct LoanTexts {
     std::string issue;     // SubItem.no
     std::string lent;      // lendDate "dd/mm"
     std::string due;       // returnDate "dd/mm"
+    kavorTDateTime returnDate;
     int overdue = 0;       // whole days late (0 or less: not late)
     std::string overdueText;  // the days when late, else ""
     std::string newNumber;    // Category.newDay when the copy is new today, else "0"

@@ -6,11 +6,12 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
 #include <QMouseEvent>
 
-const std::array<LendGridColumn, static_cast<std::size_t>(LineCol::Count)> lineColumns{{
+const GridColumns<LineCol> lineColumns{{
     {"借號", 1},
     {"類別", 50},
     {"名稱             (現租)", 250},
@@ -22,7 +23,7 @@ const std::array<LendGridColumn, static_cast<std::size_t>(LineCol::Count)> lineC
     {"入貨日", 0},
 }};
 
-const std::array<LendGridColumn, static_cast<std::size_t>(LoanCol::Count)> loanColumns{{
+const GridColumns<LoanCol> loanColumns{{
     {"借號", 1},
     {"類別", 50},
     {"名稱             (已租)", 320},
@@ -32,7 +33,7 @@ const std::array<LendGridColumn, static_cast<std::size_t>(LoanCol::Count)> loanC
     {"新貨", 0},
 }};
 
-const std::array<LendGridColumn, static_cast<std::size_t>(DueCol::Count)> dueColumns{{
+const GridColumns<DueCol> dueColumns{{
     {"類別", 48},
     {"交期", 100},
     {"星期", 47},
@@ -40,37 +41,23 @@ const std::array<LendGridColumn, static_cast<std::size_t>(DueCol::Count)> dueCol
 
 namespace {
 
-template <std::size_t N>
-void layColumns(StringGrid* grid, const std::array<LendGridColumn, N>& columns) {
-    grid->setColCount(static_cast<int>(N));
-    grid->setRowCount(1);
-    grid->setFixedCols(0);
-    grid->setFixedRows(0);
-    for (std::size_t c = 0; c < N; ++c) {
-        grid->setCell(static_cast<int>(c), 0, columns[c].heading);
-        grid->setColWidth(static_cast<int>(c), columns[c].width);
-    }
-}
-
 constexpr TColor formGreen = 4227072;
 
+// Captions in white on the green form.
 Label* label(QWidget* parent, const std::string& text, int x, int y, int w) {
-    auto* l = new Label(text, parent);
-    l->setGeometry(x, y, w, 24);
+    Label* l = addLabel(parent, text, {x, y}, w, 24);
     l->setFontColor(clWhite);
     return l;
 }
 
 Edit* edit(QWidget* parent, int x, int y, int w, bool readOnly = false) {
-    auto* e = new Edit(parent);
-    e->setGeometry(x, y, w, 24);
+    Edit* e = addEdit(parent, {x, y}, w, 24);
     e->setReadOnly(readOnly);
     return e;
 }
 
 QPushButton* button(QWidget* parent, int x, int y, int w, const std::string& caption = {}) {
-    auto* b = new QPushButton(QString::fromStdString(caption), parent);
-    b->setGeometry(x, y, w, 30);
+    QPushButton* b = addButton(parent, {x, y}, w, 30, caption);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
@@ -107,8 +94,7 @@ TLendForm::TLendForm(QWidget* owner) : Form(owner) {
     database.commit();
     otherCharges = 0;
 
-    searchBookForm = std::make_unique<TSearchBookForm>(this);
-    searchBookForm->actionPanel->hide();
+    searchBookForm = std::make_unique<TSearchBookForm>(this, TSearchBookForm::Use::ChooseOnly);
 
     for (Action* a : {printAction, continueAction, deleteAction, changeBookAction, completeAction, changeDateAction})
         a->setEnabled(false);
@@ -246,9 +232,9 @@ void TLendForm::buildLayout() {
 }
 
 void TLendForm::buildGrids() {
-    layColumns(todayBook, lineColumns);
-    layColumns(history, loanColumns);
-    layColumns(lendDate, dueColumns);
+    setUpGrid(todayBook, lineColumns, 0);
+    setUpGrid(history, loanColumns, 0);
+    setUpGrid(lendDate, dueColumns, 0);
     for (StringGrid* g : {todayBook, history}) g->setRowSelect(true);
     lendDate->setColumnEditable(1, true);
     lendDate->setEditMask(1, "00/00/9999;1");
@@ -256,7 +242,7 @@ void TLendForm::buildGrids() {
     auto style = [](StringGrid* grid, bool lines) {
         grid->setCellStyler([grid, lines](int col, int row, const CellState& s, CellLook& look) {
             look.indent = 1;
-            if (s.fixed || row == 0) {
+            if (s.fixed) {
                 look.background = grid->fixedColor();
                 return;
             }
@@ -327,13 +313,11 @@ void TLendForm::resetForm() {
     bookName->setText("");
     receive->setText("0");
     change->setText("0");
-    todayBook->setRowCount(1);
-    history->setRowCount(1);
-    todayBook->setFixedRows(0);
-    history->setFixedRows(0);
+    setUpGrid(todayBook, lineColumns, 0);
+    setUpGrid(history, loanColumns, 0);
     todayBook->viewport()->update();
     history->viewport()->update();
-    lendDate->setRowCount(1);
+    setUpGrid(lendDate, dueColumns, 0);
     lendDate->hide();
     lendDate->setEnabled(false);
     for (Edit* e : {totalPrice, totalDeposit, totalAmount, payCoupon, overDue, total}) e->setText("0");

@@ -23,6 +23,7 @@
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/GridColumns.h"
 #include "platform/forms/StringGrid.h"
 
 #include <QCheckBox>
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -40,9 +40,9 @@ enum class LineCol { Book, Category, Name, Issue, Due, Deposit, Rent, Coupons, N
 enum class LoanCol { Book, Category, Name, Issue, Due, Overdue, NewNumber, Count };
 // The columns of the due-date list (lendDate).
 enum class DueCol { Category, Date, Weekday, Count };
-constexpr int colIndex(LineCol c) { return static_cast<int>(c); }
-constexpr int colIndex(LoanCol c) { return static_cast<int>(c); }
-constexpr int colIndex(DueCol c) { return static_cast<int>(c); }
+extern const GridColumns<LineCol> lineColumns;
+extern const GridColumns<LoanCol> loanColumns;
+extern const GridColumns<DueCol> dueColumns;
 
 class TLendForm : public Form {
     Q_OBJECT
@@ -241,12 +241,3 @@ private:
     Mode mode_ = Mode::Idle;
     TColor messageColor_ = clSilver;
 };
-
-// The grids' columns: heading and width, in column order.
-struct LendGridColumn {
-    const char* heading;
-    int width;
-};
-extern const std::array<LendGridColumn, static_cast<std::size_t>(LineCol::Count)> lineColumns;
-extern const std::array<LendGridColumn, static_cast<std::size_t>(LoanCol::Count)> loanColumns;
-extern const std::array<LendGridColumn, static_cast<std::size_t>(DueCol::Count)> dueColumns;

@@ -10,13 +10,6 @@
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
-namespace {
-
-constexpr int rentBit = 0x10;
-constexpr int couponBit = 0x20;
-
-}  // namespace
-
 // ----- one line -------------------------------------------------------------------------------
 
 void TLendForm::todayBookDblClick() {
@@ -33,7 +26,7 @@ void TLendForm::todayBookDblClick() {
     if (col == LineCol::Due) {
         std::string text = formatDate(loan->returnDate);
         if (!askText(name + "期的新交還日期:", text, this)) return;
-        if (passwordGate(this, rentBit) == PasswordAnswer::Refused) return;
+        if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return;
         loan->returnDate = parseDateTimeText(text);
         loans.update();
         todayBook->setCell(cell.col, cell.row, formatDayMonth(loan->returnDate));
@@ -54,10 +47,10 @@ void TLendForm::todayBookDblClick() {
             changeBookAction->setEnabled(false);
             return;
         }
-        a = {"期的新按金:", "按金不能少過零.", rentBit, &Lend::deposit};
+        a = {"期的新按金:", "按金不能少過零.", passwordRentEdits, &Lend::deposit};
         break;
-    case LineCol::Rent: a = {"期的新租金:", "租金不能少過零.", rentBit, &Lend::price}; break;
-    case LineCol::Coupons: a = {"的新套票:", "套票不能少過零.", couponBit, &Lend::coupon}; break;
+    case LineCol::Rent: a = {"期的新租金:", "租金不能少過零.", passwordRentEdits, &Lend::price}; break;
+    case LineCol::Coupons: a = {"的新套票:", "套票不能少過零.", passwordCouponEdits, &Lend::coupon}; break;
     default: changeBookAction->setEnabled(false); return;
     }
     real4 old = loan->*a.field;
@@ -118,7 +111,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         field->selectAll();
         return false;
     }
-    if (passwordGate(this, rentBit) == PasswordAnswer::Refused) {
+    if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) {
         setAmount(field, sum);
         field->selectAll();
         return false;

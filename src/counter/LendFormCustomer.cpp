@@ -111,28 +111,27 @@ void TLendForm::showMember(dbReference<Member> ref) {
         coupon->setText("0");
     }
 
+    // Newest first: from the last element of the member's loans.
     int n = m.lends.length();
-    history->setRowCount(n + 1);
-    history->setFixedRows(n > 0 ? 1 : 0);
+    std::vector<GridRow<LoanCol>> rows;
     int late = 0;
-    for (int i = 0; i < n; ++i) {
-        int row = i + 1;
-        dbReference<Lend> loan = m.lends[n - 1 - i];
-        LoanTexts t = describeLoan(loan, now);
-        history->setCell(colIndex(LoanCol::Book), row, std::to_string(t.book));
-        history->setCell(colIndex(LoanCol::Category), row, t.category);
-        history->setCell(colIndex(LoanCol::Name), row, t.name);
-        history->setCell(colIndex(LoanCol::Issue), row, t.issue);
-        history->setCell(colIndex(LoanCol::Due), row, t.due);
-        history->setCell(colIndex(LoanCol::Overdue), row, t.overdueText);
-        history->setCell(colIndex(LoanCol::NewNumber), row, t.newNumber);
+    for (int i = n - 1; i >= 0; --i) {
+        LoanTexts t = describeLoan(m.lends[i], now);
+        GridRow<LoanCol>& row = rows.emplace_back();
+        row[LoanCol::Book] = idText(dbReference<Book>(t.book));
+        row[LoanCol::Category] = t.category;
+        row[LoanCol::Name] = t.name;
+        row[LoanCol::Issue] = t.issue;
+        row[LoanCol::Due] = t.due;
+        row[LoanCol::Overdue] = t.overdueText;
+        row[LoanCol::NewNumber] = t.newNumber;
         if (t.overdue > 0) ++late;
         if (t.lentToday && !dueListHas(t.category)) {
-            kavorCursor<Lend> loans;
-            if (Lend* l = loans.at(loan)) showReturnDate(t.category, l->returnDate);
+            showReturnDate(t.category, t.returnDate);
             lendDate->setEnabled(true);
         }
     }
+    layGrid(history, loanColumns, rows);
     history->viewport()->update();
     overDue->setText(std::to_string(late));
 

@@ -20,7 +20,8 @@ bool lentToday(const Lend& loan, kavorTDateTime now) { return std::floor(loan.le
 }  // namespace
 
 dbReference<Book> TLendForm::copyOfRow(const StringGrid* grid, int row) {
-    return dbReference<Book>(static_cast<oid_t>(std::strtoul(grid->cell(0, row).c_str(), nullptr, 10)));
+    // Both grids keep the copy in column 0.
+    return dbReference<Book>(rowId(grid, colIndex(LineCol::Book), row));
 }
 
 // F6 and F8 follow the rows selected in the two grids.

@@ -196,7 +196,7 @@ void TLendForm::insertLine(const CounterRow& line, const CopyQuote& quote) {
     todayBook->setFixedRows(1);
     CopyRecords copy = copyRecords(dbReference<Book>(line.book));
     auto set = [this](LineCol c, const std::string& text) { todayBook->setCell(colIndex(c), 1, text); };
-    set(LineCol::Book, std::to_string(line.book));
+    set(LineCol::Book, idText(dbReference<Book>(line.book)));
     set(LineCol::Category, line.category);
     set(LineCol::Name, copy.series.name);
     set(LineCol::Issue, std::to_string(copy.issue.no));

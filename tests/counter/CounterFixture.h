@@ -42,12 +42,6 @@ protected:
         c.update();
     }
 
-    template <class T>
-    T record(dbReference<T> ref) {
-        dbCursor<T> c;
-        return *c.at(ref);
-    }
-
     dbReference<Item> series(const std::string& name, dbReference<Category> cat, float price = 10, float deposit = 0,
                              float coupon = 0) {
         auto ref = addItem(name, cat);

@@ -14,11 +14,6 @@ protected:
         serve(f, number);
         selectRow(f.history, 1);
     }
-    LendHistory onlyHistory() {
-        dbCursor<LendHistory> h;
-        EXPECT_EQ(h.select(), 1);
-        return *h;
-    }
 };
 
 TEST_F(LendExtras, RenewalChargesTheFineInMoneyAndLendsTheCopyAgain) {
@@ -37,7 +32,7 @@ TEST_F(LendExtras, RenewalChargesTheFineInMoneyAndLendsTheCopyAgain) {
     EXPECT_FALSE(f.continueAction->isEnabled());
     EXPECT_EQ(line(f, 1), (Strings{"漫畫", "火影", "1", "17/12", "0", "10", "0"}));
     EXPECT_EQ(f.total->text(), "16");  // a fine of 3 days at 2, and the new rent
-    LendHistory h = onlyHistory();
+    LendHistory h = onlyRecord<LendHistory>();
     EXPECT_FLOAT_EQ(h.punish, 6);
     EXPECT_FLOAT_EQ(h.punishCoupon, 0);
     EXPECT_DOUBLE_EQ(h.lendDate.stamp, daysFromToday(-10).stamp);
@@ -58,7 +53,7 @@ TEST_F(LendExtras, RenewalFineInCouponsWhenTheBalanceCoversIt) {
     script.expectQuestion("這會員己借過 [火影] 第1期, 租借此貨嗎?", true);
     pressKey(&f, Qt::Key_F6);
     script.verifyAllShown();
-    LendHistory h = onlyHistory();
+    LendHistory h = onlyRecord<LendHistory>();
     EXPECT_FLOAT_EQ(h.punishCoupon, 3);
     EXPECT_FLOAT_EQ(h.punish, 0);
     // The new lending takes no coupons (the series has none), so only the fine did.
@@ -76,7 +71,7 @@ TEST_F(LendExtras, DeclinedRenewalLeavesTheCopyReturnedWithItsFine) {
     pressKey(&f, Qt::Key_F6);
     script.verifyAllShown();
     EXPECT_TRUE(record(a[0]).lend.isNull());
-    EXPECT_FLOAT_EQ(onlyHistory().punish, 6);
+    EXPECT_FLOAT_EQ(onlyRecord<LendHistory>().punish, 6);
     EXPECT_EQ(f.total->text(), "6");
     EXPECT_TRUE(f.completeAction->isEnabled());  // the fine can be confirmed
 }
@@ -94,7 +89,7 @@ TEST_F(LendExtras, RenewalPaysBackTheOldDepositBeforeTakingItAgain) {
     EXPECT_EQ(line(f, 1)[4], "20");     // the new loan takes its deposit
     EXPECT_EQ(f.totalDeposit->text(), "0");  // offset by the one paid back
     EXPECT_EQ(f.total->text(), "10");
-    EXPECT_FLOAT_EQ(onlyHistory().deposit, 20);
+    EXPECT_FLOAT_EQ(onlyRecord<LendHistory>().deposit, 20);
 }
 
 TEST_F(LendExtras, ExchangeCancelsThisMorningsLoanOfTheSamePrice) {
