@@ -309,6 +309,8 @@ void TLendForm::resetForm() {
     mark->setEnabled(false);
     gift->setText("0");
     coupon->setText("0");
+    // The next customer's receipt must not show this one's coupon expiry.
+    couponExpireDate->setText("");
     barcode->setText("");
     bookName->setText("");
     receive->setText("0");

@@ -9,6 +9,7 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
+#include "printing/CounterReceipt.h"
 
 #include <exception>
 
@@ -72,5 +73,20 @@ void TLendForm::completeActionExecute() {
 void TLendForm::printActionExecute() { printReceipt(); }
 
 void TLendForm::printReceipt() {
-    // The receipt builders of the printing side lay it out here.
+    dbCursor<Config> config;
+    int type = config.select() > 0 ? config->receiptType : 0;
+    CounterReceipt receipt(type);
+    std::vector<std::string> info{"會員: " + memberId->text()};
+    if (receipt.isRoll()) {
+        receipt.prepare(*todayBook, receiptDateText(), ReceiptKind::Lend);
+        info.push_back("總套票: " + payCoupon->text());
+        info.push_back("套票餘額: " + coupon->text());
+        if (!couponExpireDate->isHidden()) info.push_back(couponExpireDateLabel->text() + couponExpireDate->text());
+    } else {
+        if (lineCount() > 0) receipt.prepare(*todayBook, receiptDateText(), ReceiptKind::Lend);
+        info.push_back("套票餘額: " + coupon->text());
+        if (payCoupon->text() != "0") info.push_back("總套票: " + payCoupon->text());
+    }
+    receipt.addCounterLines({total->text(), receive->text(), change->text(), info});
+    receipt.print();
 }
