@@ -6,6 +6,7 @@
 #include "common/Dialogs.h"
 #include "common/Money.h"
 #include "common/YesNoForm.h"
+#include "members/SearchMemberForm.h"
 #include "data/Cursors.h"
 #include "platform/forms/Feedback.h"
 
@@ -90,8 +91,10 @@ void TLendForm::refuseBlacklisted(dbReference<Member> member) {
 }
 
 void TLendForm::searchMemberButtonClick() {
-    // The member picker opens here once it exists; its chosen number goes
-    // into memberId and the entry runs as for Enter.
+    if (auto chosen = TSearchMemberForm::choose(this)) {
+        memberId->setText(intToText(chosen->id));
+        enterMemberNumber();
+    }
 }
 
 void TLendForm::showMember(dbReference<Member> ref) {

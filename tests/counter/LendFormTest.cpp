@@ -2,6 +2,7 @@
 
 #include "common/Globals.h"
 #include "common/YesNoForm.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,22 @@ TEST_F(LendCounter, MemberNumberRefusals) {
     serve(f, "A-0000000000001");
     EXPECT_EQ(f.memberId->text(), "000000001");
     EXPECT_EQ(f.memberName->text(), "會員1");
+}
+
+TEST_F(LendCounter, ThePickedMemberIsEnteredAsIfTyped) {
+    TLendForm f;
+    ModalScript script;
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm& p) { doubleClickCell(p.grid, 0, 2); });
+    clickButton(f.searchMemberButton);
+    EXPECT_EQ(f.memberId->text(), "2");
+    EXPECT_EQ(f.memberName->text(), "會員2");
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Serving);
+    EXPECT_FALSE(f.searchMemberButton->isEnabled());
+    f.resetForm();
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm&) { return mrCancel; });
+    clickButton(f.searchMemberButton);  // cancelled: nobody served
+    script.verifyAllShown();
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);
 }
 
 TEST_F(LendCounter, BlacklistedMemberIsShownInRedButNotServed) {
