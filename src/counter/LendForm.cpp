@@ -11,7 +11,7 @@
 
 #include <QMouseEvent>
 
-const GridColumns<LineCol> lineColumns{{
+const GridColumns<TLendForm::LineCol> TLendForm::lineColumns{{
     {"借號", 1},
     {"類別", 50},
     {"名稱             (現租)", 250},
@@ -23,7 +23,7 @@ const GridColumns<LineCol> lineColumns{{
     {"入貨日", 0},
 }};
 
-const GridColumns<LoanCol> loanColumns{{
+const GridColumns<TLendForm::LoanCol> TLendForm::loanColumns{{
     {"借號", 1},
     {"類別", 50},
     {"名稱             (已租)", 320},
@@ -33,7 +33,7 @@ const GridColumns<LoanCol> loanColumns{{
     {"新貨", 0},
 }};
 
-const GridColumns<DueCol> dueColumns{{
+const GridColumns<TLendForm::DueCol> TLendForm::dueColumns{{
     {"類別", 48},
     {"交期", 100},
     {"星期", 47},

@@ -34,20 +34,20 @@
 #include <memory>
 #include <string>
 
-// The columns of the visit's lines (todayBook), newest line in row 1.
-enum class LineCol { Book, Category, Name, Issue, Due, Deposit, Rent, Coupons, NewMark, Count };
-// The columns of the member's outstanding loans (history), newest first.
-enum class LoanCol { Book, Category, Name, Issue, Due, Overdue, NewNumber, Count };
-// The columns of the due-date list (lendDate).
-enum class DueCol { Category, Date, Weekday, Count };
-extern const GridColumns<LineCol> lineColumns;
-extern const GridColumns<LoanCol> loanColumns;
-extern const GridColumns<DueCol> dueColumns;
-
 class TLendForm : public Form {
     Q_OBJECT
 
 public:
+    // The columns of the visit's lines (todayBook), newest line in row 1.
+    enum class LineCol { Book, Category, Name, Issue, Due, Deposit, Rent, Coupons, NewMark, Count };
+    // The columns of the member's outstanding loans (history), newest first.
+    enum class LoanCol { Book, Category, Name, Issue, Due, Overdue, NewNumber, Count };
+    // The columns of the due-date list (lendDate).
+    enum class DueCol { Category, Date, Weekday, Count };
+    static const GridColumns<LineCol> lineColumns;
+    static const GridColumns<LoanCol> loanColumns;
+    static const GridColumns<DueCol> dueColumns;
+
     explicit TLendForm(QWidget* owner = nullptr);
     ~TLendForm() override;
 

@@ -101,34 +101,34 @@ TEST_F(LendCorrections, OneLineByDoubleClickWithItsPasswordBits) {
 
     // Rent: no password.
     script.expectTextInput("火影期的新租金:", "7");
-    doubleClickCell(f.todayBook, colIndex(LineCol::Rent), 1);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Rent), 1);
     EXPECT_FLOAT_EQ(priceOf(a[0]), 7);
     EXPECT_EQ(f.totalPrice->text(), "7");
     EXPECT_EQ(f.total->text(), "7");
     script.expectTextInput("火影期的新租金:", "-2").expectMessage("租金不能少過零.");
-    doubleClickCell(f.todayBook, colIndex(LineCol::Rent), 1);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Rent), 1);
     EXPECT_FLOAT_EQ(priceOf(a[0]), 7);
 
     // Coupons: the password, wrong and then right.
     script.expectTextInput("三國的新套票:", "2").expectPassword("x").expectMessage("密碼錯誤.");
-    doubleClickCell(f.todayBook, colIndex(LineCol::Coupons), 2);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 2);
     EXPECT_FLOAT_EQ(couponsOf(n1), 1);
     script.expectTextInput("三國的新套票:", "2").expectPassword("pw");
-    doubleClickCell(f.todayBook, colIndex(LineCol::Coupons), 2);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 2);
     EXPECT_FLOAT_EQ(couponsOf(n1), 2);
     EXPECT_EQ(f.coupon->text(), "0");
     EXPECT_EQ(f.payCoupon->text(), "2");
     // More coupons than the balance holds.
     script.expectTextInput("三國的新套票:", "3").expectMessage("套票不足.");
-    doubleClickCell(f.todayBook, colIndex(LineCol::Coupons), 2);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 2);
     EXPECT_FLOAT_EQ(couponsOf(n1), 2);
 
     // The deposit column is not offered to a member who pays none.
-    doubleClickCell(f.todayBook, colIndex(LineCol::Deposit), 1);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Deposit), 1);
 
     // The due date: this loan only, the due-date list keeps its day.
     script.expectTextInput("火影期的新交還日期:", "2026/12/25");
-    doubleClickCell(f.todayBook, colIndex(LineCol::Due), 1);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Due), 1);
     script.verifyAllShown();
     EXPECT_EQ(line(f, 1)[3], "25/12");
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 25, 0, 0, 0).stamp);
@@ -149,7 +149,7 @@ TEST_F(LendCorrections, TheTotalCouponsAskForTheRentBitOnly) {
     EXPECT_EQ(f.payCoupon->text(), "1");
     EXPECT_FLOAT_EQ(couponsOf(n1), 1);
     script.expectTextInput("三國的新套票:", "2");  // a line's coupons: bit 0x20, not set
-    doubleClickCell(f.todayBook, colIndex(LineCol::Coupons), 1);
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 1);
     script.verifyAllShown();
     EXPECT_FLOAT_EQ(couponsOf(n1), 2);
 }
@@ -165,7 +165,7 @@ TEST_F(LendCorrections, AnOutstandingLoansDueDateNeedsNoPassword) {
     script.expectTextInput("火影 第1期的新租期:", "2026/12/20 15:30");
     f.historyDblClick();
     script.verifyAllShown();
-    EXPECT_EQ(f.history->cell(colIndex(LoanCol::Due), 1), "20/12");
+    EXPECT_EQ(f.history->cell(colIndex(TLendForm::LoanCol::Due), 1), "20/12");
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
     EXPECT_TRUE(f.completeAction->isEnabled());
 }

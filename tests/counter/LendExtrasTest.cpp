@@ -151,7 +151,7 @@ TEST_F(LendExtras, GiftVouchersComeOffTheLinesFromTheTop) {
     for (int r = 1; r <= 3; ++r) {
         Lend l = record(record(TLendForm::copyOfRow(f.todayBook, r)).lend);
         lines.emplace_back(l.price, l.gift);
-        EXPECT_EQ(f.todayBook->cell(colIndex(LineCol::Rent), r), r == 1 ? "0" : r == 2 ? "3" : "5");
+        EXPECT_EQ(f.todayBook->cell(colIndex(TLendForm::LineCol::Rent), r), r == 1 ? "0" : r == 2 ? "3" : "5");
     }
     EXPECT_EQ(lines, (std::vector<std::pair<float, float>>{{0, 10}, {3, 2}, {5, 0}}));
     EXPECT_FALSE(f.giftAction->isEnabled());

@@ -18,9 +18,9 @@ TEST_F(LendCounter, OpensEmptyWithItsGridsAndCommands) {
     EXPECT_EQ(f.today->text(), "14/12/2026 星期一");
     EXPECT_EQ(f.todayBook->rowCount(), 1);
     EXPECT_EQ(f.todayBook->cell(2, 0), "名稱             (現租)");
-    EXPECT_EQ(f.todayBook->colWidth(colIndex(LineCol::NewMark)), 0);
+    EXPECT_EQ(f.todayBook->colWidth(colIndex(TLendForm::LineCol::NewMark)), 0);
     EXPECT_EQ(f.history->cell(2, 0), "名稱             (已租)");
-    EXPECT_EQ(f.history->colWidth(colIndex(LoanCol::NewNumber)), 0);
+    EXPECT_EQ(f.history->colWidth(colIndex(TLendForm::LoanCol::NewNumber)), 0);
     EXPECT_TRUE(f.lendDate->isHidden());
     EXPECT_FALSE(f.couponExpireDate->isHidden());  // coupons expire after 30 days
     EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);
