@@ -74,6 +74,15 @@ TEST_F(LendCounter, HandOverAsksOnlyForAPendingVisit) {
     script.verifyAllShown();
 }
 
+TEST_F(LendCounter, HelpOpensItsPageOnlyWhenThereIsOne) {
+    TLendForm f;
+    ModalScript script;
+    pressKey(&f, Qt::Key_F1);  // no page: nothing
+    script.expectShellOpen(addHelpPage("lend.htm"));
+    pressKey(&f, Qt::Key_F1);
+    script.verifyAllShown();
+}
+
 TEST_F(LendCounter, CashTickFollowsF5OnlyWhileTheBoxIsEnabled) {
     TLendForm f;
     pressKey(&f, Qt::Key_F5);
