@@ -241,7 +241,8 @@ void TBarCodeForm::loadSettings(const std::string& path) {
         pageSize->setItemIndex(1);
         codeFormat->setItemIndex(0);
     }
-    if (displayText->isChecked()) Barcode1.SetShowText(bcoCode);
+    // An unticked box loaded from the file takes the text line away too.
+    displayTextClick();
     Barcode1.SetTop(0);
     Barcode1.SetLeft(0);
     Barcode1.SetHeight(100);

@@ -216,6 +216,10 @@ LabelCode nextLabelCode(LabelRun& run, int digits, int codeFormat) {
     return {code, ""};
 }
 
+namespace {
+constexpr const char* symbolRefused = "條碼的首字串必須是數字.";
+}  // namespace
+
 int labelBarPixels(int barHeightMm) { return barHeightMm * 1123 / 297; }
 
 LabelPageResult drawLabelPage(PrintDocument& doc, const LabelSettings& s, const LabelFonts& fonts, TZqBarcode& symbol,
@@ -240,7 +244,7 @@ LabelPageResult drawLabelPage(PrintDocument& doc, const LabelSettings& s, const 
                     try {
                         width = symbol.GetWidth();
                     } catch (const std::exception&) {
-                        return {"條碼的首字串必須是數字.", false};
+                        return {symbolRefused, false};
                     }
                     if (firstLabel) {
                         if (firstLabel->width() < width + 5)
@@ -254,7 +258,12 @@ LabelPageResult drawLabelPage(PrintDocument& doc, const LabelSettings& s, const 
                 }
                 symbol.SetLeft(truncMeasure(left + s.horizontal, PrintUnit::Millimetres, PrintUnit::Pixels));
                 symbol.SetTop(truncMeasure(top + s.vertical, PrintUnit::Millimetres, PrintUnit::Pixels));
-                symbol.DrawBarcode(canvas);
+                // A prefix moved on past the symbology's set fails on a later cell.
+                try {
+                    symbol.DrawBarcode(canvas);
+                } catch (const std::exception&) {
+                    return {symbolRefused, false};
+                }
                 run.number += s.increment;
             }
             if (s.printString) {

@@ -29,7 +29,7 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     setCaption("條碼列印");
     resize(900, 620);
     auto* panel = new QWidget(this);
-    panel->setFixedWidth(300);
+    panel->setFixedWidth(320);
     auto edit = [panel](const char* caption, int x, int y, const char* text) {
         Edit* e = labelledEdit(panel, caption, {x, y}, 60, 60).edit;
         e->setText(text);
@@ -56,6 +56,7 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     group("單元設定", 160);
     boxHeight = edit("高度:", 8, 182, "38.1");
     boxWidth = edit("寬度:", 150, 182, "101.6");
+    addLabel(panel, "(mm)", {274, 182}, 40);
     col = edit("列數:", 8, 210, "2");
     row = edit("行數:", 150, 210, "7");
     group("列印位置設定", 240);
@@ -103,6 +104,12 @@ void TMemberBarcodeForm::prepareCard() {
 }
 
 void TMemberBarcodeForm::drawCard() {
+    // Read before the update starts: a mistyped field must not leave the
+    // preview held in an update that never ends.
+    const int across = strToInt(colPos->text());
+    const int down = strToInt(rowPos->text());
+    const double x0 = strToFloat(leftMargin->text()) + across * strToFloat(boxWidth->text());
+    const double y0 = strToFloat(topMargin->text()) + down * strToFloat(boxHeight->text());
     GmPreview1->beginUpdate();
     GmPreview1->clear();
     Barcode1.SetHeight(40);
@@ -110,10 +117,6 @@ void TMemberBarcodeForm::drawCard() {
     Barcode1.SetLeft(0);
     Barcode1.SetTop(0);
     Barcode1.SetTyp(bcCode128B);
-    const int across = strToInt(colPos->text());
-    const int down = strToInt(rowPos->text());
-    const double x0 = strToFloat(leftMargin->text()) + across * strToFloat(boxWidth->text());
-    const double y0 = strToFloat(topMargin->text()) + down * strToFloat(boxHeight->text());
     PageCanvas& canvas = GmPreview1->canvas();
     canvas.font.size = 18;
     canvas.font.bold = true;

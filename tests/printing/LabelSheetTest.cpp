@@ -303,6 +303,18 @@ TEST_F(LabelSheets, ScreenLoadsPreviewsAndFallsBackToItsDefaults) {
     EXPECT_FALSE(f.firstLabel().isNull());
     EXPECT_EQ(f.firstLabel().height(), static_cast<int>(19 * 1123 / 297));
 
+    // A file with the code's text unticked: no text under the bars until it is ticked.
+    s.displayText = false;
+    ASSERT_TRUE(writeLabelFile(path("plain.cfg"), s, LabelFonts{}));
+    TBarCodeForm plain;
+    plain.loadSettings("plain.cfg");
+    EXPECT_FALSE(plain.displayText->isChecked());
+    plain.refreshClick();
+    EXPECT_TRUE(codes(plain.GmPreview1->document()).empty());
+    clickButton(plain.displayText);
+    plain.refreshClick();
+    EXPECT_EQ(codes(plain.GmPreview1->document()).front(), "AB005");
+
     // No file: A4 and Code 128B with the design fields.
     TBarCodeForm fresh;
     chooseItem(fresh.codeFormat, 3);
@@ -352,6 +364,13 @@ TEST_F(LabelSheets, ScreenStopsOnALongStartNumberAndARefusedPrefix) {
     script.expectPlainMessage("條碼的首字串必須是數字.");
     f.refreshClick();
     EXPECT_EQ(f.barcodeText->text(), "@");
+    // A prefix moved on past the set ("%" to "&") fails on a later cell: the run stops there.
+    typeInto(f.barcodeText, "%");
+    typeInto(f.length, "1");
+    typeInto(f.value, "9");
+    script.expectPlainMessage("條碼的首字串必須是數字.");
+    f.refreshClick();
+    EXPECT_EQ(codes(f.GmPreview1->document()), std::vector<std::string>{"%9"});
     script.verifyAllShown();
 }
 

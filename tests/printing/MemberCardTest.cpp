@@ -11,7 +11,10 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -155,6 +158,32 @@ TEST_F(MemberCard, TheChosenCellPlacesTheCardAndClosingStoresTheLayout) {
     f.ShowModal();
     script.verifyAllShown();
     EXPECT_EQ(stored().col, 127);
+}
+
+TEST_F(MemberCard, AMistypedFieldEndsTheDrawingAndTheNextDrawingShows) {
+    TMemberBarcodeForm f;
+    f.memberId = "5";
+    f.prepareCard();
+    // The label size has its unit beside it.
+    const auto labels = f.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->text() == "(mm)"; }));
+    ModalScript script;
+    script.expectForm<TMemberBarcodeForm>([&](TMemberBarcodeForm& s) {
+        typeInto(s.colPos, "x");
+        script.expectError("'x' is not a valid integer value.");
+        clickButton(s.refreshBitBtn);
+        typeInto(s.colPos, "0");
+        clickButton(s.refreshBitBtn);
+        // The preview paints the card again.
+        const QImage page = s.GmPreview1->widget()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+        int dark = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 50);
+        clickButton(s.Button1);
+    });
+    f.ShowModal();
+    script.verifyAllShown();
 }
 
 TEST_F(MemberCard, TheStoredPaperIsAppliedAndPrintingUsesTheCurrentPrinter) {
