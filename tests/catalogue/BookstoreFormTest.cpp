@@ -1,10 +1,15 @@
 #include "BookstoreFixture.h"
 
+#include "catalogue/HouseForm.h"
 #include "catalogue/SearchBookForm.h"
+#include "common/YesNoForm.h"
 #include "common/Globals.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <filesystem>
 
 using Catalogue = BookstoreTest;
@@ -469,4 +474,36 @@ TEST_F(Catalogue, BlankBarcodeIsAskedForAndMayRepeat) {
     script.verifyAllShown();
     EXPECT_EQ(gridColumn(f->book, CopyCol::Barcode), (std::vector<std::string>{"   ", "   "}));
     EXPECT_EQ(gridColumn(f->book, CopyCol::No), (std::vector<std::string>{"1", "2"}));
+}
+
+// Not a check: pictures of the screen, empty and with a series, and of the
+// shelf-moving dialog under a message, for a person to look at:
+//   KAVOR_SCREENSHOT=/tmp/catalogue QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' \
+//     build/<you>/tests/catalogue/test_catalogue --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+TEST_F(Catalogue, DISABLED_Screenshot) {
+    const char* base = std::getenv("KAVOR_SCREENSHOT");
+    if (!base) GTEST_SKIP();
+    auto save = [&](QWidget& w, const char* name) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QString::fromStdString(std::string(base) + "-" + name + ".png")));
+    };
+    {
+        auto f = openScreen();
+        save(*f, "empty");
+    }
+    auto item = addItem("海賊王", comics);
+    addBook(addSubItem(item, 1), "A1");
+    addBook(addSubItem(item, 2), "A2");
+    database.commit();
+    auto f = openScreen();
+    save(*f, "series");
+
+    THouseForm house(f.get());
+    house.show();
+    TYesNoForm box(&house);
+    box.msg->setText("由位置必須在0至100之間.");
+    box.NoButton->hide();
+    box.show();
+    save(house, "house");
+    save(box, "house-message");
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -373,3 +376,26 @@ TEST_F(SystemForm, DisplayTestWritesTheSampleToTheChosenPort) {
 }
 
 }  // namespace
+
+// Not a check: a picture of every tab of the settings screen and of the
+// wizard, for a person to look at:
+//   KAVOR_SCREENSHOT=/tmp/settings QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' \
+//     build/<you>/tests/settings/test_settings --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+TEST_F(SystemForm, DISABLED_Screenshot) {
+    const char* base = std::getenv("KAVOR_SCREENSHOT");
+    if (!base) GTEST_SKIP();
+    addRentalCategory("COMIC", {{1, 2, 1}, {3, 5, 2}});
+    addMemberCategory("普通");
+    database.commit();
+    auto f = openScreen();
+    for (int i = 0; i < f->PageControl1->count(); ++i) {
+        if (i > 0) chooseTab(f->PageControl1, f->PageControl1->widget(i));
+        QApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(QString::fromStdString(std::string(base) + "-" + std::to_string(i) + ".png")));
+    }
+    f->hide();
+    auto w = openScreen<TSetupForm>();
+    chooseTab(w->PageControl1, w->members);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(QString::fromStdString(std::string(base) + "-wizard-members.png")));
+}

@@ -105,11 +105,13 @@ StringGrid::StringGrid(QWidget* parent) : QAbstractScrollArea(parent) {
         setCell(current_.col, current_.row, text.toStdString());
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (settingBars_) return;
         topRow_ = fixedRows_ + v;
         hideEditor();
         viewport()->update();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+        if (settingBars_) return;
         leftOffset_ = v;
         hideEditor();
         viewport()->update();
@@ -326,8 +328,11 @@ void StringGrid::setTopRow(int row) {
 }
 
 void StringGrid::updateScrollBars() {
+    // The bars' range signals stay connected: the scroll area shows a bar
+    // only while its range is not empty, and lays the viewport out again.
+    if (settingBars_) return;
+    settingBars_ = true;
     QScrollBar* v = verticalScrollBar();
-    QSignalBlocker bv(v);
     v->setRange(0, std::max(0, maxTopRow() - fixedRows_));
     v->setPageStep(std::max(1, visibleRowCount()));
     v->setValue(topRow_ - fixedRows_);
@@ -336,11 +341,20 @@ void StringGrid::updateScrollBars() {
     for (int c = fixedCols_; c < colCount_; ++c) total += span(colWidth(c));
     int avail = viewport()->width() - fixedWidth();
     QScrollBar* h = horizontalScrollBar();
-    QSignalBlocker bh(h);
     h->setRange(0, std::max(0, total - avail));
     h->setPageStep(std::max(1, avail));
     leftOffset_ = std::clamp(leftOffset_, 0, h->maximum());
     h->setValue(leftOffset_);
+    settingBars_ = false;
+}
+
+bool StringGrid::viewportEvent(QEvent* event) {
+    // A bar that comes or goes resizes the viewport: what fits changes.
+    if (event->type() == QEvent::Resize) {
+        topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, maxTopRow()));
+        updateScrollBars();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void StringGrid::resizeEvent(QResizeEvent* event) {

@@ -149,6 +149,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     friend class GridEditor;
@@ -178,6 +179,7 @@ private:
     int topRow_ = 1;
     int leftOffset_ = 0;  // pixels scrolled past the fixed columns
     bool headingRow_ = false;
+    bool settingBars_ = false;
     bool rowSelect_ = false;
     bool rangeSelect_ = false;
     bool colSizing_ = false;

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTranslator>
 
 namespace {
@@ -197,4 +198,26 @@ TEST(QtTranslations, FileDialogsSpeakChinese) {
         QCoreApplication::removeTranslator(t);
         delete t;
     }
+}
+
+TEST(FormKit, AGridShowsScrollBarsOnlyWhenItsCellsDoNotFit) {
+    StringGrid grid;
+    grid.resize(200, 120);
+    setUpGrid(&grid, demoColumns, 2);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+
+    setUpGrid(&grid, demoColumns, 30);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid.horizontalScrollBar()->isVisible());
+    grid.setColWidth(0, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid.horizontalScrollBar()->isVisible());
+
+    setUpGrid(&grid, demoColumns, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(grid.verticalScrollBar()->isVisible());
 }
