@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/PasswordGate.h"
 #include "counter/LendForm.h"
+#include "counter/ReserveForm.h"
 #include "data/Database.h"
 #include "data/Records.h"
 #include "members/MemberForm.h"
@@ -187,7 +188,8 @@ int TKavBookstoreForm::showCounter(CounterKind kind, bool& isCash) {
 
 void TKavBookstoreForm::holdBookExecute() {
     if (!idle()) return;
-    // The holds and requests screen TReserveForm opens here.
+    TReserveForm holds(this);
+    holds.ShowModal();
 }
 
 void TKavBookstoreForm::reportExecute() {

@@ -12,6 +12,7 @@
 #include "common/ProgramEnd.h"
 #include "common/YesNoForm.h"
 #include "counter/LendForm.h"
+#include "counter/ReserveForm.h"
 #include "members/MemberForm.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
@@ -460,6 +461,20 @@ TEST_F(Menu, F2OpensTheLendingCounterWithTheCashTickAndTakesItBack) {
     pressKey(menu.get(), Qt::Key_F2);
     script.verifyAllShown();
     EXPECT_TRUE(menu->cashOnly);
+}
+
+TEST_F(Menu, F4OpensTheHoldsScreenWithoutPassword) {
+    Config c = settings();
+    c.password = "pw";
+    c.passwordSet = 0x7F;
+    startShop(c);
+    ModalScript script;
+    script.expectForm<TReserveForm>([](TReserveForm& holds) {
+        EXPECT_EQ(holds.caption(), shopName + "- 留貨服務");
+        pressKey(&holds, Qt::Key_F12);
+    });
+    pressKey(menu.get(), Qt::Key_F4);
+    script.verifyAllShown();
 }
 
 TEST_F(Menu, ShelfMovingIsKeptOnlyWhenSaved) {

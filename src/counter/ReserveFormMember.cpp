@@ -1,0 +1,200 @@
+#include "counter/ReserveForm.h"
+#include "counter/ReserveFormParts.h"
+
+#include "common/Dialogs.h"
+#include "common/HoldQueue.h"
+#include "common/Money.h"
+#include "counter/CounterLookup.h"
+#include "data/Cursors.h"
+#include "platform/forms/Feedback.h"
+#include "platform/forms/Layout.h"
+#include "platform/text/Convert.h"
+
+#include <QSplitter>
+
+using namespace reserve;
+
+ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    auto* panel = new QWidget(this);
+    panel->setGeometry(0, 0, 780, 118);
+    paint(panel, clNavy);
+    mMemberId = field(panel, "會員編號:", {10, 8}, 80, 120);
+    boldArial(mMemberId);
+    mSearchMemberButton = addButton(panel, {212, 8}, 30, 26, "...");
+    mMemberName = readOnly(field(panel, "姓名:", {260, 8}, 50, 180));
+    mItemName = readOnly(field(panel, "貨名:", {10, 44}, 80, 280));
+    mSearchBookButton = addButton(panel, {372, 44}, 30, 26, "...");
+    mCategory = readOnly(field(panel, "類別:", {500, 8}, 50, 100));
+    subItemFrom = field(panel, "期數由:", {420, 44}, 60, 70);
+    subItemTo = field(panel, "至:", {560, 44}, 30, 70);
+    mBarcode = field(panel, "條碼:", {10, 80}, 80, 200);
+    mBarcode->setUpperCase(true);
+    subItemFrom->setEnabled(false);
+    subItemTo->setEnabled(false);
+
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setGeometry(0, 122, 780, 340);
+    mHoldList = new StringGrid(split);
+    mBookList = new StringGrid(split);
+    split->setSizes({480, 300});
+    setUpReserveList(mHoldList);
+    setUpReserveList(mBookList);
+    setUpGrid(mHoldList, memberHoldColumns, 0);
+    setUpGrid(mBookList, memberTabCopyColumns, 0);
+
+    form.onKey(mMemberId, [this](const KeyPress& k) {
+        if (!isEnterOrTab(k)) return false;
+        mMemberIdKeyPress();
+        return true;
+    });
+    form.onClick(mSearchBookButton, [this] { mSearchBookButtonClick(); });
+    form.onKey(subItemFrom, [this](const KeyPress& k) {
+        if (!isEnterOrTab(k)) return false;
+        subItemTo->setEnabled(true);
+        subItemTo->setFocus();
+        return true;
+    });
+    form.onKey(subItemTo, [this](const KeyPress& k) {
+        if (k.key == Qt::Key_Up) {
+            subItemFrom->setFocus();
+            subItemFrom->selectAll();
+            return true;
+        }
+        if (!isEnterOrTab(k)) return false;
+        subItemToKeyDown();
+        return true;
+    });
+    form.onKey(mBarcode, [this](const KeyPress& k) {
+        if (!isEnterOrTab(k)) return false;
+        mBarcodeKeyDown();
+        return true;
+    });
+    mHoldList->onSelectCell([this](int, int row) {
+        mHoldListSelectCell(row);
+        return true;
+    });
+    setTabOrder(mMemberId, mSearchBookButton);
+    setTabOrder(mSearchBookButton, subItemFrom);
+    setTabOrder(subItemFrom, subItemTo);
+    setTabOrder(subItemTo, mBarcode);
+}
+
+void ReserveMemberPage::mMemberIdKeyPress() {
+    dbReference<Member> member = form_.memberEntry(mMemberId, TReserveForm::EntryTab::Member);
+    if (member.isNull()) return;
+    kavorCursor<Member> m;
+    mMemberName->setText(m.at(member)->name);
+    showMemberHolds(member);
+    mSearchBookButton->setFocus();
+}
+
+void ReserveMemberPage::showMemberHolds(dbReference<Member> member) {
+    form_.currentMember = member;
+    listed_ = member;
+    layGrid(mHoldList, memberHoldColumns, memberHoldRows(member));
+    if (mHoldList->rowCount() > 1) {
+        mHoldList->setSelection({0, 1, 0, 1});
+        mHoldListSelectCell(1);
+    } else {
+        setUpGrid(mBookList, memberTabCopyColumns, 0);
+    }
+    subItemFrom->setEnabled(false);
+    subItemTo->setEnabled(false);
+}
+
+void ReserveMemberPage::mHoldListSelectCell(int row) {
+    kavorCursor<Hold> h;
+    const Hold* hold = h.at(rowReference<Hold>(mHoldList, MemberHoldCol::Id, row));
+    if (!hold) return;
+    TReserveForm::showIssueCopies(hold->subItem, mBookList, memberTabCopyColumns);
+}
+
+void ReserveMemberPage::mSearchBookButtonClick() {
+    std::optional<dbReference<Item>> picked = form_.pickSeries();
+    if (!picked) return;
+    form_.currentItem = *picked;
+    subItemFrom->setText("");
+    kavorCursor<Item> series;
+    const Item item = *series.at(*picked);
+    std::vector<int> numbers;
+    kavorCursor<SubItem> issues;
+    for (const auto& ref : item.subItems)
+        if (const SubItem* s = issues.at(ref)) numbers.push_back(s->no);
+    if (numbers.empty()) {
+        showMessageBox("找不到可留的期數.", &form_);
+        return;
+    }
+    subItemFrom->setEnabled(true);
+    subItemFrom->setText(intToText(*std::min_element(numbers.begin(), numbers.end())));
+    subItemTo->setText(intToText(*std::max_element(numbers.begin(), numbers.end())));
+    subItemFrom->setFocus();
+    const SeriesNames names = seriesNames(*picked);
+    mCategory->setText(names.category);
+    mItemName->setText(names.name);
+}
+
+bool ReserveMemberPage::mayHold(dbReference<Member> member, dbReference<SubItem> issue) {
+    kavorCursor<SubItem> issues;
+    const SubItem* s = issues.at(issue);
+    const int no = s ? s->no : 0;
+    const std::string name = s ? seriesNames(s->item).name : std::string();
+    if (hasHold(member, issue)) {
+        showMessageBox(alreadyHeldText(name, no), &form_);
+        return false;
+    }
+    return !lentBefore(member, issue) || askYesNo(lentBeforeQuestion(name, no), &form_);
+}
+
+void ReserveMemberPage::subItemToKeyDown() {
+    if (form_.currentItem.isNull()) {
+        showMessageBox("請先輸進貨品編號.", &form_);
+        return;
+    }
+    if (form_.currentMember.isNull()) {
+        form_.askForMember(mMemberId);
+        return;
+    }
+    const int from = strToInt(subItemFrom->text());
+    const int to = strToInt(subItemTo->text());
+    kavorCursor<Item> series;
+    const std::vector<dbReference<SubItem>> issues = series.at(form_.currentItem)->subItems.vector();
+    kavorCursor<SubItem> s;
+    for (const auto& issue : issues) {
+        const SubItem* sub = s.at(issue);
+        if (!sub || sub->no < from || sub->no > to) continue;
+        if (!mayHold(form_.currentMember, issue)) continue;
+        appendHold(form_.currentMember, issue);
+        form_.setMode(TReserveForm::Mode::Pending);
+    }
+    showMemberHolds(form_.currentMember);
+}
+
+void ReserveMemberPage::mBarcodeKeyDown() {
+    if (form_.currentMember.isNull()) {
+        form_.askForMember(mMemberId);
+        return;
+    }
+    const dbReference<Book> copy = findCopyByBarcode(mBarcode->text());
+    if (copy.isNull()) {
+        beep();
+        showMessageBox("找不到貨品.", &form_);
+        mBarcode->selectAll();
+        return;
+    }
+    kavorCursor<Book> books;
+    const dbReference<SubItem> issue = books.at(copy)->subItem;
+    if (!mayHold(form_.currentMember, issue)) return;
+    appendHold(form_.currentMember, issue);
+    form_.setMode(TReserveForm::Mode::Pending);
+    showMemberHolds(form_.currentMember);
+    mBarcode->setText("");
+}
+
+void ReserveMemberPage::deleteSelected() {
+    const int row = TReserveForm::selectedRow(mHoldList);
+    removeHold(rowReference<Hold>(mHoldList, MemberHoldCol::Id, row));
+    // The rows below move up; the copies shown stay as they were.
+    layGrid(mHoldList, memberHoldColumns, memberHoldRows(listed_));
+    const int last = mHoldList->rowCount() - 1;
+    if (last >= 1) mHoldList->setSelection({0, std::min(row, last), 0, std::min(row, last)});
+}

@@ -1,0 +1,80 @@
+#include "counter/ReserveForm.h"
+#include "counter/ReserveFormParts.h"
+
+#include "common/Dialogs.h"
+#include "data/Cursors.h"
+
+using namespace reserve;
+
+ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    auto* panel = new QWidget(this);
+    panel->setGeometry(0, 0, 780, 82);
+    paint(panel, clNavy);
+    aMemberId = field(panel, "會員編號:", {10, 8}, 80, 120);
+    boldArial(aMemberId);
+    aSearchMemberButton = addButton(panel, {212, 8}, 30, 26, "...");
+    aMemberName = readOnly(field(panel, "姓名:", {260, 8}, 50, 200));
+    aCategory = readOnly(field(panel, "類別:", {10, 46}, 80, 100));
+    aItemName = readOnly(field(panel, "貨名:", {200, 46}, 50, 300));
+    aSearchBookButton = addButton(panel, {552, 46}, 30, 26, "...");
+
+    requestList = new StringGrid(this);
+    requestList->setGeometry(0, 86, 780, 376);
+    setUpReserveList(requestList);
+    setUpGrid(requestList, requestColumns, 0);
+
+    form.onKey(aMemberId, [this](const KeyPress& k) {
+        if (!isEnterOrTab(k)) return false;
+        aMemberIdKeyDown();
+        return true;
+    });
+    form.onClick(aSearchBookButton, [this] { aSearchBookButtonClick(); });
+    setTabOrder(aMemberId, aSearchBookButton);
+}
+
+void ReserveRequestPage::aMemberIdKeyDown() {
+    dbReference<Member> member = form_.memberEntry(aMemberId, TReserveForm::EntryTab::Request);
+    if (member.isNull()) return;
+    kavorCursor<Member> m;
+    aMemberName->setText(m.at(member)->name);
+    showMemberRequests(member);
+    aSearchBookButton->setFocus();
+}
+
+void ReserveRequestPage::showMemberRequests(dbReference<Member> member) {
+    form_.currentMember = member;
+    listed_ = member;
+    layGrid(requestList, requestColumns, memberRequestRows(member));
+}
+
+void ReserveRequestPage::aSearchBookButtonClick() {
+    std::optional<dbReference<Item>> picked = form_.pickSeries();
+    if (!picked) return;
+    if (form_.currentMember.isNull()) {
+        form_.askForMember(aMemberId);
+        return;
+    }
+    const SeriesNames names = seriesNames(*picked);
+    aCategory->setText(names.category);
+    aItemName->setText(names.name);
+    if (hasRequest(form_.currentMember, *picked)) {
+        showMessageBox("會員已預留這系列.", &form_);
+        return;
+    }
+    Request request;
+    request.member = form_.currentMember;
+    request.item = *picked;
+    insert(request);
+    showMemberRequests(form_.currentMember);
+    form_.setMode(TReserveForm::Mode::Pending);
+}
+
+void ReserveRequestPage::deleteSelected() {
+    const int row = TReserveForm::selectedRow(requestList);
+    kavorCursor<Request> r(dbCursorForUpdate);
+    if (r.at(rowReference<Request>(requestList, RequestCol::Id, row))) r.remove();
+    // The rows below move up.
+    layGrid(requestList, requestColumns, memberRequestRows(listed_));
+    const int last = requestList->rowCount() - 1;
+    if (last >= 1) requestList->setSelection({0, std::min(row, last), 0, std::min(row, last)});
+}

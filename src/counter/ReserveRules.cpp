@@ -1,0 +1,298 @@
+#include "counter/ReserveRules.h"
+
+#include "common/MemberNumber.h"
+#include "common/Money.h"
+#include "data/Cursors.h"
+#include "platform/text/Convert.h"
+
+#include <algorithm>
+
+namespace {
+template <class T>
+bool exists(dbQuery& q) {
+    dbCursor<T> c;
+    return c.select(q) > 0;
+}
+
+// The series of an issue as the lists name it.
+struct SeriesTexts {
+    std::string category;
+    std::string name;
+    std::string no;
+};
+
+SeriesTexts seriesOf(dbReference<SubItem> subItem) {
+    kavorCursor<SubItem> issues;
+    const SubItem* issue = issues.at(subItem);
+    if (!issue) return {};
+    SeriesNames names = seriesNames(issue->item);
+    return {names.category, names.name, intToText(issue->no)};
+}
+
+struct MemberTexts {
+    std::string id = "0";
+    std::string name = "非會員";
+};
+
+MemberTexts memberOf(dbReference<Member> member) {
+    MemberTexts t;
+    kavorCursor<Member> members;
+    if (const Member* m = members.at(member)) {
+        t.id = intToText(m->id);
+        t.name = m->name;
+    }
+    return t;
+}
+
+// Every record the query selects, in its order.
+template <class T>
+std::vector<T> selectAll(const char* condition) {
+    std::vector<T> out;
+    dbCursor<T> c;
+    if (c.select(condition) > 0) do
+            out.push_back(*c);
+        while (c.next());
+    return out;
+}
+}  // namespace
+
+SeriesNames seriesNames(dbReference<Item> item) {
+    SeriesNames names;
+    kavorCursor<Item> series;
+    kavorCursor<Category> categories;
+    const Item* i = series.at(item);
+    if (!i) return names;
+    names.name = i->name;
+    if (const Category* c = categories.at(i->category)) names.category = c->name;
+    return names;
+}
+
+bool hasHold(dbReference<Member> member, dbReference<SubItem> subItem) {
+    dbQuery q;
+    q = "member=", member, "and subItem=", subItem;
+    return exists<Hold>(q);
+}
+
+bool lentBefore(dbReference<Member> member, dbReference<SubItem> subItem) {
+    dbQuery q;
+    q = "member=", member, "and book.subItem=", subItem;
+    return exists<LendHistory>(q) || exists<Lend>(q);
+}
+
+bool hasRequest(dbReference<Member> member, dbReference<Item> item) {
+    dbQuery q;
+    q = "member=", member, "and item=", item;
+    return exists<Request>(q);
+}
+
+HoldMember findHoldMember(const std::string& typed) {
+    HoldMember result;
+    result.cleaned = cleanMemberNumber(typed);
+    if (result.cleaned.empty()) {
+        result.noDigit = true;
+        return result;
+    }
+    // Nine digits at most: always an int4.
+    const int number = strToInt(result.cleaned);
+    if (number <= 0) {
+        result.message = "會員編號錯誤.";
+        return result;
+    }
+    dbCursor<Member> m;
+    dbQuery q;
+    q = "id=", number;
+    if (m.select(q) == 0) {
+        result.message = "找不到會員編號.";
+        return result;
+    }
+    if (m->bad) {
+        result.message = "黑名單會員不能留貨.";
+        return result;
+    }
+    result.member = m.currentId();
+    return result;
+}
+
+std::string alreadyHeldText(const std::string& series, int no) {
+    return "這會員已留了" + series + "第" + intToText(no) + "期.";
+}
+
+std::string lentBeforeQuestion(const std::string& series, int no) {
+    return "這會員已借過" + series + "第" + intToText(no) + "期, 留這期嗎?";
+}
+
+void sortSubItems(std::vector<std::string>& entries) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const std::string& a, const std::string& b) { return strToInt(a) < strToInt(b); });
+}
+
+std::vector<GridRow<MemberHoldCol>> memberHoldRows(dbReference<Member> member) {
+    std::vector<GridRow<MemberHoldCol>> rows;
+    kavorCursor<Member> members;
+    const Member* m = members.at(member);
+    if (!m) return rows;
+    const std::vector<dbReference<Hold>> holds = m->holds.vector();
+    kavorCursor<Hold> h;
+    kavorCursor<SubItem> issues;
+    for (auto it = holds.rbegin(); it != holds.rend(); ++it) {
+        const Hold* hold = h.at(*it);
+        if (!hold) continue;
+        const SeriesTexts s = seriesOf(hold->subItem);
+        const SubItem* issue = issues.at(hold->subItem);
+        GridRow<MemberHoldCol> row;
+        row[MemberHoldCol::Id] = idText(*it);
+        row[MemberHoldCol::Category] = s.category;
+        row[MemberHoldCol::Name] = s.name;
+        row[MemberHoldCol::No] = s.no;
+        row[MemberHoldCol::Total] = intToText(issue ? issue->holds.length() : 0);
+        row[MemberHoldCol::Position] = intToText(hold->position);
+        row[MemberHoldCol::Date] = formatDayMonth(hold->holdDate);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<QueueCol>> issueQueueRows(dbReference<SubItem> subItem) {
+    std::vector<GridRow<QueueCol>> rows;
+    kavorCursor<SubItem> issues;
+    const SubItem* issue = issues.at(subItem);
+    if (!issue) return rows;
+    struct Entry {
+        dbReference<Hold> ref;
+        Hold hold;
+    };
+    std::vector<Entry> queue;
+    kavorCursor<Hold> h;
+    for (const auto& ref : issue->holds)
+        if (const Hold* hold = h.at(ref)) queue.push_back({ref, *hold});
+    std::stable_sort(queue.begin(), queue.end(),
+                     [](const Entry& a, const Entry& b) { return a.hold.position > b.hold.position; });
+    for (const Entry& e : queue) {
+        GridRow<QueueCol> row;
+        row[QueueCol::Id] = idText(e.ref);
+        const MemberTexts m = memberOf(e.hold.member);
+        row[QueueCol::MemberId] = m.id;
+        row[QueueCol::MemberName] = m.name;
+        if (!e.hold.member.isNull()) {
+            row[QueueCol::Position] = intToText(e.hold.position);
+            row[QueueCol::Date] = formatDayMonth(e.hold.holdDate);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<RequestCol>> memberRequestRows(dbReference<Member> member) {
+    std::vector<GridRow<RequestCol>> rows;
+    kavorCursor<Member> members;
+    const Member* m = members.at(member);
+    if (!m) return rows;
+    const std::vector<dbReference<Request>> requests = m->requests.vector();
+    kavorCursor<Request> r;
+    for (const auto& ref : requests) {
+        const Request* request = r.at(ref);
+        if (!request) continue;
+        const SeriesNames names = seriesNames(request->item);
+        GridRow<RequestCol> row;
+        row[RequestCol::Id] = idText(ref);
+        row[RequestCol::Category] = names.category;
+        row[RequestCol::Name] = names.name;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<CopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
+    std::vector<GridRow<CopyCol>> rows;
+    kavorCursor<SubItem> issues;
+    const SubItem* issue = issues.at(subItem);
+    if (!issue) return rows;
+    const std::vector<dbReference<Book>> books = issue->books.vector();
+    kavorCursor<Book> b;
+    kavorCursor<Lend> loans;
+    for (const auto& ref : books) {
+        const Book* book = b.at(ref);
+        if (!book) continue;
+        GridRow<CopyCol> row;
+        row[CopyCol::No] = intToText(book->no);
+        const Lend* loan = loans.at(book->lend);
+        if (!loan) {
+            row[CopyCol::MemberId] = "0";
+            row[CopyCol::MemberName] = "未租出";
+        } else {
+            const MemberTexts m = memberOf(loan->member);
+            row[CopyCol::MemberId] = m.id;
+            row[CopyCol::MemberName] = m.name;
+            row[CopyCol::ReturnDate] = formatDayMonth(loan->returnDate);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::optional<std::vector<GridRow<ReadyCol>>> readyHoldRows() {
+    const std::vector<Hold> heads = selectAll<Hold>("position=1 order by subItem");
+    if (heads.empty()) return std::nullopt;
+    std::vector<GridRow<ReadyCol>> rows;
+    kavorCursor<SubItem> issues;
+    kavorCursor<Book> b;
+    for (const Hold& hold : heads) {
+        if (hold.member.isNull()) continue;
+        const SubItem* issue = issues.at(hold.subItem);
+        if (!issue) continue;
+        const std::vector<dbReference<Book>> books = issue->books.vector();
+        const Book* onShelf = nullptr;
+        for (const auto& ref : books) {
+            const Book* book = b.at(ref);
+            // A removed copy is on no shelf to serve the hold from.
+            if (book && book->lend.isNull() && !book->removed) {
+                onShelf = book;
+                break;
+            }
+        }
+        if (!onShelf) continue;
+        const SeriesTexts s = seriesOf(hold.subItem);
+        const MemberTexts m = memberOf(hold.member);
+        GridRow<ReadyCol> row;
+        row[ReadyCol::Category] = s.category;
+        row[ReadyCol::Name] = s.name;
+        row[ReadyCol::No] = s.no;
+        row[ReadyCol::Copy] = intToText(onShelf->no);
+        row[ReadyCol::MemberId] = m.id;
+        row[ReadyCol::MemberName] = m.name;
+        row[ReadyCol::Date] = formatDayMonth(hold.holdDate);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<HoldReportCol>> holdReportRows() {
+    std::vector<GridRow<HoldReportCol>> rows;
+    for (const Hold& hold : selectAll<Hold>("order by member")) {
+        const SeriesTexts s = seriesOf(hold.subItem);
+        const MemberTexts m = memberOf(hold.member);
+        GridRow<HoldReportCol> row;
+        row[HoldReportCol::MemberId] = m.id;
+        row[HoldReportCol::MemberName] = m.name;
+        row[HoldReportCol::Category] = s.category;
+        row[HoldReportCol::Name] = s.name;
+        row[HoldReportCol::No] = s.no;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<GridRow<RequestReportCol>> requestReportRows() {
+    std::vector<GridRow<RequestReportCol>> rows;
+    for (const Request& request : selectAll<Request>("order by member")) {
+        const MemberTexts m = memberOf(request.member);
+        const SeriesNames names = seriesNames(request.item);
+        GridRow<RequestReportCol> row;
+        row[RequestReportCol::MemberId] = m.id;
+        row[RequestReportCol::MemberName] = m.name;
+        row[RequestReportCol::Category] = names.category;
+        row[RequestReportCol::Name] = names.name;
+        rows.push_back(row);
+    }
+    return rows;
+}
