@@ -7,6 +7,7 @@
 #include "common/PasswordGate.h"
 #include "counter/LendForm.h"
 #include "counter/ReserveForm.h"
+#include "counter/ReturnForm.h"
 #include "data/Database.h"
 #include "data/Records.h"
 #include "members/MemberForm.h"
@@ -181,8 +182,11 @@ int TKavBookstoreForm::showCounter(CounterKind kind, bool& isCash) {
         isCash = counter.isCash->isChecked();
         return result;
     }
-    // The return counter TReturnForm plugs in here: construct, tick isCash,
-    // show modally, delete.
+    if (kind == CounterKind::Return) {
+        TReturnForm counter(this);
+        counter.isCash->setChecked(isCash);
+        return counter.ShowModal();
+    }
     return mrNone;
 }
 

@@ -13,6 +13,7 @@
 #include "common/YesNoForm.h"
 #include "counter/LendForm.h"
 #include "counter/ReserveForm.h"
+#include "counter/ReturnForm.h"
 #include "members/MemberForm.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
@@ -452,14 +453,34 @@ TEST_F(Menu, F2OpensTheLendingCounterWithTheCashTickAndTakesItBack) {
     script.verifyAllShown();
     EXPECT_FALSE(menu->cashOnly);
 
-    // Its hand-over command hands the loop to the return counter (TReturnForm
-    // takes its place there once it exists), the tick staying as it was.
+    // Its hand-over command hands the loop to the return counter, the tick
+    // staying as it was.
     script.expectForm<TLendForm>([](TLendForm& counter) {
         pressKey(&counter, Qt::Key_F5);
         pressKey(&counter, Qt::Key_F3);
     });
+    script.expectForm<TReturnForm>([](TReturnForm& counter) {
+        EXPECT_TRUE(counter.isCash->isChecked());
+        pressKey(&counter, Qt::Key_F12);
+    });
     pressKey(menu.get(), Qt::Key_F2);
     script.verifyAllShown();
+    EXPECT_TRUE(menu->cashOnly);
+}
+
+TEST_F(Menu, F3OpensTheReturnCounterWithTheRememberedCashTickAndKeepsIt) {
+    startShop();
+    menu->cashOnly = true;
+    ModalScript script;
+    script.expectForm<TReturnForm>([](TReturnForm& counter) {
+        EXPECT_TRUE(counter.isCash->isChecked());
+        pressKey(&counter, Qt::Key_F5);
+        EXPECT_FALSE(counter.isCash->isChecked());
+        pressKey(&counter, Qt::Key_F12);
+    });
+    pressKey(menu.get(), Qt::Key_F3);
+    script.verifyAllShown();
+    // Only the lending counter hands its tick back.
     EXPECT_TRUE(menu->cashOnly);
 }
 

@@ -1,0 +1,83 @@
+#include "counter/ReturnForm.h"
+
+#include "common/Devices.h"
+#include "common/Dialogs.h"
+#include "common/Money.h"
+#include "common/NumPadForm.h"
+#include "data/Cursors.h"
+#include "data/Database.h"
+#include "platform/text/Convert.h"
+#include "printing/CounterReceipt.h"
+
+namespace {
+std::string padTo20(std::string text) {
+    // The display counts characters; the amounts here are ASCII.
+    if (text.size() < 20) text.append(20 - text.size(), ' ');
+    return text;
+}
+}  // namespace
+
+void TReturnForm::receiveKeyPress() {
+    if (!saveButton->isEnabled()) return;
+    const double difference = strToFloat(receive->text()) - strToFloat(total->text());
+    if (difference >= -0.01) {
+        change->setText(amountText(difference));
+        saveButton->setFocus();
+        openCashDrawer(drawerPort);
+        showOnCounterDisplay(padTo20("RECEIVE: " + receive->text()) + "CHANGE: " + change->text());
+        return;
+    }
+    showMessageBox(receiveText->text() + "不能少於" + totalText->text() + ".", this);
+    receive->setText(total->text());
+    receive->selectAll();
+}
+
+void TReturnForm::receiveTextClick() {
+    TNumPadForm pad(this);
+    if (pad.ShowModal() != mrOk) return;
+    receive->setText(pad.num->text());
+    receiveKeyPress();
+}
+
+void TReturnForm::completeActionExecute() {
+    Config settings;
+    dbCursor<Config> c;
+    if (c.select() > 0) settings = *c;
+    if (!currentMember.isNull()) {
+        kavorCursor<Member> member(dbCursorForUpdate);
+        member.at(currentMember);
+        const std::string kept = trimMessage(message->toPlainText().toStdString());
+        message->setPlainText(QString::fromStdString(kept));
+        member.at(currentMember);
+        member->message = kept;
+        // The balance as shown: coupons shown as lapsed are stored as none.
+        member->coupon = static_cast<real4>(strToFloat(coupon->text()));
+        if (settings.lendMark > 0) {
+            const double points = visitPoints(settings.lendMark, strToFloat(total->text()));
+            const bool payable = totalText->text() == "應付";
+            member->mark = static_cast<real4>(strToFloat(mark->text()) + (payable ? -points : points));
+        }
+        member.update();
+    }
+    if (settings.returnPrint) printActionExecute();
+    database.commit();
+    clearCounter();
+}
+
+void TReturnForm::printActionExecute() {
+    Config settings;
+    dbCursor<Config> c;
+    if (c.select() > 0) settings = *c;
+    CounterReceipt receipt(settings.receiptType);
+    if (todayBook->rowCount() > 1) receipt.prepare(*todayBook, receiptDateText(), ReceiptKind::Return);
+    CounterLines lines;
+    lines.total = total->text();
+    lines.receive = receive->text();
+    lines.change = change->text();
+    lines.info = {"會員: " + memberId->text(), "總罰款: " + totalPrice->text(), "總罰票: " + totalPunishCoupon->text(),
+                  "套票餘額: " + coupon->text()};
+    if (receipt.isRoll() && couponExpireDate->isVisibleTo(this))
+        lines.info.push_back("套票有效日期: " + couponExpireDate->text());
+    receipt.addCounterLines(lines);
+    receipt.print();
+}

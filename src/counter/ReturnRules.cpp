@@ -1,0 +1,148 @@
+#include "counter/ReturnRules.h"
+
+#include "common/Money.h"
+#include "counter/CopyRecords.h"
+#include "counter/CounterLookup.h"
+#include "data/Cursors.h"
+#include "platform/text/Convert.h"
+
+#include <cmath>
+
+std::vector<dbReference<Lend>> outstandingLoans(dbReference<Member> member) {
+    std::vector<dbReference<Lend>> loans;
+    if (!member.isNull()) {
+        kavorCursor<Member> members;
+        if (const Member* m = members.at(member)) loans = m->lends.vector();
+        return loans;
+    }
+    dbCursor<Lend> c;
+    if (c.select("member=null") > 0) do
+            loans.push_back(c.currentId());
+        while (c.next());
+    return loans;
+}
+
+std::string queueHeadNumber(dbReference<SubItem> issue) {
+    kavorCursor<SubItem> issues;
+    const SubItem* s = issues.at(issue);
+    if (!s || s->holds.empty()) return {};
+    const std::vector<dbReference<Hold>> holds = s->holds.vector();
+    kavorCursor<Hold> h;
+    int lowest = 999999;
+    dbReference<Member> head;
+    for (const auto& ref : holds) {
+        const Hold* hold = h.at(ref);
+        if (hold && hold->position < lowest) {
+            lowest = hold->position;
+            head = hold->member;
+        }
+    }
+    kavorCursor<Member> members;
+    const Member* m = members.at(head);
+    return m ? intToText(m->id) : std::string();
+}
+
+OutstandingRows outstandingRows(const std::vector<dbReference<Lend>>& loans, kavorTDateTime now) {
+    OutstandingRows out;
+    kavorCursor<Book> books;
+    for (const auto& ref : loans) {
+        const LoanTexts t = describeLoan(ref, now);
+        GridRow<HistoryCol> row;
+        row[HistoryCol::Category] = t.category;
+        row[HistoryCol::Name] = t.name;
+        row[HistoryCol::No] = t.issue;
+        row[HistoryCol::Lent] = t.lent;
+        row[HistoryCol::Due] = t.due;
+        row[HistoryCol::Overdue] = t.overdueText;
+        const Book* book = books.at(dbReference<Book>(t.book));
+        row[HistoryCol::Hold] = book ? queueHeadNumber(book->subItem) : std::string();
+        row[HistoryCol::New] = t.newNumber;
+        if (t.overdue > 0) ++out.overdue;
+        out.rows.push_back(row);
+    }
+    return out;
+}
+
+TakenBack takeBack(dbReference<Lend> loanRef, const FinePayer& payer, kavorTDateTime now) {
+    TakenBack t;
+    kavorCursor<Lend> loans;
+    if (const Lend* l = loans.at(loanRef)) t.loan = *l;
+    const CopyRecords copy = copyRecords(t.loan.book);
+    t.seriesName = copy.series.name;
+    t.fine = overdueFine(t.loan, copy.book, copy.series, copy.category, FineFor::Return, payer, now);
+    t.holdHead = queueHeadNumber(copy.book.subItem);
+
+    GridRow<TodayCol>& row = t.row;
+    row[TodayCol::Category] = copy.category.name;
+    row[TodayCol::Name] = copy.series.name;
+    row[TodayCol::No] = intToText(copy.issue.no);
+    row[TodayCol::Lent] = formatDayMonth(t.loan.lendDate);
+    row[TodayCol::Due] = formatDayMonth(t.loan.returnDate);
+    // New when it went out: a copy new then is fined as new.
+    const bool newWhenLent = isNewCopy(copy.book.enterDate, t.loan.lendDate, copy.category.newDay);
+    row[TodayCol::New] = newWhenLent ? intToText(copy.category.newDay) : "0";
+    if (t.fine.days > 0) {
+        row[TodayCol::Overdue] = intToText(t.fine.days);
+        if (t.fine.fine.inCoupons)
+            row[TodayCol::FineCoupon] = amountText(t.fine.fine.coupons);
+        else
+            row[TodayCol::Fine] = amountText(t.fine.fine.money);
+    }
+    row[TodayCol::Hold] = t.holdHead;
+    return t;
+}
+
+dbReference<LendHistory> closeLoan(dbReference<Lend> loanRef, const Fine& fine, kavorTDateTime now) {
+    kavorCursor<Lend> loan(dbCursorForUpdate);
+    if (!loan.at(loanRef)) return {};
+    LendHistory h;
+    h.lendDate = loan->lendDate;
+    h.returnDate = now;
+    h.book = loan->book;
+    h.member = loan->member;
+    h.price = loan->price;
+    h.deposit = loan->deposit;
+    h.coupon = loan->coupon;
+    h.memberId = loan->memberId;
+    h.gift = loan->gift;
+    h.punish = fine.inCoupons ? 0 : fine.money;
+    h.punishCoupon = fine.inCoupons ? fine.coupons : 0;
+    loan.remove();
+    return insert(h);
+}
+
+VisitTotal visitTotal(double fines, double deposits, double otherCharges) {
+    VisitTotal t;
+    t.text = amountText(fines - deposits + otherCharges);
+    // The shown text decides, so the sign follows what the customer sees.
+    const double shown = strToFloat(t.text);
+    if (shown < 0) {
+        t.payable = true;
+        t.text = amountText(-shown);
+    }
+    return t;
+}
+
+std::vector<std::optional<real4>> spreadTotalFine(const std::vector<std::optional<double>>& fines, double total) {
+    std::vector<std::optional<real4>> out(fines.size());
+    if (fines.empty()) return out;
+    double sum = 0;
+    for (const auto& f : fines)
+        if (f) sum += *f;
+    double spread = 0;
+    for (std::size_t i = 1; i < fines.size(); ++i) {
+        if (!fines[i]) continue;
+        out[i] = static_cast<real4>(*fines[i] * total / sum);
+        spread += *out[i];
+    }
+    out[0] = static_cast<real4>(total - spread);
+    return out;
+}
+
+double visitPoints(int lendMark, double total) { return lendMark > 0 ? lendMark * total * 0.01 : 0; }
+
+std::string trimMessage(const std::string& text) {
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    return s;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the return counter works out, without widgets: the customer's
+// outstanding loans and their rows, a copy taken back (its row and its
+// history record), the visit's total, a new total fine spread over the
+// copies, and the points of a completed visit.
+#include "counter/FineRules.h"
+#include "data/Records.h"
+#include "platform/forms/GridColumns.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// ----- outstanding loans -----------------------------------------------------------
+
+// A member's loans in the order of Member.lends; for nobody, every loan made
+// without a member, in the order of that selection (the same each time).
+std::vector<dbReference<Lend>> outstandingLoans(dbReference<Member> member);
+
+// The number of the member at the head of the issue's queue (the lowest
+// position; the first of equal ones); "" when nobody holds the issue.
+std::string queueHeadNumber(dbReference<SubItem> issue);
+
+enum class HistoryCol { Category, Name, No, Lent, Due, Overdue, Hold, New, Count };
+constexpr GridColumns<HistoryCol> historyColumns{{{"類別", 50},
+                                                  {"名稱             (未交還)", 300},
+                                                  {"期", 25},
+                                                  {"租借", 50},
+                                                  {"應交還", 55},
+                                                  {"過期", 45},
+                                                  {"留貨", 50},
+                                                  {"新貨", 0}}};
+
+struct OutstandingRows {
+    std::vector<GridRow<HistoryCol>> rows;
+    int overdue = 0;  // rows with overdue days above 0
+};
+OutstandingRows outstandingRows(const std::vector<dbReference<Lend>>& loans, kavorTDateTime now);
+
+// ----- a copy taken back ------------------------------------------------------------
+
+enum class TodayCol { Id, Category, Name, No, Lent, Due, Overdue, Fine, FineCoupon, Hold, New, Count };
+constexpr GridColumns<TodayCol> todayColumns{{{"借號", 1},
+                                              {"類別", 50},
+                                              {"名稱             (已交還)", 230},
+                                              {"期", 25},
+                                              {"租借", 50},
+                                              {"應交還", 60},
+                                              {"過期", 40},
+                                              {"罰款", 40},
+                                              {"罰票", 40},
+                                              {"留貨", 40},
+                                              {"新貨", 0}}};
+
+struct TakenBack {
+    Lend loan;  // as it was
+    std::string seriesName;
+    OverdueFine fine;
+    std::string holdHead;  // the member at the head of the issue's queue, or ""
+    GridRow<TodayCol> row;  // Id filled once the history record is written
+};
+
+// The row and the fine of a loan brought back now (nothing written).
+TakenBack takeBack(dbReference<Lend> loan, const FinePayer& payer, kavorTDateTime now);
+
+// The loan becomes history: the Lend is removed and a LendHistory with the
+// loan's fields, the return time and the fines is inserted.
+dbReference<LendHistory> closeLoan(dbReference<Lend> loan, const Fine& fine, kavorTDateTime now);
+
+// ----- totals ---------------------------------------------------------------------------
+
+// The total of a visit as the counter shows it: fines less deposits paid back
+// plus other charges, written with amountText; a negative one is payable and
+// shown without its sign.
+struct VisitTotal {
+    std::string text;
+    bool payable = false;
+};
+VisitTotal visitTotal(double fines, double deposits, double otherCharges);
+
+// A new total fine spread over the copies' fines (row 1 first; nullopt for an
+// empty cell): each fined row after the first in proportion to its fine, the
+// first row taking the rest. Rows left empty stay nullopt.
+std::vector<std::optional<real4>> spreadTotalFine(const std::vector<std::optional<double>>& fines, double total);
+
+// The points a completed visit adds (or, payable, takes off): lendMark
+// percent of the total; none when lendMark is 0 or less.
+double visitPoints(int lendMark, double total);
+
+// The message as stored: trailing line ends cut.
+std::string trimMessage(const std::string& text);
