@@ -50,7 +50,7 @@ void TReturnForm::todayBookSelectCell(int row) {
 }
 
 void TReturnForm::todayBookDblClick() {
-    const GridCoord under = todayBook->cellUnderMouse();
+    const GridCoord under = todayBook->doubleClickedCell();
     if (under.row < 1 || under.row >= todayBook->rowCount()) return;
     const int row = selectedRow(todayBook);
     if (row < 1) return;

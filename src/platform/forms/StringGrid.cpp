@@ -581,7 +581,9 @@ void StringGrid::mouseMoveEvent(QMouseEvent* e) {
 void StringGrid::mouseReleaseEvent(QMouseEvent*) { sizingCol_ = -1; }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) fire(doubleClick_);
+    if (e->button() != Qt::LeftButton) return;
+    doubleClicked_ = mouseToCell(e->position().toPoint());
+    fire(doubleClick_);
 }
 
 // ----- drawing --------------------------------------------------------------------

@@ -129,6 +129,9 @@ public:
     GridCoord mouseToCell(const QPoint& pos) const;
     // The cell under the mouse pointer now.
     GridCoord cellUnderMouse() const;
+    // The cell of the last double click (-1, -1 outside the cells); what a
+    // double-click handler asks for, whatever the pointer has done since.
+    GridCoord doubleClickedCell() const { return doubleClicked_; }
 
     // ----- events (each runs as an event of the grid's form) -----------------
     // Asked before the current cell moves; false refuses the move.
@@ -198,6 +201,7 @@ private:
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;
     bool movedOnPress_ = false;
+    GridCoord doubleClicked_;
     bool paintErrorShown_ = false;
 };
 

@@ -137,7 +137,11 @@ TEST(StringGrid, SelectCellMayRefuseAndClicksAndDoubleClicksRunAsEvents) {
         return row != 4;
     });
     f.grid->onClick([&] { ++clicks; });
-    f.grid->onDoubleClick([&] { ++doubles; });
+    GridCoord doubled;
+    f.grid->onDoubleClick([&] {
+        ++doubles;
+        doubled = f.grid->doubleClickedCell();
+    });
 
     clickCell(f.grid, 2, 3);
     EXPECT_EQ(f.grid->row(), 3);
@@ -146,6 +150,7 @@ TEST(StringGrid, SelectCellMayRefuseAndClicksAndDoubleClicksRunAsEvents) {
     EXPECT_EQ(f.grid->row(), 3);
     doubleClickCell(f.grid, 0, 2);
     EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(doubled, (GridCoord{0, 2}));  // the handler learns where, whatever the pointer does
     EXPECT_EQ((asked.front()), (std::pair<int, int>(2, 3)));
     EXPECT_EQ(clicks, 2);  // each move of the current cell, not the refused one
 
