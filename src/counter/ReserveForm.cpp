@@ -129,14 +129,13 @@ void TReserveForm::askForMember(Edit* edit) {
 }
 
 std::optional<dbReference<Item>> TReserveForm::pickSeries() {
-    TSearchBookForm picker(this);
     // Only a choice here: an import would commit the holds pending on this screen.
-    picker.actionPanel->hide();
+    TSearchBookForm picker(this, TSearchBookForm::Use::ChooseOnly);
     if (picker.ShowModal() != mrOk || picker.items.currentId().isNull()) return std::nullopt;
     return picker.items.currentId();
 }
 
-void TReserveForm::showIssueCopies(dbReference<SubItem> issue, StringGrid* grid, const GridColumns<CopyCol>& columns) {
+void TReserveForm::showIssueCopies(dbReference<SubItem> issue, StringGrid* grid, const GridColumns<HoldCopyCol>& columns) {
     layGrid(grid, columns, issueCopyRows(issue));
 }
 

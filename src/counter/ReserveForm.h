@@ -199,7 +199,7 @@ public:
     // The series chosen in the rental-item picker; nullopt when none.
     std::optional<dbReference<Item>> pickSeries();
     // The copies of an issue and who has them.
-    static void showIssueCopies(dbReference<SubItem> issue, StringGrid* grid, const GridColumns<CopyCol>& columns);
+    static void showIssueCopies(dbReference<SubItem> issue, StringGrid* grid, const GridColumns<HoldCopyCol>& columns);
     // The selected data row of a list, or 0 when none is selected.
     static int selectedRow(const StringGrid* grid);
 

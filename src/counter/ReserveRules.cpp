@@ -202,8 +202,8 @@ std::vector<GridRow<RequestCol>> memberRequestRows(dbReference<Member> member) {
     return rows;
 }
 
-std::vector<GridRow<CopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
-    std::vector<GridRow<CopyCol>> rows;
+std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
+    std::vector<GridRow<HoldCopyCol>> rows;
     kavorCursor<SubItem> issues;
     const SubItem* issue = issues.at(subItem);
     if (!issue) return rows;
@@ -213,17 +213,17 @@ std::vector<GridRow<CopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
     for (const auto& ref : books) {
         const Book* book = b.at(ref);
         if (!book) continue;
-        GridRow<CopyCol> row;
-        row[CopyCol::No] = intToText(book->no);
+        GridRow<HoldCopyCol> row;
+        row[HoldCopyCol::No] = intToText(book->no);
         const Lend* loan = loans.at(book->lend);
         if (!loan) {
-            row[CopyCol::MemberId] = "0";
-            row[CopyCol::MemberName] = "未租出";
+            row[HoldCopyCol::MemberId] = "0";
+            row[HoldCopyCol::MemberName] = "未租出";
         } else {
             const MemberTexts m = memberOf(loan->member);
-            row[CopyCol::MemberId] = m.id;
-            row[CopyCol::MemberName] = m.name;
-            row[CopyCol::ReturnDate] = formatDayMonth(loan->returnDate);
+            row[HoldCopyCol::MemberId] = m.id;
+            row[HoldCopyCol::MemberName] = m.name;
+            row[HoldCopyCol::ReturnDate] = formatDayMonth(loan->returnDate);
         }
         rows.push_back(row);
     }

@@ -199,9 +199,8 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     couponExpireDate->setVisible(couponValidity > 0);
     couponExpireDateLabel->setVisible(couponValidity > 0);
 
-    searchBookForm = std::make_unique<TSearchBookForm>(this);
     // Only a choice: the counter's transaction must not be committed by an import.
-    searchBookForm->actionPanel->hide();
+    searchBookForm = std::make_unique<TSearchBookForm>(this, TSearchBookForm::Use::ChooseOnly);
 
     message->setReadOnly(true);
     setMode(Mode::Waiting);
