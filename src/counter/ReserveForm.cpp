@@ -3,8 +3,10 @@
 
 #include "catalogue/SearchBookForm.h"
 #include "common/Dialogs.h"
+#include "common/Money.h"
 #include "common/Globals.h"
 #include "data/Database.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
@@ -102,7 +104,16 @@ void TReserveForm::deleteActionExecute() {
 
 // ----- shared by the tabs ---------------------------------------------------------
 
+bool TReserveForm::pickMember(Edit* edit) {
+    std::optional<MemberChoice> chosen = TSearchMemberForm::choose(this);
+    if (!chosen) return false;
+    edit->setText(intToText(chosen->id));
+    return true;
+}
+
 dbReference<Member> TReserveForm::memberEntry(Edit* edit, EntryTab tab) {
+    if (edit->text().find_first_not_of(' ') == std::string::npos)
+        return pickMember(edit) ? memberEntry(edit, tab) : dbReference<Member>();
     HoldMember found = findHoldMember(edit->text());
     edit->setText(found.cleaned);
     if (found.noDigit) {

@@ -44,6 +44,7 @@ public:
     StringGrid* mBookList;
 
     void mMemberIdKeyPress();
+    void mSearchMemberButtonClick();
     void mSearchBookButtonClick();
     void subItemToKeyDown();
     void mBarcodeKeyDown();
@@ -82,6 +83,7 @@ public:
     void subItemKeyPress();
     void showHolds(dbReference<SubItem> issue);
     void memberIdKeyDown();
+    void searchMemberButtonClick();
     void addHold(dbReference<Member> member);
     void reserveListSelectCell(int row);
     void frontButtonClick();
@@ -114,6 +116,7 @@ public:
     StringGrid* requestList;
 
     void aMemberIdKeyDown();
+    void aSearchMemberButtonClick();
     void aSearchBookButtonClick();
     void showMemberRequests(dbReference<Member> member);
     // F7 on this tab: the selected request is removed.
@@ -192,8 +195,12 @@ public:
     enum class EntryTab { Member, Issue, Request };
     // The member-number entry: cleans the edit's number and finds the member,
     // showing why not. Null when nobody is served; an empty number on the
-    // member and request tabs ends the command with the conversion error.
+    // member and request tabs ends the command with the conversion error. A
+    // blank number opens the member picker and enters the member chosen.
     dbReference<Member> memberEntry(Edit* edit, EntryTab tab);
+    // The member picker (choose only); after OK the chosen member's number
+    // stands in the edit and true is returned.
+    bool pickMember(Edit* edit);
     // "請先輸入會員編號.", and the member number is typed next.
     void askForMember(Edit* edit);
     // The series chosen in the rental-item picker; nullopt when none.

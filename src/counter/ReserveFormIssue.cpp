@@ -61,6 +61,7 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : QWidge
         reserveListSelectCell(row);
         return true;
     });
+    form.onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
     form.onClick(frontButton, [this] { frontButtonClick(); });
     form.onClick(backButton, [this] { backButtonClick(); });
     setTabOrder(searchBookButton, subItem);
@@ -145,6 +146,10 @@ void ReserveIssuePage::memberIdKeyDown() {
     memberName->setText(m.at(member)->name);
     addHold(member);
     memberId->selectAll();
+}
+
+void ReserveIssuePage::searchMemberButtonClick() {
+    if (form_.pickMember(memberId)) memberIdKeyDown();
 }
 
 void ReserveIssuePage::addHold(dbReference<Member> member) {

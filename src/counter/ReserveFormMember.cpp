@@ -47,6 +47,7 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : QWid
         mMemberIdKeyPress();
         return true;
     });
+    form.onClick(mSearchMemberButton, [this] { mSearchMemberButtonClick(); });
     form.onClick(mSearchBookButton, [this] { mSearchBookButtonClick(); });
     form.onKey(subItemFrom, [this](const KeyPress& k) {
         if (!isEnterOrTab(k)) return false;
@@ -86,6 +87,10 @@ void ReserveMemberPage::mMemberIdKeyPress() {
     mMemberName->setText(m.at(member)->name);
     showMemberHolds(member);
     mSearchBookButton->setFocus();
+}
+
+void ReserveMemberPage::mSearchMemberButtonClick() {
+    if (form_.pickMember(mMemberId)) mMemberIdKeyPress();
 }
 
 void ReserveMemberPage::showMemberHolds(dbReference<Member> member) {

@@ -28,6 +28,7 @@ ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : QW
         aMemberIdKeyDown();
         return true;
     });
+    form.onClick(aSearchMemberButton, [this] { aSearchMemberButtonClick(); });
     form.onClick(aSearchBookButton, [this] { aSearchBookButtonClick(); });
     setTabOrder(aMemberId, aSearchBookButton);
 }
@@ -39,6 +40,10 @@ void ReserveRequestPage::aMemberIdKeyDown() {
     aMemberName->setText(m.at(member)->name);
     showMemberRequests(member);
     aSearchBookButton->setFocus();
+}
+
+void ReserveRequestPage::aSearchMemberButtonClick() {
+    if (form_.pickMember(aMemberId)) aMemberIdKeyDown();
 }
 
 void ReserveRequestPage::showMemberRequests(dbReference<Member> member) {

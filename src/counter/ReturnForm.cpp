@@ -156,6 +156,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
         // Consumed, so that the focus stays where the entry put it.
         return true;
     });
+    onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
     onClick(message, [this] { messageClick(); });
     on(message, &QPlainTextEdit::textChanged, [this] { messageChange(); });
     onKey(barcode, [this](const KeyPress& k) {

@@ -119,6 +119,7 @@ public:
 
     // ----- customer (ReturnFormCustomer.cpp) --------------------------------------
     void memberIdKeyPress();
+    void searchMemberButtonClick();
     // Shows the member (or, given none, the non-member state) and its loans.
     void showCustomer(dbReference<Member> member);
     void messageClick();

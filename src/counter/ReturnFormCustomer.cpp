@@ -4,6 +4,7 @@
 #include "common/Money.h"
 #include "counter/CounterLookup.h"
 #include "data/Cursors.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 
 #include <QTextCursor>
@@ -42,6 +43,13 @@ void TReturnForm::memberIdKeyPress() {
     barcode->selectAll();
     barcode->setFocus();
     searchMemberButton->setEnabled(false);
+}
+
+void TReturnForm::searchMemberButtonClick() {
+    std::optional<MemberChoice> chosen = TSearchMemberForm::choose(this);
+    if (!chosen) return;
+    memberId->setText(intToText(chosen->id));
+    memberIdKeyPress();
 }
 
 void TReturnForm::showCustomer(dbReference<Member> member) {

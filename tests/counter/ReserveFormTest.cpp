@@ -2,6 +2,7 @@
 
 #include "catalogue/SearchBookForm.h"
 #include "counter/ReserveForm.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 #include "printing/PrintPreviewForm.h"
 #include "support/FormDriver.h"
@@ -260,6 +261,40 @@ TEST_F(Reserve, MemberNumbersAreCleanedAndRefusedAsOnEveryTab) {
     enter(f->issuePage->memberId, "--");
     script.verifyAllShown();
     EXPECT_EQ(f->focusWidget(), f->issuePage->reserveList);
+}
+
+TEST_F(Reserve, TheMemberPickerEntersTheChosenMemberOnEachTab) {
+    member(4);
+    member(8);
+    database.commit();
+    auto f = open();
+    ModalScript script;
+    auto choose = [&](int row) {
+        script.expectForm<TSearchMemberForm>([row](TSearchMemberForm& p) { doubleClickCell(p.grid, 0, row); });
+    };
+
+    // A blank number opens the picker; cancelling it leaves everything as it was.
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm&) { return mrCancel; });
+    enter(f->memberPage->mMemberId, " ");
+    choose(2);
+    enter(f->memberPage->mMemberId, "");
+    EXPECT_EQ(f->memberPage->mMemberId->text(), "8");
+    EXPECT_EQ(f->memberPage->mMemberName->text(), "會員8");
+
+    chooseTab(f->PageControl1, f->requestPage);
+    choose(1);
+    clickButton(f->requestPage->aSearchMemberButton);
+    EXPECT_EQ(f->requestPage->aMemberName->text(), "會員4");
+    EXPECT_EQ(record(f->currentMember).id, 4);
+
+    // On the issue tab the member is for a hold: first an issue.
+    chooseTab(f->PageControl1, f->issuePage);
+    choose(1);
+    script.expectMessage("請選擇期數先, 然後按[Enter].");
+    clickButton(f->issuePage->searchMemberButton);
+    script.verifyAllShown();
+    EXPECT_EQ(f->issuePage->memberId->text(), "4");
+    EXPECT_EQ(f->focusWidget(), f->issuePage->subItem);
 }
 
 // ----- the issue tab --------------------------------------------------------------------

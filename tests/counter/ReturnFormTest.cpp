@@ -1,6 +1,7 @@
 #include "ReturnFixture.h"
 
 #include "catalogue/SearchBookForm.h"
+#include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,24 @@ TEST_F(Return, MemberNumbersAreCleanedAndOnlyWarnedAbout) {
     EXPECT_EQ(f->memberName->text(), "會員66");
     EXPECT_EQ(f->lendTotal->text(), "0");
     EXPECT_EQ(gridRowCount(f->history), 0);
+}
+
+TEST_F(Return, TheMemberPickerShowsTheChosenMember) {
+    auto reader = member(12);
+    loan(copy(finedSeries("水滸"), 1, "W1"), reader, daysFromToday(-1), daysFromToday(1));
+    database.commit();
+    auto f = open();
+    ModalScript script;
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm&) { return mrCancel; });
+    clickButton(f->searchMemberButton);
+    EXPECT_EQ(f->mode(), TReturnForm::Mode::Waiting);
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm& p) { doubleClickCell(p.grid, 0, 1); });
+    clickButton(f->searchMemberButton);
+    script.verifyAllShown();
+    EXPECT_EQ(f->memberId->text(), "12");
+    EXPECT_EQ(f->lendTotal->text(), "1");
+    EXPECT_FALSE(f->searchMemberButton->isEnabled());
+    EXPECT_EQ(f->focusWidget(), f->barcode);
 }
 
 // ----- closing and the hand-over -----------------------------------------------------------
