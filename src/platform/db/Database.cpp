@@ -645,20 +645,13 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
     auto it = tableSql.find(t);
     if (it != tableSql.end()) return it->second;
     TableStatements s;
-    std::string cols, marks, sets;
+    std::string cols, marks;
     for (std::size_t i = 0; i < t->fields.size(); ++i) {
-        const auto& f = t->fields[i];
-        if (i) {
-            cols += ", ";
-            sets += ", ";
-        }
-        cols += quoted(f.name);
+        cols += (i ? ", " : "") + quoted(t->fields[i].name);
         marks += ", ?";
-        sets += quoted(f.name) + "=?";
     }
     std::string table = quoted(t->name);
     s.insertSql = "INSERT INTO " + table + "(oid" + (cols.empty() ? "" : ", " + cols) + ") VALUES(?" + marks + ")";
-    s.updateSql = cols.empty() ? "" : "UPDATE " + table + " SET " + sets + " WHERE oid=?";
     s.fetchSql = "SELECT " + (cols.empty() ? std::string("oid") : cols) + " FROM " + table + " WHERE oid=?";
     s.existsSql = "SELECT 1 FROM " + table + " WHERE oid=?";
     s.deleteSql = "DELETE FROM " + table + " WHERE oid=?";
@@ -671,6 +664,11 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
         s.linkFields.push_back(static_cast<int>(i));
     }
     if (!links.empty()) s.linkSql = "SELECT " + links + " FROM " + table + " WHERE oid=?";
+    std::string same;
+    for (std::size_t i = 0; i < t->fields.size(); ++i)
+        same += (i ? ", " : "") + quoted(t->fields[i].name) + " IS ?" + std::to_string(i + 1);
+    s.compareSql = "SELECT " + same + (links.empty() ? "" : ", " + links) + " FROM " + table + " WHERE oid=?" +
+                   std::to_string(t->fields.size() + 1);
     return tableSql.emplace(t, std::move(s)).first->second;
 }
 
@@ -723,30 +721,65 @@ bool dbDatabase::readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vec
 void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) {
     beforeWrite();
     const auto& st = statements(t);
-    // The links as stored, to know which inverses change.
-    std::vector<std::vector<oid_t>> before;
-    if (!st.linkSql.empty() && !readLinks(t, oid, before)) throw dbException(dbException::AssertionFailed);
-    if (!st.updateSql.empty()) {
-        sqlite3_stmt* s = prepare(st.updateSql);
-        StmtUse use(s);
-        int n = static_cast<int>(t->fields.size());
-        for (int i = 0; i < n; ++i) t->fields[static_cast<std::size_t>(i)].access->bind(s, i + 1, rec);
-        sqlite3_bind_int64(s, n + 1, oid);
-        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
-        if (sqlite3_changes(conn) == 0) throw dbException(dbException::AssertionFailed);
+    std::size_t n = t->fields.size();
+    if (n == 0) {
+        if (!recordExists(t, oid)) throw dbException(dbException::AssertionFailed);
+        return;
     }
-    if (before.empty()) return;
+    // Which fields differ from the stored record, and the stored links of
+    // those that do: only they are written (and only their indexes touched).
+    std::string changed(n, '0');
+    std::vector<std::vector<oid_t>> before(n);
+    {
+        sqlite3_stmt* s = prepare(st.compareSql);
+        StmtUse use(s);
+        for (std::size_t i = 0; i < n; ++i) t->fields[i].access->bind(s, static_cast<int>(i) + 1, rec);
+        sqlite3_bind_int64(s, static_cast<int>(n) + 1, oid);
+        int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE) throw dbException(dbException::AssertionFailed);
+        if (rc != SQLITE_ROW) fail("Cannot read " + t->name);
+        for (std::size_t i = 0; i < n; ++i) changed[i] = sqlite3_column_int(s, static_cast<int>(i)) ? '0' : '1';
+        for (std::size_t c = 0; c < st.linkFields.size(); ++c) {
+            auto i = static_cast<std::size_t>(st.linkFields[c]);
+            if (changed[i] == '0') continue;
+            int col = static_cast<int>(n + c);
+            if (t->fields[i].kind == dbFieldKind::Reference)
+                before[i].push_back(static_cast<oid_t>(sqlite3_column_int64(s, col)));
+            else
+                dbColumn::decodeRefs(sqlite3_column_blob(s, col), static_cast<std::size_t>(sqlite3_column_bytes(s, col)),
+                                     before[i]);
+        }
+    }
+    if (changed.find('1') == std::string::npos) return;
+    {
+        std::string sql = "UPDATE " + quoted(t->name) + " SET ";
+        bool first = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (changed[i] == '0') continue;
+            sql += (first ? "" : ", ") + quoted(t->fields[i].name) + "=?";
+            first = false;
+        }
+        sqlite3_stmt* s = prepare(sql + " WHERE oid=?");
+        StmtUse use(s);
+        int k = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (changed[i] == '1') t->fields[i].access->bind(s, ++k, rec);
+        sqlite3_bind_int64(s, k + 1, oid);
+        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
+    }
+    // Inverses of the links that changed: linear in the arrays' lengths.
     std::vector<oid_t> after;
-    for (std::size_t i = 0; i < t->fields.size(); ++i) {
+    for (int fi : st.linkFields) {
+        auto i = static_cast<std::size_t>(fi);
         const auto& f = t->fields[i];
-        if (!f.isLink() || !f.inverse()) continue;
+        if (changed[i] == '0' || !f.inverse()) continue;
         after.clear();
         f.access->refs(rec, after);
-        for (oid_t old : before[i])
-            if (old && std::find(after.begin(), after.end(), old) == after.end()) unlinkInverse(f, old, oid);
-        for (oid_t now : after)
-            if (now && std::find(before[i].begin(), before[i].end(), now) == before[i].end())
-                linkInverse(t, f, now, oid);
+        std::unordered_set<oid_t> now(after.begin(), after.end()), old(before[i].begin(), before[i].end());
+        for (oid_t id : before[i])
+            if (id && !now.count(id)) unlinkInverse(f, id, oid);
+        for (oid_t id : after)
+            if (id && !old.count(id)) linkInverse(t, f, id, oid);
     }
     refetchTouched();
 }
