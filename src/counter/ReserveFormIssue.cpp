@@ -37,7 +37,7 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : QWidge
     split->setSizes({440, 340});
     setUpReserveList(reserveList);
     setUpReserveList(bookList);
-    setUpGrid(reserveList, queueColumns, 0);
+    setUpGrid(reserveList, reserveQueueColumns, 0);
     setUpGrid(bookList, issueTabCopyColumns, 0);
     frontButton = addButton(this, {10, 428}, 100, 34, "排前");
     backButton = addButton(this, {120, 428}, 100, 34, "排後");
@@ -120,13 +120,13 @@ void ReserveIssuePage::showHolds(dbReference<SubItem> issue) {
 }
 
 void ReserveIssuePage::showQueue(dbReference<Hold> keep, int fallbackRow) {
-    const std::vector<GridRow<QueueCol>> rows = issueQueueRows(form_.currentSubItem);
-    layGrid(reserveList, queueColumns, rows);
+    const std::vector<GridRow<ReserveQueueCol>> rows = issueQueueRows(form_.currentSubItem);
+    layGrid(reserveList, reserveQueueColumns, rows);
     const int count = static_cast<int>(rows.size());
     int row = std::clamp(fallbackRow, count > 0 ? 1 : 0, count);
     const std::string keepId = idText(keep);
     for (int r = 0; r < count; ++r)
-        if (!keepId.empty() && rows[static_cast<std::size_t>(r)][QueueCol::Id] == keepId) row = r + 1;
+        if (!keepId.empty() && rows[static_cast<std::size_t>(r)][ReserveQueueCol::Id] == keepId) row = r + 1;
     if (row > 0) reserveList->setSelection({0, row, 0, row});
     setMoveButtons(row);
 }
@@ -164,7 +164,7 @@ void ReserveIssuePage::addHold(dbReference<Member> member) {
     }
     if (lentBefore(member, form_.currentSubItem) && !askYesNo("這會員己借過這貨品, 留此貨品嗎?", &form_)) return;
     const int selected = TReserveForm::selectedRow(reserveList);
-    const dbReference<Hold> kept = rowReference<Hold>(reserveList, QueueCol::Id, selected);
+    const dbReference<Hold> kept = rowReference<Hold>(reserveList, ReserveQueueCol::Id, selected);
     appendHold(member, form_.currentSubItem);
     form_.setMode(TReserveForm::Mode::Pending);
     // The new hold stands in row 1; the selection stays on the hold it was on.
@@ -173,7 +173,7 @@ void ReserveIssuePage::addHold(dbReference<Member> member) {
 
 void ReserveIssuePage::move(HoldMove direction) {
     const int row = TReserveForm::selectedRow(reserveList);
-    const dbReference<Hold> hold = rowReference<Hold>(reserveList, QueueCol::Id, row);
+    const dbReference<Hold> hold = rowReference<Hold>(reserveList, ReserveQueueCol::Id, row);
     // The stored positions decide; a hold already at that end stays.
     if (!moveHold(hold, direction)) return;
     form_.setMode(TReserveForm::Mode::Pending);
@@ -186,6 +186,6 @@ void ReserveIssuePage::backButtonClick() { move(HoldMove::TowardsEnd); }
 
 void ReserveIssuePage::deleteSelected() {
     const int row = TReserveForm::selectedRow(reserveList);
-    removeHold(rowReference<Hold>(reserveList, QueueCol::Id, row));
+    removeHold(rowReference<Hold>(reserveList, ReserveQueueCol::Id, row));
     showQueue({}, row);
 }

@@ -43,12 +43,12 @@ void ReserveListPage::shown(const std::string& title) {
 }
 
 void ReserveListPage::noLendBookClick() {
-    std::optional<std::vector<GridRow<ReadyCol>>> rows = readyHoldRows();
+    std::optional<std::vector<GridRow<ReadyHoldCol>>> rows = readyHoldRows();
     if (!rows) {
         showMessageBox("沒有資料.", &form_);
         return;
     }
-    layGrid(holdList, readyColumns, *rows);
+    layGrid(holdList, readyHoldColumns, *rows);
     if (rows->empty()) {
         showMessageBox("沒有資料.", &form_);
         return;

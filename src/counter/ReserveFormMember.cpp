@@ -39,7 +39,7 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : QWid
     split->setSizes({480, 300});
     setUpReserveList(mHoldList);
     setUpReserveList(mBookList);
-    setUpGrid(mHoldList, memberHoldColumns, 0);
+    setUpGrid(mHoldList, reserveHoldColumns, 0);
     setUpGrid(mBookList, memberTabCopyColumns, 0);
 
     form.onKey(mMemberId, [this](const KeyPress& k) {
@@ -96,7 +96,7 @@ void ReserveMemberPage::mSearchMemberButtonClick() {
 void ReserveMemberPage::showMemberHolds(dbReference<Member> member) {
     form_.currentMember = member;
     listed_ = member;
-    layGrid(mHoldList, memberHoldColumns, memberHoldRows(member));
+    layGrid(mHoldList, reserveHoldColumns, memberHoldRows(member));
     if (mHoldList->rowCount() > 1) {
         mHoldList->setSelection({0, 1, 0, 1});
         mHoldListSelectCell(1);
@@ -109,7 +109,7 @@ void ReserveMemberPage::showMemberHolds(dbReference<Member> member) {
 
 void ReserveMemberPage::mHoldListSelectCell(int row) {
     kavorCursor<Hold> h;
-    const Hold* hold = h.at(rowReference<Hold>(mHoldList, MemberHoldCol::Id, row));
+    const Hold* hold = h.at(rowReference<Hold>(mHoldList, ReserveHoldCol::Id, row));
     if (!hold) return;
     TReserveForm::showIssueCopies(hold->subItem, mBookList, memberTabCopyColumns);
 }
@@ -197,9 +197,9 @@ void ReserveMemberPage::mBarcodeKeyDown() {
 
 void ReserveMemberPage::deleteSelected() {
     const int row = TReserveForm::selectedRow(mHoldList);
-    removeHold(rowReference<Hold>(mHoldList, MemberHoldCol::Id, row));
+    removeHold(rowReference<Hold>(mHoldList, ReserveHoldCol::Id, row));
     // The rows below move up; the copies shown stay as they were.
-    layGrid(mHoldList, memberHoldColumns, memberHoldRows(listed_));
+    layGrid(mHoldList, reserveHoldColumns, memberHoldRows(listed_));
     const int last = mHoldList->rowCount() - 1;
     if (last >= 1) mHoldList->setSelection({0, std::min(row, last), 0, std::min(row, last)});
 }

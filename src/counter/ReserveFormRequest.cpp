@@ -21,7 +21,7 @@ ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : QW
     requestList = new StringGrid(this);
     requestList->setGeometry(0, 86, 780, 376);
     setUpReserveList(requestList);
-    setUpGrid(requestList, requestColumns, 0);
+    setUpGrid(requestList, reserveRequestColumns, 0);
 
     form.onKey(aMemberId, [this](const KeyPress& k) {
         if (!isEnterOrTab(k)) return false;
@@ -49,7 +49,7 @@ void ReserveRequestPage::aSearchMemberButtonClick() {
 void ReserveRequestPage::showMemberRequests(dbReference<Member> member) {
     form_.currentMember = member;
     listed_ = member;
-    layGrid(requestList, requestColumns, memberRequestRows(member));
+    layGrid(requestList, reserveRequestColumns, memberRequestRows(member));
 }
 
 void ReserveRequestPage::aSearchBookButtonClick() {
@@ -77,9 +77,9 @@ void ReserveRequestPage::aSearchBookButtonClick() {
 void ReserveRequestPage::deleteSelected() {
     const int row = TReserveForm::selectedRow(requestList);
     kavorCursor<Request> r(dbCursorForUpdate);
-    if (r.at(rowReference<Request>(requestList, RequestCol::Id, row))) r.remove();
+    if (r.at(rowReference<Request>(requestList, ReserveRequestCol::Id, row))) r.remove();
     // The rows below move up.
-    layGrid(requestList, requestColumns, memberRequestRows(listed_));
+    layGrid(requestList, reserveRequestColumns, memberRequestRows(listed_));
     const int last = requestList->rowCount() - 1;
     if (last >= 1) requestList->setSelection({0, std::min(row, last), 0, std::min(row, last)});
 }

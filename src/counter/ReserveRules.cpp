@@ -126,8 +126,8 @@ void sortSubItems(std::vector<std::string>& entries) {
                      [](const std::string& a, const std::string& b) { return strToInt(a) < strToInt(b); });
 }
 
-std::vector<GridRow<MemberHoldCol>> memberHoldRows(dbReference<Member> member) {
-    std::vector<GridRow<MemberHoldCol>> rows;
+std::vector<GridRow<ReserveHoldCol>> memberHoldRows(dbReference<Member> member) {
+    std::vector<GridRow<ReserveHoldCol>> rows;
     kavorCursor<Member> members;
     const Member* m = members.at(member);
     if (!m) return rows;
@@ -139,21 +139,21 @@ std::vector<GridRow<MemberHoldCol>> memberHoldRows(dbReference<Member> member) {
         if (!hold) continue;
         const SeriesTexts s = seriesOf(hold->subItem);
         const SubItem* issue = issues.at(hold->subItem);
-        GridRow<MemberHoldCol> row;
-        row[MemberHoldCol::Id] = idText(*it);
-        row[MemberHoldCol::Category] = s.category;
-        row[MemberHoldCol::Name] = s.name;
-        row[MemberHoldCol::No] = s.no;
-        row[MemberHoldCol::Total] = intToText(issue ? issue->holds.length() : 0);
-        row[MemberHoldCol::Position] = intToText(hold->position);
-        row[MemberHoldCol::Date] = formatDayMonth(hold->holdDate);
+        GridRow<ReserveHoldCol> row;
+        row[ReserveHoldCol::Id] = idText(*it);
+        row[ReserveHoldCol::Category] = s.category;
+        row[ReserveHoldCol::Name] = s.name;
+        row[ReserveHoldCol::No] = s.no;
+        row[ReserveHoldCol::Total] = intToText(issue ? issue->holds.length() : 0);
+        row[ReserveHoldCol::Position] = intToText(hold->position);
+        row[ReserveHoldCol::Date] = formatDayMonth(hold->holdDate);
         rows.push_back(row);
     }
     return rows;
 }
 
-std::vector<GridRow<QueueCol>> issueQueueRows(dbReference<SubItem> subItem) {
-    std::vector<GridRow<QueueCol>> rows;
+std::vector<GridRow<ReserveQueueCol>> issueQueueRows(dbReference<SubItem> subItem) {
+    std::vector<GridRow<ReserveQueueCol>> rows;
     kavorCursor<SubItem> issues;
     const SubItem* issue = issues.at(subItem);
     if (!issue) return rows;
@@ -168,22 +168,22 @@ std::vector<GridRow<QueueCol>> issueQueueRows(dbReference<SubItem> subItem) {
     std::stable_sort(queue.begin(), queue.end(),
                      [](const Entry& a, const Entry& b) { return a.hold.position > b.hold.position; });
     for (const Entry& e : queue) {
-        GridRow<QueueCol> row;
-        row[QueueCol::Id] = idText(e.ref);
+        GridRow<ReserveQueueCol> row;
+        row[ReserveQueueCol::Id] = idText(e.ref);
         const MemberTexts m = memberOf(e.hold.member);
-        row[QueueCol::MemberId] = m.id;
-        row[QueueCol::MemberName] = m.name;
+        row[ReserveQueueCol::MemberId] = m.id;
+        row[ReserveQueueCol::MemberName] = m.name;
         if (!e.hold.member.isNull()) {
-            row[QueueCol::Position] = intToText(e.hold.position);
-            row[QueueCol::Date] = formatDayMonth(e.hold.holdDate);
+            row[ReserveQueueCol::Position] = intToText(e.hold.position);
+            row[ReserveQueueCol::Date] = formatDayMonth(e.hold.holdDate);
         }
         rows.push_back(row);
     }
     return rows;
 }
 
-std::vector<GridRow<RequestCol>> memberRequestRows(dbReference<Member> member) {
-    std::vector<GridRow<RequestCol>> rows;
+std::vector<GridRow<ReserveRequestCol>> memberRequestRows(dbReference<Member> member) {
+    std::vector<GridRow<ReserveRequestCol>> rows;
     kavorCursor<Member> members;
     const Member* m = members.at(member);
     if (!m) return rows;
@@ -193,10 +193,10 @@ std::vector<GridRow<RequestCol>> memberRequestRows(dbReference<Member> member) {
         const Request* request = r.at(ref);
         if (!request) continue;
         const SeriesNames names = seriesNames(request->item);
-        GridRow<RequestCol> row;
-        row[RequestCol::Id] = idText(ref);
-        row[RequestCol::Category] = names.category;
-        row[RequestCol::Name] = names.name;
+        GridRow<ReserveRequestCol> row;
+        row[ReserveRequestCol::Id] = idText(ref);
+        row[ReserveRequestCol::Category] = names.category;
+        row[ReserveRequestCol::Name] = names.name;
         rows.push_back(row);
     }
     return rows;
@@ -230,10 +230,10 @@ std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
     return rows;
 }
 
-std::optional<std::vector<GridRow<ReadyCol>>> readyHoldRows() {
+std::optional<std::vector<GridRow<ReadyHoldCol>>> readyHoldRows() {
     const std::vector<Hold> heads = selectAll<Hold>("position=1 order by subItem");
     if (heads.empty()) return std::nullopt;
-    std::vector<GridRow<ReadyCol>> rows;
+    std::vector<GridRow<ReadyHoldCol>> rows;
     kavorCursor<SubItem> issues;
     kavorCursor<Book> b;
     for (const Hold& hold : heads) {
@@ -253,14 +253,14 @@ std::optional<std::vector<GridRow<ReadyCol>>> readyHoldRows() {
         if (!onShelf) continue;
         const SeriesTexts s = seriesOf(hold.subItem);
         const MemberTexts m = memberOf(hold.member);
-        GridRow<ReadyCol> row;
-        row[ReadyCol::Category] = s.category;
-        row[ReadyCol::Name] = s.name;
-        row[ReadyCol::No] = s.no;
-        row[ReadyCol::Copy] = intToText(onShelf->no);
-        row[ReadyCol::MemberId] = m.id;
-        row[ReadyCol::MemberName] = m.name;
-        row[ReadyCol::Date] = formatDayMonth(hold.holdDate);
+        GridRow<ReadyHoldCol> row;
+        row[ReadyHoldCol::Category] = s.category;
+        row[ReadyHoldCol::Name] = s.name;
+        row[ReadyHoldCol::No] = s.no;
+        row[ReadyHoldCol::Copy] = intToText(onShelf->no);
+        row[ReadyHoldCol::MemberId] = m.id;
+        row[ReadyHoldCol::MemberName] = m.name;
+        row[ReadyHoldCol::Date] = formatDayMonth(hold.holdDate);
         rows.push_back(row);
     }
     return rows;

@@ -51,21 +51,21 @@ void sortSubItems(std::vector<std::string>& entries);
 // ----- the lists -------------------------------------------------------------------------
 
 // A member's holds, the hold added last first.
-enum class MemberHoldCol { Id, Category, Name, No, Total, Position, Date, Count };
-constexpr GridColumns<MemberHoldCol> memberHoldColumns{
+enum class ReserveHoldCol { Id, Category, Name, No, Total, Position, Date, Count };
+constexpr GridColumns<ReserveHoldCol> reserveHoldColumns{
     {{"號", 1}, {"類別", 50}, {"名稱", 220}, {"期數", 40}, {"總留", 40}, {"位置", 40}, {"日期", 50}}};
-std::vector<GridRow<MemberHoldCol>> memberHoldRows(dbReference<Member> member);
+std::vector<GridRow<ReserveHoldCol>> memberHoldRows(dbReference<Member> member);
 
 // The queue of an issue, the end of the queue first and its head last.
-enum class QueueCol { Id, MemberId, MemberName, Position, Date, Count };
-constexpr GridColumns<QueueCol> queueColumns{
+enum class ReserveQueueCol { Id, MemberId, MemberName, Position, Date, Count };
+constexpr GridColumns<ReserveQueueCol> reserveQueueColumns{
     {{"號", 1}, {"會號", 100}, {"會員名稱", 200}, {"位置", 50}, {"日期", 50}}};
-std::vector<GridRow<QueueCol>> issueQueueRows(dbReference<SubItem> subItem);
+std::vector<GridRow<ReserveQueueCol>> issueQueueRows(dbReference<SubItem> subItem);
 
 // A member's requests, the oldest first.
-enum class RequestCol { Id, Category, Name, Count };
-constexpr GridColumns<RequestCol> requestColumns{{{"號", 1}, {"類別", 50}, {"名稱", 500}}};
-std::vector<GridRow<RequestCol>> memberRequestRows(dbReference<Member> member);
+enum class ReserveRequestCol { Id, Category, Name, Count };
+constexpr GridColumns<ReserveRequestCol> reserveRequestColumns{{{"號", 1}, {"類別", 50}, {"名稱", 500}}};
+std::vector<GridRow<ReserveRequestCol>> memberRequestRows(dbReference<Member> member);
 
 // The copies of an issue and who has them; the two tabs draw it in widths
 // of their own.
@@ -77,10 +77,10 @@ std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem);
 // Holds at the head of their queue whose issue has a copy on the shelf:
 // the first such copy of each. Nothing (not an empty list) when no hold
 // heads a queue.
-enum class ReadyCol { Category, Name, No, Copy, MemberId, MemberName, Date, Count };
-constexpr GridColumns<ReadyCol> readyColumns{
+enum class ReadyHoldCol { Category, Name, No, Copy, MemberId, MemberName, Date, Count };
+constexpr GridColumns<ReadyHoldCol> readyHoldColumns{
     {{"類別", 50}, {"貨名", 200}, {"期數", 50}, {"本", 50}, {"會號", 80}, {"會員", 180}, {"日期", 50}}};
-std::optional<std::vector<GridRow<ReadyCol>>> readyHoldRows();
+std::optional<std::vector<GridRow<ReadyHoldCol>>> readyHoldRows();
 
 // Every hold, each member's together.
 enum class HoldReportCol { MemberId, MemberName, Category, Name, No, Count };

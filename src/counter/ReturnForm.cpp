@@ -85,11 +85,11 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     todayBook->setGeometry(8, 112, 600, 190);
     history = new StringGrid(this);
     history->setGeometry(8, 308, 600, 190);
-    setUpGrid(todayBook, todayColumns, 0);
-    setUpGrid(history, historyColumns, 0);
-    styleCounterGrid(todayBook, colIndex(TodayCol::Name), colIndex(TodayCol::Hold), colIndex(TodayCol::New),
-                     colIndex(TodayCol::Fine));
-    styleCounterGrid(history, colIndex(HistoryCol::Name), colIndex(HistoryCol::Hold), colIndex(HistoryCol::New), -1);
+    setUpGrid(todayBook, returnedColumns, 0);
+    setUpGrid(history, outstandingColumns, 0);
+    styleCounterGrid(todayBook, colIndex(ReturnedCol::Name), colIndex(ReturnedCol::Hold), colIndex(ReturnedCol::New),
+                     colIndex(ReturnedCol::Fine));
+    styleCounterGrid(history, colIndex(OutstandingCol::Name), colIndex(OutstandingCol::Hold), colIndex(OutstandingCol::New), -1);
 
     // Figures.
     lendTotal = readOnlyFigure(this, "已租:", {616, 112});
@@ -267,8 +267,8 @@ void TReturnForm::clearCounter() {
     bookName->setText("");
     mark->setText("0");
     coupon->setText("0");
-    setUpGrid(todayBook, todayColumns, 0);
-    setUpGrid(history, historyColumns, 0);
+    setUpGrid(todayBook, returnedColumns, 0);
+    setUpGrid(history, outstandingColumns, 0);
     for (Edit* e : {totalPrice, deposit, totalPunishCoupon, totalDeposit, totalAmount, overDue, total, receive, change,
                     lendTotal})
         e->setText("0");
@@ -294,7 +294,7 @@ int TReturnForm::selectedRow(const StringGrid* grid) {
 
 void TReturnForm::addTo(Edit* field, double amount) { field->setText(amountText(strToFloat(field->text()) + amount)); }
 
-std::vector<std::optional<double>> TReturnForm::fineCells(TodayCol col) const {
+std::vector<std::optional<double>> TReturnForm::fineCells(ReturnedCol col) const {
     std::vector<std::optional<double>> cells;
     for (int r = 1; r < todayBook->rowCount(); ++r) {
         const std::string text = gridCell(todayBook, col, r);

@@ -157,7 +157,7 @@ private:
     // Adds to the amount a field shows.
     static void addTo(Edit* field, double amount);
     // The fines of a column of todayBook, row 1 first (nullopt: empty cell).
-    std::vector<std::optional<double>> fineCells(TodayCol col) const;
+    std::vector<std::optional<double>> fineCells(ReturnedCol col) const;
     static double sum(const std::vector<std::optional<double>>& cells);
     // "總罰款" / "總罰票" agree with the rows, else the message and the field reset.
     bool totalsAgree();

@@ -45,7 +45,7 @@ void TReturnForm::deleteActionExecute() {
 
 void TReturnForm::todayBookSelectCell(int row) {
     kavorCursor<LendHistory> h;
-    if (const LendHistory* closed = h.at(rowReference<LendHistory>(todayBook, TodayCol::Id, row)))
+    if (const LendHistory* closed = h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, row)))
         deposit->setText(amountText(closed->deposit));
 }
 
@@ -54,12 +54,12 @@ void TReturnForm::todayBookDblClick() {
     if (under.row < 1 || under.row >= todayBook->rowCount()) return;
     const int row = selectedRow(todayBook);
     if (row < 1) return;
-    const dbReference<LendHistory> ref = rowReference<LendHistory>(todayBook, TodayCol::Id, row);
+    const dbReference<LendHistory> ref = rowReference<LendHistory>(todayBook, ReturnedCol::Id, row);
     kavorCursor<LendHistory> h(dbCursorForUpdate);
     if (!h.at(ref)) return;
     const std::string title = copyTitle(h->book);
 
-    if (under.col == colIndex(TodayCol::FineCoupon)) {
+    if (under.col == colIndex(ReturnedCol::FineCoupon)) {
         std::string text = amountText(h->punishCoupon);
         if (!askText(title + "的新罰票:", text, this)) return;
         if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
@@ -78,7 +78,7 @@ void TReturnForm::todayBookDblClick() {
         coupon->setText(amountText(old + balance - v));
         h->punishCoupon = static_cast<real4>(v);
         h.update();
-        todayBook->setCell(colIndex(TodayCol::FineCoupon), row, amountText(v));
+        todayBook->setCell(colIndex(ReturnedCol::FineCoupon), row, amountText(v));
         return;
     }
     std::string text = amountText(h->punish);
@@ -94,12 +94,12 @@ void TReturnForm::todayBookDblClick() {
     updateTotal();
     h->punish = static_cast<real4>(v);
     h.update();
-    todayBook->setCell(colIndex(TodayCol::Fine), row, amountText(v));
+    todayBook->setCell(colIndex(ReturnedCol::Fine), row, amountText(v));
 }
 
 void TReturnForm::totalPriceKeyPress() {
     const double v = strToFloat(totalPrice->text());
-    const std::vector<std::optional<double>> cells = fineCells(TodayCol::Fine);
+    const std::vector<std::optional<double>> cells = fineCells(ReturnedCol::Fine);
     const double s = sum(cells);
     auto refuse = [&](const std::string& shown) {
         totalPrice->setText(shown);
@@ -119,18 +119,18 @@ void TReturnForm::totalPriceKeyPress() {
     for (std::size_t i = 0; i < spread.size(); ++i) {
         if (!spread[i]) continue;
         const int row = static_cast<int>(i) + 1;
-        if (h.at(rowReference<LendHistory>(todayBook, TodayCol::Id, row))) {
+        if (h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, row))) {
             h->punish = *spread[i];
             h.update();
         }
-        todayBook->setCell(colIndex(TodayCol::Fine), row, amountText(*spread[i]));
+        todayBook->setCell(colIndex(ReturnedCol::Fine), row, amountText(*spread[i]));
     }
     updateTotal();
 }
 
 void TReturnForm::totalPunishCouponKeyPress() {
     const double v = strToFloat(totalPunishCoupon->text());
-    const std::vector<std::optional<double>> cells = fineCells(TodayCol::FineCoupon);
+    const std::vector<std::optional<double>> cells = fineCells(ReturnedCol::FineCoupon);
     const double s = sum(cells);
     const double balance = strToFloat(coupon->text());
     auto refuse = [&](const std::string& shown) {
@@ -156,13 +156,13 @@ void TReturnForm::totalPunishCouponKeyPress() {
     for (std::size_t i = 0; i < spread.size(); ++i) {
         if (!spread[i]) continue;
         const int row = static_cast<int>(i) + 1;
-        if (h.at(rowReference<LendHistory>(todayBook, TodayCol::Id, row))) {
+        if (h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, row))) {
             h->punishCoupon = *spread[i];
             h.update();
         }
         // The first row shows nothing for no coupons.
         const bool blank = row == 1 && sameAmount(*spread[i], 0);
-        todayBook->setCell(colIndex(TodayCol::FineCoupon), row, blank ? std::string() : amountText(*spread[i]));
+        todayBook->setCell(colIndex(ReturnedCol::FineCoupon), row, blank ? std::string() : amountText(*spread[i]));
     }
     coupon->setText(amountText(balance + s - v));
 }
@@ -179,7 +179,7 @@ void TReturnForm::historyDblClick() {
     loan.at(loanRef);
     loan->returnDate = makeDateTime(typed.year(), typed.month(), typed.day(), 0, 0, 0);
     loan.update();
-    history->setCell(colIndex(HistoryCol::Due), row, formatDayMonth(loan->returnDate));
+    history->setCell(colIndex(OutstandingCol::Due), row, formatDayMonth(loan->returnDate));
     setMode(Mode::Pending);
 }
 

@@ -86,7 +86,7 @@ void TReturnForm::showCustomer(dbReference<Member> member) {
         memberId->setText(intToText(m.id));
     }
     const OutstandingRows loans = outstandingRows(outstandingLoans(member), now);
-    layGrid(history, historyColumns, loans.rows);
+    layGrid(history, outstandingColumns, loans.rows);
     overDue->setText(intToText(loans.overdue));
     lendTotal->setText(intToText(static_cast<int>(loans.rows.size())));
 }

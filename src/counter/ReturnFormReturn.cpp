@@ -55,12 +55,12 @@ void TReturnForm::searchBookButtonClick() {
 
 bool TReturnForm::totalsAgree() {
     struct Check {
-        TodayCol col;
+        ReturnedCol col;
         Edit* field;
         const char* message;
     };
-    for (const Check& c : {Check{TodayCol::Fine, totalPrice, "總罰款錯誤."},
-                           Check{TodayCol::FineCoupon, totalPunishCoupon, "總罰票錯誤."}}) {
+    for (const Check& c : {Check{ReturnedCol::Fine, totalPrice, "總罰款錯誤."},
+                           Check{ReturnedCol::FineCoupon, totalPunishCoupon, "總罰票錯誤."}}) {
         const double rows = sum(fineCells(c.col));
         // A total typed over without Enter is caught here.
         double shown = 0;
@@ -110,10 +110,10 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
         if (fine.inCoupons) {
             addTo(coupon, -fine.coupons);
             addTo(totalPunishCoupon, fine.coupons);
-            showOnCounterDisplay(displayCouponLine(back.row[TodayCol::FineCoupon]));
+            showOnCounterDisplay(displayCouponLine(back.row[ReturnedCol::FineCoupon]));
         } else {
             addTo(totalPrice, fine.money);
-            showOnCounterDisplay(displayPriceLine(back.row[TodayCol::Fine]));
+            showOnCounterDisplay(displayPriceLine(back.row[ReturnedCol::Fine]));
         }
     }
     if (!back.holdHead.empty()) beep();
@@ -133,14 +133,14 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
     }
 
     const dbReference<LendHistory> closed = closeLoan(loan, back.fine.fine, now);
-    back.row[TodayCol::Id] = idText(closed);
-    std::vector<GridRow<TodayCol>> rows{back.row};
+    back.row[ReturnedCol::Id] = idText(closed);
+    std::vector<GridRow<ReturnedCol>> rows{back.row};
     for (int r = 1; r < todayBook->rowCount(); ++r) {
-        GridRow<TodayCol> row;
-        for (int c = 0; c < colIndex(TodayCol::Count); ++c) row[static_cast<TodayCol>(c)] = todayBook->cell(c, r);
+        GridRow<ReturnedCol> row;
+        for (int c = 0; c < colIndex(ReturnedCol::Count); ++c) row[static_cast<ReturnedCol>(c)] = todayBook->cell(c, r);
         rows.push_back(row);
     }
-    layGrid(todayBook, todayColumns, rows);
+    layGrid(todayBook, returnedColumns, rows);
     totalAmount->setText(intToText(static_cast<int>(rows.size())));
 
     showCustomer(currentMember);

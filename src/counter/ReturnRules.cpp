@@ -47,16 +47,16 @@ OutstandingRows outstandingRows(const std::vector<dbReference<Lend>>& loans, kav
     kavorCursor<Book> books;
     for (const auto& ref : loans) {
         const LoanTexts t = describeLoan(ref, now);
-        GridRow<HistoryCol> row;
-        row[HistoryCol::Category] = t.category;
-        row[HistoryCol::Name] = t.name;
-        row[HistoryCol::No] = t.issue;
-        row[HistoryCol::Lent] = t.lent;
-        row[HistoryCol::Due] = t.due;
-        row[HistoryCol::Overdue] = t.overdueText;
+        GridRow<OutstandingCol> row;
+        row[OutstandingCol::Category] = t.category;
+        row[OutstandingCol::Name] = t.name;
+        row[OutstandingCol::No] = t.issue;
+        row[OutstandingCol::Lent] = t.lent;
+        row[OutstandingCol::Due] = t.due;
+        row[OutstandingCol::Overdue] = t.overdueText;
         const Book* book = books.at(dbReference<Book>(t.book));
-        row[HistoryCol::Hold] = book ? queueHeadNumber(book->subItem) : std::string();
-        row[HistoryCol::New] = t.newNumber;
+        row[OutstandingCol::Hold] = book ? queueHeadNumber(book->subItem) : std::string();
+        row[OutstandingCol::New] = t.newNumber;
         if (t.overdue > 0) ++out.overdue;
         out.rows.push_back(row);
     }
@@ -72,23 +72,23 @@ TakenBack takeBack(dbReference<Lend> loanRef, const FinePayer& payer, kavorTDate
     t.fine = overdueFine(t.loan, copy.book, copy.series, copy.category, FineFor::Return, payer, now);
     t.holdHead = queueHeadNumber(copy.book.subItem);
 
-    GridRow<TodayCol>& row = t.row;
-    row[TodayCol::Category] = copy.category.name;
-    row[TodayCol::Name] = copy.series.name;
-    row[TodayCol::No] = intToText(copy.issue.no);
-    row[TodayCol::Lent] = formatDayMonth(t.loan.lendDate);
-    row[TodayCol::Due] = formatDayMonth(t.loan.returnDate);
+    GridRow<ReturnedCol>& row = t.row;
+    row[ReturnedCol::Category] = copy.category.name;
+    row[ReturnedCol::Name] = copy.series.name;
+    row[ReturnedCol::No] = intToText(copy.issue.no);
+    row[ReturnedCol::Lent] = formatDayMonth(t.loan.lendDate);
+    row[ReturnedCol::Due] = formatDayMonth(t.loan.returnDate);
     // New when it went out: a copy new then is fined as new.
     const bool newWhenLent = isNewCopy(copy.book.enterDate, t.loan.lendDate, copy.category.newDay);
-    row[TodayCol::New] = newWhenLent ? intToText(copy.category.newDay) : "0";
+    row[ReturnedCol::New] = newWhenLent ? intToText(copy.category.newDay) : "0";
     if (t.fine.days > 0) {
-        row[TodayCol::Overdue] = intToText(t.fine.days);
+        row[ReturnedCol::Overdue] = intToText(t.fine.days);
         if (t.fine.fine.inCoupons)
-            row[TodayCol::FineCoupon] = amountText(t.fine.fine.coupons);
+            row[ReturnedCol::FineCoupon] = amountText(t.fine.fine.coupons);
         else
-            row[TodayCol::Fine] = amountText(t.fine.fine.money);
+            row[ReturnedCol::Fine] = amountText(t.fine.fine.money);
     }
-    row[TodayCol::Hold] = t.holdHead;
+    row[ReturnedCol::Hold] = t.holdHead;
     return t;
 }
 

@@ -21,8 +21,8 @@ std::vector<dbReference<Lend>> outstandingLoans(dbReference<Member> member);
 // position; the first of equal ones); "" when nobody holds the issue.
 std::string queueHeadNumber(dbReference<SubItem> issue);
 
-enum class HistoryCol { Category, Name, No, Lent, Due, Overdue, Hold, New, Count };
-constexpr GridColumns<HistoryCol> historyColumns{{{"類別", 50},
+enum class OutstandingCol { Category, Name, No, Lent, Due, Overdue, Hold, New, Count };
+constexpr GridColumns<OutstandingCol> outstandingColumns{{{"類別", 50},
                                                   {"名稱             (未交還)", 300},
                                                   {"期", 25},
                                                   {"租借", 50},
@@ -32,15 +32,15 @@ constexpr GridColumns<HistoryCol> historyColumns{{{"類別", 50},
                                                   {"新貨", 0}}};
 
 struct OutstandingRows {
-    std::vector<GridRow<HistoryCol>> rows;
+    std::vector<GridRow<OutstandingCol>> rows;
     int overdue = 0;  // rows with overdue days above 0
 };
 OutstandingRows outstandingRows(const std::vector<dbReference<Lend>>& loans, kavorTDateTime now);
 
 // ----- a copy taken back ------------------------------------------------------------
 
-enum class TodayCol { Id, Category, Name, No, Lent, Due, Overdue, Fine, FineCoupon, Hold, New, Count };
-constexpr GridColumns<TodayCol> todayColumns{{{"借號", 1},
+enum class ReturnedCol { Id, Category, Name, No, Lent, Due, Overdue, Fine, FineCoupon, Hold, New, Count };
+constexpr GridColumns<ReturnedCol> returnedColumns{{{"借號", 1},
                                               {"類別", 50},
                                               {"名稱             (已交還)", 230},
                                               {"期", 25},
@@ -57,7 +57,7 @@ struct TakenBack {
     std::string seriesName;
     OverdueFine fine;
     std::string holdHead;  // the member at the head of the issue's queue, or ""
-    GridRow<TodayCol> row;  // Id filled once the history record is written
+    GridRow<ReturnedCol> row;  // Id filled once the history record is written
 };
 
 // The row and the fine of a loan brought back now (nothing written).

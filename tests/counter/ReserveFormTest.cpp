@@ -161,7 +161,7 @@ TEST_F(Reserve, MemberTabSelectingAHoldShowsItsCopiesAndDeletingItMovesTheLaterH
     ModalScript script;
     enter(f->memberPage->mMemberId, "2");
     // b's holds: the issue-1 hold was added last, so it stands first and is selected.
-    EXPECT_EQ(gridColumn(f->memberPage->mHoldList, MemberHoldCol::No), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(gridColumn(f->memberPage->mHoldList, ReserveHoldCol::No), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(gridRowCount(f->memberPage->mBookList), 0);
     clickCell(f->memberPage->mHoldList, 2, 2);
     EXPECT_EQ(gridRows(f->memberPage->mBookList, {"貨", "會號", "會員", "交還"}),
@@ -171,7 +171,7 @@ TEST_F(Reserve, MemberTabSelectingAHoldShowsItsCopiesAndDeletingItMovesTheLaterH
     pressKey(f.get(), Qt::Key_F7);
     script.verifyAllShown();
     EXPECT_EQ(queueOf(s2), (Queue{{1, 1}, {3, 2}}));
-    EXPECT_EQ(gridColumn(f->memberPage->mHoldList, MemberHoldCol::No), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(gridColumn(f->memberPage->mHoldList, ReserveHoldCol::No), (std::vector<std::string>{"1"}));
     EXPECT_TRUE(f->completeAction->isEnabled());
     // The copies shown stay until another hold is selected.
     EXPECT_EQ(gridRowCount(f->memberPage->mBookList), 3);
@@ -218,7 +218,7 @@ TEST_F(Reserve, MemberTabHoldsTheIssueOfAScannedCopyForTheMemberOfEitherTab) {
     enter(f->memberPage->mBarcode, "D4");
     script.verifyAllShown();
     EXPECT_EQ(queueOf(issue(series, 4)), (Queue{{5, 1}}));
-    EXPECT_EQ(gridColumn(f->memberPage->mHoldList, MemberHoldCol::No), (std::vector<std::string>{"4", "3"}));
+    EXPECT_EQ(gridColumn(f->memberPage->mHoldList, ReserveHoldCol::No), (std::vector<std::string>{"4", "3"}));
 }
 
 TEST_F(Reserve, MemberNumbersAreCleanedAndRefusedAsOnEveryTab) {
@@ -454,7 +454,7 @@ TEST_F(Reserve, RequestsAreAddedOncePerSeriesAndRemoved) {
     script.expectQuestion("刪除單項?", true);
     pressKey(f.get(), Qt::Key_F7);
     script.verifyAllShown();
-    EXPECT_EQ(gridColumn(page->requestList, RequestCol::Name), (std::vector<std::string>{"B系列"}));
+    EXPECT_EQ(gridColumn(page->requestList, ReserveRequestCol::Name), (std::vector<std::string>{"B系列"}));
     EXPECT_EQ(onlyRecord<Request>().item, second);
 }
 

@@ -67,7 +67,7 @@ TEST_F(Return, AMemberBringsBackTwoOfThreeLoansFinedInMoneyAndInCoupons) {
     const double now = kavorTDateTime::now().stamp;
     const double lent = daysFromToday(-10).stamp;
     EXPECT_EQ(closed(), (std::vector<Closed>{{a.getOid(), 5, lent, now, 6, 0, 0}, {b.getOid(), 5, lent, now, 0, 2, 0}}));
-    EXPECT_EQ(gridColumn(f->todayBook, TodayCol::Id),
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Id),
               (std::vector<std::string>{std::to_string(record(b).lendHistorys[0].getOid()),
                                         std::to_string(record(a).lendHistorys[0].getOid())}));
     EXPECT_EQ(count<Lend>(), 1);
@@ -223,7 +223,7 @@ TEST_F(Return, LoansAreTakenBackFromTheListAndThroughThePicker) {
     clickButton(f->searchBookButton);
     script.verifyAllShown();
     EXPECT_TRUE(record(twoB).lend.isNull());
-    EXPECT_EQ(gridColumn(f->history, HistoryCol::No), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(gridColumn(f->history, OutstandingCol::No), (std::vector<std::string>{"1"}));
     EXPECT_EQ(f->focusWidget(), f->barcode);
 }
 

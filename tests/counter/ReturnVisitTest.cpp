@@ -128,7 +128,7 @@ TEST_F(ReturnVisit, ATotalFineIsSpreadOverTheCopiesInProportion) {
 
     enter(f->barcode, "T1");
     enter(f->barcode, "T3");
-    EXPECT_EQ(gridColumn(f->todayBook, TodayCol::Fine), (std::vector<std::string>{"3", "1", ""}));
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), (std::vector<std::string>{"3", "1", ""}));
     script.expectMessage("不能負數.");
     enter(f->totalPrice, "-1");
     EXPECT_EQ(f->totalPrice->text(), "4");
@@ -142,7 +142,7 @@ TEST_F(ReturnVisit, ATotalFineIsSpreadOverTheCopiesInProportion) {
     script.expectPassword("pw");
     enter(f->totalPrice, "10");
     script.verifyAllShown();
-    EXPECT_EQ(gridColumn(f->todayBook, TodayCol::Fine), (std::vector<std::string>{"7.5", "2.5", ""}));
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), (std::vector<std::string>{"7.5", "2.5", ""}));
     EXPECT_EQ(historyOf(three).punish, 7.5f);
     EXPECT_EQ(historyOf(one).punish, 2.5f);
     EXPECT_EQ(historyOf(free).punish, 0);
@@ -154,7 +154,7 @@ TEST_F(ReturnVisit, ATotalFineIsSpreadOverTheCopiesInProportion) {
     doubleClickCell(f->todayBook, 7, 2);
     script.verifyAllShown();
     EXPECT_EQ(historyOf(one).punish, 4);
-    EXPECT_EQ(gridColumn(f->todayBook, TodayCol::Fine), (std::vector<std::string>{"7.5", "4", ""}));
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), (std::vector<std::string>{"7.5", "4", ""}));
     EXPECT_EQ(f->totalPrice->text(), "11.5");
     EXPECT_EQ(f->total->text(), "11.5");
     script.expectTextInput("T1系列 第1期的新罰款:", "-2").expectPassword("pw").expectMessage("罰款不能少過零.");
@@ -172,7 +172,7 @@ TEST_F(ReturnVisit, CouponFinesAreCorrectedWithinTheBalance) {
     ModalScript script;
     enter(f->barcode, "C1");
     enter(f->barcode, "C2");
-    EXPECT_EQ(gridColumn(f->todayBook, TodayCol::FineCoupon), (std::vector<std::string>{"3", "2"}));
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::FineCoupon), (std::vector<std::string>{"3", "2"}));
     EXPECT_EQ(f->coupon->text(), "5");
 
     clickCell(f->todayBook, 1, 1);
@@ -192,7 +192,7 @@ TEST_F(ReturnVisit, CouponFinesAreCorrectedWithinTheBalance) {
     enter(f->totalPunishCoupon, "0");
     script.verifyAllShown();
     // Every fine gone: later rows show 0, the first row nothing; the coupons come back.
-    EXPECT_EQ(gridColumn(f->todayBook, TodayCol::FineCoupon), (std::vector<std::string>{"", "0"}));
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::FineCoupon), (std::vector<std::string>{"", "0"}));
     EXPECT_EQ(historyOf(first).punishCoupon, 0);
     EXPECT_EQ(historyOf(second).punishCoupon, 0);
     EXPECT_EQ(f->coupon->text(), "10");
@@ -213,7 +213,7 @@ TEST_F(ReturnVisit, ADueDateMovedIsKeptOnlyWithTheVisit) {
 
     script.expectForm<TReturnForm>([&](TReturnForm& f) {
         move(f, "2026/12/20 15:30");
-        EXPECT_EQ(gridColumn(f.history, HistoryCol::Due), (std::vector<std::string>{"20/12"}));
+        EXPECT_EQ(gridColumn(f.history, OutstandingCol::Due), (std::vector<std::string>{"20/12"}));
         EXPECT_TRUE(f.completeAction->isEnabled());
         script.expectQuestion("要確定取消此單?", true);
         pressKey(&f, Qt::Key_F12);
