@@ -158,10 +158,12 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
 }
 
 void TBarCodeForm::saveSetup() {
-    LabelSettings& s = settings_;
+    // Read into a copy: a field that holds no number leaves the block as it was.
+    LabelSettings s = settings_;
     const int format = codeFormat->itemIndex();
     if (format >= 0) s.codeFormat = format;
-    s.prefix = s.codeFormat < 2 ? barcodeText->text() : upperAscii(barcodeText->text());
+    // What the block keeps is what prints, so a series goes on alike after a reopen.
+    s.prefix = cutBig5(s.codeFormat < 2 ? barcodeText->text() : upperAscii(barcodeText->text()), labelPrefixBytes);
     s.start = strToInt(value->text());
     s.increment = strToInt(increment->text());
     s.barHeight = strToInt(barHeight->text());
@@ -180,7 +182,7 @@ void TBarCodeForm::saveSetup() {
     s.horizontal = strToFloat(horizontal->text());
     s.vertical = strToFloat(vertical->text());
     for (int i = 0; i < 3; ++i) {
-        s.lines[i] = strings[i]->text();
+        s.lines[i] = cutBig5(strings[i]->text(), labelLineBytes);
         s.lineAcross[i] = strToFloat(stringsH[i]->text());
         s.lineDown[i] = strToFloat(stringsV[i]->text());
     }
@@ -189,6 +191,7 @@ void TBarCodeForm::saveSetup() {
     s.printString = printString->isChecked();
     s.paper = pageSize->itemIndex() >= 0 ? pageSize->itemIndex() : s.paper;
     s.printer = printer->itemIndex();
+    settings_ = s;
 }
 
 void TBarCodeForm::showSettings() {
@@ -394,6 +397,13 @@ void TBarCodeForm::zoomOutClick() {
 void TBarCodeForm::helpButtonClick() { openHelpPage("barcode.htm"); }
 
 void TBarCodeForm::BitBtn1Click() { setModalResult(mrOk); }
+
+bool TBarCodeForm::FormCloseQuery() {
+    // A field that holds no number keeps the screen open with the conversion
+    // error, before anything of a half-read block could be written.
+    saveSetup();
+    return true;
+}
 
 void TBarCodeForm::FormClose() {
     saveSetup();

@@ -71,7 +71,7 @@ public:
     void loadSettings(const std::string& path);
     void saveSettings(const std::string& path);
     // The fields into the settings block; a field that holds no number of
-    // its kind raises the conversion error.
+    // its kind raises the conversion error and the block stays as it was.
     void saveSetup();
     const LabelSettings& settings() const { return settings_; }
     const LabelFonts& fonts() const { return fonts_; }
@@ -90,6 +90,7 @@ public:
     void zoomOutClick();
     void helpButtonClick();
     void BitBtn1Click();
+    bool FormCloseQuery() override;
     void FormClose() override;
 
 private:

@@ -31,7 +31,8 @@ enum Offset : std::size_t {
     oCodeFormat = 156, oHorizontal = 272, oVertical = 280, oLines = 292, oLineAcross = 536, oLineDown = 560,
     oPrintBarcode = 584, oPrintString = 585, oPrinter = 588,
 };
-constexpr std::size_t prefixBytes = 24, lineBytes = 80, blockBytes = 592, fontBytes = LogFont::byteSize;
+constexpr std::size_t prefixBytes = labelPrefixBytes, lineBytes = labelLineBytes, blockBytes = 592,
+                      fontBytes = LogFont::byteSize;
 
 using Block = std::array<std::uint8_t, blockBytes>;
 

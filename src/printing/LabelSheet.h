@@ -21,6 +21,9 @@ TBarcodeType labelFormatType(int format);
 constexpr int labelPaperCount = 9;
 constexpr int customPaper = 8;
 
+// The bytes the block keeps of the prefix and of each text line.
+constexpr std::size_t labelPrefixBytes = 24, labelLineBytes = 80;
+
 struct LabelSettings {
     std::string prefix;  // upper-cased unless the format is Code 128B or EAN128B
     int start = 1000;

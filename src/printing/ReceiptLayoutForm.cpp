@@ -192,7 +192,12 @@ bool ReceiptLayoutForm::readShared(ReceiptLayout& l, bool wideTableLeft) const {
 std::string ReceiptLayoutForm::memoText(const QPlainTextEdit* memo) {
     // The lines are kept with CR LF between them.
     std::string text;
-    for (const auto& line : memoLines(memo->toPlainText().toStdString())) text += (text.empty() ? "" : "\r\n") + line;
+    bool first = true;
+    for (const auto& line : memoLines(memo->toPlainText().toStdString())) {
+        if (!first) text += "\r\n";
+        text += line;
+        first = false;
+    }
     return text;
 }
 

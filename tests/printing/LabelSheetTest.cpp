@@ -408,3 +408,49 @@ TEST_F(LabelSheets, PrintingContinuesTheNumberingAcrossPagesAndTheNextPrint) {
     QImage saved(QString::fromStdString(path("label.bmp")));
     EXPECT_EQ(saved.size(), again.firstLabel().size());
 }
+
+TEST_F(LabelSheets, AFieldHoldingNoNumberKeepsTheScreenOpenAndTheBlockAsItWas) {
+    TBarCodeForm f;
+    f.loadSettings("missing.cfg");
+    ModalScript script;
+    script.expectForm<TBarCodeForm>([&](TBarCodeForm& s) {
+        typeInto(s.pageNo, "7");        // read before the cell width
+        typeInto(s.cellWidth, "3,8");
+        script.expectError("'3,8' is not a valid floating point value.");
+        clickButton(s.BitBtn1);
+        EXPECT_TRUE(s.isShowingModal());
+        EXPECT_EQ(s.settings().pages, 1);
+        typeInto(s.cellWidth, "38");
+        clickButton(s.BitBtn1);
+    });
+    f.ShowModal();
+    script.verifyAllShown();
+    EXPECT_EQ(f.settings().pages, 7);
+    EXPECT_EQ(f.settings().cellWidth, 38);
+}
+
+TEST_F(LabelSheets, APrefixOrLineLongerThanItsFieldPrintsAsTheFileKeepsIt) {
+    const std::string keptPrefix = "ABCDEFGHIJKLMNOPQRSTUVWX";  // 24 bytes
+    const std::string keptLine(79, 'x');                         // a character of 2 bytes does not fit the 80th
+    auto firstTexts = [](const PrintDocument& doc) {
+        std::vector<std::string> out;
+        for (const PrintItem* t : texts(doc))
+            if (!t->text.empty() && out.size() < 2) out.push_back(t->text);
+        return out;  // the first cell's code, then its text line 2
+    };
+    TBarCodeForm f;
+    f.loadSettings("missing.cfg");
+    typeInto(f.barcodeText, keptPrefix + "YZ");
+    typeInto(f.strings[0], "");
+    typeInto(f.strings[1], keptLine + "一");
+    clickButton(f.printString);
+    f.refreshClick();
+    const std::vector<std::string> expected{keptPrefix + "1000", keptLine};
+    EXPECT_EQ(firstTexts(f.GmPreview1->document()), expected);
+    f.FormClose();
+    f.saveSettings("KavBarcode.cfg");
+    TBarCodeForm again;
+    again.loadSettings("KavBarcode.cfg");
+    again.refreshClick();
+    EXPECT_EQ(firstTexts(again.GmPreview1->document()), expected);
+}

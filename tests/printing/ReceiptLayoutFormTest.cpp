@@ -112,7 +112,8 @@ TEST_F(LayoutScreens, RollScreenStoresWhatWasTypedWhenItCloses) {
             typeInto(s.tableLeft, "40000");  // the table's left edge is a four-byte field
             typeInto(s.charCount, "5");
             typeInto(s.idWidth, "150");
-            s.foot->setPlainText("多謝\n再見\n");
+            // Blank lines are kept, the first one too; a break at the end starts no line.
+            s.foot->setPlainText("\n多謝\n\n再見\n");
             chooseItem(s.printer, 1);
             s.refreshClick();
             EXPECT_EQ(s.charCount->text(), "10");  // the sample takes at least 10
@@ -129,7 +130,7 @@ TEST_F(LayoutScreens, RollScreenStoresWhatWasTypedWhenItCloses) {
     EXPECT_EQ(r.tableLeft, 40000);
     EXPECT_EQ(r.charCount, 10);
     EXPECT_EQ(r.idWidth, 150);
-    EXPECT_EQ(r.foot, "多謝\r\n再見");
+    EXPECT_EQ(r.foot, "\r\n多謝\r\n\r\n再見");
     EXPECT_EQ(r.printer, 1);
 
     TPOSReceiptForm again;
