@@ -1,10 +1,10 @@
 // Renewal, exchange, gift vouchers, coupon purchase and membership renewal
 // at the lending counter.
 #include "counter/CounterLookup.h"
+#include "counter/CouponPurchase.h"
 #include "counter/FineRules.h"
 #include "counter/LendForm.h"
 
-#include "common/CouponForm.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
@@ -162,33 +162,9 @@ void TLendForm::giftActionExecute() {
 
 void TLendForm::buyCouponActionExecute() {
     if (currentMember.isNull()) return;
-    double money = 0, coupons = 0;
-    {
-        TCouponForm dialog(this);
-        if (dialog.ShowModal() != mrOk) return;
-        if (!tryStrToFloat(dialog.price->text(), money) || money < 0) {
-            showMessageBox("金額錯誤.", this);
-            return;
-        }
-        if (!tryStrToFloat(dialog.coupon->text(), coupons) || coupons <= 0) {
-            showMessageBox("套票錯誤.", this);
-            return;
-        }
-    }
-    kavorTDateTime now = kavorTDateTime::now();
-    kavorCursor<Member> members(dbCursorForUpdate);
-    Member* m = members.at(currentMember);
-    if (!m) return;
-    m->coupon += static_cast<real4>(coupons);
-    m->couponDate = now;
-    members.update();
-    Coupon purchase;
-    purchase.transDate = now;
-    purchase.member = currentMember;
-    purchase.price = static_cast<real4>(money);
-    purchase.coupon = static_cast<real4>(coupons);
-    insert(purchase);
-
+    const std::optional<CouponPurchase> bought = askCouponPurchase(this);
+    if (!bought || !storeCouponPurchase(currentMember, *bought, kavorTDateTime::now())) return;
+    const double coupons = bought->coupons, money = bought->price;
     addAmount(coupon, coupons);
     otherCharges += money;
     addAmount(total, money);

@@ -24,8 +24,17 @@
 
 class TReserveForm;
 
+// A tab of the screen; it works through the screen's shared entry and state.
+class ReservePage : public QWidget {
+public:
+    ReservePage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {}
+
+protected:
+    TReserveForm& form_;
+};
+
 // "會員留貨": a member's holds, added over a range of issues or by a scanned copy.
-class ReserveMemberPage : public QWidget {
+class ReserveMemberPage : public ReservePage {
     Q_OBJECT
 
 public:
@@ -56,12 +65,11 @@ public:
 private:
     // The hold may be added (asking when the member had the issue before).
     bool mayHold(dbReference<Member> member, dbReference<SubItem> issue);
-    TReserveForm& form_;
     dbReference<Member> listed_;  // whose holds the list shows
 };
 
 // "貨品留貨": the queue of one issue, members added at its end, holds moved.
-class ReserveIssuePage : public QWidget {
+class ReserveIssuePage : public ReservePage {
     Q_OBJECT
 
 public:
@@ -97,11 +105,10 @@ private:
     void showQueue(dbReference<Hold> keep, int fallbackRow);
     void setMoveButtons(int row);
     void move(HoldMove direction);
-    TReserveForm& form_;
 };
 
 // "預留": a member's requests for whole series.
-class ReserveRequestPage : public QWidget {
+class ReserveRequestPage : public ReservePage {
     Q_OBJECT
 
 public:
@@ -123,12 +130,11 @@ public:
     void deleteSelected();
 
 private:
-    TReserveForm& form_;
     dbReference<Member> listed_;  // whose requests the list shows
 };
 
 // "查詢": three read-only lists over every hold and request, and their printing.
-class ReserveListPage : public QWidget {
+class ReserveListPage : public ReservePage {
     Q_OBJECT
 
 public:
@@ -148,7 +154,6 @@ public:
 
 private:
     void shown(const std::string& title);
-    TReserveForm& form_;
 };
 
 class TReserveForm : public Form {

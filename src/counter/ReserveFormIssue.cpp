@@ -11,7 +11,7 @@
 
 using namespace reserve;
 
-ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : ReservePage(form, parent) {
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, 780, 82);
     paint(panel, clNavy);

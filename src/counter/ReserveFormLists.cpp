@@ -8,7 +8,7 @@
 
 using namespace reserve;
 
-ReserveListPage::ReserveListPage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+ReserveListPage::ReserveListPage(TReserveForm& form, QWidget* parent) : ReservePage(form, parent) {
     reportTitle = addLabel(this, "報表", {0, 4}, 780, 34);
     reportTitle->setAlignment(Qt::AlignCenter);
     reportTitle->setFontColor(clWhite);

@@ -14,7 +14,7 @@
 
 using namespace reserve;
 
-ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : ReservePage(form, parent) {
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, 780, 118);
     paint(panel, clNavy);

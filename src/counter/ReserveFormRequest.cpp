@@ -6,7 +6,7 @@
 
 using namespace reserve;
 
-ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : ReservePage(form, parent) {
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, 780, 82);
     paint(panel, clNavy);

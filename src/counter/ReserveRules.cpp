@@ -54,6 +54,22 @@ std::vector<T> selectAll(const char* condition) {
         while (c.next());
     return out;
 }
+
+// One row per record, the records ordered by member (each member's together),
+// the member's number and name first; `fill` writes the rest.
+template <class Col, class T, class Fill>
+std::vector<GridRow<Col>> memberOrderedRows(Fill fill) {
+    std::vector<GridRow<Col>> rows;
+    for (const T& record : selectAll<T>("order by member")) {
+        const MemberTexts m = memberOf(record.member);
+        GridRow<Col> row;
+        row[Col::MemberId] = m.id;
+        row[Col::MemberName] = m.name;
+        fill(record, row);
+        rows.push_back(row);
+    }
+    return rows;
+}
 }  // namespace
 
 SeriesNames seriesNames(dbReference<Item> item) {
@@ -267,32 +283,18 @@ std::optional<std::vector<GridRow<ReadyHoldCol>>> readyHoldRows() {
 }
 
 std::vector<GridRow<HoldReportCol>> holdReportRows() {
-    std::vector<GridRow<HoldReportCol>> rows;
-    for (const Hold& hold : selectAll<Hold>("order by member")) {
+    return memberOrderedRows<HoldReportCol, Hold>([](const Hold& hold, GridRow<HoldReportCol>& row) {
         const SeriesTexts s = seriesOf(hold.subItem);
-        const MemberTexts m = memberOf(hold.member);
-        GridRow<HoldReportCol> row;
-        row[HoldReportCol::MemberId] = m.id;
-        row[HoldReportCol::MemberName] = m.name;
         row[HoldReportCol::Category] = s.category;
         row[HoldReportCol::Name] = s.name;
         row[HoldReportCol::No] = s.no;
-        rows.push_back(row);
-    }
-    return rows;
+    });
 }
 
 std::vector<GridRow<RequestReportCol>> requestReportRows() {
-    std::vector<GridRow<RequestReportCol>> rows;
-    for (const Request& request : selectAll<Request>("order by member")) {
-        const MemberTexts m = memberOf(request.member);
+    return memberOrderedRows<RequestReportCol, Request>([](const Request& request, GridRow<RequestReportCol>& row) {
         const SeriesNames names = seriesNames(request.item);
-        GridRow<RequestReportCol> row;
-        row[RequestReportCol::MemberId] = m.id;
-        row[RequestReportCol::MemberName] = m.name;
         row[RequestReportCol::Category] = names.category;
         row[RequestReportCol::Name] = names.name;
-        rows.push_back(row);
-    }
-    return rows;
+    });
 }

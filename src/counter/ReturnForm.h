@@ -161,6 +161,10 @@ private:
     static double sum(const std::vector<std::optional<double>>& cells);
     // "總罰款" / "總罰票" agree with the rows, else the message and the field reset.
     bool totalsAgree();
+    // A new total typed into 總罰款 or 總罰票: checked, past the password gate
+    // and spread over the copies' records and cells; false when refused.
+    bool spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*fine, int gateBit,
+                     const std::string& zeroMessage);
     void showOnCounterDisplay(const std::string& text);
 
     Mode mode_ = Mode::Waiting;

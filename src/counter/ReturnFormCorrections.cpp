@@ -1,11 +1,11 @@
 #include "counter/ReturnForm.h"
 
 #include "catalogue/CatalogueRules.h"
-#include "common/CouponForm.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
 #include "common/PasswordGate.h"
 #include "counter/CopyRecords.h"
+#include "counter/CouponPurchase.h"
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
@@ -97,74 +97,59 @@ void TReturnForm::todayBookDblClick() {
     todayBook->setCell(colIndex(ReturnedCol::Fine), row, amountText(v));
 }
 
-void TReturnForm::totalPriceKeyPress() {
-    const double v = strToFloat(totalPrice->text());
-    const std::vector<std::optional<double>> cells = fineCells(ReturnedCol::Fine);
+bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*fine, int gateBit,
+                              const std::string& zeroMessage) {
+    const double v = strToFloat(field->text());
+    const std::vector<std::optional<double>> cells = fineCells(col);
     const double s = sum(cells);
-    auto refuse = [&](const std::string& shown) {
-        totalPrice->setText(shown);
-        totalPrice->selectAll();
+    auto refuse = [field](const std::string& shown) {
+        field->setText(shown);
+        field->selectAll();
+        return false;
     };
     if (sameAmount(s, 0)) {
-        showMessageBox("當總罰款是零, 總罰款不能更改.", this);
+        showMessageBox(zeroMessage, this);
         return refuse("0");
     }
     if (v < 0) {
         showMessageBox("不能負數.", this);
         return refuse(amountText(s));
     }
-    if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return refuse(amountText(s));
+    if (passwordGate(this, gateBit) == PasswordAnswer::Refused) return refuse(amountText(s));
     const std::vector<std::optional<real4>> spread = spreadTotalFine(cells, v);
     kavorCursor<LendHistory> h(dbCursorForUpdate);
     for (std::size_t i = 0; i < spread.size(); ++i) {
         if (!spread[i]) continue;
         const int row = static_cast<int>(i) + 1;
         if (h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, row))) {
-            h->punish = *spread[i];
+            (*h).*fine = *spread[i];
             h.update();
         }
-        todayBook->setCell(colIndex(ReturnedCol::Fine), row, amountText(*spread[i]));
+        // The first row shows nothing for no coupons; a money fine always shows.
+        const bool blank = col == ReturnedCol::FineCoupon && row == 1 && sameAmount(*spread[i], 0);
+        todayBook->setCell(colIndex(col), row, blank ? std::string() : amountText(*spread[i]));
     }
-    updateTotal();
+    return true;
+}
+
+void TReturnForm::totalPriceKeyPress() {
+    if (spreadTotal(totalPrice, ReturnedCol::Fine, &LendHistory::punish, passwordRentEdits,
+                    "當總罰款是零, 總罰款不能更改."))
+        updateTotal();
 }
 
 void TReturnForm::totalPunishCouponKeyPress() {
     const double v = strToFloat(totalPunishCoupon->text());
-    const std::vector<std::optional<double>> cells = fineCells(ReturnedCol::FineCoupon);
-    const double s = sum(cells);
+    const double s = sum(fineCells(ReturnedCol::FineCoupon));
     const double balance = strToFloat(coupon->text());
-    auto refuse = [&](const std::string& shown) {
-        totalPunishCoupon->setText(shown);
-        totalPunishCoupon->selectAll();
-    };
     if (balance + s < v) {
         showMessageBox("套票不足.", this);
         totalPunishCoupon->setText(amountText(s));
         return;
     }
-    if (sameAmount(s, 0)) {
-        showMessageBox("當總罰票是零, 總罰款不能更改.", this);
-        return refuse("0");
-    }
-    if (v < 0) {
-        showMessageBox("不能負數.", this);
-        return refuse(amountText(s));
-    }
-    if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return refuse(amountText(s));
-    const std::vector<std::optional<real4>> spread = spreadTotalFine(cells, v);
-    kavorCursor<LendHistory> h(dbCursorForUpdate);
-    for (std::size_t i = 0; i < spread.size(); ++i) {
-        if (!spread[i]) continue;
-        const int row = static_cast<int>(i) + 1;
-        if (h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, row))) {
-            h->punishCoupon = *spread[i];
-            h.update();
-        }
-        // The first row shows nothing for no coupons.
-        const bool blank = row == 1 && sameAmount(*spread[i], 0);
-        todayBook->setCell(colIndex(ReturnedCol::FineCoupon), row, blank ? std::string() : amountText(*spread[i]));
-    }
-    coupon->setText(amountText(balance + s - v));
+    if (spreadTotal(totalPunishCoupon, ReturnedCol::FineCoupon, &LendHistory::punishCoupon, passwordCouponEdits,
+                    "當總罰票是零, 總罰款不能更改."))
+        coupon->setText(amountText(balance + s - v));
 }
 
 void TReturnForm::historyDblClick() {
@@ -185,31 +170,10 @@ void TReturnForm::historyDblClick() {
 
 void TReturnForm::buyCouponActionExecute() {
     if (currentMember.isNull()) return;
-    TCouponForm form(this);
-    if (form.ShowModal() != mrOk) return;
-    double price = 0, coupons = 0;
-    if (!tryStrToFloat(form.price->text(), price) || price < 0) {
-        showMessageBox("金額錯誤.", this);
-        return;
-    }
-    if (!tryStrToFloat(form.coupon->text(), coupons) || coupons <= 0) {
-        showMessageBox("套票錯誤.", this);
-        return;
-    }
-    const kavorTDateTime now = kavorTDateTime::now();
-    kavorCursor<Member> member(dbCursorForUpdate);
-    member.at(currentMember);
-    member->coupon = static_cast<real4>(member->coupon + coupons);
-    member->couponDate = now;
-    member.update();
-    addTo(coupon, coupons);
-    Coupon bought;
-    bought.transDate = now;
-    bought.member = currentMember;
-    bought.price = static_cast<real4>(price);
-    bought.coupon = static_cast<real4>(coupons);
-    insert(bought);
-    otherCharges += price;
+    const std::optional<CouponPurchase> bought = askCouponPurchase(this);
+    if (!bought || !storeCouponPurchase(currentMember, *bought, kavorTDateTime::now())) return;
+    addTo(coupon, bought->coupons);
+    otherCharges += bought->price;
     updateTotal();
     setMode(Mode::Pending);
     printAction->setEnabled(true);

@@ -484,6 +484,16 @@ TEST_F(Menu, F3OpensTheReturnCounterWithTheRememberedCashTickAndKeepsIt) {
     EXPECT_TRUE(menu->cashOnly);
 }
 
+TEST_F(Menu, TheReturnCounterHandsOverToTheLendingCounterAndBack) {
+    startShop();
+    ModalScript script;
+    script.expectForm<TReturnForm>([](TReturnForm& counter) { pressKey(&counter, Qt::Key_F2); });
+    script.expectForm<TLendForm>([](TLendForm& counter) { pressKey(&counter, Qt::Key_F3); });
+    script.expectForm<TReturnForm>([](TReturnForm& counter) { pressKey(&counter, Qt::Key_F12); });
+    pressKey(menu.get(), Qt::Key_F3);
+    script.verifyAllShown();
+}
+
 TEST_F(Menu, F4OpensTheHoldsScreenWithoutPassword) {
     Config c = settings();
     c.password = "pw";

@@ -1,0 +1,38 @@
+#include "counter/CouponPurchase.h"
+
+#include "common/CouponForm.h"
+#include "common/Dialogs.h"
+#include "data/Cursors.h"
+#include "platform/text/Convert.h"
+
+std::optional<CouponPurchase> askCouponPurchase(QWidget* owner) {
+    TCouponForm dialog(owner);
+    if (dialog.ShowModal() != mrOk) return std::nullopt;
+    CouponPurchase bought;
+    // OK takes the boxes unchecked: the numbers are checked here.
+    if (!tryStrToFloat(dialog.price->text(), bought.price) || bought.price < 0) {
+        showMessageBox("金額錯誤.", owner);
+        return std::nullopt;
+    }
+    if (!tryStrToFloat(dialog.coupon->text(), bought.coupons) || bought.coupons <= 0) {
+        showMessageBox("套票錯誤.", owner);
+        return std::nullopt;
+    }
+    return bought;
+}
+
+bool storeCouponPurchase(dbReference<Member> member, const CouponPurchase& bought, kavorTDateTime now) {
+    kavorCursor<Member> members(dbCursorForUpdate);
+    Member* m = members.at(member);
+    if (!m) return false;
+    m->coupon = static_cast<real4>(m->coupon + bought.coupons);
+    m->couponDate = now;
+    members.update();
+    Coupon purchase;
+    purchase.transDate = now;
+    purchase.member = member;
+    purchase.price = static_cast<real4>(bought.price);
+    purchase.coupon = static_cast<real4>(bought.coupons);
+    insert(purchase);
+    return true;
+}
