@@ -338,6 +338,7 @@ void TBarCodeForm::printClick() {
     if (!prepare(run)) return;
     const LabelSettings& s = settings_;
     LabelPageResult result;
+    bool printed = true;
     {
         BusyCursor busy;
         GmPreview1->beginUpdate();
@@ -348,11 +349,16 @@ void TBarCodeForm::printClick() {
             result = drawLabelPage(doc, s, fonts_, Barcode1, run, nullptr);
         }
         GmPreview1->endUpdate();
-        if (result.error.empty() && s.pages > 0 && !printDocument(doc, s.printer, 1, doc.pageCount()))
-            plainMessageBox("列印失敗.");
+        if (result.error.empty() && s.pages > 0) printed = printDocument(doc, s.printer, 1, doc.pageCount());
     }
     if (!result.error.empty()) {
         report(result);
+        return;
+    }
+    if (!printed) {
+        // No label reached the printer: the series stays where it was.
+        plainMessageBox("列印失敗.");
+        refreshClick();
         return;
     }
     barcodeText->setText(run.prefix);

@@ -409,6 +409,20 @@ TEST_F(LabelSheets, PrintingContinuesTheNumberingAcrossPagesAndTheNextPrint) {
     EXPECT_EQ(saved.size(), again.firstLabel().size());
 }
 
+TEST_F(LabelSheets, APrintNoPrinterTakesLeavesTheSeriesWhereItWas) {
+    setPrintSpooler([](const PrintDocument&, const std::string&, const std::vector<int>&) { return false; });
+    TBarCodeForm f;
+    f.loadSettings("missing.cfg");
+    typeInto(f.pageNo, "2");
+    ModalScript script;
+    script.expectPlainMessage("列印失敗.");
+    f.printClick();
+    script.verifyAllShown();
+    EXPECT_EQ(f.value->text(), "1000");
+    EXPECT_EQ(codes(f.GmPreview1->document()).front(), "1000");
+    EXPECT_EQ(f.GmPreview1->document().pageCount(), 1);
+}
+
 TEST_F(LabelSheets, AFieldHoldingNoNumberKeepsTheScreenOpenAndTheBlockAsItWas) {
     TBarCodeForm f;
     f.loadSettings("missing.cfg");
