@@ -180,7 +180,7 @@ void TLendForm::buildLayout() {
     receive = edit(this, 354, 491, 90);
     label(this, "找贖:", 452, 491, 40);
     change = edit(this, 492, 491, 90, true);
-    for (Edit* e : {totalAmount, totalPrice, overDue, payCoupon, gift, totalDeposit, total, receive, change})
+    for (Edit* e : {mark, totalAmount, totalPrice, overDue, payCoupon, gift, totalDeposit, total, receive, change})
         e->setText("0");
 
     int x = 8;

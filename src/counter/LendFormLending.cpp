@@ -230,6 +230,8 @@ void TLendForm::deleteActionExecute() {
     totalAmount->setText(std::to_string(lineCount()));
     showTotals(left);
     redateCategory(copy.categoryRef);
+    // The selected line is gone: F8 must not stay offered for it.
+    judgeRowActions();
 }
 
 void TLendForm::redateCategory(dbReference<Category> category) {

@@ -127,6 +127,26 @@ TEST_F(LendExtras, ExchangeCancelsThisMorningsLoanOfTheSamePrice) {
     EXPECT_FALSE(f.changeBookAction->isEnabled());
 }
 
+TEST_F(LendExtras, DeletingTheExchangedLineTakesTheExchangeAway) {
+    kavorTDateTime morning(today().stamp + 0.3);
+    loan(a[0], m1, morning, daysFromToday(3));
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A2");
+    selectRow(f.history, 1);
+    selectRow(f.todayBook, 1);
+    ASSERT_TRUE(f.changeBookAction->isEnabled());
+    ModalScript script;
+    script.expectQuestion("刪除 火影 第2期 嗎?", true);
+    pressKey(&f, Qt::Key_F7);
+    script.verifyAllShown();
+    EXPECT_FALSE(f.changeBookAction->isEnabled());
+    pressKey(&f, Qt::Key_F8);  // nothing takes the morning's loan's place
+    EXPECT_FALSE(record(a[0]).lend.isNull());
+    EXPECT_EQ(f.totalPrice->text(), "0");
+    EXPECT_EQ(f.total->text(), "0");
+}
+
 TEST_F(LendExtras, GiftVouchersComeOffTheLinesFromTheTop) {
     auto shorts = series("小品", novels, 5);
     copy(shorts, 1, "S1");

@@ -31,6 +31,7 @@ TEST_F(LendCounter, OpensEmptyWithItsGridsAndCommands) {
     for (Action* a : {f.giftAction, f.returnAction, f.cashAction, f.buyCouponAction, f.cancelAction})
         EXPECT_TRUE(a->isEnabled()) << a->caption();
     EXPECT_EQ(f.total->text(), "0");
+    EXPECT_EQ(f.mark->text(), "0");
 }
 
 TEST_F(LendCounter, MemberLendsThreeCopiesOfTwoCategories) {
