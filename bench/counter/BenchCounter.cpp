@@ -6,11 +6,18 @@
 // three scans and its commit. scan_form types the same visits into the real
 // lending counter (offscreen), the member number and each barcode as key
 // events the way a keyboard-wedge scanner sends them, against the same
-// direct statements. Each line ends in "ratio <ours / direct>".
+// direct statements. Then every copy lent comes back the same three ways:
+// return through the return counter's units, return_form as barcodes typed
+// into the real return counter (one visit per member, then its commit), and
+// the direct statements of DirectReturn.h. Each line ends in
+// "ratio <ours / direct>".
 #include "BenchShop.h"
+#include "DirectReturn.h"
 #include "counter/CounterLookup.h"
 #include "counter/LendForm.h"
 #include "counter/RentRules.h"
+#include "counter/ReturnForm.h"
+#include "counter/ReturnRules.h"
 #include "platform/forms/ModalHost.h"
 
 #include <QApplication>
@@ -25,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -240,6 +248,23 @@ bool ourScan(int memberNo, const std::string& barcode, VisitRows& rows, kavorTDa
     return true;
 }
 
+// A copy taken back through the return counter's units: the copy, its loan's
+// row and fine, the history record, and the member's loans listed again.
+bool ourReturn(const std::string& barcode, kavorTDateTime now) {
+    dbReference<Book> copy = findCopyByBarcode(barcode);
+    if (copy.isNull()) return false;
+    dbCursor<Book> b;
+    b.at(copy);
+    const dbReference<Lend> loan = b->lend;
+    if (loan.isNull()) return false;
+    dbCursor<Lend> l;
+    const dbReference<Member> member = l.at(loan)->member;
+    const TakenBack back = takeBack(loan, FinePayer{false, !member.isNull(), 0}, now);
+    closeLoan(loan, back.fine.fine, now);
+    outstandingRows(outstandingLoans(member), now);
+    return true;
+}
+
 // The clerk at the bench: says yes to every question (an issue the member
 // borrowed before), so no dialog waits for a hand.
 class Clerk : public ModalHandler {
@@ -273,6 +298,64 @@ void typeKeys(QWidget* form, const std::string& text) {
     };
     for (char c : text) send(c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : c, QString(QChar(c)));
     send(Qt::Key_Return, "\r");
+}
+
+// Each visit: `begin`, then `copy` for each of its barcodes (timed together),
+// then `commit` (timed apart); `done` counts the copies that went through.
+struct VisitTimes {
+    double copies = 0;
+    double commits = 0;
+    long done = 0;
+};
+VisitTimes timeVisits(const std::vector<Visit>& plan, const std::function<void()>& begin,
+                      const std::function<bool(const Visit&, const std::string&)>& copy,
+                      const std::function<void()>& commit) {
+    VisitTimes t;
+    for (const Visit& v : plan) {
+        t.copies += seconds([&] {
+            begin();
+            for (const auto& code : v.barcodes) t.done += copy(v, code) ? 1 : 0;
+        });
+        t.commits += seconds(commit);
+    }
+    return t;
+}
+
+// A form's line beside the direct statements, and its time per copy.
+void reportForm(const char* name, const char* what, double typing, double direct, long listed, long copies) {
+    if (listed != copies) std::printf("%s: %ld of %ld copies went through\n", name, listed, copies);
+    report(what, typing, direct, copies);
+    std::printf("%-44s %.3f ms per copy\n", name, typing * 1e3 / static_cast<double>(copies));
+}
+
+// Types every visit into a counter opened on the shop in `folder` and
+// completes it with F9's command; only the typing is timed. The copies the
+// counter lists for each visit are added to `listed`.
+template <class Counter>
+std::optional<double> typeVisits(const std::filesystem::path& folder, const char* name, const std::vector<Visit>& plan,
+                                 const std::function<void(Counter&, const Visit&)>& type, long& listed) {
+    std::filesystem::current_path(folder);
+    if (!database.open("Kavor")) return std::nullopt;
+    Clerk clerk;
+    setModalHandler(&clerk);
+    double typing = 0;
+    {
+        Counter counter;
+        counter.show();
+        for (const Visit& v : plan) {
+            typing += seconds([&] { type(counter, v); });
+            listed += counter.todayBook->rowCount() - 1;
+            if (std::getenv("BENCH_DEBUG"))
+                std::printf("%s: member %s [%s] lines %d barcode [%s]\n", name, counter.memberId->text().c_str(),
+                            counter.memberName->text().c_str(), counter.todayBook->rowCount() - 1,
+                            counter.barcode->text().c_str());
+            counter.completeAction->execute();
+        }
+    }
+    setModalHandler(nullptr);
+    if (clerk.questions) std::printf("%s: %d questions answered\n", name, clerk.questions);
+    database.close();
+    return typing;
 }
 
 }  // namespace
@@ -331,68 +414,78 @@ int main(int argc, char** argv) {
     const long scans = static_cast<long>(visits) * perVisit;
     kavorTDateTime now = kavorTDateTime::now();
 
-    double oursScan = 0, oursCommit = 0;
-    long oursLent = 0;
     const bool formOnly = std::getenv("BENCH_FORM_ONLY") != nullptr;  // for profiling the form
+    VisitTimes oursLend, directLend;
     if (!formOnly) {
         if (!database.open("Kavor")) return 1;
-        for (const Visit& v : plan) {
-            VisitRows rows;
-            oursScan += seconds([&] {
-                for (const auto& code : v.barcodes) oursLent += ourScan(v.member, code, rows, now) ? 1 : 0;
-            });
-            oursCommit += seconds([&] { database.commit(); });
-        }
+        VisitRows rows;
+        oursLend = timeVisits(
+            plan, [&] { rows = {}; }, [&](const Visit& v, const std::string& code) { return ourScan(v.member, code, rows, now); },
+            [] { database.commit(); });
         database.close();
-    }
-    double directScan = 0, directCommit = 0;
-    long directLent = 0;
-    if (!formOnly) {
         DirectCounter direct("Direct.kav");
-        for (const Visit& v : plan) {
-            std::vector<DirectCounter::Line> lines;
-            directScan += seconds([&] {
+        std::vector<DirectCounter::Line> lines;
+        directLend = timeVisits(
+            plan,
+            [&] {
+                lines.clear();
                 direct.begin();
-                for (const auto& code : v.barcodes) directLent += direct.scan(v.member, code, lines, now.stamp) ? 1 : 0;
-            });
-            directCommit += seconds([&] { direct.commit(); });
-        }
+            },
+            [&](const Visit& v, const std::string& code) { return direct.scan(v.member, code, lines, now.stamp); },
+            [&] { direct.commit(); });
     }
-    if (oursLent != directLent || oursLent != scans)
-        std::printf("lent mismatch: ours %ld, direct %ld of %ld\n", oursLent, directLent, scans);
-    report("scan (member, copy, rules, Lend)", oursScan, directScan, scans);
-    report("commit of a visit (3 scans)", oursCommit, directCommit, visits);
+    if (oursLend.done != directLend.done || oursLend.done != scans)
+        std::printf("lent mismatch: ours %ld, direct %ld of %ld\n", oursLend.done, directLend.done, scans);
+    report("scan (member, copy, rules, Lend)", oursLend.copies, directLend.copies, scans);
+    report("commit of a visit (3 scans)", oursLend.commits, directLend.commits, visits);
 
     // scan_form: the same visits typed into the lending counter.
-    double formScan = 0;
     long formLent = 0;
-    {
-        std::filesystem::current_path(dir / "form");
+    const std::optional<double> formScan = typeVisits<TLendForm>(
+        dir / "form", "scan_form", plan,
+        [](TLendForm& counter, const Visit& v) {
+            counter.memberId->setFocus();
+            typeKeys(&counter, std::to_string(v.member));
+            for (const auto& code : v.barcodes) typeKeys(&counter, code);
+        },
+        formLent);
+    if (!formScan) return 1;
+    reportForm("scan_form", "scan_form (keys into the lending counter)", *formScan, directLend.copies, formLent, scans);
+
+    // Every copy lent comes back, visit by visit.
+    VisitTimes oursReturn, directReturn;
+    if (!formOnly) {
+        std::filesystem::current_path(dir);
         if (!database.open("Kavor")) return 1;
-        Clerk clerk;
-        setModalHandler(&clerk);
-        TLendForm counter;
-        counter.show();
-        for (const Visit& v : plan) {
-            formScan += seconds([&] {
-                counter.memberId->setFocus();
-                typeKeys(&counter, std::to_string(v.member));
-                for (const auto& code : v.barcodes) typeKeys(&counter, code);
-            });
-            formLent += counter.todayBook->rowCount() - 1;
-            if (std::getenv("BENCH_DEBUG"))
-                std::printf("member %s [%s] lines %d barcode [%s]\n", counter.memberId->text().c_str(),
-                            counter.memberName->text().c_str(), counter.todayBook->rowCount() - 1,
-                            counter.barcode->text().c_str());
-            counter.completeAction->execute();
-        }
-        setModalHandler(nullptr);
-        if (clerk.questions) std::printf("scan_form: %d questions answered\n", clerk.questions);
+        const kavorTDateTime back = kavorTDateTime::now();
+        oursReturn = timeVisits(
+            plan, [] {}, [&](const Visit&, const std::string& code) { return ourReturn(code, back); },
+            [] { database.commit(); });
         database.close();
+        DirectReturn direct("Direct.kav");
+        directReturn = timeVisits(
+            plan, [&] { direct.begin(); },
+            [&](const Visit&, const std::string& code) { return direct.takeBack(code, back.stamp); },
+            [&] { direct.commit(); });
+        if (oursReturn.done != directReturn.done || oursReturn.done != scans)
+            std::printf("returned: ours %ld, direct %ld of %ld\n", oursReturn.done, directReturn.done, scans);
+        report("return (copy, fine, LendHistory, list)", oursReturn.copies, directReturn.copies, scans);
+        report("commit of a return visit (3 copies)", oursReturn.commits, directReturn.commits, visits);
     }
-    if (formLent != scans) std::printf("form lent %ld of %ld\n", formLent, scans);
-    report("scan_form (keys into the lending counter)", formScan, directScan, scans);
-    std::printf("%-44s %.3f ms per scan\n", "scan_form", formScan * 1e3 / static_cast<double>(scans));
+
+    // return_form: the same copies typed into the return counter; the first
+    // barcode of a visit names its member.
+    long formBack = 0;
+    const std::optional<double> formReturn = typeVisits<TReturnForm>(
+        dir / "form", "return_form", plan,
+        [](TReturnForm& counter, const Visit& v) {
+            counter.barcode->setFocus();
+            for (const auto& code : v.barcodes) typeKeys(&counter, code);
+        },
+        formBack);
+    if (!formReturn) return 1;
+    reportForm("return_form", "return_form (keys into the return counter)", *formReturn, directReturn.copies, formBack,
+               scans);
 
     std::filesystem::current_path("/");
     std::filesystem::remove_all(dir);
