@@ -69,7 +69,6 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     messageGroup->setGeometry(490, 0, 302, 72);
     message = new QPlainTextEdit(messageGroup);
     message->setGeometry(6, 18, 290, 48);
-    today = addLabel(this, "", {400, 8}, 90);
 
     // Copies.
     bookPanel = new QWidget(this);
@@ -114,6 +113,8 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     isCash = new QCheckBox("現金", this);
     isCash->setGeometry(616, 424, 100, 26);
     isCash->setToolTip("按 F5 鍵也可以");
+    addLabel(this, "今日:", {616, 456}, 44);
+    today = addLabel(this, "", {660, 456}, 126);
     for (Edit* e : {lendTotal, totalAmount, overDue, totalPrice, totalPunishCoupon, deposit, totalDeposit, total,
                     receive, change, coupon, mark})
         e->setText("0");

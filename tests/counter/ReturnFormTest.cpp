@@ -1,12 +1,51 @@
 #include "ReturnFixture.h"
 
 #include "catalogue/SearchBookForm.h"
+#include "common/Globals.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
 using Return = ReturnTest;
+
+// ----- the counter -------------------------------------------------------------------
+
+TEST_F(Return, TheCounterOpensWithItsCaptionsTodayAndGridColumns) {
+    auto f = open();
+    EXPECT_EQ(f->caption(), shopName + "- 還貨服務");
+    EXPECT_EQ(f->today->text(), "14/12 星期一");
+    std::set<std::string> labels;
+    for (const Label* l : f->findChildren<Label*>()) labels.insert(l->text());
+    for (const char* caption : {"會員編號:", "姓名:", "套票餘額:", "積分:", "套票有效日期: ", "條碼:", "名稱:", "已租:",
+                                "交回:", "過期:", "總罰款:", "總罰票:", "按金:", "總按金:", "應收:", "收取:", "找贖:",
+                                "今日:"})
+        EXPECT_TRUE(labels.count(caption)) << caption;
+    const std::vector<std::pair<QPushButton*, std::string>> buttons{
+        {f->lendButton, "租借F2"},      {f->printButton, "列印F4"},         {f->deleteButton, "刪除F7"},
+        {f->returnButton, "交還F8"},    {f->saveButton, "確定此單F9"},      {f->buyCouponButton, "購買"},
+        {f->cancelButton, "取消此單F12"}};
+    for (const auto& [button, caption] : buttons) EXPECT_EQ(button->text().toStdString(), caption);
+
+    auto columns = [](const StringGrid* g) {
+        std::vector<std::pair<std::string, int>> out;
+        for (int c = 0; c < g->colCount(); ++c) out.emplace_back(g->cell(c, 0), g->colWidth(c));
+        return out;
+    };
+    const std::string thirteen(13, ' ');
+    EXPECT_EQ(columns(f->todayBook),
+              (std::vector<std::pair<std::string, int>>{{"借號", 1}, {"類別", 50}, {"名稱" + thirteen + "(已交還)", 230},
+                                                        {"期", 25}, {"租借", 50}, {"應交還", 60}, {"過期", 40},
+                                                        {"罰款", 40}, {"罰票", 40}, {"留貨", 40}, {"新貨", 0}}));
+    EXPECT_EQ(columns(f->history),
+              (std::vector<std::pair<std::string, int>>{{"類別", 50}, {"名稱" + thirteen + "(未交還)", 300}, {"期", 25},
+                                                        {"租借", 50}, {"應交還", 55}, {"過期", 45}, {"留貨", 50},
+                                                        {"新貨", 0}}));
+}
 
 // ----- taking copies back ------------------------------------------------------------
 
