@@ -206,3 +206,35 @@ TEST_F(MemberCard, TheStoredPaperIsAppliedAndPrintingUsesTheCurrentPrinter) {
     EXPECT_EQ(printed, std::vector<std::string>{"Office"});
     EXPECT_EQ(printedPaper, PaperSize::Letter);
 }
+
+TEST_F(MemberCard, EachCountFieldTakesWhatItsByteHoldsAndRefusesTheNextNumber) {
+    struct Case {
+        Edit* TMemberBarcodeForm::*field;
+        int1 BarcodeSetup::*stored;
+    } cases[] = {{&TMemberBarcodeForm::col, &BarcodeSetup::col},
+                 {&TMemberBarcodeForm::row, &BarcodeSetup::row},
+                 {&TMemberBarcodeForm::colPos, &BarcodeSetup::colPos},
+                 {&TMemberBarcodeForm::rowPos, &BarcodeSetup::rowPos}};
+    for (const auto& c : cases) {
+        TMemberBarcodeForm f;
+        f.prepareCard();
+        const BarcodeSetup before = stored();
+        ModalScript script;
+        script.expectForm<TMemberBarcodeForm>([&](TMemberBarcodeForm& s) {
+            for (const char* typed : {"128", "-129"}) {
+                typeInto(s.*c.field, typed);
+                script.expectMessage("數值錯誤.");
+                clickButton(s.Button1);
+                EXPECT_TRUE(s.isShowingModal()) << typed;
+                EXPECT_EQ((s.*c.field)->selectedText().toStdString(), typed);
+                EXPECT_EQ(stored(), before) << typed;
+            }
+            typeInto(s.*c.field, "127");
+            clickButton(s.Button1);
+        });
+        f.ShowModal();
+        script.verifyAllShown();
+        database.rollback();  // closing committed
+        EXPECT_EQ(stored().*c.stored, 127);
+    }
+}

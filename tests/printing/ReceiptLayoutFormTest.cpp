@@ -146,7 +146,8 @@ TEST_F(LayoutScreens, NumbersTheirFieldsCannotHoldAreRefusedAndNothingIsStored) 
         Edit* TPOSReceiptForm::*field;
         const char* typed;
     } cases[] = {
-        {&TPOSReceiptForm::charCount, "200"},  {&TPOSReceiptForm::charCount, "-129"},
+        {&TPOSReceiptForm::charCount, "128"},  {&TPOSReceiptForm::charCount, "200"},
+        {&TPOSReceiptForm::charCount, "-129"},
         {&TPOSReceiptForm::idWidth, "32768"},  {&TPOSReceiptForm::chineseTop, "-32769"},
         {&TPOSReceiptForm::footLeft, "40000"},
     };
@@ -210,6 +211,48 @@ TEST_F(LayoutScreens, PageScreenRowsOutsideZeroTo127AreRefused) {
     TReceiptForm f;
     showAndClose<TReceiptForm>(f, [](TReceiptForm& s) { typeInto(s.row, "0"); });
     EXPECT_EQ(pageRecord().row, 0);
+}
+
+TEST_F(LayoutScreens, PageScreenPositionsHoldTwoBytesAndARefusalStoresNothing) {
+    // The page keeps even the table's left edge in two bytes (the roll in four).
+    struct Case {
+        Edit* TReceiptForm::*field;
+        int2 ReceiptSetup::*stored;
+    } cases[] = {
+        {&TReceiptForm::chineseTop, &ReceiptSetup::chineseTop},   {&TReceiptForm::chineseLeft, &ReceiptSetup::chineseLeft},
+        {&TReceiptForm::englishTop, &ReceiptSetup::englishTop},   {&TReceiptForm::englishLeft, &ReceiptSetup::englishLeft},
+        {&TReceiptForm::titleTop, &ReceiptSetup::titleTop},       {&TReceiptForm::titleLeft, &ReceiptSetup::titleLeft},
+        {&TReceiptForm::addressTop, &ReceiptSetup::addressTop},   {&TReceiptForm::addressLeft, &ReceiptSetup::addressLeft},
+        {&TReceiptForm::footTop, &ReceiptSetup::footTop},         {&TReceiptForm::footLeft, &ReceiptSetup::footLeft},
+        {&TReceiptForm::imageTop, &ReceiptSetup::imageTop},       {&TReceiptForm::imageLeft, &ReceiptSetup::imageLeft},
+        {&TReceiptForm::tableTop, &ReceiptSetup::tableTop},       {&TReceiptForm::tableLeft, &ReceiptSetup::tableLeft},
+        {&TReceiptForm::tableHeight, &ReceiptSetup::tableHeight},
+    };
+    TReceiptForm first;
+    showAndClose<TReceiptForm>(first, [](TReceiptForm&) {});
+    for (const auto& c : cases) {
+        const ReceiptSetup before = pageRecord();
+        TReceiptForm f;
+        ModalScript script;
+        script.expectForm<TReceiptForm>([&](TReceiptForm& s) {
+            for (const char* typed : {"32768", "-32769"}) {
+                typeInto(s.*c.field, typed);
+                script.expectMessage("數值錯誤.");
+                pressKey(&s, Qt::Key_F12);
+                EXPECT_TRUE(s.isShowingModal()) << typed;
+                EXPECT_EQ((s.*c.field)->selectedText().toStdString(), typed);
+                EXPECT_EQ(pageRecord(), before) << typed;
+            }
+            typeInto(s.*c.field, "32767");
+            pressKey(&s, Qt::Key_F12);
+        });
+        f.ShowModal();
+        script.verifyAllShown();
+        EXPECT_EQ(pageRecord().*c.stored, 32767);
+    }
+    TReceiptForm f;
+    showAndClose<TReceiptForm>(f, [](TReceiptForm& s) { typeInto(s.tableLeft, "-32768"); });
+    EXPECT_EQ(pageRecord().tableLeft, -32768);
 }
 
 TEST_F(LayoutScreens, PageScreenLogoIsTakenByItsEndingAndStoredAsJpeg) {
