@@ -55,6 +55,22 @@ std::vector<T> selectAll(const char* condition) {
     return out;
 }
 
+// One row per record of `refs` still stored, in that order; `fill` writes it.
+template <class Col, class T, class Fill>
+std::vector<GridRow<Col>> rowsOf(const std::vector<dbReference<T>>& refs, Fill fill) {
+    std::vector<GridRow<Col>> rows;
+    kavorCursor<T> c;
+    for (const auto& ref : refs) {
+        const T* found = c.at(ref);
+        if (!found) continue;
+        const T record = *found;
+        GridRow<Col> row;
+        fill(ref, record, row);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // One row per record, the records ordered by member (each member's together),
 // the member's number and name first; `fill` writes the rest.
 template <class Col, class T, class Fill>
@@ -143,29 +159,23 @@ void sortSubItems(std::vector<std::string>& entries) {
 }
 
 std::vector<GridRow<ReserveHoldCol>> memberHoldRows(dbReference<Member> member) {
-    std::vector<GridRow<ReserveHoldCol>> rows;
     kavorCursor<Member> members;
     const Member* m = members.at(member);
-    if (!m) return rows;
-    const std::vector<dbReference<Hold>> holds = m->holds.vector();
-    kavorCursor<Hold> h;
+    if (!m) return {};
+    std::vector<dbReference<Hold>> holds = m->holds.vector();
+    std::reverse(holds.begin(), holds.end());  // the hold added last first
     kavorCursor<SubItem> issues;
-    for (auto it = holds.rbegin(); it != holds.rend(); ++it) {
-        const Hold* hold = h.at(*it);
-        if (!hold) continue;
-        const SeriesTexts s = seriesOf(hold->subItem);
-        const SubItem* issue = issues.at(hold->subItem);
-        GridRow<ReserveHoldCol> row;
-        row[ReserveHoldCol::Id] = idText(*it);
+    return rowsOf<ReserveHoldCol>(holds, [&](dbReference<Hold> ref, const Hold& hold, GridRow<ReserveHoldCol>& row) {
+        const SeriesTexts s = seriesOf(hold.subItem);
+        const SubItem* issue = issues.at(hold.subItem);
+        row[ReserveHoldCol::Id] = idText(ref);
         row[ReserveHoldCol::Category] = s.category;
         row[ReserveHoldCol::Name] = s.name;
         row[ReserveHoldCol::No] = s.no;
         row[ReserveHoldCol::Total] = intToText(issue ? issue->holds.length() : 0);
-        row[ReserveHoldCol::Position] = intToText(hold->position);
-        row[ReserveHoldCol::Date] = formatDayMonth(hold->holdDate);
-        rows.push_back(row);
-    }
-    return rows;
+        row[ReserveHoldCol::Position] = intToText(hold.position);
+        row[ReserveHoldCol::Date] = formatDayMonth(hold.holdDate);
+    });
 }
 
 std::vector<GridRow<ReserveQueueCol>> issueQueueRows(dbReference<SubItem> subItem) {
@@ -199,51 +209,36 @@ std::vector<GridRow<ReserveQueueCol>> issueQueueRows(dbReference<SubItem> subIte
 }
 
 std::vector<GridRow<ReserveRequestCol>> memberRequestRows(dbReference<Member> member) {
-    std::vector<GridRow<ReserveRequestCol>> rows;
     kavorCursor<Member> members;
     const Member* m = members.at(member);
-    if (!m) return rows;
-    const std::vector<dbReference<Request>> requests = m->requests.vector();
-    kavorCursor<Request> r;
-    for (const auto& ref : requests) {
-        const Request* request = r.at(ref);
-        if (!request) continue;
-        const SeriesNames names = seriesNames(request->item);
-        GridRow<ReserveRequestCol> row;
-        row[ReserveRequestCol::Id] = idText(ref);
-        row[ReserveRequestCol::Category] = names.category;
-        row[ReserveRequestCol::Name] = names.name;
-        rows.push_back(row);
-    }
-    return rows;
+    if (!m) return {};
+    return rowsOf<ReserveRequestCol>(
+        m->requests.vector(), [](dbReference<Request> ref, const Request& request, GridRow<ReserveRequestCol>& row) {
+            const SeriesNames names = seriesNames(request.item);
+            row[ReserveRequestCol::Id] = idText(ref);
+            row[ReserveRequestCol::Category] = names.category;
+            row[ReserveRequestCol::Name] = names.name;
+        });
 }
 
 std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
-    std::vector<GridRow<HoldCopyCol>> rows;
     kavorCursor<SubItem> issues;
     const SubItem* issue = issues.at(subItem);
-    if (!issue) return rows;
-    const std::vector<dbReference<Book>> books = issue->books.vector();
-    kavorCursor<Book> b;
+    if (!issue) return {};
     kavorCursor<Lend> loans;
-    for (const auto& ref : books) {
-        const Book* book = b.at(ref);
-        if (!book) continue;
-        GridRow<HoldCopyCol> row;
-        row[HoldCopyCol::No] = intToText(book->no);
-        const Lend* loan = loans.at(book->lend);
+    return rowsOf<HoldCopyCol>(issue->books.vector(), [&](dbReference<Book>, const Book& book, GridRow<HoldCopyCol>& row) {
+        row[HoldCopyCol::No] = intToText(book.no);
+        const Lend* loan = loans.at(book.lend);
         if (!loan) {
             row[HoldCopyCol::MemberId] = "0";
             row[HoldCopyCol::MemberName] = "未租出";
-        } else {
-            const MemberTexts m = memberOf(loan->member);
-            row[HoldCopyCol::MemberId] = m.id;
-            row[HoldCopyCol::MemberName] = m.name;
-            row[HoldCopyCol::ReturnDate] = formatDayMonth(loan->returnDate);
+            return;
         }
-        rows.push_back(row);
-    }
-    return rows;
+        const MemberTexts m = memberOf(loan->member);
+        row[HoldCopyCol::MemberId] = m.id;
+        row[HoldCopyCol::MemberName] = m.name;
+        row[HoldCopyCol::ReturnDate] = formatDayMonth(loan->returnDate);
+    });
 }
 
 std::optional<std::vector<GridRow<ReadyHoldCol>>> readyHoldRows() {
