@@ -236,6 +236,7 @@ void TLendForm::buildGrids() {
     setUpGrid(history, loanColumns, 0);
     setUpGrid(lendDate, dueColumns, 0);
     for (StringGrid* g : {todayBook, history}) g->setRowSelect(true);
+    lendDate->setEditable(true);
     lendDate->setColumnEditable(1, true);
     lendDate->setEditMask(1, "00/00/9999;1");
 

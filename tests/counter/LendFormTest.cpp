@@ -358,13 +358,14 @@ TEST_F(LendCounter, PickingASeriesNamesTheIssueAndTheCopy) {
 
 TEST_F(LendCounter, DueDateListMovesTheCategoryAndAsksBeforeMovingEarlier) {
     TLendForm f;
+    f.show();  // a cell is typed into in its editor, which needs the cell in view
     serve(f, "1");
     scan(f, "A1");
     scan(f, "A2");  // both due 17/12
     pressKey(&f, Qt::Key_F11);
     EXPECT_EQ(f.focusWidget(), f.lendDate);
     f.lendDate->moveTo(1, 1);
-    f.lendDate->setCell(1, 1, "20/12/2026");
+    typeInto(f.lendDate, "20122026");  // into the cell's editor, through its mask
     pressKey(f.lendDate, Qt::Key_Return);
     EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "20/12/2026", "日"}));
     EXPECT_EQ(line(f, 1)[3], "20/12");
@@ -372,7 +373,7 @@ TEST_F(LendCounter, DueDateListMovesTheCategoryAndAsksBeforeMovingEarlier) {
 
     ModalScript script;
     script.expectQuestion("更改還書日期在應還書日期之前, 更改嗎?", false);
-    f.lendDate->setCell(1, 1, "15/12/");  // no year: this year; earlier, and declined
+    typeInto(f.lendDate, "1512");  // no year: this year; earlier, and declined
     pressKey(f.lendDate, Qt::Key_Return);
     script.verifyAllShown();
     EXPECT_EQ(dueRow(f, 1)[1], "20/12/2026");
