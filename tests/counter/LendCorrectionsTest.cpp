@@ -158,12 +158,12 @@ TEST_F(LendCorrections, AnOutstandingLoansDueDateNeedsNoPassword) {
     guard(0x30);
     loan(a[0], m1, daysFromToday(-3), daysFromToday(2));
     TLendForm f;
+    f.show();
     serve(f, "1");
     EXPECT_FALSE(f.completeAction->isEnabled());
-    selectRow(f.history, 1);
     ModalScript script;
     script.expectTextInput("火影 第1期的新租期:", "2026/12/20 15:30");
-    f.historyDblClick();
+    doubleClickCell(f.history, colIndex(TLendForm::LoanCol::Due), 1);
     script.verifyAllShown();
     EXPECT_EQ(f.history->cell(colIndex(TLendForm::LoanCol::Due), 1), "20/12");
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
