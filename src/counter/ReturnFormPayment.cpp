@@ -76,7 +76,8 @@ void TReturnForm::printActionExecute() {
     lines.change = change->text();
     lines.info = {"會員: " + memberId->text(), "總罰款: " + totalPrice->text(), "總罰票: " + totalPunishCoupon->text(),
                   "套票餘額: " + coupon->text()};
-    if (receipt.isRoll() && couponExpireDate->isVisibleTo(this))
+    // The expiry stays on the screen after a member's visit; only a member's receipt shows it.
+    if (receipt.isRoll() && !currentMember.isNull() && couponExpireDate->isVisibleTo(this))
         lines.info.push_back("套票有效日期: " + couponExpireDate->text());
     receipt.addCounterLines(lines);
     receipt.print();

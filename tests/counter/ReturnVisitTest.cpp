@@ -413,10 +413,11 @@ TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrin
     EXPECT_EQ(f->memberId->text(), "");
 }
 
-TEST_F(ReturnVisit, F4WithOnlyCouponsBoughtPrintsTheAmountsWithoutATable) {
+TEST_F(ReturnVisit, F4PrintsTheAmountsAloneWhenOnlyCouponsWereBoughtAndTheExpiryOnlyForAMember) {
     setConfig([](Config& c) { c.expireCoupon = 365; });
     auto reader = member(4);
     change(reader, [&](Member& m) { m.couponDate = today(); });
+    lentCopy("N1", {}, 0);
     database.commit();
     std::vector<std::string> printed;
     setTestPrinters(TestPrinters{{"Roll"}, 0});
@@ -441,4 +442,14 @@ TEST_F(ReturnVisit, F4WithOnlyCouponsBoughtPrintsTheAmountsWithoutATable) {
         EXPECT_TRUE(has(printed, text)) << text;
     // Printing leaves the visit open.
     EXPECT_TRUE(f->completeAction->isEnabled());
+
+    // The next customer brings a copy lent without a member: the expiry date
+    // still on the screen is the last member's, not theirs.
+    pressKey(f.get(), Qt::Key_F9);
+    enter(f->barcode, "N1");
+    printed.clear();
+    pressKey(f.get(), Qt::Key_F4);
+    EXPECT_TRUE(has(printed, "會員: ---"));
+    EXPECT_TRUE(std::none_of(printed.begin(), printed.end(),
+                             [](const std::string& t) { return t.rfind("套票有效日期", 0) == 0; }));
 }
