@@ -51,8 +51,6 @@ public:
     void helpActionExecute();
     void exitButtonExecute();
 
-    // The current folder at start-up: base of the data file and the automatic backups.
-    std::string startFolder;
     // The counters' remembered cash-only tick.
     bool cashOnly = false;
 

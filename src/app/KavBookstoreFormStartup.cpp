@@ -35,7 +35,6 @@ int TKavBookstoreForm::startUp() {
     adoptOldDataFile(editionCode);
 
     startFolder = currentStartFolder();
-    ::startFolder = startFolder;
     shopName = "示範租借店";
     registerName->setText(shopName);
 

@@ -5,6 +5,7 @@
 #include "catalogue/SearchBookForm.h"
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/NameOrder.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
@@ -31,7 +32,7 @@ void styleCell(StringGrid* grid, const CellState& s, CellLook& look) {
 }
 }  // namespace
 
-TBookstoreForm::TBookstoreForm(QWidget* owner) : Form(owner) {
+TBookstoreForm::TBookstoreForm(QWidget* owner) : RecordScreen(owner) {
     maximiseOnSmallScreen();
     setCaption(screenCaption("貨庫"));
     buildLayout();
@@ -103,50 +104,19 @@ void TBookstoreForm::buildLayout() {
     categoryCount = new StringGrid(this);
     categoryCount->setGeometry(650, 10, 140, 160);
 
-    navPanel = new QWidget(this);
-    navPanel->setGeometry(10, 512, 360, 36);
-    pFirst = addButton(navPanel, {0, 2}, 84);
-    pPrevious = addButton(navPanel, {88, 2}, 84);
-    pNext = addButton(navPanel, {176, 2}, 84);
-    pLast = addButton(navPanel, {264, 2}, 84);
+    addNavigation({10, 512, 360, 36}, {0, 2}, 84, 32, 88);
     batchInsertButton = addButton(this, {380, 514}, 90, 32, "批次加入");
     BitBtn1 = addButton(this, {480, 514}, 90);
 
-    pInsert = addButton(this, {10, 556}, 70);
-    pDelete = addButton(this, {82, 556}, 70);
-    pUpdate = addButton(this, {154, 556}, 70);
-    pSave = addButton(this, {226, 556}, 70);
-    pSearch = addButton(this, {298, 556}, 70);
+    addCommandButtons({10, 556}, 70, 32, 72);
     BitBtn2 = addButton(this, {370, 556}, 100);
     helpButton = addButton(this, {610, 556}, 84);
     closeButton = addButton(this, {700, 556}, 84);
 
-    helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
-    firstAction = addAction("首F2", Qt::Key_F2, [this] { firstActionExecute(); });
-    prevAction = addAction("上F3", Qt::Key_F3, [this] { prevActionExecute(); });
-    nextAction = addAction("下F4", Qt::Key_F4, [this] { nextActionExecute(); });
-    lastAction = addAction("尾F5", Qt::Key_F5, [this] { lastActionExecute(); });
-    insertAction = addAction("新增F6", Qt::Key_F6, [this] { insertActionExecute(); });
-    deleteAction = addAction("刪除F7", Qt::Key_F7, [this] { deleteActionExecute(); });
-    updateAction = addAction("更改F8", Qt::Key_F8, [this] { updateActionExecute(); });
-    saveAction = addAction("儲存F9", Qt::Key_F9, [this] { saveActionExecute(); });
-    searchAction = addAction("尋找F10", Qt::Key_F10, [this] { searchActionExecute(); });
+    addRecordCommands(this, helpButton, closeButton);
     quickInsertAction = addAction("快速加入 F11", Qt::Key_F11, [this] { quickInsertActionExecute(); });
-    closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
     moveAction = addAction("移動", 0, [this] { moveActionExecute(); });
-
-    helpAction->bind(helpButton);
-    firstAction->bind(pFirst);
-    prevAction->bind(pPrevious);
-    nextAction->bind(pNext);
-    lastAction->bind(pLast);
-    insertAction->bind(pInsert);
-    deleteAction->bind(pDelete);
-    updateAction->bind(pUpdate);
-    saveAction->bind(pSave);
-    searchAction->bind(pSearch);
     quickInsertAction->bind(BitBtn2);
-    closeAction->bind(closeButton);
     moveAction->bind(BitBtn1);
 }
 
@@ -267,8 +237,7 @@ void TBookstoreForm::setMode(Mode mode) {
     if (browsing) {
         showNavigation();
     } else {
-        navPanel->hide();
-        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(false);
+        hideNavigation();
         no->setEnabled(true);
         barcode->setEnabled(true);
     }
@@ -277,20 +246,11 @@ void TBookstoreForm::setMode(Mode mode) {
 // The ends of the name order disable the moves past them.
 void TBookstoreForm::showNavigation() {
     if (currentItem.isNull()) {
-        dbCursor<Item> any;
-        navPanel->setVisible(any.select() > 0);
-        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
+        showNavigationWithoutRecord(!endByName<Item>(false).isNull());
         return;
     }
-    kavorCursor<Item> order;
-    order.select("order by name");
-    order.locate(currentItem);
-    const int pos = order.getPosition();
-    navPanel->show();
-    firstAction->setEnabled(pos != 0);
-    prevAction->setEnabled(pos != 0);
-    nextAction->setEnabled(pos != order.getNumberOfRecords() - 1);
-    lastAction->setEnabled(pos != order.getNumberOfRecords() - 1);
+    const NamePlace place = namePlace(currentItem);
+    showNavigationEnds(place.atFirst(), place.atLast());
 }
 
 // ----- showing a series -----------------------------------------------------------
@@ -391,12 +351,10 @@ dbReference<Category> TBookstoreForm::chosenCategory() const {
 
 void TBookstoreForm::firstActionExecute() {
     if (editing()) return;
-    kavorCursor<Item> order;
-    if (order.select("order by name") > 0) {
-        currentItem = order.currentId();
+    currentItem = endByName<Item>(false);
+    if (!currentItem.isNull()) {
         showSeries(currentItem);
     } else {
-        currentItem = {};
         clearSeries();
         setMode(Mode::Browsing);
     }
@@ -409,23 +367,17 @@ void TBookstoreForm::nextActionExecute() { showNeighbour(true); }
 // The series before or after the shown one in name order (it stays at the ends).
 void TBookstoreForm::showNeighbour(bool forward) {
     if (editing() || currentItem.isNull()) return;
-    kavorCursor<Item> order;
-    order.select("order by name");
-    if (!order.locate(currentItem)) return;
-    if (forward)
-        order.moveNext();
-    else
-        order.movePrev();
-    currentItem = order.currentId();
+    dbReference<Item> beside = besideByName(currentItem, forward);
+    if (beside.isNull()) return;
+    currentItem = beside;
     showSeries(currentItem);
 }
 
 void TBookstoreForm::lastActionExecute() {
     if (editing()) return;
-    kavorCursor<Item> order;
-    if (order.select("order by name") == 0) return;
-    order.moveLast();
-    currentItem = order.currentId();
+    dbReference<Item> last = endByName<Item>(true);
+    if (last.isNull()) return;
+    currentItem = last;
     showSeries(currentItem);
 }
 

@@ -17,8 +17,8 @@
 // rules they call are in CatalogueRules.h.
 #include "catalogue/CatalogueRules.h"
 
+#include "common/RecordScreen.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/StringGrid.h"
 
 #include "data/Records.h"
@@ -28,7 +28,7 @@
 
 #include <string>
 
-class TBookstoreForm : public Form {
+class TBookstoreForm : public RecordScreen {
     Q_OBJECT
 
 public:
@@ -97,34 +97,13 @@ public:
     StringGrid* subItem;
     StringGrid* book;
     StringGrid* categoryCount;
-    QWidget* navPanel;
-    QPushButton* pFirst;
-    QPushButton* pPrevious;
-    QPushButton* pNext;
-    QPushButton* pLast;
     QPushButton* batchInsertButton;
-    QPushButton* pInsert;
-    QPushButton* pDelete;
-    QPushButton* pUpdate;
-    QPushButton* pSave;
-    QPushButton* pSearch;
     QPushButton* closeButton;
     QPushButton* BitBtn2;  // quick insert
     QPushButton* BitBtn1;  // move
     QPushButton* helpButton;
 
-    Action* helpAction;
-    Action* firstAction;
-    Action* prevAction;
-    Action* nextAction;
-    Action* lastAction;
-    Action* insertAction;
-    Action* deleteAction;
-    Action* updateAction;
-    Action* saveAction;
-    Action* searchAction;
     Action* quickInsertAction;
-    Action* closeAction;
     Action* moveAction;
 
 protected:

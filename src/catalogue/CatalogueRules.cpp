@@ -147,16 +147,9 @@ SeriesSave seriesToSave(const SeriesInput& in, const Item& stored) {
 }
 
 int countCategoryCopies(dbReference<Category> category) {
-    int total = 0;
-    dbCursor<Item> items;
     dbQuery q;
-    q = "category=", category;
-    if (items.select(q) == 0) return 0;
-    dbCursor<SubItem> s;
-    do {
-        for (const auto& ref : items->subItems) total += s.at(ref)->books.length();
-    } while (items.next());
-    return total;
+    q = "subItem.item.category=", category;
+    return static_cast<int>(dbCount<Book>(q));
 }
 
 int topRowShowing(int row, int topRow, int visibleRows) {

@@ -4,6 +4,7 @@
 #include "catalogue/BookStoreConfig.h"
 #include "common/Globals.h"
 #include "common/ListGrid.h"
+#include "common/PickerParts.h"
 #include "common/Money.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -46,49 +47,18 @@ TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     grid->setColSizing(true);
     grid->setDefaultRowHeight(18);
 
-    StatusBar1 = new StatusBar(this);
-    StatusBar1->addPanel(50);
-
+    StatusBar1 = addPickerStatusBar(this);
     actionPanel = new QWidget(this);
     actionPanel->setVisible(use == Use::Full);
-    ProgressBar1 = new ProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = addPickerProgress(this);
+    setDataFileRequests(OpenDialog2, SaveDialog2, fileFilter);
 
-    OpenDialog2.save = false;
-    OpenDialog2.filter = fileFilter;
-    OpenDialog2.defaultExt = "xls";
-    OpenDialog2.mustExist = true;
-    SaveDialog2.save = true;
-    SaveDialog2.filter = fileFilter;
-    SaveDialog2.defaultExt = "xls";
-
-    auto* filters = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{nameLabel, name, publisherLabel, publisher, authorLabel, author})
-        filters->addWidget(w);
-    auto* choices = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{categoryLabel, category, sortByLabel, sortBy}) choices->addWidget(w);
+    QHBoxLayout* choices = widgetRow({categoryLabel, category, sortByLabel, sortBy});
     choices->addStretch();
-
-    auto button = [this](QPushButton*& b) {
-        b = new QPushButton(actionPanel);
-        b->setFocusPolicy(Qt::TabFocus);
-    };
-    auto* buttons = new QHBoxLayout(actionPanel);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton** b : {&helpButton, &exportButton, &importButton, &newBookButton, &popularButton, &missButton,
-                            &saveButton, &printButton, &closeButton}) {
-        button(*b);
-        buttons->addWidget(*b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addLayout(choices);
-    layout->addWidget(grid, 1);
-    layout->addWidget(ProgressBar1);
-    layout->addWidget(actionPanel);
-    layout->addWidget(StatusBar1);
+    addButtonRow(actionPanel, {&helpButton, &exportButton, &importButton, &newBookButton, &popularButton,
+                               &missButton, &saveButton, &printButton, &closeButton});
+    layPicker(this, {widgetRow({nameLabel, name, publisherLabel, publisher, authorLabel, author}), choices}, grid,
+              ProgressBar1, actionPanel, StatusBar1);
 
     helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
     exportAction = addAction("輸出F3", Qt::Key_F3, [this] { exportActionExecute(); });

@@ -3,6 +3,7 @@
 #include "catalogue/SearchBookForm.h"
 #include "common/Dialogs.h"
 #include "common/ImportReport.h"
+#include "common/PickerParts.h"
 #include "common/Money.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
@@ -36,30 +37,11 @@ void TSearchBookForm::exportActionExecute() {
 
 void TSearchBookForm::importActionExecute() {
     if (!panelOffered()) return;
-    if (category->itemIndex() <= 0) {
-        showMessageBox("先選擇類別.", this);
-        category->setFocus();
-        return;
-    }
+    const dbReference<Category> chosen = importCategory(category, this);
+    if (chosen.isNull()) return;
     std::optional<FileChoice> choice = chooseFile(OpenDialog2);
     if (!choice) return;
     const std::string file = choice->fileName;
-
-    // The entries were filled in the table's order.
-    dbReference<Category> chosen;
-    {
-        dbCursor<Category> categories;
-        int index = category->itemIndex() - 1;
-        if (categories.select() > index) {
-            for (int i = 0; i < index; ++i) categories.next();
-            chosen = categories.currentId();
-        }
-    }
-    if (chosen.isNull()) {
-        showMessageBox("先選擇類別.", this);
-        category->setFocus();
-        return;
-    }
 
     // The whole file is read before anything is written, so that a file
     // that cannot be read changes nothing.

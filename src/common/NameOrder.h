@@ -1,44 +1,34 @@
 #pragma once
 // A table's records in name order ("order by name"), as the maintenance
-// screens' first, previous, next and last commands step through them.
+// screens' first, previous, next and last commands step through them. Each
+// step is one statement with a bound that finds the neighbour: no screen
+// sorts or selects the whole table to step once.
 #include "data/Cursors.h"
 
-// A record's row in name order and the number of records.
+// Whether a record is at the ends of the name order.
 struct NamePlace {
-    int row = -1;  // -1: not among them
-    int count = 0;
-    bool atFirst() const { return row == 0; }
-    bool atLast() const { return row == count - 1; }
+    bool first = false;
+    bool last = false;
+    bool atFirst() const { return first; }
+    bool atLast() const { return last; }
 };
 
 template <class T>
 NamePlace namePlace(dbReference<T> ref) {
-    kavorCursor<T> order;
-    NamePlace place;
-    place.count = order.select("order by name");
-    if (order.locate(ref)) place.row = order.getPosition();
-    return place;
+    return {dbBesideInTextOrder<T>("name", ref, false).isNull(), dbBesideInTextOrder<T>("name", ref, true).isNull()};
 }
 
 // The first or last record in name order; null when there is none.
 template <class T>
 dbReference<T> endByName(bool last) {
-    kavorCursor<T> order;
-    if (order.select("order by name") == 0) return {};
-    if (last) order.moveLast();
-    return order.currentId();
+    return dbEndOfTextOrder<T>("name", last);
 }
 
 // The record before or after `ref` in name order: `ref` itself at the ends,
 // null when it is gone.
 template <class T>
 dbReference<T> besideByName(dbReference<T> ref, bool forward) {
-    kavorCursor<T> order;
-    order.select("order by name");
-    if (!order.locate(ref)) return {};
-    if (forward)
-        order.moveNext();
-    else
-        order.movePrev();
-    return order.currentId();
+    dbReference<T> beside = dbBesideInTextOrder<T>("name", ref, forward);
+    if (!beside.isNull() || ref.isNull()) return beside;
+    return dbDatabase::current()->recordExists(dbTableOf<T>(), ref.getOid()) ? ref : dbReference<T>();
 }

@@ -1,19 +1,17 @@
 #include "common/PasswordForm.h"
 
+#include "platform/forms/Layout.h"
+
 TPasswordForm::TPasswordForm(QWidget* owner) : Form(owner) {
     setCaption("密碼");
     setFixedSize(320, 124);
 
-    auto* label = new Label("密碼:", this);
-    label->setGeometry(20, 22, 50, 26);
-    password = new Edit(this);
-    password->setGeometry(76, 22, 220, 26);
+    addLabel(this, "密碼:", {20, 22}, 50);
+    password = addEdit(this, {76, 22}, 220);
     password->setPasswordChar(true);
 
-    loginButton = new QPushButton("登入", this);
-    loginButton->setGeometry(60, 70, 90, 34);
-    exitButton = new QPushButton("離開", this);
-    exitButton->setGeometry(170, 70, 90, 34);
+    loginButton = addButton(this, {60, 70}, 90, 34, "登入");
+    exitButton = addButton(this, {170, 70}, 90, 34, "離開");
     onClick(loginButton, [this] { setModalResult(mrOk); });
     onClick(exitButton, [this] { setModalResult(mrCancel); });
     onKey(password, [this](const KeyPress& k) {

@@ -86,7 +86,7 @@ void MemberTabPage::load(const Member& m) {
 
 // ----- the screen ---------------------------------------------------------------------
 
-TMemberForm::TMemberForm(QWidget* owner) : Form(owner) {
+TMemberForm::TMemberForm(QWidget* owner) : RecordScreen(owner) {
     setCaption(screenCaption("會員"));
     resize(800, 600);
     buildLayout();
@@ -180,46 +180,17 @@ void TMemberForm::buildLayout() {
     couponButton = addButton(this, {650, 412}, 65, 30, "套票");
     saleButton = addButton(this, {720, 412}, 65, 30, "購貨");
 
-    navPanel = new QWidget(this);
-    navPanel->setGeometry(10, 520, 260, 34);
-    pFirst = addButton(navPanel, {0, 0}, 60, 32);
-    pPrevious = addButton(navPanel, {65, 0}, 60, 32);
-    pNext = addButton(navPanel, {130, 0}, 60, 32);
-    pLast = addButton(navPanel, {195, 0}, 60, 32);
-    int x = 280;
-    for (QPushButton** b : {&pInsert, &pDelete, &pUpdate, &pSave, &pSearch, &printBarcode, &BitBtn8}) {
-        *b = addButton(this, {x, 520}, 70, 32);
-        x += 73;
-    }
+    addNavigation({10, 520, 260, 34}, {0, 0}, 60, 32, 65);
+    const int x = addCommandButtons({280, 520}, 70, 32, 73);
+    printBarcode = addButton(this, {x, 520}, 70, 32);
+    BitBtn8 = addButton(this, {x + 73, 520}, 70, 32);
 }
 
 void TMemberForm::buildActions() {
-    helpAction = addAction("說明", Qt::Key_F1, [this] { helpActionExecute(); });
-    firstAction = addAction("首F2", Qt::Key_F2, [this] { firstActionExecute(); });
-    prevAction = addAction("上F3", Qt::Key_F3, [this] { prevActionExecute(); });
-    nextAction = addAction("下F4", Qt::Key_F4, [this] { nextActionExecute(); });
-    lastAction = addAction("尾F5", Qt::Key_F5, [this] { lastActionExecute(); });
-    insertAction = addAction("新增F6", Qt::Key_F6, [this] { insertActionExecute(); });
-    deleteAction = addAction("刪除F7", Qt::Key_F7, [this] { deleteActionExecute(); });
-    updateAction = addAction("更改F8", Qt::Key_F8, [this] { updateActionExecute(); });
-    saveAction = addAction("儲存F9", Qt::Key_F9, [this] { saveActionExecute(); });
-    searchAction = addAction("尋找F10", Qt::Key_F10, [this] { searchActionExecute(); });
+    addRecordCommands(this, helpButton, BitBtn8, {"說明", false});
     barcodeAction = addAction("列印F11", Qt::Key_F11, [this] { barcodeActionExecute(); });
-    closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
     deleteHistoryAction = addAction("刪除記錄", 0, [this] { deleteHistoryActionExecute(); });
-
-    helpAction->bind(helpButton, false);
-    firstAction->bind(pFirst);
-    prevAction->bind(pPrevious);
-    nextAction->bind(pNext);
-    lastAction->bind(pLast);
-    insertAction->bind(pInsert);
-    deleteAction->bind(pDelete);
-    updateAction->bind(pUpdate);
-    saveAction->bind(pSave);
-    searchAction->bind(pSearch);
     barcodeAction->bind(printBarcode);
-    closeAction->bind(BitBtn8);
     deleteHistoryAction->bind(deleteHistoryButton);
 
     on(mailButton, &QPushButton::clicked, [this] { mailButtonClick(); });
@@ -356,8 +327,7 @@ void TMemberForm::setMode(Mode mode) {
         // current it deletes nothing.
         if (mode == Mode::Updating) {
             deleteAction->setEnabled(false);
-            navPanel->hide();
-            for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(false);
+            hideNavigation();
         }
         idWhite_ = true;
     }
@@ -379,9 +349,8 @@ void TMemberForm::setEditColors(bool white) {
 void TMemberForm::showNavigation() {
     if (currentMember.isNull()) {
         dbCursor<Member> any;
-        navPanel->setVisible(any.select() > 0);
+        showNavigationWithoutRecord(any.select() > 0);
         deleteAction->setEnabled(false);
-        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
         return;
     }
     kavorCursor<Member> byNumber;
@@ -389,13 +358,9 @@ void TMemberForm::showNavigation() {
     const int rows = byNumber.select(q);
     Member* m = byNumber.locate(currentMember);
     const int pos = byNumber.getPosition();
-    navPanel->show();
     deleteAction->setEnabled(m && m->lends.empty() && m->lendHistorys.empty() && m->holds.empty() &&
                              m->requests.empty());
-    firstAction->setEnabled(pos != 0);
-    prevAction->setEnabled(pos != 0);
-    nextAction->setEnabled(pos >= 0 && pos != rows - 1);
-    lastAction->setEnabled(pos >= 0 && pos != rows - 1);
+    showNavigationEnds(pos == 0, pos < 0 || pos == rows - 1);
 }
 
 // ----- showing ----------------------------------------------------------------------

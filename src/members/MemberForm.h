@@ -16,9 +16,9 @@
 // history list); the rules they call are in MemberRules.h.
 #include "members/MemberRules.h"
 
+#include "common/RecordScreen.h"
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/StringGrid.h"
 
 #include <QCheckBox>
@@ -50,7 +50,7 @@ private:
     std::function<dbReference<Member>()> shown_;
 };
 
-class TMemberForm : public Form {
+class TMemberForm : public RecordScreen {
     Q_OBJECT
 
 public:
@@ -136,31 +136,10 @@ public:
     QPushButton* hsitoryButton;        // "租借"
     QPushButton* couponButton;         // "套票"
     QPushButton* saleButton;           // "購貨"
-    QWidget* navPanel;
-    QPushButton* pFirst;
-    QPushButton* pPrevious;
-    QPushButton* pNext;
-    QPushButton* pLast;
-    QPushButton* pInsert;
-    QPushButton* pDelete;
-    QPushButton* pUpdate;
-    QPushButton* pSave;
-    QPushButton* pSearch;
     QPushButton* printBarcode;
     QPushButton* BitBtn8;  // close
 
-    Action* helpAction;
-    Action* firstAction;   // "首F2"
-    Action* prevAction;    // "上F3"
-    Action* nextAction;    // "下F4"
-    Action* lastAction;    // "尾F5"
-    Action* insertAction;  // "新增F6"
-    Action* deleteAction;  // "刪除F7"
-    Action* updateAction;  // "更改F8"
-    Action* saveAction;    // "儲存F9"
-    Action* searchAction;  // "尋找F10"
     Action* barcodeAction; // "列印F11"
-    Action* closeAction;   // "退出F12"
     Action* deleteHistoryAction;  // "刪除記錄"
 
 protected:

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/ListGrid.h"
+#include "common/PickerParts.h"
 #include "common/Money.h"
 #include "platform/forms/Feedback.h"
 #include "printing/ListPrint.h"
@@ -41,41 +42,15 @@ TSearchMemberForm::TSearchMemberForm(QWidget* owner, Mode mode) : Form(owner), m
     grid->setRowSelect(true);
     grid->setColSizing(true);
 
-    StatusBar1 = new StatusBar(this);
-    StatusBar1->addPanel(50);
-
+    StatusBar1 = addPickerStatusBar(this);
     Panel2 = new QWidget(this);
-    ProgressBar1 = new ProgressBar(this);
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->hide();
+    ProgressBar1 = addPickerProgress(this);
+    setDataFileRequests(OpenDialog2, SaveDialog2, fileFilter);
 
-    OpenDialog2.save = false;
-    OpenDialog2.filter = fileFilter;
-    OpenDialog2.defaultExt = "xls";
-    OpenDialog2.mustExist = true;
-    SaveDialog2.save = true;
-    SaveDialog2.filter = fileFilter;
-    SaveDialog2.defaultExt = "xls";
-
-    auto* filters = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{hkidLabel, hkid, homeTelLabel, homeTel, nameLabel, name,
-                                                      categoryLabel, category})
-        filters->addWidget(w);
-
-    auto* buttons = new QHBoxLayout(Panel2);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton** b : {&helpButton, &exportButton, &importButton, &markButton, &printButton, &closeButton}) {
-        *b = new QPushButton(Panel2);
-        (*b)->setFocusPolicy(Qt::TabFocus);
-        buttons->addWidget(*b);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(filters);
-    layout->addWidget(grid, 1);
-    layout->addWidget(ProgressBar1);
-    layout->addWidget(Panel2);
-    layout->addWidget(StatusBar1);
+    addButtonRow(Panel2, {&helpButton, &exportButton, &importButton, &markButton, &printButton, &closeButton});
+    layPicker(this,
+              {widgetRow({hkidLabel, hkid, homeTelLabel, homeTel, nameLabel, name, categoryLabel, category})}, grid,
+              ProgressBar1, Panel2, StatusBar1);
 
     helpAction = addAction("說明 F1", Qt::Key_F1, [this] { helpActionExecute(); });
     exportAction = addAction("輸出 F3", Qt::Key_F3, [this] { exportActionExecute(); });

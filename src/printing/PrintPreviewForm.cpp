@@ -282,16 +282,9 @@ void TPrintPreviewForm::exportButtonClick() {
     request.save = true;
     request.filter = "Comma 分隔檔案|*.csv|Excel File|*.xls";
     request.defaultExt = "csv";
-    auto choice = chooseFile(request);
-    if (!choice) return;
-    const std::string name = choice->fileName;
+    const std::string name = chooseDataFileToWrite(request, this, false);
+    if (name.empty()) return;
     const DataFileKind format = dataFileKindOf(name);
-    if (format == DataFileKind::None) return;
-    std::error_code ec;
-    if (std::filesystem::exists(name, ec)) {
-        if (!askYesNo("檔案存在, 取代它嗎?", this)) return;
-        std::filesystem::remove(name, ec);
-    }
     bool written;
     {
         BusyCursor busy;

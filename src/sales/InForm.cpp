@@ -18,7 +18,7 @@
 
 #include <QMouseEvent>
 
-TInForm::TInForm(QWidget* owner) : Form(owner) {
+TInForm::TInForm(QWidget* owner) : RecordScreen(owner) {
     maximiseOnSmallScreen();
     setCaption(screenCaption("進貨"));
     buildLayout();
@@ -69,45 +69,12 @@ void TInForm::buildLayout() {
     categoryCount = new StringGrid(this);
     categoryCount->setGeometry(590, 10, 200, 494);
 
-    navPanel = new QWidget(this);
-    navPanel->setGeometry(10, 512, 360, 36);
-    pFirst = addButton(navPanel, {0, 2}, 84);
-    pPrevious = addButton(navPanel, {88, 2}, 84);
-    pNext = addButton(navPanel, {176, 2}, 84);
-    pLast = addButton(navPanel, {264, 2}, 84);
-
-    pInsert = addButton(this, {10, 556}, 76);
-    pDelete = addButton(this, {90, 556}, 76);
-    pUpdate = addButton(this, {170, 556}, 76);
-    pSave = addButton(this, {250, 556}, 76);
-    pSearch = addButton(this, {330, 556}, 76);
+    addNavigation({10, 512, 360, 36}, {0, 2}, 84, 32, 88);
+    addCommandButtons({10, 556}, 76, 32, 80);
     helpButton = addButton(this, {610, 556}, 84);
     closeButton = addButton(this, {700, 556}, 84);
-
-    helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
-    firstAction = addAction("首F2", Qt::Key_F2, [this] { firstActionExecute(); });
-    prevAction = addAction("上F3", Qt::Key_F3, [this] { prevActionExecute(); });
-    nextAction = addAction("下F4", Qt::Key_F4, [this] { nextActionExecute(); });
-    lastAction = addAction("尾F5", Qt::Key_F5, [this] { lastActionExecute(); });
-    insertAction = addAction("新增F6", Qt::Key_F6, [this] { insertActionExecute(); });
-    deleteAction = addAction("刪除F7", Qt::Key_F7, [this] { deleteActionExecute(); });
-    updateAction = addAction("更改F8", Qt::Key_F8, [this] { updateActionExecute(); });
-    saveAction = addAction("儲存F9", Qt::Key_F9, [this] { saveActionExecute(); });
-    searchAction = addAction("尋找F10", Qt::Key_F10, [this] { searchActionExecute(); });
-    closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
+    addRecordCommands(this, helpButton, closeButton);
     updateAction->setEnabled(false);
-
-    helpAction->bind(helpButton);
-    firstAction->bind(pFirst);
-    prevAction->bind(pPrevious);
-    nextAction->bind(pNext);
-    lastAction->bind(pLast);
-    insertAction->bind(pInsert);
-    deleteAction->bind(pDelete);
-    updateAction->bind(pUpdate);
-    saveAction->bind(pSave);
-    searchAction->bind(pSearch);
-    closeAction->bind(closeButton);
 }
 
 void TInForm::buildGrids() {
@@ -157,8 +124,7 @@ void TInForm::setMode(Mode mode) {
     searchAction->setEnabled(!edit);
     if (edit) {
         updateAction->setEnabled(false);
-        for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(false);
-        navPanel->hide();
+        hideNavigation();
     } else {
         // The stock-in entry opens field by field again.
         for (Edit* e : {no, count, barcode}) e->setEnabled(false);
@@ -208,11 +174,7 @@ void TInForm::showSaleItem(dbReference<SaleItem> ref) {
 
 void TInForm::showNavigation() {
     const NamePlace place = namePlace(currentSaleItem);
-    firstAction->setEnabled(!place.atFirst());
-    prevAction->setEnabled(!place.atFirst());
-    nextAction->setEnabled(!place.atLast());
-    lastAction->setEnabled(!place.atLast());
-    navPanel->show();
+    showNavigationEnds(place.atFirst(), place.atLast());
 }
 
 void TInForm::fillIssueGrid(const SaleItem& title) { layGrid(saleSubItem, saleIssueColumns, saleIssueRows(title)); }

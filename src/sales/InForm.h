@@ -6,9 +6,9 @@
 //
 //   TInForm form(menu);
 //   if (form.loadCategories()) form.ShowModal();
+#include "common/RecordScreen.h"
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
-#include "platform/forms/Form.h"
 #include "platform/forms/StringGrid.h"
 
 #include <QPushButton>
@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-class TInForm : public Form {
+class TInForm : public RecordScreen {
     Q_OBJECT
 
 public:
@@ -67,30 +67,9 @@ public:
     Edit* barcode;
     StringGrid* saleSubItem;
     StringGrid* categoryCount;
-    QWidget* navPanel;
-    QPushButton* pFirst;
-    QPushButton* pPrevious;
-    QPushButton* pNext;
-    QPushButton* pLast;
-    QPushButton* pInsert;
-    QPushButton* pDelete;
-    QPushButton* pUpdate;
-    QPushButton* pSave;
-    QPushButton* pSearch;
     QPushButton* helpButton;
     QPushButton* closeButton;
 
-    Action* helpAction;
-    Action* firstAction;
-    Action* prevAction;
-    Action* nextAction;
-    Action* lastAction;
-    Action* insertAction;
-    Action* deleteAction;
-    Action* updateAction;
-    Action* saveAction;
-    Action* searchAction;
-    Action* closeAction;
 
 protected:
     void FormShow() override;

@@ -2,6 +2,7 @@
 
 #include "common/Devices.h"
 #include "common/Dialogs.h"
+#include "common/ListGrid.h"
 #include "common/Globals.h"
 #include "common/Money.h"
 #include "common/YesNoForm.h"
@@ -76,19 +77,7 @@ void TOutForm::buildLayout() {
     grid->setGeometry(10, 156, 615, 300);
     grid->setRowSelect(true);
     setUpGrid(grid, orderColumns, 0);
-    grid->setCellStyler([this](int col, int, const CellState& state, CellLook& look) {
-        look.textColor = clBlack;
-        look.indent = 1;
-        look.align = col >= colIndex(OrderCol::Price) ? CellAlign::Right : CellAlign::Left;
-        if (state.fixed) {
-            look.background = grid->fixedColor();
-        } else if (state.selected) {
-            look.background = clHighlight;
-            look.textColor = clWhite;
-        } else {
-            look.background = grid->color();
-        }
-    });
+    setListLook(grid, 1, colIndex(OrderCol::Price));
 
     totalAmount = fieldAt(this, "總數量:", {640, 156}, 60, 90, "0", true);
     discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", true);

@@ -2,6 +2,7 @@
 #include "catalogue/BookFile.h"
 #include "common/Dialogs.h"
 #include "common/ImportReport.h"
+#include "common/PickerParts.h"
 #include "common/Money.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
@@ -38,27 +39,11 @@ void TSearchSaleForm::exportActionExecute() {
 
 void TSearchSaleForm::importActionExecute() {
     if (!panelOffered()) return;
-    if (category->itemIndex() <= 0) {
-        showMessageBox("先選擇類別.", this);
-        category->setFocus();
-        return;
-    }
+    const dbReference<Category> chosen = importCategory(category, this);
+    if (chosen.isNull()) return;
     std::optional<FileChoice> choice = chooseFile(OpenDialog2);
     if (!choice) return;
     const std::string file = choice->fileName;
-
-    // The entries were filled in the table's order.
-    dbReference<Category> chosen;
-    {
-        kavorCursor<Category> categories;
-        categories.select();
-        if (categories.at(category->itemIndex() - 1)) chosen = categories.currentId();
-    }
-    if (chosen.isNull()) {
-        showMessageBox("先選擇類別.", this);
-        category->setFocus();
-        return;
-    }
 
     // The whole file is read before anything is written, so that a file
     // that cannot be read changes nothing.

@@ -236,7 +236,7 @@ TEST_F(Menu, ADataFileThatDoesNotReopenAfterTheMenuBackupEndsTheProgram) {
     int endedWith = -1;
     ProgramEndHook before = setProgramEndHook([&](int code) { endedWith = code; });
     // A start folder that is gone: nothing to archive, nothing to reopen.
-    menu->startFolder = path("gone");
+    startFolder = path("gone");
     ModalScript script;
     script.expectPlainMessage("Cannot read file").expectMessage("備份失敗.").expectMessage("資料庫開啟錯誤.");
     pressKey(menu.get(), Qt::Key_F9);
@@ -290,7 +290,7 @@ TEST_F(Menu, AMenuBackupRestoredBringsTheOldDataBackAtTheNextStart) {
     {
         TSystemForm settings(menu.get());
         settings.loadSettings();
-        settings.startFolder = menu->startFolder;
+        settings.startFolder = startFolder;
         settings.show();
         ModalScript script;
         script.expectOpenFile(path("Kavor0.kbf"));

@@ -31,7 +31,6 @@ TEST_F(Startup, FirstStartMakesTheFilesAndDefaultSettingsAndAsksForSetup) {
 
     EXPECT_EQ(readFile("version.cfg"), "0\n");
     EXPECT_TRUE(fs::exists(path("Kavor.kav")));
-    EXPECT_EQ(menu->startFolder, folder.string());
     EXPECT_EQ(startFolder, folder.string());
     EXPECT_EQ(menu->caption(), "租借銷售系統");
 

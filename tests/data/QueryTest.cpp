@@ -118,6 +118,48 @@ TEST_F(Queries, TextOrderTiesKeepTableOrder) {
     EXPECT_LT(first, c.currentId().getOid());
 }
 
+TEST_F(Queries, SteppingThroughTextOrderMatchesTheOrderedSelection) {
+    // Ties, an ASCII name, and a character CP950 lacks (it sorts as '?').
+    for (const char* n : {"天", "大", "山", "大", "A", "😀", "?", "大"}) addItem(n);
+    kavorCursor<Item> c;
+    const int n = c.select("order by name");
+    std::vector<oid_t> ordered;
+    do ordered.push_back(c.currentId().getOid());
+    while (c.moveNext());
+    ASSERT_EQ(static_cast<int>(ordered.size()), n);
+
+    std::vector<oid_t> forward, backward;
+    for (auto r = dbEndOfTextOrder<Item>("name", false); !r.isNull(); r = dbBesideInTextOrder("name", r, true))
+        forward.push_back(r.getOid());
+    for (auto r = dbEndOfTextOrder<Item>("name", true); !r.isNull(); r = dbBesideInTextOrder("name", r, false))
+        backward.insert(backward.begin(), r.getOid());
+    EXPECT_EQ(forward, ordered);
+    EXPECT_EQ(backward, ordered);
+
+    // A removed record has no neighbours.
+    dbCursor<Item> gone(dbCursorForUpdate);
+    gone.at(dbReference<Item>(ordered[3]));
+    gone.remove();
+    EXPECT_TRUE(dbBesideInTextOrder("name", dbReference<Item>(ordered[3]), true).isNull());
+}
+
+TEST_F(Queries, CountingMatchesTheSelection) {
+    auto comics = addCategory("漫畫");
+    auto novels = addCategory("小說");
+    auto one = addItem("火影", comics);
+    addBook(addSubItem(one, 1), "0001");
+    addBook(addSubItem(one, 2), "0002");
+    addBook(addSubItem(addItem("三國", novels), 1), "0003");
+    addSubItem(addItem("空", comics), 1);
+    dbQuery q;
+    q = "subItem.item.category=", comics;
+    dbCursor<Book> b;
+    EXPECT_EQ(dbCount<Book>(q), 2);
+    EXPECT_EQ(b.select(q), 2);
+    EXPECT_EQ(dbCount<Book>("subItem.item.category.name='小說'"), 1);
+    EXPECT_EQ(dbCount<Book>("no order"), -1);  // does not compile
+}
+
 TEST_F(Queries, BetweenAndNotBetweenOnTextsFollowTheCp950Order) {
     // CP950 puts 山 before 天; their UTF-8 bytes put it after.
     for (const char* n : {"A", "大", "天", "山"}) addItem(n);

@@ -122,3 +122,29 @@ dbReference<T> insert(const T& record, dbDatabase* db = nullptr) {
     if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
     return dbReference<T>(db->insertRecord(dbTableOf<T>(), &record));
 }
+
+// The number of records of T a query selects, counted in one statement
+// without fetching them; -1 when the condition does not compile.
+template <class T>
+long long dbCount(const dbQuery& query, dbDatabase* db = nullptr) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return db->countRecords(dbTableOf<T>(), &query);
+}
+
+// Stepping through T in the order of a text field, as "order by field" lists
+// it (ties in id order), one record at a time.
+// The record after (or before) `ref`; null past the ends or when `ref` is gone.
+template <class T>
+dbReference<T> dbBesideInTextOrder(const char* field, dbReference<T> ref, bool forward, dbDatabase* db = nullptr) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return dbReference<T>(db->besideInTextOrder(dbTableOf<T>(), field, ref.getOid(), forward));
+}
+// The first (or last) record in that order; null when there is none.
+template <class T>
+dbReference<T> dbEndOfTextOrder(const char* field, bool last, dbDatabase* db = nullptr) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return dbReference<T>(db->endOfTextOrder(dbTableOf<T>(), field, last));
+}

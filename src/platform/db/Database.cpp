@@ -886,6 +886,57 @@ bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vect
     return true;
 }
 
+long long dbDatabase::countRecords(dbTableDescriptor* t, const dbQuery* query) {
+    beginIfNeeded();
+    const dbCompiledQuery* compiled = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (!query) {
+        s = prepare("SELECT count(*) FROM " + quoted(t->name));
+    } else {
+        compiled = dbCompileQuery(t, *query);
+        if (!compiled) return -1;
+        s = prepare(compiled->countSql);
+    }
+    StmtUse use(s);
+    if (compiled) dbBindQuery(s, *compiled, *query);
+    if (sqlite3_step(s) != SQLITE_ROW) fail("Cannot count in " + t->name);
+    return sqlite3_column_int64(s, 0);
+}
+
+oid_t dbDatabase::besideInTextOrder(dbTableDescriptor* t, const std::string& field, oid_t oid, bool forward) {
+    if (!t->findField(field)) throw dbException(dbException::AssertionFailed, "no field " + field + " in " + t->name);
+    beginIfNeeded();
+    const std::string table = quoted(t->name);
+    const std::string key = quoted(field) + " COLLATE KAVOR";
+    // One pass for the least record past the bound, without sorting the
+    // table; ties are passed over by id.
+    const char* from = forward ? ">=" : "<=";
+    const char* beyond = forward ? ">" : "<";
+    const char* way = forward ? "" : " DESC";
+    const std::string name = "(SELECT " + quoted(field) + " FROM " + table + " WHERE oid=?1)";
+    sqlite3_stmt* s = prepare("SELECT oid FROM " + table + " WHERE " + key + from + name + " AND (" + key + beyond +
+                              name + " OR oid" + beyond + "?1) ORDER BY " + key + way + ", oid" + way + " LIMIT 1");
+    StmtUse use(s);
+    sqlite3_bind_int64(s, 1, oid);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
+    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+    return 0;
+}
+
+oid_t dbDatabase::endOfTextOrder(dbTableDescriptor* t, const std::string& field, bool last) {
+    if (!t->findField(field)) throw dbException(dbException::AssertionFailed, "no field " + field + " in " + t->name);
+    beginIfNeeded();
+    const char* way = last ? " DESC" : "";
+    sqlite3_stmt* s = prepare("SELECT oid FROM " + quoted(t->name) + " ORDER BY " + quoted(field) + " COLLATE KAVOR" +
+                              way + ", oid" + way + " LIMIT 1");
+    StmtUse use(s);
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
+    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+    return 0;
+}
+
 oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid) {
     sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
     StmtUse use(s);

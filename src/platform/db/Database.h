@@ -76,6 +76,15 @@ public:
     bool recordExists(dbTableDescriptor* table, oid_t oid);
     // Selects object ids; false (and a message on stderr) when the condition does not compile.
     bool selectIds(dbTableDescriptor* table, const dbQuery* query, std::vector<oid_t>& out);
+    // The number of records a query selects (all of them for null) in one
+    // statement; -1 (and a message on stderr) when the condition does not compile.
+    long long countRecords(dbTableDescriptor* table, const dbQuery* query);
+    // Steps through a table in the order of a text field ("order by field",
+    // ties in id order) without selecting or sorting it: the record after (or
+    // before) `oid`, 0 past the ends or when `oid` is gone.
+    oid_t besideInTextOrder(dbTableDescriptor* table, const std::string& field, oid_t oid, bool forward);
+    // The first (or last) record in that order; 0 in an empty table.
+    oid_t endOfTextOrder(dbTableDescriptor* table, const std::string& field, bool last);
 
     void attachCursor(dbAnyCursor* c);
     void detachCursor(dbAnyCursor* c);

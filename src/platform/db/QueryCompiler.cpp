@@ -165,8 +165,10 @@ public:
             } while (acceptOp(","));
         }
         if (toks[p].kind != Tok::End) throw CompileError{"unexpected '" + toks[p].text + "'", toks[p].pos};
-        result.sql = "SELECT t0.oid FROM \"" + base->name + "\" t0" + joins;
-        if (!where.empty()) result.sql += " WHERE " + where;
+        std::string from = " FROM \"" + base->name + "\" t0" + joins;
+        if (!where.empty()) from += " WHERE " + where;
+        result.sql = "SELECT t0.oid" + from;
+        result.countSql = "SELECT count(*)" + from;
         // Ties keep table order.
         result.sql += " ORDER BY " + orderBy + "t0.oid";
     }

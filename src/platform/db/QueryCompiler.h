@@ -10,7 +10,8 @@
 struct sqlite3_stmt;
 
 struct dbCompiledQuery {
-    std::string sql;  // SELECT t0.oid FROM ... WHERE ... ORDER BY ...
+    std::string sql;       // SELECT t0.oid FROM ... WHERE ... ORDER BY ...
+    std::string countSql;  // SELECT count(*) FROM ... WHERE ... (same parameters)
     struct Param {
         int element = -1;          // index of the query element, or -1 for a literal
         dbQueryElement::Kind kind = dbQueryElement::Int;

@@ -1,0 +1,279 @@
+// The catalogue screen's stepping through series in name order and its
+// copies per category, beside the same work written directly against
+// SQLite, on a shop of 5,000 and of 100,000 series (one issue of two copies
+// each, over ten categories, Big5 names that often share their start).
+// A step is what F3/F4 do: the neighbour in name order, then whether it has
+// neighbours itself (the navigation's ends). Each figure is the minimum of
+// interleaved rounds (ours, direct, ...); lines end in "ratio <ours/direct>".
+// The "selected" lines time the way of selecting the whole order per step,
+// and walking every series for the counts, beside the same direct work.
+//   bench_catalogue [series ...]
+#include "catalogue/CatalogueRules.h"
+#include "common/NameOrder.h"
+#include "data/Cursors.h"
+#include "data/Database.h"
+#include "data/Records.h"
+#include "platform/text/Cp950.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+int editionCode = 0;
+
+namespace {
+
+constexpr int rounds = 5;
+
+double seconds(const std::function<void()>& f) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+struct Figure {
+    double ours = 1e300, direct = 1e300;
+};
+
+Figure compare(const std::function<void()>& ours, const std::function<void()>& direct) {
+    Figure f;
+    for (int r = 0; r < rounds; ++r) {
+        f.ours = std::min(f.ours, seconds(ours));
+        f.direct = std::min(f.direct, seconds(direct));
+    }
+    return f;
+}
+
+void report(const std::string& what, const Figure& f, long ops) {
+    std::printf("%-52s ours %10.3f us/op  direct %10.3f us/op  ratio %.2f\n", what.c_str(), f.ours * 1e6 / ops,
+                f.direct * 1e6 / ops, f.ours / f.direct);
+    std::fflush(stdout);
+}
+
+int collateCp950(void*, int n1, const void* a, int n2, const void* b) {
+    return compareCp950(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(n1)),
+                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(n2)));
+}
+
+class Direct {
+public:
+    explicit Direct(const std::string& file) {
+        sqlite3_open(file.c_str(), &db);
+        exec("PRAGMA locking_mode=EXCLUSIVE");
+        exec("PRAGMA journal_mode=DELETE");
+        exec("PRAGMA cache_size=-65536");
+        sqlite3_create_collation(db, "KAVOR", SQLITE_UTF8, nullptr, collateCp950);
+        exec("BEGIN");
+    }
+    ~Direct() {
+        for (auto* s : statements) sqlite3_finalize(s);
+        exec("COMMIT");
+        sqlite3_close(db);
+    }
+    Direct(const Direct&) = delete;
+    Direct& operator=(const Direct&) = delete;
+
+    void exec(const char* sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, err ? err : "");
+            std::exit(1);
+        }
+    }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        statements.push_back(s);
+        return s;
+    }
+
+    sqlite3* db = nullptr;
+
+private:
+    std::vector<sqlite3_stmt*> statements;
+};
+
+std::string seriesName(std::mt19937& rng) {
+    static const char* chars[] = {"山", "天", "大", "小", "火", "影", "忍", "者", "海", "賊", "王", "龍", "珠", "風",
+                                  "雲", "三", "國", "水", "滸", "傳", "紅", "樓", "夢", "西", "遊", "記", "魔", "法",
+                                  "少", "女", "劍", "俠", "金", "庸", "古", "龍", "武", "林", "外", "史", "一", "二"};
+    std::string name;
+    int length = 2 + static_cast<int>(rng() % 5);
+    for (int i = 0; i < length; ++i) name += chars[rng() % std::size(chars)];
+    return name;
+}
+
+// The neighbour in name order of the record with that name and id; 0 past the end.
+long long directBeside(sqlite3_stmt* s, const std::string& name, long long oid) {
+    sqlite3_bind_text(s, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, oid);
+    long long found = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : 0;
+    sqlite3_reset(s);
+    return found;
+}
+
+void runShop(int seriesCount, const std::filesystem::path& dir) {
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    std::mt19937 rng(42);
+    if (!database.open("Kavor")) std::exit(1);
+    std::vector<dbReference<Item>> series;
+    std::vector<dbReference<Category>> categories;
+    double build = seconds([&] {
+        for (int c = 0; c < 10; ++c) {
+            Category cat;
+            cat.name = "類別" + std::to_string(c);
+            categories.push_back(insert(cat));
+        }
+        for (int s = 0; s < seriesCount; ++s) {
+            Item it;
+            it.name = seriesName(rng);
+            it.category = categories[rng() % categories.size()];
+            auto item = insert(it);
+            series.push_back(item);
+            SubItem sub;
+            sub.no = 1;
+            sub.item = item;
+            auto issue = insert(sub);
+            for (int b = 0; b < 2; ++b) {
+                Book bk;
+                bk.barcode = std::to_string(s * 2 + b);
+                bk.subItem = issue;
+                insert(bk);
+            }
+        }
+        database.commit();
+    });
+    std::printf("\n%d series, %d copies, 10 categories, built in %.1f s; %d interleaved rounds, minimum of each\n",
+                seriesCount, seriesCount * 2, build, rounds);
+    database.close();
+    std::filesystem::copy_file("Kavor.kav", "Direct.kav", std::filesystem::copy_options::overwrite_existing);
+    if (!database.open("Kavor")) std::exit(1);
+    Direct direct("Direct.kav");
+
+    std::vector<dbReference<Item>> starts;
+    for (int i = 0; i < 2000; ++i) starts.push_back(series[rng() % series.size()]);
+
+    // The name of a series, then its neighbour and the neighbour's ends, each one bounded statement.
+    sqlite3_stmt* nameOf = direct.prepare("SELECT name FROM Item WHERE oid=?");
+    sqlite3_stmt* after = direct.prepare(
+        "SELECT oid FROM Item WHERE name COLLATE KAVOR >= ?1 AND (name COLLATE KAVOR > ?1 OR oid > ?2) "
+        "ORDER BY name COLLATE KAVOR, oid LIMIT 1");
+    sqlite3_stmt* before = direct.prepare(
+        "SELECT oid FROM Item WHERE name COLLATE KAVOR <= ?1 AND (name COLLATE KAVOR < ?1 OR oid < ?2) "
+        "ORDER BY name COLLATE KAVOR DESC, oid DESC LIMIT 1");
+    long sink = 0;
+    auto directStep = [&](long long oid) {
+        auto read = [&](long long id) {
+            sqlite3_bind_int64(nameOf, 1, id);
+            std::string name;
+            if (sqlite3_step(nameOf) == SQLITE_ROW) name = reinterpret_cast<const char*>(sqlite3_column_text(nameOf, 0));
+            sqlite3_reset(nameOf);
+            return name;
+        };
+        long long next = directBeside(after, read(oid), oid);
+        if (next == 0) next = oid;
+        const std::string name = read(next);
+        sink += directBeside(before, name, next) != 0;
+        sink += directBeside(after, name, next) != 0;
+    };
+    {
+        Figure f = compare(
+            [&] {
+                for (auto start : starts) {
+                    auto next = besideByName(start, true);
+                    NamePlace place = namePlace(next);
+                    sink += place.atFirst() + place.atLast();
+                }
+            },
+            [&] {
+                for (auto start : starts) directStep(start.getOid());
+            });
+        report(std::to_string(seriesCount) + " series: step to the next in name order", f,
+               static_cast<long>(starts.size()));
+    }
+    {
+        // Selecting the whole order per step, and locating the series in it twice.
+        const std::size_t few = seriesCount > 10000 ? 5 : 50;
+        Figure f = compare(
+            [&] {
+                for (std::size_t i = 0; i < few; ++i) {
+                    kavorCursor<Item> order;
+                    order.select("order by name");
+                    order.locate(starts[i]);
+                    order.moveNext();
+                    kavorCursor<Item> again;
+                    again.select("order by name");
+                    again.locate(order.currentId());
+                    sink += again.getPosition();
+                }
+            },
+            [&] {
+                for (std::size_t i = 0; i < few; ++i) directStep(starts[i].getOid());
+            });
+        report(std::to_string(seriesCount) + " series: step, whole order selected (before)", f,
+               static_cast<long>(few));
+    }
+
+    sqlite3_stmt* countOf = direct.prepare(
+        "SELECT count(*) FROM Book b JOIN SubItem s ON s.oid=b.subItem JOIN Item i ON i.oid=s.item "
+        "WHERE i.category=?");
+    sqlite3_stmt* categoryNames = direct.prepare("SELECT oid, name FROM Category ORDER BY oid");
+    auto directCounts = [&] {
+        while (sqlite3_step(categoryNames) == SQLITE_ROW) {
+            sqlite3_bind_int64(countOf, 1, sqlite3_column_int64(categoryNames, 0));
+            if (sqlite3_step(countOf) == SQLITE_ROW) sink += sqlite3_column_int64(countOf, 0);
+            sqlite3_reset(countOf);
+        }
+        sqlite3_reset(categoryNames);
+    };
+    {
+        Figure f = compare([&] { sink += static_cast<long>(categoryCountRows().size()); }, directCounts);
+        report(std::to_string(seriesCount) + " series: copies per category", f, 1);
+    }
+    {
+        // Walking every series and issue of each category.
+        Figure f = compare(
+            [&] {
+                for (auto category : categories) {
+                    dbCursor<Item> items;
+                    dbQuery q;
+                    q = "category=", category;
+                    if (items.select(q) == 0) continue;
+                    dbCursor<SubItem> s;
+                    do {
+                        for (const auto& ref : items->subItems) sink += s.at(ref)->books.length();
+                    } while (items.next());
+                }
+            },
+            directCounts);
+        report(std::to_string(seriesCount) + " series: copies per category, walked (before)", f, 1);
+    }
+    database.close();
+    if (sink == 42) std::printf(" ");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty()) sizes = {5000, 100000};
+    auto root = std::filesystem::temp_directory_path() / ("kavor-bench-catalogue-" + std::to_string(getpid()));
+    for (int n : sizes) runShop(n, root / std::to_string(n));
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(root);
+    return 0;
+}
