@@ -6,6 +6,7 @@
 #include "common/NumPadForm.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
+#include "platform/forms/ModalHost.h"
 #include "platform/text/Convert.h"
 #include "printing/CounterReceipt.h"
 
@@ -59,7 +60,14 @@ void TReturnForm::completeActionExecute() {
         }
         member.update();
     }
-    if (settings.returnPrint) printActionExecute();
+    if (settings.returnPrint) {
+        // A receipt that cannot be printed never keeps the visit from being stored.
+        try {
+            printActionExecute();
+        } catch (const std::exception& e) {
+            showExceptionMessage(e.what());
+        }
+    }
     database.commit();
     clearCounter();
 }

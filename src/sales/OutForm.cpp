@@ -15,6 +15,7 @@
 #include "platform/forms/Feedback.h"
 #include "platform/forms/GridColumns.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ModalHost.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "printing/CounterReceipt.h"
@@ -437,7 +438,14 @@ void TOutForm::completeActionExecute() {
                 pointsAfterSale(config.saleMark, strToFloat(total->text()), strToFloat(mark->text())));
         m.update();
     }
-    if (config.salePrint) printActionExecute();
+    if (config.salePrint) {
+        // A receipt that cannot be printed never keeps the sale from being stored.
+        try {
+            printActionExecute();
+        } catch (const std::exception& e) {
+            showExceptionMessage(e.what());
+        }
+    }
     database.commit();
     resetSale();
 }

@@ -4,6 +4,7 @@
 #include "common/NumPadForm.h"
 #include "platform/print/PrintDocument.h"
 #include "platform/print/PrintPrinters.h"
+#include "printing/Jpeg.h"
 
 #include <gtest/gtest.h>
 
@@ -369,7 +370,7 @@ TEST_F(ReturnVisit, CompletionStoresTheMemberAndPointsAndCommitsOnce) {
     EXPECT_EQ(f->receiveText->text(), "收取:");
 }
 
-TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrinterTakesIt) {
+TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrinterTakesItOrItCannotBeBuilt) {
     setConfig([](Config& c) {
         c.returnPrint = true;
         c.receiptType = 1;
@@ -409,6 +410,32 @@ TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrin
     script.verifyAllShown();
     database.rollback();
     EXPECT_EQ(count<LendHistory>(), 3);
+    EXPECT_EQ(count<Lend>(), 0);
+    EXPECT_EQ(f->memberId->text(), "");
+
+    // A damaged logo in the stored layout: the receipt cannot be built, the
+    // error is shown and the visit is still committed, once.
+    {
+        dbCursor<ReceiptSetup> layout(dbCursorForUpdate);
+        ASSERT_EQ(layout.select(), 1);  // stored by the first receipt
+        layout->image = dbArray<int1>({1, 2, 3});
+        layout.update();
+    }
+    lentCopy("G4", reader, 1);
+    database.commit();
+    std::string why;
+    try {
+        decodeJpeg(std::string("\x01\x02\x03", 3));
+    } catch (const JpegError& e) {
+        why = e.what();
+    }
+    ASSERT_FALSE(why.empty());
+    enter(f->barcode, "G4");
+    script.expectError(why);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(count<LendHistory>(), 4);
     EXPECT_EQ(count<Lend>(), 0);
     EXPECT_EQ(f->memberId->text(), "");
 }

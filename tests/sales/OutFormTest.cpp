@@ -7,6 +7,7 @@
 #include "platform/forms/Feedback.h"
 #include "platform/os/Pty.h"
 #include "platform/print/PrintPrinters.h"
+#include "printing/Jpeg.h"
 #include "sales/DeleteSaleForm.h"
 #include "sales/OutForm.h"
 #include "support/FormDriver.h"
@@ -384,6 +385,40 @@ TEST_F(SalesCounter, CompletionPrintsTheReceiptWhenTheSettingsAsk) {
     database.rollback();
     EXPECT_EQ(count<Sale>(), 1);  // printed and committed
     EXPECT_FLOAT_EQ(record(ann).mark, 12.34f);  // no points with the rate 0
+}
+
+TEST_F(SalesCounter, AReceiptThatCannotBeBuiltNeverKeepsTheSaleFromBeingStored) {
+    // A damaged logo in the stored A4 layout: the receipt cannot be built.
+    ReceiptSetup damaged;
+    damaged.image = dbArray<int1>({1, 2, 3});
+    insert(damaged);
+    setConfig(0, true);
+    {
+        dbCursor<Config> cur(dbCursorForUpdate);
+        cur.select();
+        cur->receiptType = 1;
+        cur.update();
+    }
+    database.commit();
+    std::string why;
+    try {
+        decodeJpeg(std::string("\x01\x02\x03", 3));
+    } catch (const JpegError& e) {
+        why = e.what();
+    }
+    ASSERT_FALSE(why.empty());
+
+    auto f = openCounter();
+    enter(f->memberId, "7");
+    scan(*f, "A1", "2");
+    enter(f->receive, "200");
+    ModalScript script;
+    script.expectError(why);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(count<Sale>(), 1);  // stored once, and the counter is ready for the next customer
+    EXPECT_EQ(f->grid->rowCount(), 1);
 }
 
 TEST_F(SalesCounter, CompletingAMembersEmptyOrderStoresTheMessageAndThePointsShown) {
