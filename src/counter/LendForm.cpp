@@ -141,20 +141,21 @@ void TLendForm::buildLayout() {
     message->setGeometry(6, 20, 144, 74);
 
     bookPanel = new QWidget(this);
-    bookPanel->setGeometry(8, 70, 620, 30);
+    bookPanel->setGeometry(8, 70, 580, 30);
     label(bookPanel, "條碼:", 0, 3, 40);
     barcode = edit(bookPanel, 40, 3, 160);
     barcode->setUpperCase(true);
     searchBookButton = button(bookPanel, 202, 0, 26, "...");
     label(bookPanel, "名稱:", 236, 3, 40);
-    bookName = edit(bookPanel, 276, 3, 340, true);
+    bookName = edit(bookPanel, 276, 3, 300, true);
 
     todayBook = new StringGrid(this);
-    todayBook->setGeometry(8, 104, 620, 190);
+    todayBook->setGeometry(8, 104, 580, 190);
     history = new StringGrid(this);
-    history->setGeometry(8, 300, 620, 150);
+    history->setGeometry(8, 300, 580, 150);
+    // Wide enough for its three columns, the weekday included.
     lendDate = new StringGrid(this);
-    lendDate->setGeometry(636, 144, 156, 306);
+    lendDate->setGeometry(594, 144, 198, 306);
 
     label(this, "現租:", 8, 458, 40);
     totalAmount = edit(this, 48, 458, 50, true);

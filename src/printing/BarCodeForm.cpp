@@ -116,11 +116,12 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     refresh = button(previewSide, "預覽", 0, 0, 70);
     zoomIn = button(previewSide, "放大", 76, 0, 70);
     zoomOut = button(previewSide, "縮小", 152, 0, 70);
+    previewSide->setFixedHeight(28);
+    // Its own row, wrapped, so that it shows whole on an 800 x 600 desktop.
     auto* hint = new Label("提示: 更改在左邊的設定, 然後按[預覽]鈕制預覽.  最後按[列印]鈕列印條碼.        "
                            "(直橫距負數值為不列印).",
-                           previewSide);
-    hint->setGeometry(230, 0, 600, 26);
-    previewSide->setFixedHeight(28);
+                           this);
+    hint->setWordWrap(true);
     GmPreview1 = new PrintPreview(this);
     GmPreview1->setZoomLimits(5, 200);
     GmPreview1->setZoom(40);
@@ -128,6 +129,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
 
     auto* right = new QVBoxLayout;
     right->addWidget(previewSide);
+    right->addWidget(hint);
     right->addWidget(GmPreview1, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(panel);

@@ -1,0 +1,72 @@
+// The counters as the staff see them: every control in its place.
+#include "CounterFixture.h"
+
+#include "counter/LendForm.h"
+#include "counter/ReserveForm.h"
+#include "counter/ReturnForm.h"
+#include "support/FormDriver.h"
+#include "support/ScreenLook.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CounterLook : public CounterTest {
+protected:
+    void SetUp() override {
+        CounterTest::SetUp();
+        insert(defaultConfig());
+        auto comics = category("漫畫", {{1, 2, 3, 0}, {3, 5, 2, 1}});
+        auto fire = series("火影忍者", comics, 10, 20);
+        for (int i = 1; i <= 3; ++i) copy(fire, i, "A" + std::to_string(i));
+        auto three = series("三國演義", category("小說", {{1, 9, 7, 0}}), 8, 30);
+        member(1);
+        loan(copy(three, 1, "N1"), member(2), daysFromToday(-9), daysFromToday(-2));
+        database.commit();
+    }
+
+    static void enter(QWidget* field, const std::string& text) {
+        typeInto(field, text);
+        pressKey(field, Qt::Key_Return);
+    }
+
+    // Each counter in the middle of a visit, named for its picture.
+    template <class Look>
+    void eachCounter(Look look) {
+        {
+            TLendForm lend;
+            lend.show();
+            enter(lend.memberId, "1");
+            for (const char* code : {"A1", "A2", "A3"}) enter(lend.barcode, code);
+            look(lend, "lend");
+        }
+        {
+            TReturnForm ret;
+            ret.show();
+            enter(ret.memberId, "2");
+            look(ret, "return");
+        }
+        TReserveForm holds;
+        holds.show();
+        for (int i = 0; i < holds.PageControl1->count(); ++i) {
+            if (i > 0) chooseTab(holds.PageControl1, holds.PageControl1->widget(i));
+            look(holds, "holds-" + std::to_string(i));
+        }
+    }
+};
+
+TEST_F(CounterLook, EveryControlStandsWithinItsPanel) {
+    eachCounter([](QWidget& screen, const std::string& name) {
+        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+    });
+}
+
+// Not a check: pictures for a person to look at (support/ScreenLook.h).
+TEST_F(CounterLook, DISABLED_Screenshot) {
+    if (screenshotBase().empty()) GTEST_SKIP();
+    eachCounter([](QWidget& screen, const std::string& name) { EXPECT_TRUE(saveScreenshot(screen, name)); });
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// The printing screens as the staff see them: every control in its place.
+#include "common/Globals.h"
+#include "platform/forms/StringGrid.h"
+#include "platform/print/PrintPrinters.h"
+#include "printing/BarCodeForm.h"
+#include "printing/ListForm.h"
+#include "printing/MemberBarcodeForm.h"
+#include "printing/POSReceiptForm.h"
+#include "printing/ReceiptForm.h"
+#include "support/ScreenLook.h"
+#include "support/ShopDatabase.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrintingLook : public ShopDatabaseTest {
+protected:
+    void SetUp() override {
+        ShopDatabaseTest::SetUp();
+        shopName = "阿明書屋";
+        setTestPrinters(TestPrinters{{"Office", "Roll", "Label"}, 0});
+        setPrintSpooler([](const PrintDocument&, const std::string&, const std::vector<int>&) { return true; });
+    }
+    void TearDown() override {
+        setPrintSpooler(nullptr);
+        setTestPrinters(std::nullopt);
+        shopName.clear();
+        ShopDatabaseTest::TearDown();
+    }
+
+    template <class Look>
+    void eachScreen(Look look) {
+        {
+            TPOSReceiptForm roll;
+            roll.refreshClick();
+            roll.show();
+            look(roll, "receipt-roll");
+        }
+        {
+            TReceiptForm page;
+            page.refreshClick();
+            page.show();
+            look(page, "receipt-a4");
+        }
+        {
+            TBarCodeForm labels;
+            labels.loadSettings("KavBarcode.cfg");
+            labels.refreshClick();
+            labels.show();
+            look(labels, "labels");
+        }
+        {
+            TMemberBarcodeForm card;
+            card.memberId = "12";
+            card.memberName = "陳大文";
+            card.prepareCard();
+            card.show();
+            look(card, "member-card");
+        }
+        TListForm list;
+        list.grid->setColCount(3);
+        list.grid->setRowCount(3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) list.grid->setCell(c, r, r == 0 ? "標題" : "資料");
+        list.show();
+        look(list, "list");
+    }
+};
+
+TEST_F(PrintingLook, EveryControlStandsWithinItsPanel) {
+    eachScreen([](QWidget& screen, const std::string& name) {
+        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+    });
+}
+
+// Not a check: pictures for a person to look at (support/ScreenLook.h).
+TEST_F(PrintingLook, DISABLED_Screenshot) {
+    if (screenshotBase().empty()) GTEST_SKIP();
+    eachScreen([](QWidget& screen, const std::string& name) { EXPECT_TRUE(saveScreenshot(screen, name)); });
+}
+
+}  // namespace

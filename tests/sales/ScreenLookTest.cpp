@@ -1,0 +1,79 @@
+// The sales screens as the staff see them: every control in its place.
+#include "SalesFixture.h"
+
+#include "sales/DeleteSaleForm.h"
+#include "sales/InForm.h"
+#include "sales/OutForm.h"
+#include "sales/SearchSaleForm.h"
+#include "support/FormDriver.h"
+#include "support/ScreenLook.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SalesLook : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        auto comics = addCategory("漫畫");
+        Member m;
+        m.id = 7;
+        m.name = "陳大文";
+        m.category = addMemberCategory("普通", 365);
+        m.expireDate = kavorTDateTime(kavorTDateTime::today() + 30);
+        auto ann = insert(m);
+        auto a = issue(title("火影忍者", comics, "天下", "岸本"), 5, 10, "A1", 40, 100);
+        issue(title("三國演義", comics), 2, 4, "B1", 20, 9.9f);
+        sale(a, 3, 90, ann);
+        purchase(a, 10, 40);
+        database.commit();
+    }
+
+    static void enter(Edit* field, const std::string& text) {
+        typeInto(field, text);
+        pressKey(field, Qt::Key_Return);
+    }
+
+    template <class Look>
+    void eachScreen(Look look) {
+        {
+            TOutForm counter;
+            counter.show();
+            enter(counter.memberId, "7");
+            counter.amount->setText("2");
+            enter(counter.barcode, "A1");
+            look(counter, "counter");
+        }
+        {
+            TDeleteSaleForm list;
+            list.show();
+            look(list, "list");
+        }
+        {
+            TInForm stockIn;
+            EXPECT_TRUE(stockIn.loadCategories());
+            stockIn.show();
+            look(stockIn, "stock-in");
+        }
+        TSearchSaleForm picker;
+        picker.show();
+        look(picker, "picker");
+    }
+};
+
+TEST_F(SalesLook, EveryControlStandsWithinItsPanel) {
+    eachScreen([](QWidget& screen, const std::string& name) {
+        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+    });
+}
+
+// Not a check: pictures for a person to look at (support/ScreenLook.h).
+TEST_F(SalesLook, DISABLED_Screenshot) {
+    if (screenshotBase().empty()) GTEST_SKIP();
+    eachScreen([](QWidget& screen, const std::string& name) { EXPECT_TRUE(saveScreenshot(screen, name)); });
+}
+
+}  // namespace

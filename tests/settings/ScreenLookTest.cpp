@@ -1,0 +1,44 @@
+// The settings screen and the wizard as the staff see them: every control in its place.
+#include "SettingsFixture.h"
+
+#include "catalogue/UpdatePriceForm.h"
+#include "support/ScreenLook.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsLook : public SettingsTest {
+protected:
+    void SetUp() override {
+        SettingsTest::SetUp();
+        addRentalCategory("COMIC", {{1, 2, 1}, {3, 5, 2}});
+        addMemberCategory("普通");
+        database.commit();
+    }
+
+    template <class Screen, class Look>
+    void eachTab(const std::string& name, Look look) {
+        auto f = openScreen<Screen>();
+        for (int i = 0; i < f->PageControl1->count(); ++i) {
+            if (!f->PageControl1->isTabVisible(i)) continue;
+            chooseTab(f->PageControl1, f->PageControl1->widget(i));
+            look(*f, name + "-" + std::to_string(i));
+        }
+    }
+};
+
+TEST_F(SettingsLook, EveryControlStandsWithinItsPanel) {
+    auto check = [](QWidget& screen, const std::string& name) {
+        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+    };
+    eachTab<TSystemForm>("settings", check);
+    eachTab<TSetupForm>("wizard", check);
+    TUpdatePriceForm prices;
+    prices.show();
+    check(prices, "prices");
+}
+
+}  // namespace

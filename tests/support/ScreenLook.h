@@ -1,0 +1,25 @@
+#pragma once
+// Looking at screens as the staff see them.
+//
+// Pictures for a person to look at are taken by the disabled Screenshot tests,
+// run by hand under Xvfb on an 800 x 600 desktop:
+//   KAVOR_SCREENSHOT=/tmp/shot QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' \
+//     build/<you>/tests/<folder>/test_<folder> --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+// writes /tmp/shot-<name>.png for each screen.
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// The base of the picture names (KAVOR_SCREENSHOT), empty when no pictures are wanted.
+std::string screenshotBase();
+// Handles pending events, then saves the widget as <base>-<name>.png.
+bool saveScreenshot(QWidget& widget, const std::string& name);
+
+// The controls shown on `screen` that stand partly outside the panel, page or
+// form that holds them (so part of them is cut off), one line each naming the
+// control, its place and its holder's size. Empty when everything fits.
+std::vector<std::string> cutOffControls(QWidget& screen);
+// The pairs of controls shown on `screen` that lie partly over one another in
+// the same panel, page or form, one line each.
+std::vector<std::string> overlappingControls(QWidget& screen);
