@@ -141,7 +141,7 @@ void TLendForm::buildLayout() {
     message->setGeometry(6, 20, 144, 74);
 
     bookPanel = new QWidget(this);
-    bookPanel->setGeometry(8, 70, 580, 30);
+    bookPanel->setGeometry(8, 70, 576, 30);
     label(bookPanel, "條碼:", 0, 3, 40);
     barcode = edit(bookPanel, 40, 3, 160);
     barcode->setUpperCase(true);
@@ -150,12 +150,12 @@ void TLendForm::buildLayout() {
     bookName = edit(bookPanel, 276, 3, 300, true);
 
     todayBook = new StringGrid(this);
-    todayBook->setGeometry(8, 104, 580, 190);
+    todayBook->setGeometry(8, 104, 576, 190);
     history = new StringGrid(this);
-    history->setGeometry(8, 300, 580, 150);
+    history->setGeometry(8, 300, 576, 150);
     // Wide enough for its three columns, the weekday included.
     lendDate = new StringGrid(this);
-    lendDate->setGeometry(594, 144, 198, 306);
+    lendDate->setGeometry(590, 144, 202, 306);
 
     label(this, "現租:", 8, 458, 40);
     totalAmount = edit(this, 48, 458, 50, true);

@@ -21,6 +21,7 @@ TEST_F(CatalogueLook, EveryControlStandsWithinItsPanel) {
         screen.show();
         EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
         EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
     };
     auto f = openScreen();
     check(*f, "catalogue");

@@ -31,6 +31,7 @@ TEST(DialogLook, EveryControlStandsWithinItsDialog) {
         dialog->show();
         EXPECT_THAT(cutOffControls(*dialog), testing::IsEmpty()) << name;
         EXPECT_THAT(overlappingControls(*dialog), testing::IsEmpty()) << name;
+        EXPECT_THAT(gridsWiderThanShown(*dialog), testing::IsEmpty()) << name;
     }
 }
 

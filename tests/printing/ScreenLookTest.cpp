@@ -73,6 +73,7 @@ TEST_F(PrintingLook, EveryControlStandsWithinItsPanel) {
     eachScreen([](QWidget& screen, const std::string& name) {
         EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
         EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
     });
 }
 

@@ -67,6 +67,7 @@ TEST_F(SalesLook, EveryControlStandsWithinItsPanel) {
     eachScreen([](QWidget& screen, const std::string& name) {
         EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
         EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
     });
 }
 

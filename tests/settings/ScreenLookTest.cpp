@@ -33,6 +33,7 @@ TEST_F(SettingsLook, EveryControlStandsWithinItsPanel) {
     auto check = [](QWidget& screen, const std::string& name) {
         EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
         EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
     };
     eachTab<TSystemForm>("settings", check);
     eachTab<TSetupForm>("wizard", check);

@@ -1,5 +1,7 @@
 #include "support/ScreenLook.h"
 
+#include "platform/forms/StringGrid.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -7,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -87,5 +90,14 @@ std::vector<std::string> cutOffControls(QWidget& screen) {
             if (!QRect(QPoint(0, 0), room).contains(w->geometry()))
                 out.push_back(describe(*w) + " in " + describe(holder));
     });
+    return out;
+}
+
+std::vector<std::string> gridsWiderThanShown(QWidget& screen) {
+    QApplication::processEvents();  // scroll bars settle once the grid is laid out
+    std::vector<std::string> out;
+    for (StringGrid* grid : screen.findChildren<StringGrid*>())
+        if (grid->isVisibleTo(&screen) && grid->horizontalScrollBar()->maximum() > 0)
+            out.push_back(describe(*grid));
     return out;
 }

@@ -23,3 +23,6 @@ std::vector<std::string> cutOffControls(QWidget& screen);
 // The pairs of controls shown on `screen` that lie partly over one another in
 // the same panel, page or form, one line each.
 std::vector<std::string> overlappingControls(QWidget& screen);
+// The grids shown on `screen` whose columns do not fit their width (they
+// show a horizontal scroll bar), one line each.
+std::vector<std::string> gridsWiderThanShown(QWidget& screen);
