@@ -27,7 +27,8 @@ std::string decimalText(double v, const char* format) {
 
 TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     setCaption("條碼列印");
-    resize(900, 620);
+    // Never maximised: small enough for an 800 x 600 desktop with its frame.
+    resize(780, 540);
     auto* panel = new QWidget(this);
     panel->setFixedWidth(320);
     auto edit = [panel](const char* caption, int x, int y, const char* text) {
