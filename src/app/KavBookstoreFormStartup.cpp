@@ -5,7 +5,7 @@
 #include "app/KavBookstoreForm.h"
 #include "app/Startup.h"
 #include "app/Upgrade.h"
-#include "catalogue/BookstoreForm.h"
+#include "catalogue/BookStoreConfig.h"
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/ProgramEnd.h"
@@ -93,11 +93,9 @@ void TKavBookstoreForm::startWithDatabase() {
     }
 
     applyActionRules(true);
-    {
-        // Never shown: building the catalogue screen inserts its captions
-        // record when there is none.
-        TBookstoreForm catalogue(this);
-    }
+    // The catalogue's captions record, with its designed values, when there
+    // is none; the screens that read it find it from the first start on.
+    ensureBookStoreConfig();
     database.commit();
     cashOnly = false;
 

@@ -284,6 +284,45 @@ TEST_F(Startup, DailyBackupWritesTheNextSlotOncePerDay) {
     }
 }
 
+TEST_F(Startup, TheCatalogueCaptionsRecordIsAddedWhenMissingAndAnExistingOneKept) {
+    struct Case {
+        const char* name;
+        bool stored;
+        const char* publisher;
+        const char* author;
+        bool holdBarcode;
+    };
+    const Case cases[] = {
+        {"missing: the designed values", false, "出版社:", "作者:", true},
+        {"stored: kept as it is", true, "發行商:", "作家:", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path("Kavor.kav"));
+        makeDataFile([&] {
+            insert(settings());
+            if (c.stored) {
+                BookStoreConfig rec;
+                rec.publisher = c.publisher;
+                rec.author = c.author;
+                rec.holdBarcode = c.holdBarcode;
+                insert(rec);
+            }
+        });
+        ModalScript script;
+        ASSERT_EQ(start(), 0);
+        database.rollback();  // only what start-up committed
+        dbCursor<BookStoreConfig> captions;
+        ASSERT_EQ(captions.select(), 1);
+        EXPECT_EQ(captions->publisher, c.publisher);
+        EXPECT_EQ(captions->author, c.author);
+        EXPECT_EQ(captions->holdBarcode, c.holdBarcode);
+        menu.reset();
+        database.close();
+        database.folder.clear();
+    }
+}
+
 TEST_F(Startup, NoDailyBackupWhenItIsOff) {
     makeDataFile([] {
         Config s = settings();
