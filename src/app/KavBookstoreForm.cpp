@@ -25,11 +25,24 @@
 #include <QStyle>
 
 namespace {
-QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap picture, int width = 150) {
+// A button's picture: the style's own, at the one size the menu shows. The
+// style's icon reads every size of its picture (up to 128 pixels) and was
+// most of the menu's build time; it stays the fallback, and the picture
+// without a file of that size.
+QIcon menuIcon(QWidget* parent, QStyle::StandardPixmap picture, const char* file) {
+    if (file) {
+        QPixmap pixmap(QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-32.png").arg(QLatin1String(file)));
+        if (!pixmap.isNull()) return QIcon(pixmap);
+    }
+    return parent->style()->standardIcon(picture);
+}
+
+QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap picture, const char* file,
+                        int width = 150) {
     auto* b = new QToolButton(parent);
     b->setGeometry(x, y, width, 80);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setIcon(parent->style()->standardIcon(picture));
+    b->setIcon(menuIcon(parent, picture, file));
     b->setIconSize(QSize(32, 32));
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
@@ -77,19 +90,19 @@ TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
     registerName->setBold(true);
     registerName->setPointSize(44);
 
-    BitBtn2 = menuButton(this, 50, 92, QStyle::SP_ArrowRight);
-    BitBtn1 = menuButton(this, 230, 92, QStyle::SP_ArrowLeft);
-    BitBtn3 = menuButton(this, 410, 92, QStyle::SP_FileDialogDetailedView);
-    BitBtn4 = menuButton(this, 590, 92, QStyle::SP_FileDialogContentsView);
-    BitBtn5 = menuButton(this, 50, 192, QStyle::SP_DirIcon);
-    BitBtn6 = menuButton(this, 230, 192, QStyle::SP_DirHomeIcon);
-    BitBtn7 = menuButton(this, 410, 192, QStyle::SP_FileDialogInfoView);
-    backupButton = menuButton(this, 590, 192, QStyle::SP_DialogSaveButton);
-    inButton = menuButton(this, 50, 292, QStyle::SP_ArrowDown);
-    outButton = menuButton(this, 230, 292, QStyle::SP_ArrowUp);
-    enterHouse = menuButton(this, 410, 292, QStyle::SP_FileDialogNewFolder);
-    helpButton = menuButton(this, 590, 292, QStyle::SP_DialogHelpButton);
-    BitBtn8 = menuButton(this, 230, 392, QStyle::SP_DialogCloseButton, 331);
+    BitBtn2 = menuButton(this, 50, 92, QStyle::SP_ArrowRight, "right");
+    BitBtn1 = menuButton(this, 230, 92, QStyle::SP_ArrowLeft, "left");
+    BitBtn3 = menuButton(this, 410, 92, QStyle::SP_FileDialogDetailedView, "viewdetailed");
+    BitBtn4 = menuButton(this, 590, 92, QStyle::SP_FileDialogContentsView, "filecontents");
+    BitBtn5 = menuButton(this, 50, 192, QStyle::SP_DirIcon, "dirclosed");
+    BitBtn6 = menuButton(this, 230, 192, QStyle::SP_DirHomeIcon, nullptr);
+    BitBtn7 = menuButton(this, 410, 192, QStyle::SP_FileDialogInfoView, "fileinfo");
+    backupButton = menuButton(this, 590, 192, QStyle::SP_DialogSaveButton, "standardbutton-save");
+    inButton = menuButton(this, 50, 292, QStyle::SP_ArrowDown, "down");
+    outButton = menuButton(this, 230, 292, QStyle::SP_ArrowUp, "up");
+    enterHouse = menuButton(this, 410, 292, QStyle::SP_FileDialogNewFolder, "newdirectory");
+    helpButton = menuButton(this, 590, 292, QStyle::SP_DialogHelpButton, "standardbutton-help");
+    BitBtn8 = menuButton(this, 230, 392, QStyle::SP_DialogCloseButton, "standardbutton-close", 331);
 
     lendBook = addAction("租借 (F2)", Qt::Key_F2, [this] { lendBookExecute(); });
     returnBook = addAction("交還 (F3)", Qt::Key_F3, [this] { returnBookExecute(); });
