@@ -4,8 +4,8 @@
 #include "common/PasswordForm.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
+#include "platform/os/SharedLibrary.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -15,6 +15,26 @@
 #include <vector>
 
 namespace {
+// libcrypto is large and only a password needs it, so it is loaded at the
+// first password rather than at every start of the program.
+struct Crypto {
+    bool loaded = false;
+    decltype(&::PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&::EVP_sha256) sha256 = nullptr;
+    decltype(&::RAND_bytes) randomBytes = nullptr;
+};
+
+const Crypto& crypto() {
+    static const Crypto lib = [] {
+        Crypto c;
+        SharedLibrary so("libcrypto.so.3", "passwords");
+        c.loaded = so.bind(c.pbkdf2, "PKCS5_PBKDF2_HMAC") & so.bind(c.sha256, "EVP_sha256") &
+                   so.bind(c.randomBytes, "RAND_bytes");
+        return c;
+    }();
+    return lib;
+}
+
 constexpr const char* prefix = "$pbkdf2-sha256$";
 constexpr int iterations = 310000;
 constexpr int saltBytes = 16;
@@ -32,8 +52,9 @@ bool unbase64(const std::string& text, std::vector<unsigned char>& out) {
 }
 
 bool derive(const std::string& text, const std::vector<unsigned char>& salt, int rounds, unsigned char* out, int n) {
-    return PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), salt.data(), static_cast<int>(salt.size()),
-                             rounds, EVP_sha256(), n, out) == 1;
+    const Crypto& c = crypto();
+    return c.loaded && c.pbkdf2(text.data(), static_cast<int>(text.size()), salt.data(),
+                                static_cast<int>(salt.size()), rounds, c.sha256(), n, out) == 1;
 }
 
 struct Digest {
@@ -59,15 +80,22 @@ bool parseDigest(const std::string& stored, Digest& d) {
            unbase64(rest.substr(b + 1), d.hash) && !d.hash.empty();
 }
 
+// In a time that does not tell where the first difference is.
 bool sameBytes(const void* a, std::size_t na, const void* b, std::size_t nb) {
-    return na == nb && CRYPTO_memcmp(a, b, na) == 0;
+    if (na != nb) return false;
+    const auto* x = static_cast<const volatile unsigned char*>(a);
+    const auto* y = static_cast<const volatile unsigned char*>(b);
+    unsigned char diff = 0;
+    for (std::size_t i = 0; i < na; ++i) diff |= static_cast<unsigned char>(x[i] ^ y[i]);
+    return diff == 0;
 }
 }  // namespace
 
 std::string passwordDigest(const std::string& text) {
     if (text.empty()) return {};
     std::vector<unsigned char> salt(saltBytes);
-    if (RAND_bytes(salt.data(), saltBytes) != 1) throw std::runtime_error("no random salt");
+    const Crypto& c = crypto();
+    if (!c.loaded || c.randomBytes(salt.data(), saltBytes) != 1) throw std::runtime_error("no random salt");
     unsigned char hash[digestBytes];
     if (!derive(text, salt, iterations, hash, digestBytes)) throw std::runtime_error("no digest");
     return std::string(prefix) + std::to_string(iterations) + "$" + base64(salt.data(), saltBytes) + "$" +

@@ -1,5 +1,7 @@
 #include "platform/excel/Compound.h"
 
+#include "platform/os/SharedLibrary.h"
+
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-stdio.h>
@@ -14,51 +16,88 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-void ensureGsf() {
-    static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+// libgsf and what it pulls in (GIO, GObject, libxml2) would cost every start
+// of the program time and memory; only the workbooks need it, so it is loaded
+// at their first use.
+struct Gsf {
+    bool loaded = false;
+    decltype(&::gsf_init) init = nullptr;
+    decltype(&::g_object_unref) unref = nullptr;
+    decltype(&::g_error_free) errorFree = nullptr;
+    decltype(&::gsf_input_stdio_new) inputStdioNew = nullptr;
+    decltype(&::gsf_infile_msole_new) infileMsoleNew = nullptr;
+    decltype(&::gsf_infile_child_by_name) infileChildByName = nullptr;
+    decltype(&::gsf_input_size) inputSize = nullptr;
+    decltype(&::gsf_input_read) inputRead = nullptr;
+    decltype(&::gsf_output_memory_new) outputMemoryNew = nullptr;
+    decltype(&::gsf_output_memory_get_bytes) outputMemoryGetBytes = nullptr;
+    decltype(&::gsf_outfile_msole_new) outfileMsoleNew = nullptr;
+    decltype(&::gsf_outfile_new_child) outfileNewChild = nullptr;
+    decltype(&::gsf_output_write) outputWrite = nullptr;
+    decltype(&::gsf_output_close) outputClose = nullptr;
+    decltype(&::gsf_output_is_closed) outputIsClosed = nullptr;
+    decltype(&::gsf_output_size) outputSize = nullptr;
+};
+
+const Gsf& gsf() {
+    static const Gsf lib = [] {
+        Gsf g;
+        SharedLibrary so("libgsf-1.so.114", "workbooks");
+        g.loaded = so.bind(g.init, "gsf_init") & so.bind(g.unref, "g_object_unref") &
+                   so.bind(g.errorFree, "g_error_free") & so.bind(g.inputStdioNew, "gsf_input_stdio_new") &
+                   so.bind(g.infileMsoleNew, "gsf_infile_msole_new") &
+                   so.bind(g.infileChildByName, "gsf_infile_child_by_name") & so.bind(g.inputSize, "gsf_input_size") &
+                   so.bind(g.inputRead, "gsf_input_read") & so.bind(g.outputMemoryNew, "gsf_output_memory_new") &
+                   so.bind(g.outputMemoryGetBytes, "gsf_output_memory_get_bytes") &
+                   so.bind(g.outfileMsoleNew, "gsf_outfile_msole_new") &
+                   so.bind(g.outfileNewChild, "gsf_outfile_new_child") & so.bind(g.outputWrite, "gsf_output_write") &
+                   so.bind(g.outputClose, "gsf_output_close") & so.bind(g.outputIsClosed, "gsf_output_is_closed") &
+                   so.bind(g.outputSize, "gsf_output_size");
+        if (g.loaded) g.init();
+        return g;
+    }();
+    return lib;
 }
 
 struct GObjectUnref {
     void operator()(void* p) const {
-        if (p) g_object_unref(p);
+        if (p) gsf().unref(p);
     }
 };
 template <class T>
 using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 
 void dropError(GError*& err) {
-    if (err) g_error_free(err);
+    if (err) gsf().errorFree(err);
     err = nullptr;
 }
 
 }  // namespace
 
 WorkbookStream readWorkbookStream(const std::string& path) {
-    ensureGsf();
-    WorkbookStream out;
+    const Gsf& g = gsf();
+    if (!g.loaded) return {XlsError::Io, {}, {}};
     GError* err = nullptr;
-    GsfPtr<GsfInput> input(gsf_input_stdio_new(path.c_str(), &err));
+    GsfPtr<GsfInput> input(g.inputStdioNew(path.c_str(), &err));
     dropError(err);
     if (!input) return {XlsError::Io, {}, {}};
-    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &err));
+    GsfPtr<GsfInfile> ole(g.infileMsoleNew(input.get(), &err));
     dropError(err);
     if (!ole) return {XlsError::Damaged, {}, {}};
     for (const char* name : {"Workbook", "Book"}) {
-        GsfPtr<GsfInput> stream(gsf_infile_child_by_name(ole.get(), name));
+        GsfPtr<GsfInput> stream(g.infileChildByName(ole.get(), name));
         if (!stream) continue;
-        gsf_off_t size = gsf_input_size(stream.get());
+        gsf_off_t size = g.inputSize(stream.get());
         // A stream cannot be longer than the file that holds it.
-        if (size <= 0 || size > gsf_input_size(input.get())) return {XlsError::Damaged, name, {}};
+        if (size <= 0 || size > g.inputSize(input.get())) return {XlsError::Damaged, name, {}};
         std::string data(static_cast<std::size_t>(size), '\0');
-        if (!gsf_input_read(stream.get(), static_cast<std::size_t>(size), reinterpret_cast<guint8*>(data.data())))
+        if (!g.inputRead(stream.get(), static_cast<std::size_t>(size), reinterpret_cast<guint8*>(data.data())))
             return {XlsError::Damaged, name, {}};
         return {XlsError::None, name, std::move(data)};
     }
@@ -66,22 +105,24 @@ WorkbookStream readWorkbookStream(const std::string& path) {
 }
 
 std::string compoundFile(const std::string& streamName, const std::string& data) {
-    ensureGsf();
-    GsfOutput* sink = gsf_output_memory_new();
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    GsfOutput* child = gsf_outfile_new_child(ole, streamName.c_str(), FALSE);
-    bool ok = child && gsf_output_write(child, data.size(), reinterpret_cast<const guint8*>(data.data()));
+    const Gsf& g = gsf();
+    if (!g.loaded) return {};
+    GsfOutput* sink = g.outputMemoryNew();
+    GsfOutfile* ole = g.outfileMsoleNew(sink);
+    GsfOutput* child = g.outfileNewChild(ole, streamName.c_str(), FALSE);
+    bool ok = child && g.outputWrite(child, data.size(), reinterpret_cast<const guint8*>(data.data()));
     if (child) {
-        ok = gsf_output_close(child) && ok;
-        g_object_unref(child);
+        ok = g.outputClose(child) && ok;
+        g.unref(child);
     }
-    ok = gsf_output_close(GSF_OUTPUT(ole)) && ok;
-    g_object_unref(ole);
-    if (!gsf_output_is_closed(sink)) ok = gsf_output_close(sink) && ok;
+    // An outfile is an output (its first member).
+    ok = g.outputClose(reinterpret_cast<GsfOutput*>(ole)) && ok;
+    g.unref(ole);
+    if (!g.outputIsClosed(sink)) ok = g.outputClose(sink) && ok;
     std::string bytes;
-    const guint8* made = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink));
-    if (ok && made) bytes.assign(reinterpret_cast<const char*>(made), static_cast<std::size_t>(gsf_output_size(sink)));
-    g_object_unref(sink);
+    const guint8* made = g.outputMemoryGetBytes(reinterpret_cast<GsfOutputMemory*>(sink));
+    if (ok && made) bytes.assign(reinterpret_cast<const char*>(made), static_cast<std::size_t>(g.outputSize(sink)));
+    g.unref(sink);
     return bytes;
 }
 
