@@ -148,6 +148,9 @@ std::size_t big5Length(std::string_view utf8) {
 }
 
 std::string cutBig5(std::string_view utf8, std::size_t maxBytes) {
+    // No character takes more bytes in CP950 than in UTF-8: a text that fits
+    // as it is needs no look at the code tables (which take a while to build).
+    if (utf8.size() <= maxBytes) return std::string(utf8);
     std::size_t n = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
