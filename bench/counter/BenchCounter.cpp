@@ -75,18 +75,11 @@ public:
             "INSERT INTO Lend(oid, lendDate, returnDate, price, deposit, book, member, memberId, coupon, gift) "
             "VALUES(?,?,?,?,?,?,?,?,?,0)");
         linkBook = prepare("UPDATE Book SET lend=? WHERE oid=?");
-        readLends = prepare("SELECT lends FROM Member WHERE oid=?");
-        writeLends = prepare("UPDATE Member SET lends=? WHERE oid=?");
+        appendLend = direct.appendStatement("Member", "lends");
         storeOid = prepare("UPDATE _kavor SET value=? WHERE key='nextOid'");
         sqlite3_stmt* s = prepare("SELECT value FROM _kavor WHERE key='nextOid'");
         if (sqlite3_step(s) == SQLITE_ROW) nextOid = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    ~DirectCounter() {
-        for (sqlite3_stmt* s : {member, book, subItem, item, category, rentDay, lendsOfDay, historyOfDay, categoryOfBook,
-                                allCountOfBook, lendOfBook, moveLend, insertLend, linkBook, readLends, writeLends,
-                                storeOid})
-            sqlite3_finalize(s);
+        sqlite3_reset(s);
     }
 
     void begin() { exec("BEGIN"); }
@@ -202,7 +195,7 @@ public:
         sqlite3_bind_int64(linkBook, 2, bookOid);
         sqlite3_step(linkBook);
         sqlite3_reset(linkBook);
-        appendDirect(readLends, writeLends, memberOid, lendOid);
+        appendDirect(appendLend, memberOid, lendOid);
 
         lines.insert(lines.begin(), Line{bookOid, catOid});
         // The all-categories rule looks at every line's category.
@@ -230,7 +223,7 @@ private:
 
     Direct direct;
     sqlite3_stmt *member, *book, *subItem, *item, *category, *rentDay, *lendsOfDay, *historyOfDay, *categoryOfBook,
-        *allCountOfBook, *lendOfBook, *moveLend, *insertLend, *linkBook, *readLends, *writeLends, *storeOid;
+        *allCountOfBook, *lendOfBook, *moveLend, *insertLend, *linkBook, *appendLend, *storeOid;
     long long nextOid = 1;
 };
 

@@ -30,10 +30,8 @@ public:
             "coupon, punishCoupon, gift) VALUES(?,?,?,?,0,?,?,?,?,?,0,?)");
         removeLend = prepare("DELETE FROM Lend WHERE oid=?");
         unlinkBook = prepare("UPDATE Book SET lend=0 WHERE oid=?");
-        readBookHistories = prepare("SELECT lendHistorys FROM Book WHERE oid=?");
-        writeBookHistories = prepare("UPDATE Book SET lendHistorys=? WHERE oid=?");
-        readMemberHistories = prepare("SELECT lendHistorys FROM Member WHERE oid=?");
-        writeMemberHistories = prepare("UPDATE Member SET lendHistorys=? WHERE oid=?");
+        appendBookHistory = direct.appendStatement("Book", "lendHistorys");
+        appendMemberHistory = direct.appendStatement("Member", "lendHistorys");
         readLends = prepare("SELECT lends FROM Member WHERE oid=?");
         writeLends = prepare("UPDATE Member SET lends=? WHERE oid=?");
         loanRow = prepare(
@@ -43,13 +41,7 @@ public:
         storeOid = prepare("UPDATE _kavor SET value=? WHERE key='nextOid'");
         sqlite3_stmt* s = prepare("SELECT value FROM _kavor WHERE key='nextOid'");
         if (sqlite3_step(s) == SQLITE_ROW) nextOid = sqlite3_column_int64(s, 0);
-        sqlite3_finalize(s);
-    }
-    ~DirectReturn() {
-        for (sqlite3_stmt* s : {book, lend, subItem, item, category, member, insertHistory, removeLend, unlinkBook,
-                                readBookHistories, writeBookHistories, readMemberHistories, writeMemberHistories,
-                                readLends, writeLends, loanRow, storeOid})
-            sqlite3_finalize(s);
+        sqlite3_reset(s);
     }
     DirectReturn(const DirectReturn&) = delete;
     DirectReturn& operator=(const DirectReturn&) = delete;
@@ -116,9 +108,9 @@ public:
         sqlite3_reset(h);
         one(removeLend, lendOid);
         one(unlinkBook, bookOid);
-        appendDirect(readBookHistories, writeBookHistories, bookOid, historyOid);
+        appendDirect(appendBookHistory, bookOid, historyOid);
         if (memberOid != 0) {
-            appendDirect(readMemberHistories, writeMemberHistories, memberOid, historyOid);
+            appendDirect(appendMemberHistory, memberOid, historyOid);
             std::string lends = blobOf(readLends, memberOid);
             dropId(lends, lendOid);
             sqlite3_bind_blob(writeLends, 1, lends.data(), static_cast<int>(lends.size()), SQLITE_TRANSIENT);
@@ -172,7 +164,7 @@ private:
 
     Direct direct;
     sqlite3_stmt *book, *lend, *subItem, *item, *category, *member, *insertHistory, *removeLend, *unlinkBook,
-        *readBookHistories, *writeBookHistories, *readMemberHistories, *writeMemberHistories, *readLends, *writeLends,
+        *appendBookHistory, *appendMemberHistory, *readLends, *writeLends,
         *loanRow, *storeOid;
     long long nextOid = 1;
 };

@@ -4,21 +4,13 @@
 // series names. Each figure is the minimum of interleaved rounds (ours, direct,
 // ours, ...); each line ends in "ratio <ours / direct>".
 //   bench_db [number of LendHistory records] [groups to run]
-#include "data/Cursors.h"
-#include "data/Database.h"
-#include "data/Records.h"
+#include "BenchShop.h"
 #include "platform/db/Query.h"
-#include "platform/text/Cp950.h"
-
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -28,76 +20,7 @@ int editionCode = 0;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int rounds = 5;
-
-double seconds(const std::function<void()>& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-struct Figure {
-    double ours = 1e300, direct = 1e300;
-};
-
-// Runs both sides in turn, `rounds` times each; the round number lets a side
-// that changes the data take fresh records each time.
-Figure compare(const std::function<void(int)>& ours, const std::function<void(int)>& direct) {
-    Figure f;
-    for (int r = 0; r < rounds; ++r) {
-        f.ours = std::min(f.ours, seconds([&] { ours(r); }));
-        f.direct = std::min(f.direct, seconds([&] { direct(r); }));
-    }
-    return f;
-}
-
-void report(const char* what, const Figure& f, long ops) {
-    std::printf("%-48s ours %10.3f us/op  direct %10.3f us/op  ratio %.2f\n", what, f.ours * 1e6 / ops,
-                f.direct * 1e6 / ops, f.ours / f.direct);
-    std::fflush(stdout);
-}
-
-int collateCp950(void*, int n1, const void* a, int n2, const void* b) {
-    return compareCp950(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(n1)),
-                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(n2)));
-}
-
-struct Direct {
-    sqlite3* db = nullptr;
-    std::vector<sqlite3_stmt*> statements;
-    explicit Direct(const std::string& file) {
-        sqlite3_open(file.c_str(), &db);
-        exec("PRAGMA locking_mode=EXCLUSIVE");
-        exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA case_sensitive_like=ON");
-        exec("PRAGMA cache_size=-65536");
-        // Text order is the shop's Big5 order for a direct program too.
-        sqlite3_create_collation(db, "KAVOR", SQLITE_UTF8, nullptr, collateCp950);
-    }
-    ~Direct() {
-        for (auto* s : statements) sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
-    void exec(const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, err ? err : "");
-            std::exit(1);
-        }
-    }
-    // Prepared once, kept for the run.
-    sqlite3_stmt* prepare(const std::string& sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-            std::exit(1);
-        }
-        statements.push_back(s);
-        return s;
-    }
-};
+constexpr int rounds = benchRounds;
 
 std::vector<oid_t> refsOf(sqlite3_stmt* s, int column) {
     std::vector<oid_t> ids;
@@ -156,17 +79,6 @@ void step(sqlite3_stmt* s) {
     sqlite3_reset(s);
 }
 
-// Names of series in Big5 characters, some sharing their first characters.
-std::string seriesName(std::mt19937& rng) {
-    static const char* chars[] = {"山", "天", "大", "小", "火", "影", "忍", "者", "海", "賊", "王", "龍", "珠", "風",
-                                  "雲", "三", "國", "水", "滸", "傳", "紅", "樓", "夢", "西", "遊", "記", "魔", "法",
-                                  "少", "女", "劍", "俠", "金", "庸", "古", "龍", "武", "林", "外", "史", "一", "二"};
-    std::string name;
-    int length = 2 + static_cast<int>(rng() % 5);
-    for (int i = 0; i < length; ++i) name += chars[rng() % std::size(chars)];
-    return name;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -175,79 +87,17 @@ int main(int argc, char** argv) {
     // (insert, fetch, barcode, path, selection, order, update, remove, commit, links).
     std::string only = argc > 2 ? argv[2] : "";
     auto wanted = [&](const char* group) { return only.empty() || only.find(group) != std::string::npos; };
-    const int members = 20000, books = 100000, seriesNames = 100000;
-    auto dir = std::filesystem::temp_directory_path() / ("kavor-bench-db-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    const int members = BenchShop::members, books = BenchShop::books, seriesNames = 100000;
+    BenchFolder folder("kavor-bench-db");
     std::mt19937 rng(42);
-
-    if (!database.open("Kavor")) return 1;
-    std::vector<dbReference<Member>> memberRefs;
-    std::vector<dbReference<Book>> bookRefs;
-    std::vector<dbReference<Item>> itemRefs;
-    std::vector<std::string> barcodes;
-    std::vector<dbReference<LendHistory>> historyRefs;
-    dbReference<MemberCategory> memberCategory;
-    double build = seconds([&] {
-        Category cat;
-        cat.name = "漫畫";
-        auto catRef = insert(cat);
-        MemberCategory mc;
-        mc.name = "普通";
-        memberCategory = insert(mc);
-        for (int i = 1; i <= members; ++i) {
-            Member m;
-            m.id = i;
-            m.name = "會員" + std::to_string(i);
-            m.address = "台北市中山區" + std::to_string(i) + "號";
-            m.mobile = "09" + std::to_string(10000000 + i);
-            m.category = memberCategory;
-            memberRefs.push_back(insert(m));
-        }
-        dbReference<Item> lastItem;
-        for (int s = 0; s < books / 5; ++s) {
-            if (s % 4 == 0) {
-                Item it;
-                it.name = "系列" + std::to_string(s / 4);
-                it.publisher = "東立";
-                it.author = "作者" + std::to_string(s % 97);
-                it.category = catRef;
-                lastItem = insert(it);
-                itemRefs.push_back(lastItem);
-            }
-            SubItem sub;
-            sub.no = static_cast<int2>(s % 4 + 1);
-            sub.item = lastItem;
-            auto subRef = insert(sub);
-            for (int b = 0; b < 5; ++b) {
-                Book bk;
-                char code[16];
-                std::snprintf(code, sizeof code, "%08d", s * 5 + b);
-                bk.barcode = code;
-                bk.subItem = subRef;
-                barcodes.push_back(code);
-                bookRefs.push_back(insert(bk));
-            }
-        }
-        for (int s = 0; s < seriesNames; ++s) {
-            Item it;
-            it.name = seriesName(rng);
-            it.category = catRef;
-            insert(it);
-        }
-        for (long i = 0; i < lendHistories; ++i) {
-            LendHistory h;
-            h.book = bookRefs[rng() % bookRefs.size()];
-            std::size_t m = rng() % memberRefs.size();
-            h.member = memberRefs[m];
-            h.memberId = static_cast<int4>(m + 1);
-            h.lendDate = 40000.0 + static_cast<double>(i) / 1000.0;
-            h.returnDate = h.lendDate + 3;
-            h.price = 10;
-            historyRefs.push_back(insert(h));
-        }
-        database.commit();
-    });
+    double build = 0;
+    BenchShop shop = openBenchShop(lendHistories, rng, seriesNames, build);
+    const auto& memberRefs = shop.memberRefs;
+    const auto& bookRefs = shop.bookRefs;
+    const auto& itemRefs = shop.itemRefs;
+    const auto& barcodes = shop.barcodes;
+    const auto& historyRefs = shop.historyRefs;
+    const dbReference<MemberCategory> memberCategory = shop.memberCategory;
     std::printf("built %ld LendHistory, %d Book, %d Member, %d series names in %.1f s; %d interleaved rounds, "
                 "minimum of each\n",
                 lendHistories, books, members, seriesNames, build, rounds);
@@ -276,17 +126,8 @@ int main(int argc, char** argv) {
         sqlite3_stmt* ins = direct.prepare(
             "INSERT INTO LendHistory(oid, lendDate, returnDate, price, punish, book, member, deposit, memberId, "
             "coupon, punishCoupon, gift) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-        // One statement appends to an array.
-        sqlite3_stmt* appendBook = direct.prepare("UPDATE Book SET lendHistorys = CAST(lendHistorys || ?1 AS BLOB) WHERE oid=?2");
-        sqlite3_stmt* appendMember =
-            direct.prepare("UPDATE Member SET lendHistorys = CAST(lendHistorys || ?1 AS BLOB) WHERE oid=?2");
-        auto append = [](sqlite3_stmt* s, long long owner, long long id) {
-            std::string blob;
-            dbColumn::encodeRefs({static_cast<oid_t>(id)}, blob);
-            sqlite3_bind_blob(s, 1, blob.data(), 4, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(s, 2, owner);
-            step(s);
-        };
+        sqlite3_stmt* appendBook = direct.appendStatement("Book", "lendHistorys");
+        sqlite3_stmt* appendMember = direct.appendStatement("Member", "lendHistorys");
         Figure f = compare(
             [&](int) {
                 for (int i = 0; i < n; ++i) {
@@ -320,8 +161,8 @@ int main(int argc, char** argv) {
                     sqlite3_bind_double(ins, 11, 0);
                     sqlite3_bind_double(ins, 12, 0);
                     step(ins);
-                    append(appendBook, book, oid);
-                    append(appendMember, member, oid);
+                    appendDirect(appendBook, book, oid);
+                    appendDirect(appendMember, member, oid);
                 }
                 direct.exec("COMMIT");
             });
@@ -848,7 +689,5 @@ int main(int argc, char** argv) {
     }
 
     database.close();
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
     return 0;
 }

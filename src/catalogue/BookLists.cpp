@@ -18,11 +18,11 @@ BookListRow seriesRow(const Item& item, oid_t id, std::string col3, std::string 
 
 // Fills the row of a copy (series texts, issue number, the given column 4);
 // false when the copy's issue or series is gone.
-bool copyRow(dbReference<Book> copy, const std::string& col4, BookListRow& row, const Book* known = nullptr) {
+bool copyRow(dbReference<Book> copy, const std::string& col4, BookListRow& row) {
     kavorCursor<Book> books;
     kavorCursor<SubItem> issues;
     kavorCursor<Item> series;
-    const Book* book = known ? known : books.at(copy);
+    const Book* book = books.at(copy);
     if (!book) return false;
     SubItem* issue = issues.at(book->subItem);
     if (!issue) return false;
@@ -67,22 +67,29 @@ std::string categoryNameText(const Item& item) {
 // ----- popular copies ------------------------------------------------------------
 
 std::vector<PopularSlot> rankPopularCopies(const std::vector<oid_t>& copiesInOrder, int n) {
-    // More slots than runs would only stay empty.
-    std::size_t slotCount = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), copiesInOrder.size());
-    std::vector<PopularSlot> slots(slotCount);
-    if (slots.empty()) return slots;
-    auto endRun = [&](oid_t copy, int length) {
-        std::size_t smallest = 0;
-        for (std::size_t i = 1; i < slots.size(); ++i)
-            if (slots[i].count < slots[smallest].count) smallest = i;
-        if (slots[smallest].count < length) slots[smallest] = {copy, length};
-    };
+    std::vector<PopularSlot> runs;
     std::size_t i = 0;
     while (i < copiesInOrder.size()) {
         std::size_t j = i;
         while (j < copiesInOrder.size() && copiesInOrder[j] == copiesInOrder[i]) ++j;
-        endRun(copiesInOrder[i], static_cast<int>(j - i));
+        runs.push_back({copiesInOrder[i], static_cast<int>(j - i)});
         i = j;
+    }
+    return rankPopularRuns(runs, n);
+}
+
+std::vector<PopularSlot> rankPopularRuns(const std::vector<PopularSlot>& runs, int n) {
+    // More slots than loans would only stay empty.
+    std::size_t loans = 0;
+    for (const PopularSlot& run : runs) loans += static_cast<std::size_t>(run.count);
+    std::size_t slotCount = std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), loans);
+    std::vector<PopularSlot> slots(slotCount);
+    if (slots.empty()) return slots;
+    for (const PopularSlot& run : runs) {
+        std::size_t smallest = 0;
+        for (std::size_t k = 1; k < slots.size(); ++k)
+            if (slots[k].count < slots[smallest].count) smallest = k;
+        if (slots[smallest].count < run.count) slots[smallest] = run;
     }
     // Bubble sort that swaps only a lower count before a higher one: ties keep slot order.
     for (std::size_t pass = 0; pass + 1 < slots.size(); ++pass)
@@ -98,17 +105,13 @@ BookListRows popularCopyRows(kavorTDateTime from, kavorTDateTime to, const std::
     dbQuery q;
     q = kavorTDateTime::between("lendDate", first, last);
     if (!name.empty()) q, "and book.subItem.item.category.name=", name;
-    q, "order by book";
-    dbCursor<LendHistory> loans;
-    std::vector<oid_t> copies;
-    if (loans.select(q) > 0) {
-        copies.reserve(static_cast<std::size_t>(loans.getNumberOfRecords()));
-        do
-            if (!loans->book.isNull()) copies.push_back(loans->book.getOid());
-        while (loans.next());
-    }
+    // The loans of each copy counted by one aggregate, in copy order.
+    std::vector<PopularSlot> runs;
+    countGroups<LendHistory>(q, {"book"}, [&](const dbColumnRow& r) {
+        if (r.integer(0) != 0) runs.push_back({static_cast<oid_t>(r.integer(0)), static_cast<int>(r.integer(1))});
+    });
     BookListRows rows;
-    for (const PopularSlot& slot : rankPopularCopies(copies, n)) {
+    for (const PopularSlot& slot : rankPopularRuns(runs, n)) {
         if (slot.count == 0) break;
         BookListRow row;
         if (copyRow(dbReference<Book>(slot.copy), intToText(slot.count), row)) rows.push_back(std::move(row));
@@ -149,13 +152,17 @@ BookListRows newCopyRows(int days) {
     double limit = kavorTDateTime::today().stamp - days;
     dbQuery q;
     q = "enterDate.stamp >=", limit, "order by", kavorTDateTime::descent("enterDate");
-    dbCursor<Book> books;
     BookListRows rows;
-    if (books.select(q) == 0) return rows;
-    do {
-        BookListRow row;
-        if (copyRow(books.currentId(), intToText(books->no), row, books.get())) rows.push_back(std::move(row));
-    } while (books.next());
+    // The texts of each copy's issue and series come with it in one selection;
+    // a copy whose issue or series is gone reads null there and has no row.
+    selectColumns<Book>(q,
+                        {"subItem.item.name", "subItem.item.publisher", "subItem.item.author", "subItem.no", "no",
+                         "subItem.item"},
+                        [&](const dbColumnRow& r) {
+                            if (r.isNull(0) || r.isNull(3)) return;
+                            rows.push_back({r.text(0), r.text(1), r.text(2), intToText(static_cast<int>(r.integer(3))),
+                                            intToText(static_cast<int>(r.integer(4))), std::to_string(r.integer(5))});
+                        });
     return rows;
 }
 

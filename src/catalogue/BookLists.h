@@ -30,6 +30,8 @@ struct PopularSlot {
 // the run's length. The n slots come back highest count first, equal counts
 // in slot order; slots never filled hold count 0.
 std::vector<PopularSlot> rankPopularCopies(const std::vector<oid_t>& copiesInOrder, int n);
+// The same over the runs given as (copy, length) in order.
+std::vector<PopularSlot> rankPopularRuns(const std::vector<PopularSlot>& runs, int n);
 
 // The n most lent copies in the period (from 00:00 of `from`'s date to
 // 23:59:59 of `to`'s date), of one category unless categoryName is empty.

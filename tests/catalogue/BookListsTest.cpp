@@ -172,9 +172,10 @@ TEST_F(Lists, MissingIssueListAndItsEmptyCase) {
 TEST_F(Lists, NewCopiesFromTheLimitDayNewestFirst) {
     auto s = series("火影", {}, "集英", "岸本");
     auto issue = addSubItem(s, 7);
-    auto add = [&](const std::string& barcode, kavorTDateTime entered, int no, bool removed) {
+    auto add = [&](const std::string& barcode, kavorTDateTime entered, int no, bool removed,
+                   dbReference<SubItem> of = {}) {
         Book b;
-        b.subItem = issue;
+        b.subItem = of.isNull() ? issue : of;
         b.barcode = barcode;
         b.no = static_cast<int2>(no);
         b.enterDate = entered;
@@ -184,6 +185,11 @@ TEST_F(Lists, NewCopiesFromTheLimitDayNewestFirst) {
     add("OLD", makeDateTime(2026, 12, 13, 23, 59, 59), 1, false);
     add("TODAY", makeDateTime(2026, 12, 14, 0, 0, 0), 2, false);
     add("NOW", makeDateTime(2026, 12, 14, 9, 0, 0), 3, true);
+    // Copies whose issue or series is gone are not listed.
+    add("NO ISSUE", makeDateTime(2026, 12, 14, 9, 0, 0), 4, false, dbReference<SubItem>(999999));
+    SubItem orphan;
+    orphan.no = 1;
+    add("NO SERIES", makeDateTime(2026, 12, 14, 9, 0, 0), 5, false, insert(orphan));
 
     TSearchBookForm f;
     ModalScript script;

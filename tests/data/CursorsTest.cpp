@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 using Cursors = ShopDatabaseTest;
 
 namespace {
@@ -28,6 +32,42 @@ TEST_F(Cursors, MoveToOnASelection) {
     EXPECT_FALSE(c.moveTo(-1));
     EXPECT_EQ(c.at(2999)->id, 3000);
     EXPECT_EQ(c.at(3000), nullptr);
+}
+
+// A long selection walked row after row reads each record as it is stored
+// when the walk reaches it, whatever was written on the way.
+TEST_F(Cursors, ALongWalkReadsEachRecordAsStoredThroughWritesOnTheWay) {
+    auto adults = addMemberCategory("成人");
+    for (int i = 1; i <= 2000; ++i) addMember(i, "M" + std::to_string(i), adults);
+    database.commit();
+    auto walk = [&](const std::function<void(int)>& onRow) {
+        std::vector<std::pair<dbReference<Member>, Member>> seen;
+        dbCursor<Member> c;
+        if (c.select("id > 0 order by name desc") > 0) do {
+                seen.emplace_back(c.currentId(), *c);
+                onRow(static_cast<int>(seen.size()) - 1);
+            } while (c.next());
+        return seen;
+    };
+    auto first = walk([](int) {});
+    ASSERT_EQ(first.size(), 2000u);
+    EXPECT_EQ(first.front().second.name, "M999");
+    for (const auto& [ref, member] : first) ASSERT_EQ(member, record(ref)) << member.id;
+
+    auto second = walk([&](int row) {
+        if (row != 1000) return;
+        dbCursor<Member> writer(dbCursorForUpdate);
+        writer.at(first[1500].first);
+        writer->address = "搬了";
+        writer.update();
+        LendHistory loan;
+        loan.member = first[1800].first;
+        insert(loan);
+    });
+    ASSERT_EQ(second.size(), 2000u);
+    EXPECT_EQ(second[1500].second.address, "搬了");
+    EXPECT_EQ(second[1800].second.lendHistorys.length(), 1);
+    for (const auto& [ref, member] : second) ASSERT_EQ(member, record(ref)) << member.id;
 }
 
 TEST_F(Cursors, MoveToOverAllRecordsStepsFromWhereItStands) {

@@ -1,6 +1,13 @@
+#include "platform/db/EventGuard.h"
 #include "support/ShopDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include <stdexcept>
 
 using Links = ShopDatabaseTest;
 
@@ -187,4 +194,77 @@ TEST_F(Links, OneToOneLinkMovesItsPartner) {
     c.update();
     dbCursor<Book> b;
     EXPECT_TRUE(b.at(book)->lend.isNull());
+}
+
+// Links added to an array in a transaction are written when something reads
+// the array (a fetch, a selection on its table or through a path, a statement
+// of its own, a removal, the commit); a rollback or a failed handler takes
+// them away with the records that made them.
+TEST_F(Links, LinksAddedInATransactionAreSeenByEveryReadAndUndoneWithIt) {
+    auto adults = addMemberCategory("成人");
+    database.commit();
+    std::vector<oid_t> members;
+    auto add = [&](int id) {
+        auto ref = addMember(id, "會員", adults);
+        members.push_back(ref.getOid());
+        return ref;
+    };
+    for (int id = 1; id <= 3; ++id) add(id);
+    {
+        dbCursor<MemberCategory> c;
+        dbQuery q;
+        q = "length(members) =", 3;
+        EXPECT_EQ(c.select(q), 1);
+    }
+    add(4);
+    {
+        dbCursor<Member> c;
+        dbQuery q;
+        q = "length(category.members) =", 4;
+        EXPECT_EQ(c.select(q), 4);
+    }
+    add(5);
+    {
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database.connection(), "SELECT length(members) / 4 FROM MemberCategory", -1, &s,
+                                     nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(s, 0), 5);
+        sqlite3_finalize(s);
+    }
+    add(6);
+    EXPECT_EQ(oids(record(adults).members), members);
+
+    // A removal while links are kept takes the removed one out of them.
+    auto gone = add(7);
+    add(8);
+    {
+        dbCursor<Member> c(dbCursorForUpdate);
+        c.at(gone);
+        c.remove();
+    }
+    members.erase(std::find(members.begin(), members.end(), gone.getOid()));
+    EXPECT_EQ(oids(record(adults).members), members);
+
+    // A failed handler takes its own links, not the ones kept before it began.
+    add(9);
+    try {
+        dbEventScope handler;
+        addMember(10, "會員", adults);
+        throw std::runtime_error("handler failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(oids(record(adults).members), members);
+    EXPECT_EQ(count<Member>(), 8);
+
+    database.commit();
+    add(11);
+    database.rollback();
+    members.pop_back();
+    EXPECT_EQ(oids(record(adults).members), members);
+
+    add(12);
+    database.commit();
+    EXPECT_EQ(oids(record(adults).members), members);
 }

@@ -147,4 +147,22 @@ dbReference<T> dbEndOfTextOrder(const char* field, bool last, dbDatabase* db = n
     if (!db) db = dbDatabase::current();
     if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
     return dbReference<T>(db->endOfTextOrder(dbTableOf<T>(), field, last));
+// Fields or paths of the T records a query selects, read without fetching
+// the records (dbDatabase::selectColumns).
+template <class T>
+bool selectColumns(const dbQuery& query, const std::vector<std::string>& columns,
+                   const std::function<void(const dbColumnRow&)>& each, dbDatabase* db = nullptr) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return db->selectColumns(dbTableOf<T>(), query, columns, false, each);
+}
+
+// The number of T records a query selects per distinct combination of the
+// columns' values, in that order; the count is the column after them.
+template <class T>
+bool countGroups(const dbQuery& query, const std::vector<std::string>& columns,
+                 const std::function<void(const dbColumnRow&)>& each, dbDatabase* db = nullptr) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return db->selectColumns(dbTableOf<T>(), query, columns, true, each);
 }

@@ -69,15 +69,15 @@ void datePart(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int64(ctx, r);
 }
 
-// kv_append(blob, id): a reference array with one more id at its end.
+// kv_append(blob, ids): a reference array with the encoded ids (a blob) at its end.
 void appendRef(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const void* p = sqlite3_value_blob(argv[0]);
     int n = sqlite3_value_bytes(argv[0]);
-    std::string out(static_cast<std::size_t>(n) + 4, '\0');
+    const void* tail = sqlite3_value_blob(argv[1]);
+    int m = sqlite3_value_bytes(argv[1]);
+    std::string out(static_cast<std::size_t>(n) + static_cast<std::size_t>(m), '\0');
     if (n > 0) std::memcpy(out.data(), p, static_cast<std::size_t>(n));
-    std::string tail;
-    dbColumn::encodeRefs({static_cast<oid_t>(sqlite3_value_int64(argv[1]))}, tail);
-    std::memcpy(out.data() + n, tail.data(), 4);
+    if (m > 0) std::memcpy(out.data() + n, tail, static_cast<std::size_t>(m));
     sqlite3_result_blob(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -486,7 +486,10 @@ void dbDatabase::close() {
             // Close anyway; what was not committed is lost as after a crash.
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
             inTransaction = false;
+            pendingAppends.clear();
         }
+        // Cursors let go of their statements before the connection closes.
+        resetCursors();
         for (auto& [sql, s] : stmtCache) sqlite3_finalize(s);
         stmtCache.clear();
         tableSql.clear();
@@ -556,6 +559,8 @@ void dbDatabase::beforeWrite() {
     beginIfNeeded();
     for (auto& f : frames) {
         if (f.savepoint) continue;
+        // Links kept before the handler began are not its to undo.
+        writeAllPending();
         exec(("SAVEPOINT kv_event" + std::to_string(f.depth)).c_str());
         f.savepoint = true;
     }
@@ -563,6 +568,7 @@ void dbDatabase::beforeWrite() {
 
 void dbDatabase::endTransaction() {
     inTransaction = false;
+    pendingAppends.clear();
     for (auto& f : frames) f.savepoint = false;
     resetCursors();
 }
@@ -574,6 +580,7 @@ void dbDatabase::commit() {
         return;
     }
     beginIfNeeded();
+    writeAllPending();
     if (oidDirty) {
         sqlite3_stmt* s = prepare("UPDATE _kavor SET value=? WHERE key='nextOid'");
         StmtUse use(s);
@@ -613,6 +620,8 @@ void dbDatabase::eventEnded(int depth, bool failed) {
     std::string name = "kv_event" + std::to_string(depth);
     if (failed) {
         oidDirty = true;
+        // Every link still kept was made after the savepoint began.
+        pendingAppends.clear();
         if (sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             int rc = sqlite3_errcode(conn);
             std::string msg = "Cannot undo the writes of a failed handler: " + std::string(sqlite3_errmsg(conn));
@@ -697,6 +706,7 @@ oid_t dbDatabase::insertRecord(dbTableDescriptor* t, const void* rec) {
 }
 
 bool dbDatabase::readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vector<oid_t>>& out) {
+    writePending(t);
     const auto& st = statements(t);
     out.assign(t->fields.size(), {});
     sqlite3_stmt* s = prepare(st.linkSql);
@@ -720,6 +730,7 @@ bool dbDatabase::readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vec
 
 void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) {
     beforeWrite();
+    writePending(t);
     const auto& st = statements(t);
     std::size_t n = t->fields.size();
     if (n == 0) {
@@ -786,6 +797,7 @@ void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) 
 
 void dbDatabase::removeRecord(dbTableDescriptor* t, oid_t oid) {
     beforeWrite();
+    writeAllPending();
     bool outer = removing.empty();
     try {
         removeCascade(t, oid);
@@ -845,6 +857,7 @@ void dbDatabase::removeCascade(dbTableDescriptor* t, oid_t oid) {
 
 bool dbDatabase::fetchRecord(dbTableDescriptor* t, oid_t oid, void* rec) {
     beginIfNeeded();
+    writePending(t);
     sqlite3_stmt* s = prepare(statements(t).fetchSql);
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
@@ -876,6 +889,7 @@ bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vect
     } else {
         compiled = dbCompileQuery(t, *query);
         if (!compiled) return false;
+        for (auto* read : compiled->tables) writePending(read);
         s = prepare(compiled->sql);
     }
     StmtUse use(s);
@@ -895,6 +909,7 @@ long long dbDatabase::countRecords(dbTableDescriptor* t, const dbQuery* query) {
     } else {
         compiled = dbCompileQuery(t, *query);
         if (!compiled) return -1;
+        for (auto* read : compiled->tables) writePending(read);
         s = prepare(compiled->countSql);
     }
     StmtUse use(s);
@@ -937,6 +952,31 @@ oid_t dbDatabase::endOfTextOrder(dbTableDescriptor* t, const std::string& field,
     return 0;
 }
 
+bool dbColumnRow::isNull(int c) const { return sqlite3_column_type(stmt, c) == SQLITE_NULL; }
+long long dbColumnRow::integer(int c) const { return sqlite3_column_int64(stmt, c); }
+double dbColumnRow::real(int c) const { return sqlite3_column_double(stmt, c); }
+std::string dbColumnRow::text(int c) const { return dbColumn::readText(stmt, c); }
+
+bool dbDatabase::selectColumns(dbTableDescriptor* t, const dbQuery& query, const std::vector<std::string>& columns,
+                               bool countGroups, const std::function<void(const dbColumnRow&)>& each) {
+    beginIfNeeded();
+    dbCompiledQuery compiled;
+    std::string error;
+    if (!dbCompileColumnsInto(t, query, columns, countGroups, compiled, error)) {
+        std::cerr << "Query error: " << error << " in \"" << query.shape() << "\" on " << t->name << "\n";
+        return false;
+    }
+    for (auto* read : compiled.tables) writePending(read);
+    sqlite3_stmt* s = prepare(compiled.sql);
+    StmtUse use(s);
+    dbBindQuery(s, compiled, query);
+    dbColumnRow row(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) each(row);
+    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+    return true;
+}
+
 oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid) {
     sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
     StmtUse use(s);
@@ -956,6 +996,7 @@ void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_
 }
 
 void dbDatabase::readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, std::vector<oid_t>& out) {
+    writePending(t);
     sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
@@ -970,6 +1011,7 @@ void dbDatabase::readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid
 
 void dbDatabase::writeArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid,
                             const std::vector<oid_t>& ids) {
+    writePending(t);
     std::string bytes;
     dbColumn::encodeRefs(ids, bytes);
     sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=? WHERE oid=?");
@@ -984,13 +1026,8 @@ void dbDatabase::linkInverse(dbTableDescriptor* selfTable, const dbFieldDescript
     dbTableDescriptor* u = f.target();
     if (!inv || !u || removing.count(target)) return;
     if (inv->kind == dbFieldKind::RefArray) {
-        sqlite3_stmt* s = prepare("UPDATE " + quoted(u->name) + " SET " + quoted(inv->name) + "=kv_append(" +
-                                  quoted(inv->name) + ", ?) WHERE oid=?");
-        StmtUse use(s);
-        sqlite3_bind_int64(s, 1, self);
-        sqlite3_bind_int64(s, 2, target);
-        if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + u->name);
-        if (sqlite3_changes(conn) > 0) touched(target);
+        appendLater(u, *inv, target, self);
+        touched(target);
         return;
     }
     oid_t old = readRef(u, *inv, target);
@@ -1033,6 +1070,50 @@ void dbDatabase::unlinkInverse(const dbFieldDescriptor& f, oid_t target, oid_t s
         writeRef(u, *inv, target, 0);
     }
     touched(target);
+}
+
+void dbDatabase::appendLater(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t id) {
+    pendingAppends[t][{t->fieldIndex(&f), oid}].push_back(id);
+}
+
+void dbDatabase::writePending(dbTableDescriptor* t) {
+    auto it = pendingAppends.find(t);
+    if (it == pendingAppends.end()) return;
+    auto& appends = it->second;
+    try {
+        std::string bytes;
+        while (!appends.empty()) {
+            auto first = appends.begin();
+            const auto& f = t->fields[static_cast<std::size_t>(first->first.first)];
+            sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=kv_append(" +
+                                      quoted(f.name) + ", ?) WHERE oid=?");
+            StmtUse use(s);
+            dbColumn::encodeRefs(first->second, bytes);
+            dbColumn::bindBlob(s, 1, bytes.data(), bytes.size());
+            sqlite3_bind_int64(s, 2, first->first.second);
+            if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot update " + t->name);
+            appends.erase(first);
+        }
+    } catch (...) {
+        // Committing the transaction without its links would store records
+        // that do not point back at each other: undo it whole.
+        if (inTransaction) {
+            sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+            oidDirty = true;
+            endTransaction();
+        }
+        throw;
+    }
+    pendingAppends.erase(t);
+}
+
+void dbDatabase::writeAllPending() {
+    while (!pendingAppends.empty()) writePending(pendingAppends.begin()->first);
+}
+
+sqlite3* dbDatabase::connection() {
+    if (conn && inTransaction) writeAllPending();
+    return conn;
 }
 
 void dbDatabase::touched(oid_t oid) { touchedIds.push_back(oid); }

@@ -5,6 +5,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Types.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +17,21 @@ struct sqlite3;
 struct sqlite3_stmt;
 class dbAnyCursor;
 class dbQuery;
+
+// One row read by dbDatabase::selectColumns; column c as the caller named it.
+class dbColumnRow {
+public:
+    // A path that runs into a missing record reads null.
+    bool isNull(int c) const;
+    long long integer(int c) const;
+    double real(int c) const;
+    std::string text(int c) const;
+
+private:
+    friend class dbDatabase;
+    explicit dbColumnRow(sqlite3_stmt* s) : stmt(s) {}
+    sqlite3_stmt* stmt;
+};
 
 class dbDatabase : private dbEventParticipant {
 public:
@@ -86,11 +103,21 @@ public:
     // The first (or last) record in that order; 0 in an empty table.
     oid_t endOfTextOrder(dbTableDescriptor* table, const std::string& field, bool last);
 
+    // Reads fields of the records a query selects, in its order, without
+    // fetching the records: each column names a field or a path through
+    // references ("subItem.item.name"). With countGroups, one row per distinct
+    // combination of the columns' values, in that order, with the number of
+    // its records after them: one aggregate. `each` must not use the
+    // database. False (and a message on stderr) when it does not compile.
+    bool selectColumns(dbTableDescriptor* table, const dbQuery& query, const std::vector<std::string>& columns,
+                       bool countGroups, const std::function<void(const dbColumnRow&)>& each);
+
     void attachCursor(dbAnyCursor* c);
     void detachCursor(dbAnyCursor* c);
 
-    // The open connection (tests and tools).
-    sqlite3* connection() const { return conn; }
+    // The open connection (tests and tools), with every link of the open
+    // transaction written, so that statements of their own see it.
+    sqlite3* connection();
 
 private:
     struct TableStatements {
@@ -132,6 +159,12 @@ private:
     // Takes self out of target's inverse of field f.
     void unlinkInverse(const dbFieldDescriptor& f, oid_t target, oid_t self);
     void removeCascade(dbTableDescriptor* table, oid_t oid);
+    // Appending a link to a reference array is kept until the array is read
+    // or the transaction ends: rewriting a long array for each new link
+    // would make adding n links to one record cost n squared.
+    void appendLater(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t id);
+    void writePending(dbTableDescriptor* t);
+    void writeAllPending();
     void touched(oid_t oid);
     void refetchTouched();
     void resetCursors();
@@ -154,5 +187,7 @@ private:
     std::vector<EventFrame> frames;
     std::unordered_set<oid_t> removing;  // records being removed by the current cascade
     std::vector<oid_t> touchedIds;
+    // Per table: (field index, record) -> ids to append, in order.
+    std::unordered_map<dbTableDescriptor*, std::map<std::pair<int, oid_t>, std::vector<oid_t>>> pendingAppends;
     int writeDepth = 0;
 };

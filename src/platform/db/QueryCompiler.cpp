@@ -144,7 +144,9 @@ public:
     Parser(dbTableDescriptor* table, std::vector<Token>& tokens, dbCompiledQuery& out)
         : base(table), toks(tokens), result(out) {}
 
-    void run() {
+    // columns: the fields or paths to read instead of the object id, their
+    // tokens after the condition's, each ended by an End token.
+    void run(std::size_t columns = 0, bool countGroups = false) {
         std::string where;
         if (!isKeyword("order")) where = condition().sql;
         std::string orderBy;
@@ -165,12 +167,21 @@ public:
             } while (acceptOp(","));
         }
         if (toks[p].kind != Tok::End) throw CompileError{"unexpected '" + toks[p].text + "'", toks[p].pos};
+        std::string select = columns ? "" : "t0.oid";
+        for (std::size_t c = 0; c < columns; ++c) {
+            ++p;
+            select += (c ? ", " : "") + path().sql;
+            if (toks[p].kind != Tok::End) throw CompileError{"a column is one field or path", toks[p].pos};
+        }
         std::string from = " FROM \"" + base->name + "\" t0" + joins;
         if (!where.empty()) from += " WHERE " + where;
-        result.sql = "SELECT t0.oid" + from;
+        result.tables.insert(result.tables.begin(), base);
+        result.sql = "SELECT " + select + (countGroups ? ", count(*)" : "") + from;
         result.countSql = "SELECT count(*)" + from;
-        // Ties keep table order.
-        result.sql += " ORDER BY " + orderBy + "t0.oid";
+        if (countGroups)
+            result.sql += " GROUP BY " + select + " ORDER BY " + select;
+        else  // ties keep table order
+            result.sql += " ORDER BY " + orderBy + "t0.oid";
     }
 
 private:
@@ -423,6 +434,7 @@ private:
                     std::string a = "j" + std::to_string(aliases.size() + 1);
                     dbTableDescriptor* target = f->target();
                     joins += " LEFT JOIN \"" + target->name + "\" " + a + " ON " + a + ".oid = " + column;
+                    result.tables.push_back(target);
                     it = aliases.emplace(prefix, a).first;
                 }
                 alias = it->second;
@@ -480,11 +492,17 @@ std::unordered_map<std::string, std::unique_ptr<dbCompiledQuery>>& cache() {
 }  // namespace
 
 bool dbCompileQueryInto(dbTableDescriptor* table, const dbQuery& query, dbCompiledQuery& out, std::string& error) {
+    return dbCompileColumnsInto(table, query, {}, false, out, error);
+}
+
+bool dbCompileColumnsInto(dbTableDescriptor* table, const dbQuery& query, const std::vector<std::string>& columns,
+                          bool countGroups, dbCompiledQuery& out, std::string& error) {
     try {
         std::vector<Token> toks;
         tokenize(query, toks);
+        for (const auto& c : columns) tokenize(dbQuery(c.c_str()), toks);
         Parser parser(table, toks, out);
-        parser.run();
+        parser.run(columns.size(), countGroups);
         return true;
     } catch (const CompileError& e) {
         error = e.message + " at position " + std::to_string(e.pos);

@@ -18,6 +18,7 @@ struct dbCompiledQuery {
         std::string literal;       // a string literal of the condition text
     };
     std::vector<Param> params;
+    std::vector<dbTableDescriptor*> tables;  // the base table and the ones joined
 };
 
 // The compiled form of a query over a table (cached); null after writing the
@@ -25,4 +26,10 @@ struct dbCompiledQuery {
 const dbCompiledQuery* dbCompileQuery(dbTableDescriptor* table, const dbQuery& query);
 // Compiles without caching; error receives the message.
 bool dbCompileQueryInto(dbTableDescriptor* table, const dbQuery& query, dbCompiledQuery& out, std::string& error);
+// The same selection reading the given fields or paths through references
+// ("subItem.item.name") instead of the object id; with countGroups, one row
+// per distinct combination of their values, in that order, with the number
+// of records as a last column.
+bool dbCompileColumnsInto(dbTableDescriptor* table, const dbQuery& query, const std::vector<std::string>& columns,
+                          bool countGroups, dbCompiledQuery& out, std::string& error);
 void dbBindQuery(sqlite3_stmt* stmt, const dbCompiledQuery& compiled, const dbQuery& query);
