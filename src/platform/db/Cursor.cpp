@@ -52,7 +52,8 @@ void prepareReadAhead(const dbAnyCursor* c, dbDatabase* db, dbTableDescriptor* t
     for (const auto& f : table->fields) columns += ", t0.\"" + f.name + "\"";
     const char* head = "SELECT t0.oid";
     std::string sql = compiled ? compiled->sql : "SELECT t0.oid FROM \"" + table->name + "\" t0 ORDER BY t0.oid";
-    if (sql.compare(0, std::strlen(head), head) != 0) return;
+    // A second sort of texts in the shop's order costs more than the lookups it saves.
+    if (sql.compare(0, std::strlen(head), head) != 0 || sql.find("COLLATE KAVOR") != std::string::npos) return;
     sql = columns + sql.substr(std::strlen(head));
     sqlite3* conn = db->connection();
     sqlite3_stmt* s = nullptr;
