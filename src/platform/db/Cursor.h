@@ -147,6 +147,8 @@ dbReference<T> dbEndOfTextOrder(const char* field, bool last, dbDatabase* db = n
     if (!db) db = dbDatabase::current();
     if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
     return dbReference<T>(db->endOfTextOrder(dbTableOf<T>(), field, last));
+}
+
 // Fields or paths of the T records a query selects, read without fetching
 // the records (dbDatabase::selectColumns).
 template <class T>
