@@ -228,8 +228,7 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
     }
 
     sqlite3_stmt* countOf = direct.prepare(
-        "SELECT count(*) FROM Book b JOIN SubItem s ON s.oid=b.subItem JOIN Item i ON i.oid=s.item "
-        "WHERE i.category=?");
+        "SELECT total(length(s.books))/4 FROM SubItem s JOIN Item i ON i.oid=s.item WHERE i.category=?");
     sqlite3_stmt* categoryNames = direct.prepare("SELECT oid, name FROM Category ORDER BY oid");
     auto directCounts = [&] {
         while (sqlite3_step(categoryNames) == SQLITE_ROW) {

@@ -147,9 +147,10 @@ SeriesSave seriesToSave(const SeriesInput& in, const Item& stored) {
 }
 
 int countCategoryCopies(dbReference<Category> category) {
+    // Summed over the issues' arrays, so that the series of the category lead the search.
     dbQuery q;
-    q = "subItem.item.category=", category;
-    return static_cast<int>(dbCount<Book>(q));
+    q = "item.category=", category;
+    return static_cast<int>(dbSumOfLengths<SubItem>("books", q));
 }
 
 int topRowShowing(int row, int topRow, int visibleRows) {

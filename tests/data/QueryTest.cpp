@@ -158,6 +158,12 @@ TEST_F(Queries, CountingMatchesTheSelection) {
     EXPECT_EQ(b.select(q), 2);
     EXPECT_EQ(dbCount<Book>("subItem.item.category.name='小說'"), 1);
     EXPECT_EQ(dbCount<Book>("no order"), -1);  // does not compile
+
+    q = "item.category=", comics;
+    EXPECT_EQ(dbSumOfLengths<SubItem>("books", q), 2);
+    q = "item.category=", novels;
+    EXPECT_EQ(dbSumOfLengths<SubItem>("books", q), 1);
+    EXPECT_EQ(dbSumOfLengths<SubItem>("books", "no order"), -1);
 }
 
 TEST_F(Queries, BetweenAndNotBetweenOnTextsFollowTheCp950Order) {

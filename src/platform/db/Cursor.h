@@ -132,6 +132,15 @@ long long dbCount(const dbQuery& query, dbDatabase* db = nullptr) {
     return db->countRecords(dbTableOf<T>(), &query);
 }
 
+// The elements of a reference array of T summed over the records a query
+// selects, in one statement; -1 when the condition does not compile.
+template <class T>
+long long dbSumOfLengths(const char* arrayField, const dbQuery& query, dbDatabase* db = nullptr) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return db->sumOfLengths(dbTableOf<T>(), arrayField, query);
+}
+
 // Stepping through T in the order of a text field, as "order by field" lists
 // it (ties in id order), one record at a time.
 // The record after (or before) `ref`; null past the ends or when `ref` is gone.

@@ -918,6 +918,23 @@ long long dbDatabase::countRecords(dbTableDescriptor* t, const dbQuery* query) {
     return sqlite3_column_int64(s, 0);
 }
 
+long long dbDatabase::sumOfLengths(dbTableDescriptor* t, const std::string& arrayField, const dbQuery& query) {
+    const dbFieldDescriptor* f = t->findField(arrayField);
+    if (!f || f->kind != dbFieldKind::RefArray)
+        throw dbException(dbException::AssertionFailed, "no reference array " + arrayField + " in " + t->name);
+    beginIfNeeded();
+    const dbCompiledQuery* compiled = dbCompileQuery(t, query);
+    if (!compiled) return -1;
+    for (auto* read : compiled->tables) writePending(read);
+    // A stored reference array is four bytes per element.
+    sqlite3_stmt* s = prepare("SELECT CAST(total(length(t0." + quoted(arrayField) + ")) AS INTEGER) / 4" +
+                              compiled->from);
+    StmtUse use(s);
+    dbBindQuery(s, *compiled, query);
+    if (sqlite3_step(s) != SQLITE_ROW) fail("Cannot count in " + t->name);
+    return sqlite3_column_int64(s, 0);
+}
+
 oid_t dbDatabase::besideInTextOrder(dbTableDescriptor* t, const std::string& field, oid_t oid, bool forward) {
     if (!t->findField(field)) throw dbException(dbException::AssertionFailed, "no field " + field + " in " + t->name);
     beginIfNeeded();

@@ -96,6 +96,9 @@ public:
     // The number of records a query selects (all of them for null) in one
     // statement; -1 (and a message on stderr) when the condition does not compile.
     long long countRecords(dbTableDescriptor* table, const dbQuery* query);
+    // The elements of a reference array summed over the records a query
+    // selects, in one statement; -1 when the condition does not compile.
+    long long sumOfLengths(dbTableDescriptor* table, const std::string& arrayField, const dbQuery& query);
     // Steps through a table in the order of a text field ("order by field",
     // ties in id order) without selecting or sorting it: the record after (or
     // before) `oid`, 0 past the ends or when `oid` is gone.

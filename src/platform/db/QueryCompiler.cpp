@@ -178,6 +178,7 @@ public:
         result.tables.insert(result.tables.begin(), base);
         result.sql = "SELECT " + select + (countGroups ? ", count(*)" : "") + from;
         result.countSql = "SELECT count(*)" + from;
+        result.from = from;
         if (countGroups)
             result.sql += " GROUP BY " + select + " ORDER BY " + select;
         else  // ties keep table order

@@ -12,6 +12,7 @@ struct sqlite3_stmt;
 struct dbCompiledQuery {
     std::string sql;       // SELECT t0.oid FROM ... WHERE ... ORDER BY ...
     std::string countSql;  // SELECT count(*) FROM ... WHERE ... (same parameters)
+    std::string from;      // FROM ... WHERE ... (same parameters), for other aggregates
     struct Param {
         int element = -1;          // index of the query element, or -1 for a literal
         dbQueryElement::Kind kind = dbQueryElement::Int;
