@@ -15,47 +15,29 @@ void TSearchBookForm::exportActionExecute() {
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 
-    SeriesCopyRecords records;
-    bool ok;
-    std::string error;
-    {
-        BusyCursor busy;
-        int rows = grid->rowCount();
-        for (int i = 1; i < rows; ++i) {
-            showProgress(i, rows);
-            if (Item* item = seriesOfRow(i)) appendSeriesCopies(*item, records);
-        }
-        ok = writeSeriesCopyFile(file, records, error);
-        endProgress();
-    }
-    if (!ok) {
-        showMessageBox(error, this);
-        return;
-    }
-    showMessageBox(intToText(static_cast<int>(records.size())) + "資料已成功輸出到" + file, this);
+    writeDataFileTelling(
+        this, file, "資料已成功輸出到",
+        [&](std::string& error) {
+            SeriesCopyRecords records;
+            int rows = grid->rowCount();
+            for (int i = 1; i < rows; ++i) {
+                showProgress(i, rows);
+                if (Item* item = seriesOfRow(i)) appendSeriesCopies(*item, records);
+            }
+            return writeSeriesCopyFile(file, records, error) ? static_cast<int>(records.size()) : -1;
+        },
+        [this] { endProgress(); });
 }
 
 void TSearchBookForm::importActionExecute() {
     if (!panelOffered()) return;
     const dbReference<Category> chosen = importCategory(category, this);
     if (chosen.isNull()) return;
-    std::optional<FileChoice> choice = chooseFile(OpenDialog2);
-    if (!choice) return;
-    const std::string file = choice->fileName;
-
-    // The whole file is read before anything is written, so that a file
-    // that cannot be read changes nothing.
     SeriesCopyReading reading;
-    std::string error;
-    bool read;
-    {
-        BusyCursor busy;
-        read = readSeriesCopyFile(file, reading, error);
-    }
-    if (!read) {
-        showMessageBox(error, this);
-        return;
-    }
+    const std::string file = chooseAndReadDataFile(this, OpenDialog2, [&](const std::string& f, std::string& error) {
+        return readSeriesCopyFile(f, reading, error);
+    });
+    if (file.empty()) return;
 
     emptyGrid(grid->cell(4, 0));
     ImportReport report(this);

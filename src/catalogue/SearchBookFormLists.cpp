@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Money.h"
+#include "common/PickerParts.h"
 #include "common/TimeForm.h"
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
@@ -111,25 +112,13 @@ void TSearchBookForm::saveActionExecute() {
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 
-    std::vector<std::vector<std::string>> rows;
-    bool ok;
-    std::string error;
-    {
-        BusyCursor busy;
-        int count = grid->rowCount();
-        rows.reserve(static_cast<std::size_t>(count));
-        for (int r = 0; r < count; ++r) {
-            showProgress(r, count);
-            std::vector<std::string> row;
-            for (int c = 0; c < grid->colCount(); ++c) row.push_back(cellText(c, r));
-            rows.push_back(std::move(row));
-        }
-        ok = writePickerGridFile(file, rows, error);
-        endProgress();
-    }
-    if (!ok) {
-        showMessageBox(error, this);
-        return;
-    }
-    showMessageBox(intToText(grid->rowCount() - 1) + "資料已成功存到" + file, this);
+    writeDataFileTelling(
+        this, file, "資料已成功存到",
+        [&](std::string& error) {
+            const auto rows = gridTexts(
+                grid, [this](int c, int r) { return cellText(c, r); },
+                [this](int done, int total) { showProgress(done, total); });
+            return writePickerGridFile(file, rows, error) ? grid->rowCount() - 1 : -1;
+        },
+        [this] { endProgress(); });
 }

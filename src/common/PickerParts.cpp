@@ -1,10 +1,14 @@
 #include "common/PickerParts.h"
 
 #include "common/Dialogs.h"
+#include "common/Money.h"
 #include "data/Cursors.h"
+#include "platform/forms/Feedback.h"
 #include "platform/forms/StringGrid.h"
 
 #include <QVBoxLayout>
+
+#include <optional>
 
 StatusBar* addPickerStatusBar(QWidget* parent) {
     auto* status = new StatusBar(parent);
@@ -68,4 +72,53 @@ dbReference<Category> importCategory(ComboBox* category, QWidget* owner) {
         category->setFocus();
     }
     return chosen;
+}
+
+void writeDataFileTelling(QWidget* owner, const std::string& file, const std::string& done,
+                          const std::function<int(std::string& error)>& write,
+                          const std::function<void()>& endProgress) {
+    int count;
+    std::string error;
+    {
+        BusyCursor busy;
+        count = write(error);
+        endProgress();
+    }
+    if (count < 0) {
+        showMessageBox(error, owner);
+        return;
+    }
+    showMessageBox(intToText(count) + done + file, owner);
+}
+
+std::string chooseAndReadDataFile(QWidget* owner, const FileDialogRequest& open,
+                                  const std::function<bool(const std::string& file, std::string& error)>& read) {
+    std::optional<FileChoice> choice = chooseFile(open);
+    if (!choice) return {};
+    std::string error;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = read(choice->fileName, error);
+    }
+    if (!ok) {
+        showMessageBox(error, owner);
+        return {};
+    }
+    return choice->fileName;
+}
+
+std::vector<std::vector<std::string>> gridTexts(const StringGrid* grid,
+                                                const std::function<std::string(int col, int row)>& cell,
+                                                const std::function<void(int done, int total)>& progress) {
+    std::vector<std::vector<std::string>> rows;
+    const int count = grid->rowCount();
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        progress(r, count);
+        std::vector<std::string> row;
+        for (int c = 0; c < grid->colCount(); ++c) row.push_back(cell(c, r));
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }

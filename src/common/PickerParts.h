@@ -1,7 +1,8 @@
 #pragma once
 // What the pickers (rental items, members, sale goods) build alike: the
 // status bar, the hidden progress bar, the data file's open and save
-// requests, the row of command buttons and the layout around the list.
+// requests, the row of command buttons, the layout around the list and the
+// steps around writing and reading their data files.
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/ModalHost.h"
@@ -9,7 +10,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 class StringGrid;
 
@@ -32,3 +36,24 @@ void layPicker(QWidget* picker, std::initializer_list<QLayout*> filterRows, Stri
 // The category an import goes into, from a list whose first entry stands for
 // every category; null after "先選擇類別." (the list focused) when none is chosen.
 dbReference<Category> importCategory(ComboBox* category, QWidget* owner);
+
+// Writes a data file under the busy cursor: `write` collects and writes the
+// records and returns how many went out, or -1 with `error` set; `endProgress`
+// hides the progress bar either way. Then tells the error, or
+// "<count><done><file>" ("資料已成功輸出到", ...).
+void writeDataFileTelling(QWidget* owner, const std::string& file, const std::string& done,
+                          const std::function<int(std::string& error)>& write,
+                          const std::function<void()>& endProgress);
+
+// An existing data file asked with `open` and read whole by `read` under the
+// busy cursor; empty when cancelled, or after telling why it could not be
+// read. The whole file is read before anything is written, so that a file
+// that cannot be read changes nothing.
+std::string chooseAndReadDataFile(QWidget* owner, const FileDialogRequest& open,
+                                  const std::function<bool(const std::string& file, std::string& error)>& read);
+
+// Every row of the grid, the heading row first, as `cell(col, row)` gives its
+// texts; `progress(row, rows)` shown before each.
+std::vector<std::vector<std::string>> gridTexts(const StringGrid* grid,
+                                                const std::function<std::string(int col, int row)>& cell,
+                                                const std::function<void(int done, int total)>& progress);

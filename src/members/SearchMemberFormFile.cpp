@@ -1,6 +1,7 @@
 // The picker's export and import of the member list file, and the points
 // change of every listed member.
 #include "common/Dialogs.h"
+#include "common/PickerParts.h"
 #include "common/ImportReport.h"
 #include "common/Money.h"
 #include "data/Database.h"
@@ -17,45 +18,27 @@ void TSearchMemberForm::exportActionExecute() {
     std::string file = chooseDataFileToWrite(SaveDialog2, this, true);
     if (file.empty()) return;
 
-    MemberListRecords records;
-    bool ok;
-    std::string error;
-    const int rows = grid->rowCount();
-    {
-        BusyCursor busy;
-        for (int i = 1; i < rows; ++i) {
-            showProgress(i, rows);
-            if (Member* m = members.at(i - 1)) records.push_back(memberListRecord(*m));
-        }
-        ok = writeMemberListFile(file, records, error);
-        endProgress();
-    }
-    if (!ok) {
-        showMessageBox(error, this);
-        return;
-    }
-    showMessageBox(intToText(rows - 1) + "會員資料已成功輸出到" + file, this);
+    writeDataFileTelling(
+        this, file, "會員資料已成功輸出到",
+        [&](std::string& error) {
+            MemberListRecords records;
+            const int rows = grid->rowCount();
+            for (int i = 1; i < rows; ++i) {
+                showProgress(i, rows);
+                if (Member* m = members.at(i - 1)) records.push_back(memberListRecord(*m));
+            }
+            return writeMemberListFile(file, records, error) ? rows - 1 : -1;
+        },
+        [this] { endProgress(); });
 }
 
 void TSearchMemberForm::importActionExecute() {
     if (!writesOffered()) return;
-    std::optional<FileChoice> choice = chooseFile(OpenDialog2);
-    if (!choice) return;
-    const std::string file = choice->fileName;
-
-    // The whole file is read before anything is written, so that a file
-    // that cannot be read changes nothing.
     MemberListReading reading;
-    std::string error;
-    bool read;
-    {
-        BusyCursor busy;
-        read = readMemberListFile(file, reading, error);
-    }
-    if (!read) {
-        showMessageBox(error, this);
-        return;
-    }
+    const std::string file = chooseAndReadDataFile(this, OpenDialog2, [&](const std::string& f, std::string& error) {
+        return readMemberListFile(f, reading, error);
+    });
+    if (file.empty()) return;
 
     MemberImporter importer(kavorTDateTime::now());
     ImportReport report(this);

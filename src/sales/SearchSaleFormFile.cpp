@@ -17,47 +17,29 @@ void TSearchSaleForm::exportActionExecute() {
     if (file.empty()) return;
 
     // The titles of the last filter, also while the low-stock list is shown.
-    SaleGoodsRecords records;
-    bool ok;
-    std::string error;
-    {
-        BusyCursor busy;
-        int titles = saleItems.getNumberOfRecords();
-        for (int i = 0; i < titles; ++i) {
-            showProgress(i + 1, titles);
-            if (SaleItem* title = saleItems.at(i)) appendSaleGoods(*title, records);
-        }
-        ok = writeSaleGoodsFile(file, records, error);
-        endProgress();
-    }
-    if (!ok) {
-        showMessageBox(error, this);
-        return;
-    }
-    showMessageBox(intToText(static_cast<int>(records.size())) + "資料已成功輸出到" + file, this);
+    writeDataFileTelling(
+        this, file, "資料已成功輸出到",
+        [&](std::string& error) {
+            SaleGoodsRecords records;
+            int titles = saleItems.getNumberOfRecords();
+            for (int i = 0; i < titles; ++i) {
+                showProgress(i + 1, titles);
+                if (SaleItem* title = saleItems.at(i)) appendSaleGoods(*title, records);
+            }
+            return writeSaleGoodsFile(file, records, error) ? static_cast<int>(records.size()) : -1;
+        },
+        [this] { endProgress(); });
 }
 
 void TSearchSaleForm::importActionExecute() {
     if (!panelOffered()) return;
     const dbReference<Category> chosen = importCategory(category, this);
     if (chosen.isNull()) return;
-    std::optional<FileChoice> choice = chooseFile(OpenDialog2);
-    if (!choice) return;
-    const std::string file = choice->fileName;
-
-    // The whole file is read before anything is written, so that a file
-    // that cannot be read changes nothing.
     SaleGoodsReading reading;
-    std::string error;
-    bool read;
-    {
-        BusyCursor busy;
-        read = readSaleGoodsFile(file, reading, error);
-    }
-    if (!read) {
-        showMessageBox(error, this);
-        return;
-    }
+    const std::string file = chooseAndReadDataFile(this, OpenDialog2, [&](const std::string& f, std::string& error) {
+        return readSaleGoodsFile(f, reading, error);
+    });
+    if (file.empty()) return;
 
     grid->setRowCount(1);
     ImportReport report(this);
