@@ -60,24 +60,17 @@ TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     layPicker(this, {widgetRow({nameLabel, name, publisherLabel, publisher, authorLabel, author}), choices}, grid,
               ProgressBar1, actionPanel, StatusBar1);
 
-    helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
-    exportAction = addAction("輸出F3", Qt::Key_F3, [this] { exportActionExecute(); });
-    importAction = addAction("輸入F4", Qt::Key_F4, [this] { importActionExecute(); });
-    newBookAction = addAction("新貨F5", Qt::Key_F5, [this] { newBookActionExecute(); });
-    popular = addAction("流行F6", Qt::Key_F6, [this] { popularExecute(); });
-    miss = addAction("錯漏F7", Qt::Key_F7, [this] { missExecute(); });
-    saveAction = addAction("儲存F8", Qt::Key_F8, [this] { saveActionExecute(); });
-    printAction = addAction("列印F9", Qt::Key_F9, [this] { printActionExecute(); });
-    closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
-    helpAction->bind(helpButton);
-    exportAction->bind(exportButton);
-    importAction->bind(importButton);
-    newBookAction->bind(newBookButton);
-    popular->bind(popularButton);
-    miss->bind(missButton);
-    saveAction->bind(saveButton);
-    printAction->bind(printButton);
-    closeAction->bind(closeButton);
+    addPickerCommands(this, {
+        {&helpAction, helpButton, "說明F1", Qt::Key_F1, [this] { helpActionExecute(); }},
+        {&exportAction, exportButton, "輸出F3", Qt::Key_F3, [this] { exportActionExecute(); }},
+        {&importAction, importButton, "輸入F4", Qt::Key_F4, [this] { importActionExecute(); }},
+        {&newBookAction, newBookButton, "新貨F5", Qt::Key_F5, [this] { newBookActionExecute(); }},
+        {&popular, popularButton, "流行F6", Qt::Key_F6, [this] { popularExecute(); }},
+        {&miss, missButton, "錯漏F7", Qt::Key_F7, [this] { missExecute(); }},
+        {&saveAction, saveButton, "儲存F8", Qt::Key_F8, [this] { saveActionExecute(); }},
+        {&printAction, printButton, "列印F9", Qt::Key_F9, [this] { printActionExecute(); }},
+        {&closeAction, closeButton, "退出F12", Qt::Key_F12, [this] { closeActionExecute(); }},
+    });
 
     onKey(name, [this](const KeyPress& k) { return nameKeyDown(k); });
     onKey(publisher, [this](const KeyPress& k) { return publisherKeyDown(k); });

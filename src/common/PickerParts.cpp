@@ -49,6 +49,13 @@ void addButtonRow(QWidget* panel, std::initializer_list<QPushButton**> buttons) 
     }
 }
 
+void addPickerCommands(Form* picker, std::initializer_list<PickerCommand> commands) {
+    for (const PickerCommand& c : commands) {
+        *c.action = picker->addAction(c.caption, c.key, c.run);
+        (*c.action)->bind(c.button);
+    }
+}
+
 void layPicker(QWidget* picker, std::initializer_list<QLayout*> filterRows, StringGrid* grid, ProgressBar* progress,
                QWidget* commandPanel, StatusBar* status) {
     auto* layout = new QVBoxLayout(picker);

@@ -5,6 +5,7 @@
 // steps around writing and reading their data files.
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/ModalHost.h"
 
 #include <QHBoxLayout>
@@ -28,6 +29,16 @@ QHBoxLayout* widgetRow(std::initializer_list<QWidget*> widgets);
 // New buttons filling `panel` side by side, reached by Tab but not taking the
 // focus from the list when clicked.
 void addButtonRow(QWidget* panel, std::initializer_list<QPushButton**> buttons);
+// One command of a picker: its action (caption with its key, as "說明F1")
+// run by `key` and by a click on its button.
+struct PickerCommand {
+    Action** action;
+    QPushButton* button;
+    const char* caption;
+    int key;
+    std::function<void()> run;
+};
+void addPickerCommands(Form* picker, std::initializer_list<PickerCommand> commands);
 // The rows of filters over the list, then the progress bar, the command panel
 // and the status bar.
 void layPicker(QWidget* picker, std::initializer_list<QLayout*> filterRows, StringGrid* grid, ProgressBar* progress,

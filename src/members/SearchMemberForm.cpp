@@ -52,18 +52,14 @@ TSearchMemberForm::TSearchMemberForm(QWidget* owner, Mode mode) : Form(owner), m
               {widgetRow({hkidLabel, hkid, homeTelLabel, homeTel, nameLabel, name, categoryLabel, category})}, grid,
               ProgressBar1, Panel2, StatusBar1);
 
-    helpAction = addAction("說明 F1", Qt::Key_F1, [this] { helpActionExecute(); });
-    exportAction = addAction("輸出 F3", Qt::Key_F3, [this] { exportActionExecute(); });
-    importAction = addAction("輸入 F4", Qt::Key_F4, [this] { importActionExecute(); });
-    markAction = addAction("值分更改 F6", Qt::Key_F6, [this] { markActionExecute(); });
-    printAction = addAction("列印 F9", Qt::Key_F9, [this] { printActionExecute(); });
-    closeAction = addAction("退出 F12", Qt::Key_F12, [this] { closeActionExecute(); });
-    helpAction->bind(helpButton);
-    exportAction->bind(exportButton);
-    importAction->bind(importButton);
-    markAction->bind(markButton);
-    printAction->bind(printButton);
-    closeAction->bind(closeButton);
+    addPickerCommands(this, {
+        {&helpAction, helpButton, "說明 F1", Qt::Key_F1, [this] { helpActionExecute(); }},
+        {&exportAction, exportButton, "輸出 F3", Qt::Key_F3, [this] { exportActionExecute(); }},
+        {&importAction, importButton, "輸入 F4", Qt::Key_F4, [this] { importActionExecute(); }},
+        {&markAction, markButton, "值分更改 F6", Qt::Key_F6, [this] { markActionExecute(); }},
+        {&printAction, printButton, "列印 F9", Qt::Key_F9, [this] { printActionExecute(); }},
+        {&closeAction, closeButton, "退出 F12", Qt::Key_F12, [this] { closeActionExecute(); }},
+    });
     if (!writesOffered()) {
         importAction->setEnabled(false);
         markAction->setEnabled(false);

@@ -58,20 +58,15 @@ TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
               {widgetRow({nameLabel, name, publisherLabel, publisher, authorLabel, author, categoryLabel, category})},
               grid, ProgressBar1, actionPanel, StatusBar1);
 
-    helpAction = addAction("說明F1", Qt::Key_F1, [this] { helpActionExecute(); });
-    exportAction = addAction("輸出F3", Qt::Key_F3, [this] { exportActionExecute(); });
-    importAction = addAction("輸入F4", Qt::Key_F4, [this] { importActionExecute(); });
-    checkAction = addAction("查貨F7", Qt::Key_F7, [this] { checkActionExecute(); });
-    saveAction = addAction("儲存F8", Qt::Key_F8, [this] { saveActionExecute(); });
-    printAction = addAction("列印F9", Qt::Key_F9, [this] { printActionExecute(); });
-    closeAction = addAction("退出F12", Qt::Key_F12, [this] { closeActionExecute(); });
-    helpAction->bind(helpButton);
-    exportAction->bind(exportButton);
-    importAction->bind(importButton);
-    checkAction->bind(checkButton);
-    saveAction->bind(saveButton);
-    printAction->bind(printButton);
-    closeAction->bind(closeButton);
+    addPickerCommands(this, {
+        {&helpAction, helpButton, "說明F1", Qt::Key_F1, [this] { helpActionExecute(); }},
+        {&exportAction, exportButton, "輸出F3", Qt::Key_F3, [this] { exportActionExecute(); }},
+        {&importAction, importButton, "輸入F4", Qt::Key_F4, [this] { importActionExecute(); }},
+        {&checkAction, checkButton, "查貨F7", Qt::Key_F7, [this] { checkActionExecute(); }},
+        {&saveAction, saveButton, "儲存F8", Qt::Key_F8, [this] { saveActionExecute(); }},
+        {&printAction, printButton, "列印F9", Qt::Key_F9, [this] { printActionExecute(); }},
+        {&closeAction, closeButton, "退出F12", Qt::Key_F12, [this] { closeActionExecute(); }},
+    });
 
     onKey(name, [this](const KeyPress& k) { return nameKeyDown(k); });
     onKey(publisher, [this](const KeyPress& k) { return publisherKeyDown(k); });
