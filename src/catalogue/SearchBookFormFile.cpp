@@ -44,24 +44,9 @@ void TSearchBookForm::importActionExecute() {
     {
         BusyCursor busy;
         SeriesCopyImporter importer(chosen);
-        bool stopped = false;
-        int count = static_cast<int>(reading.records.size());
-        for (int k = 0; k < count && !stopped; ++k) {
-            showProgress(k + 1, count);
-            const SeriesCopyRecord& record = reading.records[static_cast<std::size_t>(k)];
-            switch (importer.add(record)) {
-                case SeriesCopyImporter::Imported:
-                    report.imported();
-                    break;
-                case SeriesCopyImporter::BarcodeExists:
-                    report.barcodeExists(record.line, importer.barcode());
-                    break;
-                case SeriesCopyImporter::BadIssue:
-                    report.stopped(record.line, "期數 '" + record.issue + "' 錯誤");
-                    stopped = true;
-                    break;
-            }
-        }
+        const bool stopped = !importBarcodedRecords(
+            importer, reading.records, report, [this](int done, int total) { showProgress(done, total); },
+            [](const SeriesCopyRecord& record) { return "期數 '" + record.issue + "' 錯誤"; });
         if (!stopped && reading.stop == SeriesCopyReading::Unreadable) report.stopped(reading.stopLine, "無法讀取");
         if (!stopped && reading.stop == SeriesCopyReading::TooLong)
             report.stopped(reading.stopLine, "超過 255 字元", false);

@@ -3,6 +3,7 @@
 // status bar, the hidden progress bar, the data file's open and save
 // requests, the row of command buttons, the layout around the list and the
 // steps around writing and reading their data files.
+#include "common/ImportReport.h"
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -68,3 +69,27 @@ std::string chooseAndReadDataFile(QWidget* owner, const FileDialogRequest& open,
 std::vector<std::vector<std::string>> gridTexts(const StringGrid* grid,
                                                 const std::function<std::string(int col, int row)>& cell,
                                                 const std::function<void(int done, int total)>& progress);
+
+// Adds the records one by one with `progress(done, total)` shown, telling
+// `report` of each: imported, its barcode taken (the import goes on), or
+// refused, which stops the import with `refusal(record)` as the reason.
+// False when a record stopped it.
+template <class Importer, class Record, class Progress, class Refusal>
+bool importBarcodedRecords(Importer& importer, const std::vector<Record>& records, ImportReport& report,
+                           Progress progress, Refusal refusal) {
+    const int count = static_cast<int>(records.size());
+    for (int k = 0; k < count; ++k) {
+        progress(k + 1, count);
+        const Record& record = records[static_cast<std::size_t>(k)];
+        const auto outcome = importer.add(record);
+        if (outcome == Importer::Imported) {
+            report.imported();
+        } else if (outcome == Importer::BarcodeExists) {
+            report.barcodeExists(record.line, importer.barcode());
+        } else {
+            report.stopped(record.line, refusal(record));
+            return false;
+        }
+    }
+    return true;
+}

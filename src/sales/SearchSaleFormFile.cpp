@@ -46,24 +46,9 @@ void TSearchSaleForm::importActionExecute() {
     {
         BusyCursor busy;
         SaleGoodsImporter importer(chosen);
-        bool stopped = false;
-        int count = static_cast<int>(reading.records.size());
-        for (int k = 0; k < count && !stopped; ++k) {
-            showProgress(k + 1, count);
-            const SaleGoodsRecord& record = reading.records[static_cast<std::size_t>(k)];
-            switch (importer.add(record)) {
-                case SaleGoodsImporter::Imported:
-                    report.imported();
-                    break;
-                case SaleGoodsImporter::BarcodeExists:
-                    report.barcodeExists(record.line, importer.barcode());
-                    break;
-                case SaleGoodsImporter::Unreadable:
-                    report.stopped(record.line, "無法讀取");
-                    stopped = true;
-                    break;
-            }
-        }
+        const bool stopped = !importBarcodedRecords(
+            importer, reading.records, report, [this](long long done, long long total) { showProgress(done, total); },
+            [](const SaleGoodsRecord&) { return std::string("無法讀取"); });
         if (!stopped && reading.stop == SaleGoodsReading::Unreadable) report.stopped(reading.stopLine, "無法讀取");
 
         database.commit();
