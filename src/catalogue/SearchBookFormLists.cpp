@@ -101,8 +101,7 @@ void TSearchBookForm::printActionExecute() {
 std::string TSearchBookForm::chooseFileToWrite() { return chooseDataFileToWrite(SaveDialog2, this, true); }
 
 void TSearchBookForm::showProgress(int done, int total) {
-    ProgressBar1->show();
-    ProgressBar1->setPosition(total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 0);
+    showPickerProgress(ProgressBar1, done, total);
 }
 
 void TSearchBookForm::endProgress() { ProgressBar1->hide(); }
@@ -112,13 +111,6 @@ void TSearchBookForm::saveActionExecute() {
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 
-    writeDataFileTelling(
-        this, file, "資料已成功存到",
-        [&](std::string& error) {
-            const auto rows = gridTexts(
-                grid, [this](int c, int r) { return cellText(c, r); },
-                [this](int done, int total) { showProgress(done, total); });
-            return writePickerGridFile(file, rows, error) ? grid->rowCount() - 1 : -1;
-        },
-        [this] { endProgress(); });
+    savePickerGrid(
+        this, file, grid, [this](int c, int r) { return cellText(c, r); }, ProgressBar1, writePickerGridFile);
 }

@@ -115,17 +115,27 @@ std::string chooseAndReadDataFile(QWidget* owner, const FileDialogRequest& open,
     return choice->fileName;
 }
 
-std::vector<std::vector<std::string>> gridTexts(const StringGrid* grid,
-                                                const std::function<std::string(int col, int row)>& cell,
-                                                const std::function<void(int done, int total)>& progress) {
-    std::vector<std::vector<std::string>> rows;
-    const int count = grid->rowCount();
-    rows.reserve(static_cast<std::size_t>(count));
-    for (int r = 0; r < count; ++r) {
-        progress(r, count);
-        std::vector<std::string> row;
-        for (int c = 0; c < grid->colCount(); ++c) row.push_back(cell(c, r));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+void showPickerProgress(ProgressBar* bar, long long done, long long total) {
+    bar->show();
+    bar->setPosition(total > 0 ? static_cast<int>(done * 100 / total) : 0);
+}
+
+void savePickerGrid(QWidget* owner, const std::string& file, const StringGrid* grid,
+                    const std::function<std::string(int col, int row)>& cell, ProgressBar* progress,
+                    GridRowsWriter write) {
+    writeDataFileTelling(
+        owner, file, "資料已成功存到",
+        [&](std::string& error) {
+            std::vector<std::vector<std::string>> rows;
+            const int count = grid->rowCount();
+            rows.reserve(static_cast<std::size_t>(count));
+            for (int r = 0; r < count; ++r) {
+                showPickerProgress(progress, r, count);
+                std::vector<std::string> row;
+                for (int c = 0; c < grid->colCount(); ++c) row.push_back(cell(c, r));
+                rows.push_back(std::move(row));
+            }
+            return write(file, rows, error) ? count - 1 : -1;
+        },
+        [progress] { progress->hide(); });
 }

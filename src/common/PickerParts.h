@@ -64,11 +64,18 @@ void writeDataFileTelling(QWidget* owner, const std::string& file, const std::st
 std::string chooseAndReadDataFile(QWidget* owner, const FileDialogRequest& open,
                                   const std::function<bool(const std::string& file, std::string& error)>& read);
 
-// Every row of the grid, the heading row first, as `cell(col, row)` gives its
-// texts; `progress(row, rows)` shown before each.
-std::vector<std::vector<std::string>> gridTexts(const StringGrid* grid,
-                                                const std::function<std::string(int col, int row)>& cell,
-                                                const std::function<void(int done, int total)>& progress);
+// Shows the progress bar at `done` of `total`.
+void showPickerProgress(ProgressBar* bar, long long done, long long total);
+
+// Saves every row of the grid, the heading row first, as `cell(col, row)`
+// gives its texts, through `write` (the file's ending chooses its form), with
+// the progress shown on `progress`; then tells the error, or
+// "<data rows>資料已成功存到<file>".
+using GridRowsWriter = bool (*)(const std::string& path, const std::vector<std::vector<std::string>>& rows,
+                                std::string& error);
+void savePickerGrid(QWidget* owner, const std::string& file, const StringGrid* grid,
+                    const std::function<std::string(int col, int row)>& cell, ProgressBar* progress,
+                    GridRowsWriter write);
 
 // Adds the records one by one with `progress(done, total)` shown, telling
 // `report` of each: imported, its barcode taken (the import goes on), or

@@ -229,8 +229,7 @@ void TSearchMemberForm::printActionExecute() {
 }
 
 void TSearchMemberForm::showProgress(int done, int total) {
-    ProgressBar1->show();
-    ProgressBar1->setPosition(total > 0 ? static_cast<int>(static_cast<long long>(done) * 100 / total) : 0);
+    showPickerProgress(ProgressBar1, done, total);
 }
 
 void TSearchMemberForm::endProgress() { ProgressBar1->hide(); }

@@ -281,8 +281,7 @@ void TSearchSaleForm::printActionExecute() {
 std::string TSearchSaleForm::chooseFileToWrite() { return chooseDataFileToWrite(SaveDialog2, this, false); }
 
 void TSearchSaleForm::showProgress(long long done, long long total) {
-    ProgressBar1->show();
-    ProgressBar1->setPosition(total > 0 ? static_cast<int>(done * 100 / total) : 0);
+    showPickerProgress(ProgressBar1, done, total);
 }
 
 void TSearchSaleForm::endProgress() { ProgressBar1->hide(); }
@@ -292,15 +291,8 @@ void TSearchSaleForm::saveActionExecute() {
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 
-    writeDataFileTelling(
-        this, file, "資料已成功存到",
-        [&](std::string& error) {
-            const auto rows = gridTexts(
-                grid, [this](int c, int r) { return cellText(c, r); },
-                [this](int done, int total) { showProgress(done, total); });
-            return writePickerGridFile(file, rows, error) ? grid->rowCount() - 1 : -1;
-        },
-        [this] { endProgress(); });
+    savePickerGrid(
+        this, file, grid, [this](int c, int r) { return cellText(c, r); }, ProgressBar1, writePickerGridFile);
 }
 
 // ----- help and close ------------------------------------------------------------------------
