@@ -1,14 +1,10 @@
 // The picker's export and import of the series-copy file.
 #include "catalogue/BookFile.h"
 #include "catalogue/SearchBookForm.h"
-#include "common/Dialogs.h"
 #include "common/ImportReport.h"
 #include "common/PickerParts.h"
-#include "common/Money.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
-
-#include <optional>
 
 void TSearchBookForm::exportActionExecute() {
     if (!panelOffered()) return;

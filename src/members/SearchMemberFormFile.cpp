@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
 
 void TSearchMemberForm::exportActionExecute() {
     std::string file = chooseDataFileToWrite(SaveDialog2, this, true);

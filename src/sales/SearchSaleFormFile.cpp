@@ -1,15 +1,11 @@
 // The picker's export and import of the sale-goods file.
 #include "catalogue/BookFile.h"
-#include "common/Dialogs.h"
 #include "common/ImportReport.h"
 #include "common/PickerParts.h"
-#include "common/Money.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
 #include "sales/SaleItemFile.h"
 #include "sales/SearchSaleForm.h"
-
-#include <optional>
 
 void TSearchSaleForm::exportActionExecute() {
     if (!panelOffered()) return;
