@@ -95,16 +95,7 @@ TakenBack takeBack(dbReference<Lend> loanRef, const FinePayer& payer, kavorTDate
 dbReference<LendHistory> closeLoan(dbReference<Lend> loanRef, const Fine& fine, kavorTDateTime now) {
     kavorCursor<Lend> loan(dbCursorForUpdate);
     if (!loan.at(loanRef)) return {};
-    LendHistory h;
-    h.lendDate = loan->lendDate;
-    h.returnDate = now;
-    h.book = loan->book;
-    h.member = loan->member;
-    h.price = loan->price;
-    h.deposit = loan->deposit;
-    h.coupon = loan->coupon;
-    h.memberId = loan->memberId;
-    h.gift = loan->gift;
+    LendHistory h = historyOfLoan(*loan, now);
     h.punish = fine.inCoupons ? 0 : fine.money;
     h.punishCoupon = fine.inCoupons ? fine.coupons : 0;
     loan.remove();

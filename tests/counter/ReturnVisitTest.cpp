@@ -4,7 +4,7 @@
 #include "common/NumPadForm.h"
 #include "platform/print/PrintDocument.h"
 #include "platform/print/PrintPrinters.h"
-#include "printing/Jpeg.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +38,6 @@ protected:
 
     LendHistory historyOf(dbReference<Book> c) { return record(record(c).lendHistorys[0]); }
 
-    static std::vector<std::string> texts(const PrintDocument& d) {
-        std::vector<std::string> out;
-        for (const PrintItem& item : d.items(1))
-            if (!item.text.empty()) out.push_back(item.text);
-        return out;
-    }
     static bool has(const std::vector<std::string>& all, const std::string& text) {
         return std::find(all.begin(), all.end(), text) != all.end();
     }
@@ -382,7 +376,7 @@ TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrin
     std::vector<std::string> printed;
     setTestPrinters(TestPrinters{{"A4"}, 0});
     setPrintSpooler([&](const PrintDocument& d, const std::string&, const std::vector<int>&) {
-        printed = texts(d);
+        printed = pageTexts(d);
         return true;
     });
 
@@ -423,12 +417,7 @@ TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrin
     }
     lentCopy("G4", reader, 1);
     database.commit();
-    std::string why;
-    try {
-        decodeJpeg(std::string("\x01\x02\x03", 3));
-    } catch (const JpegError& e) {
-        why = e.what();
-    }
+    const std::string why = jpegErrorOf(std::string("\x01\x02\x03", 3));
     ASSERT_FALSE(why.empty());
     enter(f->barcode, "G4");
     script.expectError(why);
@@ -449,7 +438,7 @@ TEST_F(ReturnVisit, F4PrintsTheAmountsAloneWhenOnlyCouponsWereBoughtAndTheExpiry
     std::vector<std::string> printed;
     setTestPrinters(TestPrinters{{"Roll"}, 0});
     setPrintSpooler([&](const PrintDocument& d, const std::string&, const std::vector<int>&) {
-        printed = texts(d);
+        printed = pageTexts(d);
         return true;
     });
     auto f = open();

@@ -6,6 +6,7 @@
 #include "printing/PrintPreviewForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -181,14 +182,9 @@ TEST_F(MemberPicker, PrintHeadsTheListWithTheFilterLine) {
     f.homeTel->setText("2345");
     f.category->setItemIndex(1);
     f.runFilter();
-    auto texts = [](TPrintPreviewForm& p) {
-        std::vector<std::string> out;
-        for (const PrintItem& it : p.GmPreview1->document().items(1)) out.push_back(it.text);
-        return out;
-    };
     ModalScript script;
     script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
-        auto t = texts(p);
+        auto t = pageTexts(p.GmPreview1->document());
         for (const char* s : {"卡沃書店", "會員列表", "名稱: 陳 住宅/手提電話: 2345", "陳大文", "A123456(7)"})
             EXPECT_NE(std::find(t.begin(), t.end(), s), t.end()) << s;
         return mrCancel;
@@ -201,7 +197,7 @@ TEST_F(MemberPicker, PrintHeadsTheListWithTheFilterLine) {
     f.homeTel->setText("");
     f.runFilter();
     script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
-        auto t = texts(p);
+        auto t = pageTexts(p.GmPreview1->document());
         EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& s) { return s.find("名稱:") == 0; }), 0);
         return mrCancel;
     });

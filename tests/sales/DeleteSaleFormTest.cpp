@@ -8,6 +8,7 @@
 #include "sales/DeleteSaleForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -184,14 +185,9 @@ TEST_F(SalesList, PrintingARangeOfRowsPrintsOnlyThoseUnderTheHeading) {
     pressKey(f.barcode, Qt::Key_Return);  // newest first: 12/12, 11/12, 10/12, 09/12
     clickCell(f.grid, 0, 2);
     f.grid->setSelection({0, 2, 7, 3});
-    auto texts = [](TPrintPreviewForm& p) {
-        std::vector<std::string> out;
-        for (const PrintItem& it : p.GmPreview1->document().items(1)) out.push_back(it.text);
-        return out;
-    };
     ModalScript script;
     script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
-        auto t = texts(p);
+        auto t = pageTexts(p.GmPreview1->document());
         for (const char* want : {"卡沃書店", "銷貨列表", "日期", "11/12", "10/12"})
             EXPECT_NE(std::find(t.begin(), t.end(), want), t.end()) << want;
         for (const char* gone : {"12/12", "09/12"}) EXPECT_EQ(std::find(t.begin(), t.end(), gone), t.end()) << gone;
@@ -204,7 +200,7 @@ TEST_F(SalesList, PrintingARangeOfRowsPrintsOnlyThoseUnderTheHeading) {
     typeInto(f.memberId, "0");
     pressKey(f.memberId, Qt::Key_Return);
     script.expectForm<TPrintPreviewForm>([&](TPrintPreviewForm& p) {
-        auto t = texts(p);
+        auto t = pageTexts(p.GmPreview1->document());
         EXPECT_NE(std::find(t.begin(), t.end(), "會員編號: 0"), t.end());
         EXPECT_NE(std::find(t.begin(), t.end(), "09/12"), t.end());
         return mrCancel;

@@ -7,11 +7,11 @@
 #include "platform/forms/Feedback.h"
 #include "platform/os/Pty.h"
 #include "platform/print/PrintPrinters.h"
-#include "printing/Jpeg.h"
 #include "sales/DeleteSaleForm.h"
 #include "sales/OutForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
+#include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -400,12 +400,7 @@ TEST_F(SalesCounter, AReceiptThatCannotBeBuiltNeverKeepsTheSaleFromBeingStored) 
         cur.update();
     }
     database.commit();
-    std::string why;
-    try {
-        decodeJpeg(std::string("\x01\x02\x03", 3));
-    } catch (const JpegError& e) {
-        why = e.what();
-    }
+    const std::string why = jpegErrorOf(std::string("\x01\x02\x03", 3));
     ASSERT_FALSE(why.empty());
 
     auto f = openCounter();
