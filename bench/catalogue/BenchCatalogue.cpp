@@ -14,6 +14,7 @@
 #include "data/Database.h"
 #include "data/Records.h"
 #include "platform/text/Cp950.h"
+#include "BenchShop.h"
 
 #include <sqlite3.h>
 
@@ -32,87 +33,9 @@ int editionCode = 0;
 
 namespace {
 
-constexpr int rounds = 5;
-
-double seconds(const std::function<void()>& f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-struct Figure {
-    double ours = 1e300, direct = 1e300;
-};
-
-Figure compare(const std::function<void()>& ours, const std::function<void()>& direct) {
-    Figure f;
-    for (int r = 0; r < rounds; ++r) {
-        f.ours = std::min(f.ours, seconds(ours));
-        f.direct = std::min(f.direct, seconds(direct));
-    }
-    return f;
-}
-
-void report(const std::string& what, const Figure& f, long ops) {
-    std::printf("%-52s ours %10.3f us/op  direct %10.3f us/op  ratio %.2f\n", what.c_str(), f.ours * 1e6 / ops,
-                f.direct * 1e6 / ops, f.ours / f.direct);
-    std::fflush(stdout);
-}
-
-int collateCp950(void*, int n1, const void* a, int n2, const void* b) {
-    return compareCp950(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(n1)),
-                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(n2)));
-}
-
-class Direct {
-public:
-    explicit Direct(const std::string& file) {
-        sqlite3_open(file.c_str(), &db);
-        exec("PRAGMA locking_mode=EXCLUSIVE");
-        exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA cache_size=-65536");
-        sqlite3_create_collation(db, "KAVOR", SQLITE_UTF8, nullptr, collateCp950);
-        exec("BEGIN");
-    }
-    ~Direct() {
-        for (auto* s : statements) sqlite3_finalize(s);
-        exec("COMMIT");
-        sqlite3_close(db);
-    }
-    Direct(const Direct&) = delete;
-    Direct& operator=(const Direct&) = delete;
-
-    void exec(const char* sql) {
-        char* err = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, err ? err : "");
-            std::exit(1);
-        }
-    }
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-            std::exit(1);
-        }
-        statements.push_back(s);
-        return s;
-    }
-
-    sqlite3* db = nullptr;
-
-private:
-    std::vector<sqlite3_stmt*> statements;
-};
-
-std::string seriesName(std::mt19937& rng) {
-    static const char* chars[] = {"山", "天", "大", "小", "火", "影", "忍", "者", "海", "賊", "王", "龍", "珠", "風",
-                                  "雲", "三", "國", "水", "滸", "傳", "紅", "樓", "夢", "西", "遊", "記", "魔", "法",
-                                  "少", "女", "劍", "俠", "金", "庸", "古", "龍", "武", "林", "外", "史", "一", "二"};
-    std::string name;
-    int length = 2 + static_cast<int>(rng() % 5);
-    for (int i = 0; i < length; ++i) name += chars[rng() % std::size(chars)];
-    return name;
+// Sides timed whole, without the round number.
+Figure compareWhole(const std::function<void()>& ours, const std::function<void()>& direct) {
+    return compare([&](int) { ours(); }, [&](int) { direct(); });
 }
 
 // The neighbour in name order of the record with that name and id; 0 past the end.
@@ -139,7 +62,7 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
         }
         for (int s = 0; s < seriesCount; ++s) {
             Item it;
-            it.name = seriesName(rng);
+            it.name = benchSeriesName(rng);
             it.category = categories[rng() % categories.size()];
             auto item = insert(it);
             series.push_back(item);
@@ -157,11 +80,13 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
         database.commit();
     });
     std::printf("\n%d series, %d copies, 10 categories, built in %.1f s; %d interleaved rounds, minimum of each\n",
-                seriesCount, seriesCount * 2, build, rounds);
+                seriesCount, seriesCount * 2, build, benchRounds);
     database.close();
     std::filesystem::copy_file("Kavor.kav", "Direct.kav", std::filesystem::copy_options::overwrite_existing);
     if (!database.open("Kavor")) std::exit(1);
     Direct direct("Direct.kav");
+    // One read transaction for the run, as the data layer keeps its own open.
+    direct.exec("BEGIN");
 
     std::vector<dbReference<Item>> starts;
     for (int i = 0; i < 2000; ++i) starts.push_back(series[rng() % series.size()]);
@@ -190,7 +115,7 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
         sink += directBeside(after, name, next) != 0;
     };
     {
-        Figure f = compare(
+        Figure f = compareWhole(
             [&] {
                 for (auto start : starts) {
                     auto next = besideByName(start, true);
@@ -201,13 +126,13 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
             [&] {
                 for (auto start : starts) directStep(start.getOid());
             });
-        report(std::to_string(seriesCount) + " series: step to the next in name order", f,
+        report((std::to_string(seriesCount) + " series: step to the next in name order").c_str(), f,
                static_cast<long>(starts.size()));
     }
     {
         // Selecting the whole order per step, and locating the series in it twice.
         const std::size_t few = seriesCount > 10000 ? 5 : 50;
-        Figure f = compare(
+        Figure f = compareWhole(
             [&] {
                 for (std::size_t i = 0; i < few; ++i) {
                     kavorCursor<Item> order;
@@ -223,7 +148,7 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
             [&] {
                 for (std::size_t i = 0; i < few; ++i) directStep(starts[i].getOid());
             });
-        report(std::to_string(seriesCount) + " series: step, whole order selected (before)", f,
+        report((std::to_string(seriesCount) + " series: step, whole order selected (before)").c_str(), f,
                static_cast<long>(few));
     }
 
@@ -239,12 +164,12 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
         sqlite3_reset(categoryNames);
     };
     {
-        Figure f = compare([&] { sink += static_cast<long>(categoryCountRows().size()); }, directCounts);
-        report(std::to_string(seriesCount) + " series: copies per category", f, 1);
+        Figure f = compareWhole([&] { sink += static_cast<long>(categoryCountRows().size()); }, directCounts);
+        report((std::to_string(seriesCount) + " series: copies per category").c_str(), f, 1);
     }
     {
         // Walking every series and issue of each category.
-        Figure f = compare(
+        Figure f = compareWhole(
             [&] {
                 for (auto category : categories) {
                     dbCursor<Item> items;
@@ -258,7 +183,7 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
                 }
             },
             directCounts);
-        report(std::to_string(seriesCount) + " series: copies per category, walked (before)", f, 1);
+        report((std::to_string(seriesCount) + " series: copies per category, walked (before)").c_str(), f, 1);
     }
     database.close();
     if (sink == 42) std::printf(" ");
