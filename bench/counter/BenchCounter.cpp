@@ -9,8 +9,10 @@
 // direct statements. Then every copy lent comes back the same three ways:
 // return through the return counter's units, return_form as barcodes typed
 // into the real return counter (one visit per member, then its commit), and
-// the direct statements of DirectReturn.h. Each line ends in
-// "ratio <ours / direct>".
+// the direct statements of DirectReturn.h. Each figure is the minimum of
+// interleaved rounds (ours, direct, ours, ...), each round with visits of its
+// own; each line ends in "ratio <ours / direct>".
+//   bench_counter [LendHistory records] [visits per round]
 #include "BenchShop.h"
 #include "DirectReturn.h"
 #include "counter/CounterLookup.h"
@@ -314,29 +316,27 @@ VisitTimes timeVisits(const std::vector<Visit>& plan, const std::function<void()
     return t;
 }
 
-// A form's line beside the direct statements, and its time per copy.
-void reportForm(const char* name, const char* what, double typing, double direct, long listed, long copies) {
-    if (listed != copies) std::printf("%s: %ld of %ld copies went through\n", name, listed, copies);
-    report(what, typing, direct, copies);
-    std::printf("%-44s %.3f ms per copy\n", name, typing * 1e3 / static_cast<double>(copies));
+// The copies and commits of a round, as compareParts takes them; `done` adds up.
+std::vector<double> parts(const VisitTimes& t, long& done) {
+    done += t.done;
+    return {t.copies, t.commits};
 }
 
-// Types every visit into a counter opened on the shop in `folder` and
-// completes it with F9's command; only the typing is timed. The copies the
-// counter lists for each visit are added to `listed`.
+void reportCount(const char* what, long ours, long direct, long expected) {
+    if (ours != expected || direct != expected)
+        std::printf("%s: ours %ld, direct %ld of %ld copies\n", what, ours, direct, expected);
+}
+
+// Types each round's visits into a counter open on the shop in the current
+// folder and completes each with F9's command; only the typing is timed. The
+// copies the counter lists for each visit are added to `listed`.
 template <class Counter>
-std::optional<double> typeVisits(const std::filesystem::path& folder, const char* name, const std::vector<Visit>& plan,
-                                 const std::function<void(Counter&, const Visit&)>& type, long& listed) {
-    std::filesystem::current_path(folder);
-    if (!database.open("Kavor")) return std::nullopt;
-    Clerk clerk;
-    setModalHandler(&clerk);
-    double typing = 0;
-    {
-        Counter counter;
-        counter.show();
-        for (const Visit& v : plan) {
-            typing += seconds([&] { type(counter, v); });
+std::function<std::vector<double>(int)> typing(Counter& counter, const char* name, const std::vector<std::vector<Visit>>& plans,
+                                               const std::function<void(Counter&, const Visit&)>& type, long& listed) {
+    return [&counter, name, &plans, type, &listed](int round) {
+        double typed = 0;
+        for (const Visit& v : plans[static_cast<std::size_t>(round)]) {
+            typed += seconds([&] { type(counter, v); });
             listed += counter.todayBook->rowCount() - 1;
             if (std::getenv("BENCH_DEBUG"))
                 std::printf("%s: member %s [%s] lines %d barcode [%s]\n", name, counter.memberId->text().c_str(),
@@ -344,11 +344,14 @@ std::optional<double> typeVisits(const std::filesystem::path& folder, const char
                             counter.barcode->text().c_str());
             counter.completeAction->execute();
         }
-    }
-    setModalHandler(nullptr);
-    if (clerk.questions) std::printf("%s: %d questions answered\n", name, clerk.questions);
-    database.close();
-    return typing;
+        return std::vector<double>{typed};
+    };
+}
+
+// A form's line beside the direct statements, and its time per copy.
+void reportForm(const char* name, const char* what, const Figure& f, long copies) {
+    report(what, f, copies);
+    std::printf("%-48s %.3f ms per copy\n", name, f.ours * 1e3 / static_cast<double>(copies));
 }
 
 }  // namespace
@@ -359,9 +362,13 @@ int main(int argc, char** argv) {
     long lendHistories = argc > 1 ? std::atol(argv[1]) : 1000000;
     int visits = argc > 2 ? std::atoi(argv[2]) : 600;
     const int perVisit = 3;
-    auto dir = std::filesystem::temp_directory_path() / ("kavor-bench-counter-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    if (visits < 1 || static_cast<long>(visits) * perVisit * benchRounds > BenchShop::books) {
+        std::fprintf(stderr, "visits: 1 to %d (each round lends copies of its own)\n",
+                     BenchShop::books / perVisit / benchRounds);
+        return 1;
+    }
+    BenchFolder folder("kavor-bench-counter");
+    const std::filesystem::path dir = folder.dir;
     std::mt19937 rng(42);
 
     if (!database.open("Kavor")) return 1;
@@ -386,101 +393,171 @@ int main(int argc, char** argv) {
             } while (items.next());
         database.commit();
     }
-    std::printf("built %ld LendHistory, %d Book, %d Member in %.1f s\n", lendHistories, BenchShop::books,
-                BenchShop::members, build);
+    std::printf("built %ld LendHistory, %d Book, %d Member in %.1f s; %d interleaved rounds of %d visits, "
+                "minimum of each\n",
+                lendHistories, BenchShop::books, BenchShop::members, build, benchRounds, visits);
     database.close();
+    // The units and the forms each work on their own copy, each beside a direct copy.
     std::filesystem::copy_file("Kavor.kav", "Direct.kav");
     std::filesystem::create_directories("form");
     std::filesystem::copy_file("Kavor.kav", "form/Kavor.kav");
+    std::filesystem::copy_file("Kavor.kav", "form/Direct.kav");
 
-    // The same visits for both: random members, copies never scanned twice.
+    // A plan per round, the same for every side: random members, and copies
+    // never scanned twice, so no round lends or returns another's copies.
     std::vector<std::size_t> order(shop.barcodes.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), rng);
-    std::vector<Visit> plan;
+    std::vector<std::vector<Visit>> plans(benchRounds);
     std::size_t next = 0;
-    for (int v = 0; v < visits; ++v) {
-        Visit visit{static_cast<int>(rng() % BenchShop::members) + 1, {}};
-        for (int s = 0; s < perVisit; ++s) visit.barcodes.push_back(shop.barcodes[order[next++]]);
-        plan.push_back(visit);
-    }
+    for (auto& plan : plans)
+        for (int v = 0; v < visits; ++v) {
+            Visit visit{static_cast<int>(rng() % BenchShop::members) + 1, {}};
+            for (int s = 0; s < perVisit; ++s) visit.barcodes.push_back(shop.barcodes[order[next++]]);
+            plan.push_back(visit);
+        }
+    auto planOf = [&](int round) -> const std::vector<Visit>& { return plans[static_cast<std::size_t>(round)]; };
     const long scans = static_cast<long>(visits) * perVisit;
-    kavorTDateTime now = kavorTDateTime::now();
+    const long allScans = scans * benchRounds;
+    const kavorTDateTime now = kavorTDateTime::now();
+    const kavorTDateTime back = kavorTDateTime::now();
 
+    // Lending, then every copy lent back, through the counter's units beside the direct statements.
     const bool formOnly = std::getenv("BENCH_FORM_ONLY") != nullptr;  // for profiling the form
-    VisitTimes oursLend, directLend;
     if (!formOnly) {
         if (!database.open("Kavor")) return 1;
-        VisitRows rows;
-        oursLend = timeVisits(
-            plan, [&] { rows = {}; }, [&](const Visit& v, const std::string& code) { return ourScan(v.member, code, rows, now); },
-            [] { database.commit(); });
+        long oursLent = 0, directLent = 0;
+        std::vector<Figure> lend;
+        {
+            DirectCounter direct("Direct.kav");
+            VisitRows rows;
+            std::vector<DirectCounter::Line> lines;
+            lend = compareParts(
+                [&](int r) {
+                    return parts(timeVisits(
+                                     planOf(r), [&] { rows = {}; },
+                                     [&](const Visit& v, const std::string& code) { return ourScan(v.member, code, rows, now); },
+                                     [] { database.commit(); }),
+                                 oursLent);
+                },
+                [&](int r) {
+                    return parts(timeVisits(
+                                     planOf(r),
+                                     [&] {
+                                         lines.clear();
+                                         direct.begin();
+                                     },
+                                     [&](const Visit& v, const std::string& code) {
+                                         return direct.scan(v.member, code, lines, now.stamp);
+                                     },
+                                     [&] { direct.commit(); }),
+                                 directLent);
+                });
+        }
+        reportCount("lent", oursLent, directLent, allScans);
+        report("scan (member, copy, rules, Lend)", lend[0], scans);
+        report("commit of a visit (3 scans)", lend[1], visits);
+
+        long oursBack = 0, directBack = 0;
+        std::vector<Figure> takeBack;
+        {
+            DirectReturn direct("Direct.kav");
+            takeBack = compareParts(
+                [&](int r) {
+                    return parts(timeVisits(
+                                     planOf(r), [] {},
+                                     [&](const Visit&, const std::string& code) { return ourReturn(code, back); },
+                                     [] { database.commit(); }),
+                                 oursBack);
+                },
+                [&](int r) {
+                    return parts(timeVisits(
+                                     planOf(r), [&] { direct.begin(); },
+                                     [&](const Visit&, const std::string& code) { return direct.takeBack(code, back.stamp); },
+                                     [&] { direct.commit(); }),
+                                 directBack);
+                });
+        }
         database.close();
-        DirectCounter direct("Direct.kav");
-        std::vector<DirectCounter::Line> lines;
-        directLend = timeVisits(
-            plan,
-            [&] {
-                lines.clear();
-                direct.begin();
-            },
-            [&](const Visit& v, const std::string& code) { return direct.scan(v.member, code, lines, now.stamp); },
-            [&] { direct.commit(); });
-    }
-    if (oursLend.done != directLend.done || oursLend.done != scans)
-        std::printf("lent mismatch: ours %ld, direct %ld of %ld\n", oursLend.done, directLend.done, scans);
-    report("scan (member, copy, rules, Lend)", oursLend.copies, directLend.copies, scans);
-    report("commit of a visit (3 scans)", oursLend.commits, directLend.commits, visits);
-
-    // scan_form: the same visits typed into the lending counter.
-    long formLent = 0;
-    const std::optional<double> formScan = typeVisits<TLendForm>(
-        dir / "form", "scan_form", plan,
-        [](TLendForm& counter, const Visit& v) {
-            counter.memberId->setFocus();
-            typeKeys(&counter, std::to_string(v.member));
-            for (const auto& code : v.barcodes) typeKeys(&counter, code);
-        },
-        formLent);
-    if (!formScan) return 1;
-    reportForm("scan_form", "scan_form (keys into the lending counter)", *formScan, directLend.copies, formLent, scans);
-
-    // Every copy lent comes back, visit by visit.
-    VisitTimes oursReturn, directReturn;
-    if (!formOnly) {
-        std::filesystem::current_path(dir);
-        if (!database.open("Kavor")) return 1;
-        const kavorTDateTime back = kavorTDateTime::now();
-        oursReturn = timeVisits(
-            plan, [] {}, [&](const Visit&, const std::string& code) { return ourReturn(code, back); },
-            [] { database.commit(); });
-        database.close();
-        DirectReturn direct("Direct.kav");
-        directReturn = timeVisits(
-            plan, [&] { direct.begin(); },
-            [&](const Visit&, const std::string& code) { return direct.takeBack(code, back.stamp); },
-            [&] { direct.commit(); });
-        if (oursReturn.done != directReturn.done || oursReturn.done != scans)
-            std::printf("returned: ours %ld, direct %ld of %ld\n", oursReturn.done, directReturn.done, scans);
-        report("return (copy, fine, LendHistory, list)", oursReturn.copies, directReturn.copies, scans);
-        report("commit of a return visit (3 copies)", oursReturn.commits, directReturn.commits, visits);
+        reportCount("returned", oursBack, directBack, allScans);
+        report("return (copy, fine, LendHistory, list)", takeBack[0], scans);
+        report("commit of a return visit (3 copies)", takeBack[1], visits);
     }
 
-    // return_form: the same copies typed into the return counter; the first
-    // barcode of a visit names its member.
-    long formBack = 0;
-    const std::optional<double> formReturn = typeVisits<TReturnForm>(
-        dir / "form", "return_form", plan,
-        [](TReturnForm& counter, const Visit& v) {
-            counter.barcode->setFocus();
-            for (const auto& code : v.barcodes) typeKeys(&counter, code);
-        },
-        formBack);
-    if (!formReturn) return 1;
-    reportForm("return_form", "return_form (keys into the return counter)", *formReturn, directReturn.copies, formBack,
-               scans);
-
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
+    // The same rounds typed into the real counters: each visit's member number
+    // and barcodes into the lending counter, then its barcodes into the return
+    // counter (the first names the member), beside the direct statements on
+    // a copy of their own.
+    std::filesystem::current_path(dir / "form");
+    if (!database.open("Kavor")) return 1;
+    Clerk clerk;
+    setModalHandler(&clerk);
+    {
+        long formLent = 0, directLent = 0;
+        Figure f;
+        {
+            TLendForm counter;
+            counter.show();
+            DirectCounter direct("Direct.kav");
+            std::vector<DirectCounter::Line> lines;
+            f = compareParts(typing<TLendForm>(
+                                 counter, "scan_form", plans,
+                                 [](TLendForm& c, const Visit& v) {
+                                     c.memberId->setFocus();
+                                     typeKeys(&c, std::to_string(v.member));
+                                     for (const auto& code : v.barcodes) typeKeys(&c, code);
+                                 },
+                                 formLent),
+                             [&](int r) {
+                                 VisitTimes t = timeVisits(
+                                     planOf(r),
+                                     [&] {
+                                         lines.clear();
+                                         direct.begin();
+                                     },
+                                     [&](const Visit& v, const std::string& code) {
+                                         return direct.scan(v.member, code, lines, now.stamp);
+                                     },
+                                     [&] { direct.commit(); });
+                                 directLent += t.done;
+                                 return std::vector<double>{t.copies};
+                             })
+                    .front();
+        }
+        if (clerk.questions) std::printf("scan_form: %d questions answered\n", clerk.questions);
+        clerk.questions = 0;
+        reportCount("scan_form listed", formLent, directLent, allScans);
+        reportForm("scan_form", "scan_form (keys into the lending counter)", f, scans);
+    }
+    {
+        long formBack = 0, directBack = 0;
+        Figure f;
+        {
+            TReturnForm counter;
+            counter.show();
+            DirectReturn direct("Direct.kav");
+            f = compareParts(typing<TReturnForm>(
+                                 counter, "return_form", plans,
+                                 [](TReturnForm& c, const Visit& v) {
+                                     c.barcode->setFocus();
+                                     for (const auto& code : v.barcodes) typeKeys(&c, code);
+                                 },
+                                 formBack),
+                             [&](int r) {
+                                 VisitTimes t = timeVisits(
+                                     planOf(r), [&] { direct.begin(); },
+                                     [&](const Visit&, const std::string& code) { return direct.takeBack(code, back.stamp); },
+                                     [&] { direct.commit(); });
+                                 directBack += t.done;
+                                 return std::vector<double>{t.copies};
+                             })
+                    .front();
+        }
+        if (clerk.questions) std::printf("return_form: %d questions answered\n", clerk.questions);
+        reportCount("return_form listed", formBack, directBack, allScans);
+        reportForm("return_form", "return_form (keys into the return counter)", f, scans);
+    }
+    setModalHandler(nullptr);
+    database.close();
     return 0;
 }
