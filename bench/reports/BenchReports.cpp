@@ -1,7 +1,11 @@
 // The monthly report and the business status of a day, beside the same
-// aggregates written as one SQL statement each, on a data file of 1,000,000
-// LendHistory over 24 months and 60 categories. Each line ends in
-// "ratio <ours / direct>".
+// aggregates written directly against SQLite (one statement per figure set,
+// each prepared once, the rows added up per category and day), on a data
+// file of 1,000,000 LendHistory over 24 months and 60 categories. Each figure
+// is the minimum of interleaved rounds (ours, direct, ours, ...); each line
+// ends in "ratio <ours / direct>".
+//   bench_reports [LendHistory records]
+#include "BenchShop.h"
 #include "common/Globals.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
@@ -11,88 +15,106 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 int editionCode = 0;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The figure sets of a period, rows of (category, day number, figures...);
+// lends by lendDate (current and returned alike), returns by returnDate.
+const char* figureSql[] = {
+    "SELECT i.category, CAST(l.lendDate AS INTEGER), count(*), total(l.price), total(l.deposit), total(l.coupon) "
+    "FROM (SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2 "
+    "UNION ALL SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2) l "
+    "JOIN Book b ON b.oid = l.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
+    "GROUP BY 1, 2",
+    "SELECT i.category, CAST(h.returnDate AS INTEGER), count(*), total(h.punish), total(h.punishCoupon), "
+    "total(h.deposit) FROM LendHistory h "
+    "JOIN Book b ON b.oid = h.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
+    "WHERE h.returnDate BETWEEN ?1 AND ?2 GROUP BY 1, 2",
+    "SELECT si.category, CAST(p.transDate AS INTEGER), sum(p.count), total(p.price * p.count) FROM Purchase p "
+    "JOIN SaleSubItem ss ON ss.oid = p.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
+    "WHERE p.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2",
+    "SELECT si.category, CAST(x.transDate AS INTEGER), sum(x.count), total(x.price * x.count) FROM Sale x "
+    "JOIN SaleSubItem ss ON ss.oid = x.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
+    "WHERE x.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2"};
 
-double seconds(const std::function<void()>& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-// The best of a few runs, per run.
-double best(int runs, const std::function<void()>& f) {
-    double b = 1e9;
-    for (int i = 0; i < runs; ++i) b = std::min(b, seconds(f));
-    return b;
-}
-
-void report(const char* what, double ours, double direct) {
-    std::printf("%-40s ours %9.3f ms  direct %9.3f ms  ratio %.2f\n", what, ours * 1e3, direct * 1e3, ours / direct);
-    std::fflush(stdout);
-}
-
-// Every figure of the period, per category and day, and the coupon sums (as
-// category 0), in one statement.
-const char* directSql =
-    "SELECT cat, day, sum(lc), total(rent), total(dep), total(cpn), sum(rc), total(pun), total(pc), total(rdep), "
-    "sum(pcnt), total(ptot), sum(scnt), total(stot) FROM ("
-    " SELECT i.category cat, CAST(l.lendDate AS INTEGER) day, 1 lc, l.price rent, l.deposit dep, l.coupon cpn,"
-    "  0 rc, 0 pun, 0 pc, 0 rdep, 0 pcnt, 0 ptot, 0 scnt, 0 stot"
-    "  FROM (SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2"
-    "   UNION ALL SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2) l"
-    "  JOIN Book b ON b.oid = l.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item"
-    " UNION ALL SELECT i.category, CAST(h.returnDate AS INTEGER), 0, 0, 0, 0, 1, h.punish, h.punishCoupon, h.deposit,"
-    "  0, 0, 0, 0 FROM LendHistory h JOIN Book b ON b.oid = h.book JOIN SubItem s ON s.oid = b.subItem"
-    "  JOIN Item i ON i.oid = s.item WHERE h.returnDate BETWEEN ?1 AND ?2"
-    " UNION ALL SELECT si.category, CAST(p.transDate AS INTEGER), 0, 0, 0, 0, 0, 0, 0, 0, p.count, p.price * p.count,"
-    "  0, 0 FROM Purchase p JOIN SaleSubItem ss ON ss.oid = p.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem"
-    "  WHERE p.transDate BETWEEN ?1 AND ?2"
-    " UNION ALL SELECT si.category, CAST(x.transDate AS INTEGER), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, x.count,"
-    "  x.price * x.count FROM Sale x JOIN SaleSubItem ss ON ss.oid = x.saleSubItem"
-    "  JOIN SaleItem si ON si.oid = ss.saleItem WHERE x.transDate BETWEEN ?1 AND ?2"
-    " UNION ALL SELECT 0, 0, 0, price, 0, coupon, 0, 0, 0, 0, 0, 0, 0, 0 FROM Coupon WHERE transDate BETWEEN ?1 AND ?2"
-    ") GROUP BY cat, day";
-
-// The direct aggregate; its total rent, to check both agree.
-double runDirect(sqlite3* db, double from, double till) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, directSql, -1, &s, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));
-        std::exit(1);
+// The period's figures as a direct program gathers them: the categories,
+// then each figure set added into its day and into the whole period.
+class DirectFigures {
+public:
+    explicit DirectFigures(const std::string& file) : direct(file) {
+        categories = direct.prepare("SELECT oid, name FROM Category");
+        for (const char* sql : figureSql) sets.push_back(direct.prepare(sql));
+        coupons = direct.prepare("SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2");
     }
-    sqlite3_bind_double(s, 1, from);
-    sqlite3_bind_double(s, 2, till);
-    double rent = 0;
-    while (sqlite3_step(s) == SQLITE_ROW)
-        if (sqlite3_column_int64(s, 0) != 0) rent += sqlite3_column_double(s, 3);
-    sqlite3_finalize(s);
-    return rent;
-}
 
-double rentOf(const CategoryTotals& t) { return t.rent; }
+    // The period's total rent, to check both sides agree.
+    double run(double from, double till, int dayCount) {
+        std::unordered_map<long long, std::size_t> position;
+        std::vector<std::string> names;
+        while (sqlite3_step(categories) == SQLITE_ROW) {
+            position[sqlite3_column_int64(categories, 0)] = names.size();
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(categories, 1)));
+        }
+        sqlite3_reset(categories);
+        const std::size_t n = names.size();
+        // Twelve figures per category and day; day 0 is the whole period.
+        std::vector<std::array<double, 12>> cells((static_cast<std::size_t>(dayCount) + 1) * n);
+        const long long firstDay = static_cast<long long>(std::floor(from));
+        int at = 0;  // the first of a set's figures among the twelve
+        for (sqlite3_stmt* s : sets) {
+            const int figures = sqlite3_column_count(s) - 2;
+            sqlite3_bind_double(s, 1, from);
+            sqlite3_bind_double(s, 2, till);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                auto k = position.find(sqlite3_column_int64(s, 0));
+                const long long d = sqlite3_column_int64(s, 1) - firstDay + 1;
+                if (k == position.end() || d < 1 || d > dayCount) continue;
+                auto& day = cells[static_cast<std::size_t>(d) * n + k->second];
+                auto& period = cells[k->second];
+                for (int c = 0; c < figures; ++c) {
+                    const double v = sqlite3_column_double(s, c + 2);
+                    day[static_cast<std::size_t>(at + c)] += v;
+                    period[static_cast<std::size_t>(at + c)] += v;
+                }
+            }
+            sqlite3_reset(s);
+            at += figures;
+        }
+        sqlite3_bind_double(coupons, 1, from);
+        sqlite3_bind_double(coupons, 2, till);
+        if (sqlite3_step(coupons) == SQLITE_ROW) couponMoney = sqlite3_column_double(coupons, 0);
+        sqlite3_reset(coupons);
+        double rent = 0;
+        for (std::size_t k = 0; k < n; ++k) rent += cells[k][1];
+        return rent;
+    }
+
+    double couponMoney = 0;
+
+private:
+    Direct direct;
+    sqlite3_stmt* categories = nullptr;
+    std::vector<sqlite3_stmt*> sets;
+    sqlite3_stmt* coupons = nullptr;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const long histories = argc > 1 ? std::atol(argv[1]) : 1000000;
     const int categories = 60, members = 20000, series = 3000, issuesPerSeries = 6, copiesPerIssue = 5;
-    auto dir = std::filesystem::temp_directory_path() / ("kavor-bench-reports-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    BenchFolder folder("kavor-bench-reports");
     std::mt19937 rng(42);
     // Two years up to 1 December 2026.
     const double last = makeDateTime(2026, 12, 1, 0, 0, 0).stamp, first = last - 730;
@@ -203,9 +225,8 @@ int main(int argc, char** argv) {
     database.close();
     std::filesystem::copy_file("Kavor.kav", "Direct.kav");
     if (!database.open("Kavor")) return 1;
-    sqlite3* direct = nullptr;
-    sqlite3_open("Direct.kav", &direct);
-    sqlite3_exec(direct, "PRAGMA locking_mode=EXCLUSIVE; PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    DirectFigures direct("Direct.kav");
+    std::printf("%d interleaved rounds, minimum of each\n", benchRounds);
 
     // A whole month (October 2026) and one day of it.
     const kavorTDateTime day = makeDateTime(2026, 10, 15, 0, 0, 0);
@@ -214,43 +235,36 @@ int main(int argc, char** argv) {
     const DayRange oneDay = dayRange(day);
     shopName = "書店";
     {
-        double rentOurs = 0;
-        MonthlyReport m;
-        auto ours = [&] {
-            m = monthlyReport(day, kavorTDateTime::now(), 0, shopName);
-            database.commit();
-        };
-        auto ref = [&] { rentOurs = runDirect(direct, monthFrom, monthTill); };
-        ours();
-        ref();
-        double t1 = best(5, ours), t2 = best(5, ref);
         PeriodFigures f = collectPeriodFigures(kavorTDateTime(monthFrom), kavorTDateTime(monthTill), 31);
-        double rent = 0;
-        for (const auto& c : f.days[0]) rent += rentOf(c);
         database.commit();
-        if (std::fabs(rent - rentOurs) > 0.5) std::printf("monthly mismatch: %.1f vs %.1f\n", rent, rentOurs);
-        report("monthly report (31 days, 60 categories)", t1, t2);
+        double rent = 0;
+        for (const auto& c : f.days[0]) rent += c.rent;
+        const double rentDirect = direct.run(monthFrom, monthTill, 31);
+        if (std::fabs(rent - rentDirect) > 0.5) std::printf("monthly mismatch: %.1f vs %.1f\n", rent, rentDirect);
+        if (std::fabs(f.couponMoney - direct.couponMoney) > 0.5)
+            std::printf("coupon mismatch: %.1f vs %.1f\n", f.couponMoney, direct.couponMoney);
+        Figure figure = compare(
+            [&](int) {
+                monthlyReport(day, kavorTDateTime::now(), 0, shopName);
+                database.commit();
+            },
+            [&](int) { direct.run(monthFrom, monthTill, 31); });
+        report("monthly report (31 days, 60 categories)", figure, 1);
     }
     {
-        auto ours = [&] {
-            businessStatusReport(day, 0);
-            database.commit();
-        };
-        auto ref = [&] { runDirect(direct, oneDay.from.stamp, oneDay.till.stamp); };
-        ours();
-        ref();
-        auto many = [](const std::function<void()>& f) {
-            return [f] {
-                for (int i = 0; i < 20; ++i) f();
-            };
-        };
-        double t1 = best(5, many(ours)) / 20, t2 = best(5, many(ref)) / 20;
-        report("business status of a day", t1, t2);
+        const int times = 20;
+        Figure figure = compare(
+            [&](int) {
+                for (int i = 0; i < times; ++i) {
+                    businessStatusReport(day, 0);
+                    database.commit();
+                }
+            },
+            [&](int) {
+                for (int i = 0; i < times; ++i) direct.run(oneDay.from.stamp, oneDay.till.stamp, 1);
+            });
+        report("business status of a day", figure, times);
     }
-
-    sqlite3_close(direct);
     database.close();
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
     return 0;
 }
