@@ -1,12 +1,17 @@
 // The member import and the member picker's telephone search, each beside
-// the same work done by SQLite alone. Each line ends in "ratio <ours / reference>".
+// the same work done by SQLite alone. Each figure is the minimum of
+// interleaved rounds (ours, reference, ours, ...); each line ends in
+// "ratio <ours / reference>".
 //
 // import: 100,000 members from a CP950 comma-separated file into a data file
 //   that holds 20,000, beside the sqlite3 program's own .import of the same file
 //   into a copy of that data file (a staging table, then one INSERT ... SELECT
-//   into the same Member table with its indexes).
-// search: a telephone fragment over 120,000 members, the selection and the
-//   rows of one screen of the grid, beside the bare SQL select and fetch.
+//   into the same Member table with its indexes); each round on fresh copies.
+// search: a telephone fragment over 120,000 members, the count of the rows
+//   found and the rows of one screen of the grid, beside one SQL select that
+//   counts the rows and reads the screen's rows as it finds them.
+//   bench_members [members imported]
+#include "BenchShop.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "data/Records.h"
@@ -15,34 +20,18 @@
 #include "platform/text/Cp950.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 int editionCode = 0;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(const std::function<void()>& f) {
-    auto t0 = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-void report(const char* what, double ours, double reference, long ops) {
-    std::printf("%-44s ours %9.3f us/op  reference %9.3f us/op  ratio %.2f\n", what, ours * 1e6 / ops,
-                reference * 1e6 / ops, ours / reference);
-    std::fflush(stdout);
-}
 
 std::string telephone(int i) {
     char buf[16];
@@ -55,9 +44,7 @@ std::string telephone(int i) {
 int main(int argc, char** argv) {
     const int stored = 20000;
     const int imported = argc > 1 ? std::atoi(argv[1]) : 100000;
-    auto dir = std::filesystem::temp_directory_path() / ("kavor-bench-members-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
+    BenchFolder folder("kavor-bench-members");
 
     if (!database.open("Kavor")) return 1;
     {
@@ -79,7 +66,7 @@ int main(int argc, char** argv) {
         database.commit();
     }
     database.close();
-    std::filesystem::copy_file("Kavor.kav", "Reference.kav");
+    std::filesystem::rename("Kavor.kav", "Stored.kav");
 
     {
         std::string text;
@@ -101,25 +88,6 @@ int main(int argc, char** argv) {
     }
 
     // ----- import ---------------------------------------------------------------------------
-    if (!database.open("Kavor")) return 1;
-    int added = 0;
-    double ours = seconds([&] {
-        MemberListReading reading;
-        std::string error;
-        if (!readMemberListFile("members.csv", reading, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::exit(1);
-        }
-        MemberImporter importer(kavorTDateTime::now());
-        for (const auto& r : reading.records)
-            if (importer.add(r) == MemberImporter::Imported) ++added;
-        database.commit();
-    });
-    if (added != imported) {
-        std::fprintf(stderr, "imported %d of %d\n", added, imported);
-        return 1;
-    }
-
     {
         std::ofstream script("import.sql");
         script << "PRAGMA journal_mode=DELETE;\nPRAGMA synchronous=FULL;\n"
@@ -132,75 +100,92 @@ int main(int argc, char** argv) {
                   "(SELECT min(oid) FROM MemberCategory)), homeTel, officeTel, pager, mobile, address, school, level, "
                   "remark, message, 46000.5, 46000.5, 46365.5 FROM stage s;\n";
     }
-    double reference = seconds([] {
-        if (std::system("sqlite3 Reference.kav < import.sql > /dev/null") != 0) {
-            std::fprintf(stderr, "sqlite3 failed\n");
-            std::exit(1);
-        }
-    });
-    report("import 100,000 members into 20,000", ours, reference, imported);
+    // Each side imports into a fresh copy of the 20,000; the copy is not timed.
+    auto fresh = [](const char* file) {
+        std::filesystem::copy_file("Stored.kav", file, std::filesystem::copy_options::overwrite_existing);
+    };
+    std::printf("%d interleaved rounds, minimum of each\n", benchRounds);
+    std::vector<Figure> import = compareParts(
+        [&](int) {
+            fresh("Kavor.kav");
+            if (!database.open("Kavor")) std::exit(1);
+            int added = 0;
+            double took = seconds([&] {
+                MemberListReading reading;
+                std::string error;
+                if (!readMemberListFile("members.csv", reading, error)) {
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                    std::exit(1);
+                }
+                MemberImporter importer(kavorTDateTime::now());
+                for (const auto& r : reading.records)
+                    if (importer.add(r) == MemberImporter::Imported) ++added;
+                database.commit();
+            });
+            database.close();
+            if (added != imported) {
+                std::fprintf(stderr, "imported %d of %d\n", added, imported);
+                std::exit(1);
+            }
+            return std::vector<double>{took};
+        },
+        [&](int) {
+            fresh("Reference.kav");
+            return std::vector<double>{seconds([] {
+                if (std::system("sqlite3 Reference.kav < import.sql > /dev/null") != 0) {
+                    std::fprintf(stderr, "sqlite3 failed\n");
+                    std::exit(1);
+                }
+            })};
+        });
+    report("import 100,000 members into 20,000", import.front(), imported);
 
     // ----- search ---------------------------------------------------------------------------
-    const int rounds = 20;
+    const int times = 20;
     const int screenRows = 30;
     MemberFilter filter;
     filter.tel = "123";
+    if (!database.open("Kavor")) return 1;
     long found = 0;
-    ours = seconds([&] {
-        for (int k = 0; k < rounds; ++k) {
-            kavorCursor<Member> members;
-            bool any = false;
-            dbQuery q = memberFilterQuery(filter, any);
-            int rows = members.select(q);
-            found = rows;
-            for (int r = 0; r < std::min(rows, screenRows); ++r)
-                if (Member* m = members.at(r))
-                    for (int c = 0; c < static_cast<int>(MemberCol::Count); ++c)
-                        if (memberCellText(*m, static_cast<MemberCol>(c)).size() > 1000) std::abort();
-        }
-    });
-    database.close();
-
-    sqlite3* db = nullptr;
-    sqlite3_open("Reference.kav", &db);
-    sqlite3_exec(db, "PRAGMA case_sensitive_like=ON; PRAGMA cache_size=-65536; PRAGMA locking_mode=EXCLUSIVE", nullptr,
-                 nullptr, nullptr);
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT oid FROM Member WHERE (homeTel LIKE ?1 ESCAPE '\\' OR mobile LIKE ?1 ESCAPE '\\')",
-                       -1, &select, nullptr);
-    sqlite3_stmt* fetch = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM Member WHERE oid=?", -1, &fetch, nullptr);
-    const std::string pattern = dbLikeContaining(filter.tel);
     long referenceFound = 0;
-    reference = seconds([&] {
-        for (int k = 0; k < rounds; ++k) {
-            std::vector<long long> ids;
-            sqlite3_bind_text(select, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(select) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(select, 0));
-            sqlite3_reset(select);
-            referenceFound = static_cast<long>(ids.size());
-            for (std::size_t r = 0; r < std::min<std::size_t>(ids.size(), screenRows); ++r) {
-                sqlite3_bind_int64(fetch, 1, ids[r]);
-                if (sqlite3_step(fetch) == SQLITE_ROW) {
-                    int n = sqlite3_column_count(fetch);
-                    for (int c = 0; c < n; ++c) sqlite3_column_text(fetch, c);
+    {
+        Direct reference("Reference.kav");
+        sqlite3_stmt* select = reference.prepare(
+            "SELECT * FROM Member WHERE (homeTel LIKE ?1 ESCAPE '\\' OR mobile LIKE ?1 ESCAPE '\\')");
+        const std::string pattern = dbLikeContaining(filter.tel);
+        Figure search = compare(
+            [&](int) {
+                for (int k = 0; k < times; ++k) {
+                    kavorCursor<Member> members;
+                    bool any = false;
+                    dbQuery q = memberFilterQuery(filter, any);
+                    int rows = members.select(q);
+                    found = rows;
+                    for (int r = 0; r < std::min(rows, screenRows); ++r)
+                        if (Member* m = members.at(r))
+                            for (int c = 0; c < static_cast<int>(MemberCol::Count); ++c)
+                                if (memberCellText(*m, static_cast<MemberCol>(c)).size() > 1000) std::abort();
                 }
-                sqlite3_reset(fetch);
-            }
+            },
+            [&](int) {
+                for (int k = 0; k < times; ++k) {
+                    sqlite3_bind_text(select, 1, pattern.c_str(), -1, SQLITE_TRANSIENT);
+                    long rows = 0;
+                    for (; sqlite3_step(select) == SQLITE_ROW; ++rows)
+                        if (rows < screenRows)
+                            for (int c = 0, n = sqlite3_column_count(select); c < n; ++c)
+                                sqlite3_column_text(select, c);
+                    sqlite3_reset(select);
+                    referenceFound = rows;
+                }
+            });
+        if (found != referenceFound) {
+            std::fprintf(stderr, "search found %ld, reference %ld\n", found, referenceFound);
+            return 1;
         }
-    });
-    sqlite3_finalize(select);
-    sqlite3_finalize(fetch);
-    sqlite3_close(db);
-    if (found != referenceFound) {
-        std::fprintf(stderr, "search found %ld, reference %ld\n", found, referenceFound);
-        return 1;
+        std::printf("(the telephone fragment lists %ld of %d members)\n", found, stored + imported);
+        report("search 120,000 members by telephone", search, times);
     }
-    std::printf("(the telephone fragment lists %ld of %d members)\n", found, stored + imported);
-    report("search 120,000 members by telephone", ours, reference, rounds);
-
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(dir);
+    database.close();
     return 0;
 }
