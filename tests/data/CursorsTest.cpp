@@ -63,11 +63,30 @@ TEST_F(Cursors, ALongWalkReadsEachRecordAsStoredThroughWritesOnTheWay) {
         LendHistory loan;
         loan.member = first[1800].first;
         insert(loan);
+        dbCursor<Member> gone(dbCursorForUpdate);
+        gone.at(first[1900].first);
+        gone.remove();
     });
-    ASSERT_EQ(second.size(), 2000u);
+    ASSERT_EQ(second.size(), 1999u);
     EXPECT_EQ(second[1500].second.address, "搬了");
     EXPECT_EQ(second[1800].second.lendHistorys.length(), 1);
+    EXPECT_EQ(second[1900].first, first[1901].first);  // the removed one is passed over
     for (const auto& [ref, member] : second) ASSERT_EQ(member, record(ref)) << member.id;
+
+    // Runs of rows broken by jumps, forward and back, read the rows asked for.
+    kavorCursor<Member> c;
+    ASSERT_EQ(c.select("order by name desc"), 1999);
+    std::vector<int> rows;
+    for (int i = 0; i < 600; ++i) rows.push_back(i);
+    for (int i = 1200; i < 1999; ++i) rows.push_back(i);
+    for (int i = 600; i < 1200; ++i) rows.push_back(i);
+    for (int i = 1998; i >= 1900; --i) rows.push_back(i);
+    for (int row : rows) {
+        Member* m = c.at(row);
+        ASSERT_NE(m, nullptr) << row;
+        ASSERT_EQ(c.currentId(), second[static_cast<std::size_t>(row)].first) << row;
+        ASSERT_EQ(*m, second[static_cast<std::size_t>(row)].second) << row;
+    }
 }
 
 TEST_F(Cursors, MoveToOverAllRecordsStepsFromWhereItStands) {

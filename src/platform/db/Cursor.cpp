@@ -1,93 +1,83 @@
 #include "platform/db/Cursor.h"
 
-#include "platform/db/QueryCompiler.h"
+#include "platform/db/IdList.h"
 
 #include <sqlite3.h>
 
-#include <cstring>
 #include <limits>
 #include <string>
-#include <unordered_map>
+
+// A selection read row after row is read by one statement stepped over the
+// snapshot of ids (kv_ids joined to the table), instead of one lookup per
+// row: no second select and no second sort, whatever order selected it. The
+// statement is started again at the row wanted after a jump, and after any
+// write of the connection, so that it never steps across a write.
+struct dbAnyCursor::ReadAhead {
+    sqlite3_stmt* stmt = nullptr;
+    bool broken = false;        // the statement could not be made: lookups only
+    bool stepping = false;      // the statement has been stepped since its start
+    std::size_t row = 0;        // the row its next step gives
+    std::size_t run = 0;        // rows fetched one after another so far
+    std::size_t last = std::numeric_limits<std::size_t>::max();  // the row fetched last
+    sqlite3_int64 changes = 0;  // the connection's count of written rows at the start
+
+    ~ReadAhead() { sqlite3_finalize(stmt); }
+};
 
 namespace {
 
-// A long selection read row after row is read by a second run of the
-// statement that selected it, stepped beside the snapshot of ids, instead of
-// one lookup per row. It is used only while the connection has written
-// nothing since the select, and each row's id must be the snapshot's.
-struct ReadAhead {
-    sqlite3_stmt* stmt = nullptr;
-    std::size_t row = 0;   // the row its next step gives
-    std::size_t run = 0;   // rows fetched one after another so far
-    std::size_t last = std::numeric_limits<std::size_t>::max();  // the row fetched last
-    sqlite3_int64 changes = 0;  // the connection's count of written rows at the select
-};
+// Shorter selections are read by lookups only; the statement is stepped
+// once this many rows were fetched one after another.
+constexpr std::size_t readAheadSelection = 256;
+constexpr std::size_t readAheadRun = 32;
 
-// Kept beside the cursors, by cursor.
-std::unordered_map<const dbAnyCursor*, ReadAhead>& readAheads() {
-    static std::unordered_map<const dbAnyCursor*, ReadAhead> all;
-    return all;
+}  // namespace
+
+void dbAnyCursor::dropReadAhead() { ahead.reset(); }
+
+// A new snapshot keeps the statement but starts it again when needed.
+void dbAnyCursor::restartReadAhead() {
+    if (!ahead) return;
+    if (ahead->stmt) sqlite3_reset(ahead->stmt);
+    ahead->stepping = false;
+    ahead->run = 0;
+    ahead->last = std::numeric_limits<std::size_t>::max();
 }
 
-// Selections shorter than this are read by lookups only; the statement is
-// stepped once this many rows were fetched one after another.
-constexpr std::size_t readAheadSelection = 512;
-constexpr std::size_t readAheadRun = 64;
-
-void dropReadAhead(const dbAnyCursor* c) {
-    auto it = readAheads().find(c);
-    if (it == readAheads().end()) return;
-    sqlite3_finalize(it->second.stmt);
-    readAheads().erase(it);
-}
-
-// Sets up the read-ahead of a cursor's new selection of `rows` rows.
-void prepareReadAhead(const dbAnyCursor* c, dbDatabase* db, dbTableDescriptor* table, std::size_t rows,
-                      const dbQuery* query) {
-    dropReadAhead(c);
-    if (rows < readAheadSelection) return;
-    const dbCompiledQuery* compiled = query ? dbCompileQuery(table, *query) : nullptr;
-    if (query && !compiled) return;
-    std::string columns = "SELECT t0.oid";
-    for (const auto& f : table->fields) columns += ", t0.\"" + f.name + "\"";
-    const char* head = "SELECT t0.oid";
-    std::string sql = compiled ? compiled->sql : "SELECT t0.oid FROM \"" + table->name + "\" t0 ORDER BY t0.oid";
-    // A second sort of texts in the shop's order costs more than the lookups it saves.
-    if (sql.compare(0, std::strlen(head), head) != 0 || sql.find("COLLATE KAVOR") != std::string::npos) return;
-    sql = columns + sql.substr(std::strlen(head));
-    sqlite3* conn = db->connection();
-    sqlite3_stmt* s = nullptr;
-    if (!conn || sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return;
-    }
-    if (compiled) dbBindQuery(s, *compiled, *query);
-    ReadAhead r;
-    r.stmt = s;
-    r.changes = sqlite3_total_changes64(conn);
-    readAheads()[c] = r;
-}
-
-// Reads row `index` of the cursor's selection (id `id`) into buffer when the
-// read-ahead can give it.
-bool readAhead(const dbAnyCursor* c, dbDatabase* db, dbTableDescriptor* table, std::size_t index, oid_t id,
-               void* buffer) {
-    auto it = readAheads().find(c);
-    if (it == readAheads().end()) return false;
-    ReadAhead& r = it->second;
+bool dbAnyCursor::readAhead() {
+    if (ids.size() < readAheadSelection) return false;
+    if (!ahead) ahead = std::make_unique<ReadAhead>();
+    ReadAhead& r = *ahead;
     r.run = index == r.last + 1 ? r.run + 1 : 0;
     r.last = index;
-    if (r.run < readAheadRun || index < r.row) return false;
+    if (r.broken || r.run < readAheadRun) return false;
     // Links kept for later are written first: the count of written rows then tells.
     sqlite3* conn = db->connection();
-    bool ok = conn && sqlite3_total_changes64(conn) == r.changes;
-    while (ok && r.row < index) {
-        ok = sqlite3_step(r.stmt) == SQLITE_ROW;
-        ++r.row;
+    if (!conn) return false;
+    if (!r.stmt) {
+        std::string sql = "SELECT t.oid";
+        for (const auto& f : table->fields) sql += ", t.\"" + f.name + "\"";
+        sql += " FROM kv_ids(?1, ?2) AS s CROSS JOIN \"" + table->name + "\" AS t ON t.oid = s.id";
+        if (sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &r.stmt, nullptr) != SQLITE_OK ||
+            dbBindIdList(r.stmt, 1, &ids) != SQLITE_OK) {
+            sqlite3_finalize(r.stmt);
+            r.stmt = nullptr;
+            r.broken = true;
+            return false;
+        }
     }
-    ok = ok && sqlite3_step(r.stmt) == SQLITE_ROW && static_cast<oid_t>(sqlite3_column_int64(r.stmt, 0)) == id;
-    if (!ok) {
-        dropReadAhead(c);
+    const sqlite3_int64 changes = sqlite3_total_changes64(conn);
+    if (!r.stepping || r.row != index || r.changes != changes) {
+        sqlite3_reset(r.stmt);
+        sqlite3_bind_int64(r.stmt, 2, static_cast<sqlite3_int64>(index));
+        r.row = index;
+        r.changes = changes;
+        r.stepping = true;
+    }
+    // A record gone since the select gives no row, and the next one's id differs.
+    if (sqlite3_step(r.stmt) != SQLITE_ROW || static_cast<oid_t>(sqlite3_column_int64(r.stmt, 0)) != ids[index]) {
+        sqlite3_reset(r.stmt);
+        r.stepping = false;
         return false;
     }
     ++r.row;
@@ -96,18 +86,13 @@ bool readAhead(const dbAnyCursor* c, dbDatabase* db, dbTableDescriptor* table, s
     return true;
 }
 
-}  // namespace
-
 dbAnyCursor::dbAnyCursor(dbTableDescriptor* t, dbCursorType ty, void* buf, dbDatabase* d)
     : db(d ? d : dbDatabase::current()), table(t), type(ty), buffer(buf) {
     if (!db) throw dbException(dbException::DatabaseOpenError, "no database");
     db->attachCursor(this);
 }
 
-dbAnyCursor::~dbAnyCursor() {
-    dropReadAhead(this);
-    db->detachCursor(this);
-}
+dbAnyCursor::~dbAnyCursor() { db->detachCursor(this); }
 
 int dbAnyCursor::afterSelect() {
     index = 0;
@@ -121,8 +106,8 @@ int dbAnyCursor::afterSelect() {
 
 int dbAnyCursor::select() {
     allRecords = true;
+    restartReadAhead();
     db->selectIds(table, nullptr, ids);
-    prepareReadAhead(this, db, table, ids.size(), nullptr);
     return afterSelect();
 }
 
@@ -133,13 +118,13 @@ int dbAnyCursor::select(const char* condition) {
 
 int dbAnyCursor::select(dbQuery& query) {
     allRecords = false;
+    restartReadAhead();
     if (!db->selectIds(table, &query, ids)) ids.clear();
-    prepareReadAhead(this, db, table, ids.size(), &query);
     return afterSelect();
 }
 
 void dbAnyCursor::reset() {
-    dropReadAhead(this);
+    dropReadAhead();
     ids.clear();
     index = 0;
     current = false;
@@ -151,7 +136,7 @@ void dbAnyCursor::refetch() {
 
 bool dbAnyCursor::fetchCurrent() {
     if (!current) return false;
-    if (readAhead(this, db, table, index, ids[index], buffer)) return true;
+    if (readAhead()) return true;
     return db->fetchRecord(table, ids[index], buffer);
 }
 
@@ -194,7 +179,7 @@ bool dbAnyCursor::setRow(std::size_t i) {
 
 bool dbAnyCursor::selectOne(oid_t oid) {
     if (!db->fetchRecord(table, oid, buffer)) return false;
-    dropReadAhead(this);
+    dropReadAhead();
     allRecords = false;
     ids.assign(1, oid);
     index = 0;

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
+#include <memory>
 #include <vector>
 
 enum dbCursorType { dbCursorViewOnly = 0, dbCursorForUpdate = 1 };
@@ -67,6 +68,16 @@ protected:
     std::size_t index = 0;
     bool current = false;
     bool allRecords = false;
+
+private:
+    struct ReadAhead;
+    // Reads the current row by stepping one statement over the snapshot when
+    // rows are fetched one after another; false when a lookup must.
+    bool readAhead();
+    void restartReadAhead();
+    // Finalizes the statement: at commit, rollback and close.
+    void dropReadAhead();
+    std::unique_ptr<ReadAhead> ahead;
 };
 
 template <class T>

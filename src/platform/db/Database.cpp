@@ -2,6 +2,7 @@
 
 #include "platform/db/Calendar.h"
 #include "platform/db/Cursor.h"
+#include "platform/db/IdList.h"
 #include "platform/db/QueryCompiler.h"
 #include "platform/text/Cp950.h"
 
@@ -282,6 +283,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     }
     sqlite3_extended_result_codes(conn, 0);
     sqlite3_create_collation(conn, "KAVOR", SQLITE_UTF8, nullptr, collateCp950);
+    dbRegisterIdList(conn);
     sqlite3_create_function(conn, "kv_append", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, appendRef, nullptr,
                             nullptr);
     sqlite3_create_function(conn, "kv_datepart", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, datePart, nullptr,
