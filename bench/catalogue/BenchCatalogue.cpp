@@ -88,8 +88,12 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
     // One read transaction for the run, as the data layer keeps its own open.
     direct.exec("BEGIN");
 
+    // A step is a pass over the series (their names are not indexed), so
+    // larger shops take fewer steps: 2,000 at 5,000 series, 200 at 100,000.
+    const int steps = std::clamp(10000000 / seriesCount, 200, 2000);
     std::vector<dbReference<Item>> starts;
-    for (int i = 0; i < 2000; ++i) starts.push_back(series[rng() % series.size()]);
+    for (int i = 0; i < steps; ++i) starts.push_back(series[rng() % series.size()]);
+    std::printf("%d steps from random series per round\n", steps);
 
     // The name of a series, then its neighbour and the neighbour's ends, each one bounded statement.
     sqlite3_stmt* nameOf = direct.prepare("SELECT name FROM Item WHERE oid=?");
@@ -193,7 +197,13 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+        sizes.push_back(std::atoi(argv[i]));
+        if (sizes.back() < 1) {
+            std::fprintf(stderr, "not a number of series: %s\n", argv[i]);
+            return 1;
+        }
+    }
     if (sizes.empty()) sizes = {5000, 100000};
     auto root = std::filesystem::temp_directory_path() / ("kavor-bench-catalogue-" + std::to_string(getpid()));
     for (int n : sizes) runShop(n, root / std::to_string(n));
