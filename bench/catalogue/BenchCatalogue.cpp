@@ -122,8 +122,8 @@ void runShop(int seriesCount, const std::filesystem::path& dir) {
         Figure f = compareWhole(
             [&] {
                 for (auto start : starts) {
-                    auto next = besideByName(start, true);
-                    NamePlace place = namePlace(next);
+                    auto next = orderStep(start, true);
+                    OrderPlace place = orderPlace(next);
                     sink += place.atFirst() + place.atLast();
                 }
             },

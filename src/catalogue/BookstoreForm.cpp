@@ -246,10 +246,10 @@ void TBookstoreForm::setMode(Mode mode) {
 // The ends of the name order disable the moves past them.
 void TBookstoreForm::showNavigation() {
     if (currentItem.isNull()) {
-        showNavigationWithoutRecord(!endByName<Item>(false).isNull());
+        showNavigationWithoutRecord(!orderEnd<Item>(false).isNull());
         return;
     }
-    const NamePlace place = namePlace(currentItem);
+    const OrderPlace place = orderPlace(currentItem);
     showNavigationEnds(place.atFirst(), place.atLast());
 }
 
@@ -351,7 +351,7 @@ dbReference<Category> TBookstoreForm::chosenCategory() const {
 
 void TBookstoreForm::firstActionExecute() {
     if (editing()) return;
-    currentItem = endByName<Item>(false);
+    currentItem = orderEnd<Item>(false);
     if (!currentItem.isNull()) {
         showSeries(currentItem);
     } else {
@@ -367,7 +367,7 @@ void TBookstoreForm::nextActionExecute() { showNeighbour(true); }
 // The series before or after the shown one in name order (it stays at the ends).
 void TBookstoreForm::showNeighbour(bool forward) {
     if (editing() || currentItem.isNull()) return;
-    dbReference<Item> beside = besideByName(currentItem, forward);
+    dbReference<Item> beside = orderStep(currentItem, forward);
     if (beside.isNull()) return;
     currentItem = beside;
     showSeries(currentItem);
@@ -375,7 +375,7 @@ void TBookstoreForm::showNeighbour(bool forward) {
 
 void TBookstoreForm::lastActionExecute() {
     if (editing()) return;
-    dbReference<Item> last = endByName<Item>(true);
+    dbReference<Item> last = orderEnd<Item>(true);
     if (last.isNull()) return;
     currentItem = last;
     showSeries(currentItem);

@@ -5,6 +5,7 @@
 #include "common/ListGrid.h"
 #include "common/MemberNumber.h"
 #include "common/Money.h"
+#include "common/NameOrder.h"
 #include "data/Cursors.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Layout.h"
@@ -353,14 +354,12 @@ void TMemberForm::showNavigation() {
         deleteAction->setEnabled(false);
         return;
     }
-    kavorCursor<Member> byNumber;
-    dbQuery q("order by id");
-    const int rows = byNumber.select(q);
-    Member* m = byNumber.locate(currentMember);
-    const int pos = byNumber.getPosition();
+    kavorCursor<Member> shown;
+    Member* m = shown.at(currentMember);
     deleteAction->setEnabled(m && m->lends.empty() && m->lendHistorys.empty() && m->holds.empty() &&
                              m->requests.empty());
-    showNavigationEnds(pos == 0, pos < 0 || pos == rows - 1);
+    const OrderPlace place = orderPlace(currentMember, "id");
+    showNavigationEnds(place.atFirst(), place.atLast());
 }
 
 // ----- showing ----------------------------------------------------------------------
@@ -431,11 +430,11 @@ void TMemberForm::FormShow() { firstActionExecute(); }
 
 // ----- browsing ---------------------------------------------------------------------
 
+// Members are stepped in number order, one indexed seek per step.
 void TMemberForm::firstActionExecute() {
-    kavorCursor<Member> byNumber;
-    dbQuery q("order by id");
-    if (byNumber.select(q) > 0 && byNumber.at(0)) {
-        showMember(byNumber.currentId());
+    dbReference<Member> first = orderEnd<Member>(false, "id");
+    if (!first.isNull()) {
+        showMember(first);
         return;
     }
     currentMember = {};
@@ -446,29 +445,19 @@ void TMemberForm::firstActionExecute() {
 
 void TMemberForm::prevActionExecute() {
     if (currentMember.isNull()) return;
-    kavorCursor<Member> byNumber;
-    dbQuery q("order by id");
-    byNumber.select(q);
-    if (!byNumber.locate(currentMember)) return;
-    byNumber.movePrev();
-    showMember(byNumber.currentId());
+    dbReference<Member> before = orderStep(currentMember, false, "id");
+    if (!before.isNull()) showMember(before);
 }
 
 void TMemberForm::nextActionExecute() {
     if (currentMember.isNull()) return;
-    kavorCursor<Member> byNumber;
-    dbQuery q("order by id");
-    byNumber.select(q);
-    if (!byNumber.locate(currentMember)) return;
-    byNumber.moveNext();
-    showMember(byNumber.currentId());
+    dbReference<Member> after = orderStep(currentMember, true, "id");
+    if (!after.isNull()) showMember(after);
 }
 
 void TMemberForm::lastActionExecute() {
-    kavorCursor<Member> byNumber;
-    dbQuery q("order by id");
-    if (byNumber.select(q) == 0 || !byNumber.moveLast()) return;
-    showMember(byNumber.currentId());
+    dbReference<Member> last = orderEnd<Member>(true, "id");
+    if (!last.isNull()) showMember(last);
 }
 
 // ----- the number box -----------------------------------------------------------------

@@ -81,9 +81,8 @@ void TMemberForm::saveActionExecute() {
     database.commit();
 
     setMode(Mode::Browsing);
-    kavorCursor<Member> all;
-    all.select();
-    if (Member* m = all.locate(currentMember)) displayMember(*m);
+    kavorCursor<Member> saved;
+    if (Member* m = saved.at(currentMember)) displayMember(*m);
 }
 
 void TMemberForm::deleteActionExecute() {

@@ -173,7 +173,7 @@ void TInForm::showSaleItem(dbReference<SaleItem> ref) {
 }
 
 void TInForm::showNavigation() {
-    const NamePlace place = namePlace(currentSaleItem);
+    const OrderPlace place = orderPlace(currentSaleItem);
     showNavigationEnds(place.atFirst(), place.atLast());
 }
 
@@ -202,7 +202,7 @@ void TInForm::firstActionExecute() {
     if (editing()) return;
     saveAction->setEnabled(false);
     searchAction->setEnabled(true);
-    currentSaleItem = endByName<SaleItem>(false);
+    currentSaleItem = orderEnd<SaleItem>(false);
     if (!currentSaleItem.isNull()) {
         showSaleItem(currentSaleItem);
     } else {
@@ -220,7 +220,7 @@ void TInForm::nextActionExecute() { showNeighbour(true); }
 // The title before or after the shown one in name order (it stays at the ends).
 void TInForm::showNeighbour(bool forward) {
     if (editing() || currentSaleItem.isNull()) return;
-    dbReference<SaleItem> beside = besideByName(currentSaleItem, forward);
+    dbReference<SaleItem> beside = orderStep(currentSaleItem, forward);
     if (beside.isNull()) return;
     currentSaleItem = beside;
     showSaleItem(currentSaleItem);
@@ -228,7 +228,7 @@ void TInForm::showNeighbour(bool forward) {
 
 void TInForm::lastActionExecute() {
     if (editing()) return;
-    dbReference<SaleItem> last = endByName<SaleItem>(true);
+    dbReference<SaleItem> last = orderEnd<SaleItem>(true);
     if (last.isNull()) return;
     currentSaleItem = last;
     showSaleItem(currentSaleItem);

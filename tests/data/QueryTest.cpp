@@ -118,29 +118,44 @@ TEST_F(Queries, TextOrderTiesKeepTableOrder) {
     EXPECT_LT(first, c.currentId().getOid());
 }
 
-TEST_F(Queries, SteppingThroughTextOrderMatchesTheOrderedSelection) {
+namespace {
+// The records of T one step at a time through a field's order, forward and
+// back, against the ordered selection.
+template <class T>
+std::vector<oid_t> steppedMatchingTheSelection(const char* field) {
+    kavorCursor<T> c;
+    const int n = c.select((std::string("order by ") + field).c_str());
+    std::vector<oid_t> ordered;
+    if (n > 0) do ordered.push_back(c.currentId().getOid());
+        while (c.moveNext());
+    EXPECT_EQ(static_cast<int>(ordered.size()), n);
+    std::vector<oid_t> forward, backward;
+    for (auto r = dbEndOfOrder<T>(field, false); !r.isNull(); r = dbBesideInOrder(field, r, true))
+        forward.push_back(r.getOid());
+    for (auto r = dbEndOfOrder<T>(field, true); !r.isNull(); r = dbBesideInOrder(field, r, false))
+        backward.insert(backward.begin(), r.getOid());
+    EXPECT_EQ(forward, ordered) << field;
+    EXPECT_EQ(backward, ordered) << field;
+    return ordered;
+}
+}  // namespace
+
+TEST_F(Queries, SteppingThroughAnOrderMatchesTheOrderedSelection) {
     // Ties, an ASCII name, and a character CP950 lacks (it sorts as '?').
     for (const char* n : {"天", "大", "山", "大", "A", "😀", "?", "大"}) addItem(n);
-    kavorCursor<Item> c;
-    const int n = c.select("order by name");
-    std::vector<oid_t> ordered;
-    do ordered.push_back(c.currentId().getOid());
-    while (c.moveNext());
-    ASSERT_EQ(static_cast<int>(ordered.size()), n);
+    std::vector<oid_t> ordered = steppedMatchingTheSelection<Item>("name");
+    ASSERT_EQ(ordered.size(), 8u);
 
-    std::vector<oid_t> forward, backward;
-    for (auto r = dbEndOfTextOrder<Item>("name", false); !r.isNull(); r = dbBesideInTextOrder("name", r, true))
-        forward.push_back(r.getOid());
-    for (auto r = dbEndOfTextOrder<Item>("name", true); !r.isNull(); r = dbBesideInTextOrder("name", r, false))
-        backward.insert(backward.begin(), r.getOid());
-    EXPECT_EQ(forward, ordered);
-    EXPECT_EQ(backward, ordered);
+    // An indexed number, ties and a negative one among them.
+    auto adults = addMemberCategory("成人");
+    for (int id : {5, 3, 9, 3, -1, 12, 3}) addMember(id, "M", adults);
+    EXPECT_EQ(steppedMatchingTheSelection<Member>("id").size(), 7u);
 
     // A removed record has no neighbours.
     dbCursor<Item> gone(dbCursorForUpdate);
     gone.at(dbReference<Item>(ordered[3]));
     gone.remove();
-    EXPECT_TRUE(dbBesideInTextOrder("name", dbReference<Item>(ordered[3]), true).isNull());
+    EXPECT_TRUE(dbBesideInOrder("name", dbReference<Item>(ordered[3]), true).isNull());
 }
 
 TEST_F(Queries, CountingMatchesTheSelection) {

@@ -152,21 +152,21 @@ long long dbSumOfLengths(const char* arrayField, const dbQuery& query, dbDatabas
     return db->sumOfLengths(dbTableOf<T>(), arrayField, query);
 }
 
-// Stepping through T in the order of a text field, as "order by field" lists
+// Stepping through T in the order of a field, as "order by field" lists
 // it (ties in id order), one record at a time.
 // The record after (or before) `ref`; null past the ends or when `ref` is gone.
 template <class T>
-dbReference<T> dbBesideInTextOrder(const char* field, dbReference<T> ref, bool forward, dbDatabase* db = nullptr) {
+dbReference<T> dbBesideInOrder(const char* field, dbReference<T> ref, bool forward, dbDatabase* db = nullptr) {
     if (!db) db = dbDatabase::current();
     if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
-    return dbReference<T>(db->besideInTextOrder(dbTableOf<T>(), field, ref.getOid(), forward));
+    return dbReference<T>(db->besideInOrder(dbTableOf<T>(), field, ref.getOid(), forward));
 }
 // The first (or last) record in that order; null when there is none.
 template <class T>
-dbReference<T> dbEndOfTextOrder(const char* field, bool last, dbDatabase* db = nullptr) {
+dbReference<T> dbEndOfOrder(const char* field, bool last, dbDatabase* db = nullptr) {
     if (!db) db = dbDatabase::current();
     if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
-    return dbReference<T>(db->endOfTextOrder(dbTableOf<T>(), field, last));
+    return dbReference<T>(db->endOfOrder(dbTableOf<T>(), field, last));
 }
 
 // Fields or paths of the T records a query selects, read without fetching

@@ -937,19 +937,29 @@ long long dbDatabase::sumOfLengths(dbTableDescriptor* t, const std::string& arra
     return sqlite3_column_int64(s, 0);
 }
 
-oid_t dbDatabase::besideInTextOrder(dbTableDescriptor* t, const std::string& field, oid_t oid, bool forward) {
-    if (!t->findField(field)) throw dbException(dbException::AssertionFailed, "no field " + field + " in " + t->name);
+namespace {
+
+// A field's ordering key, as "order by field" sorts it.
+std::string orderKey(dbTableDescriptor* t, const std::string& field) {
+    const dbFieldDescriptor* f = t->findField(field);
+    if (!f) throw dbException(dbException::AssertionFailed, "no field " + field + " in " + t->name);
+    return quoted(field) + (f->kind == dbFieldKind::Text ? " COLLATE KAVOR" : "");
+}
+
+}  // namespace
+
+oid_t dbDatabase::besideInOrder(dbTableDescriptor* t, const std::string& field, oid_t oid, bool forward) {
+    const std::string key = orderKey(t, field);
     beginIfNeeded();
     const std::string table = quoted(t->name);
-    const std::string key = quoted(field) + " COLLATE KAVOR";
-    // One pass for the least record past the bound, without sorting the
-    // table; ties are passed over by id.
+    // The least record past the bound, without sorting the table; ties are
+    // passed over by id.
     const char* from = forward ? ">=" : "<=";
     const char* beyond = forward ? ">" : "<";
     const char* way = forward ? "" : " DESC";
-    const std::string name = "(SELECT " + quoted(field) + " FROM " + table + " WHERE oid=?1)";
-    sqlite3_stmt* s = prepare("SELECT oid FROM " + table + " WHERE " + key + from + name + " AND (" + key + beyond +
-                              name + " OR oid" + beyond + "?1) ORDER BY " + key + way + ", oid" + way + " LIMIT 1");
+    const std::string value = "(SELECT " + quoted(field) + " FROM " + table + " WHERE oid=?1)";
+    sqlite3_stmt* s = prepare("SELECT oid FROM " + table + " WHERE " + key + from + value + " AND (" + key + beyond +
+                              value + " OR oid" + beyond + "?1) ORDER BY " + key + way + ", oid" + way + " LIMIT 1");
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     int rc = sqlite3_step(s);
@@ -958,12 +968,12 @@ oid_t dbDatabase::besideInTextOrder(dbTableDescriptor* t, const std::string& fie
     return 0;
 }
 
-oid_t dbDatabase::endOfTextOrder(dbTableDescriptor* t, const std::string& field, bool last) {
-    if (!t->findField(field)) throw dbException(dbException::AssertionFailed, "no field " + field + " in " + t->name);
+oid_t dbDatabase::endOfOrder(dbTableDescriptor* t, const std::string& field, bool last) {
+    const std::string key = orderKey(t, field);
     beginIfNeeded();
     const char* way = last ? " DESC" : "";
-    sqlite3_stmt* s = prepare("SELECT oid FROM " + quoted(t->name) + " ORDER BY " + quoted(field) + " COLLATE KAVOR" +
-                              way + ", oid" + way + " LIMIT 1");
+    sqlite3_stmt* s = prepare("SELECT oid FROM " + quoted(t->name) + " ORDER BY " + key + way + ", oid" + way +
+                              " LIMIT 1");
     StmtUse use(s);
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));

@@ -99,12 +99,13 @@ public:
     // The elements of a reference array summed over the records a query
     // selects, in one statement; -1 when the condition does not compile.
     long long sumOfLengths(dbTableDescriptor* table, const std::string& arrayField, const dbQuery& query);
-    // Steps through a table in the order of a text field ("order by field",
-    // ties in id order) without selecting or sorting it: the record after (or
-    // before) `oid`, 0 past the ends or when `oid` is gone.
-    oid_t besideInTextOrder(dbTableDescriptor* table, const std::string& field, oid_t oid, bool forward);
+    // Steps through a table in the order of a field ("order by field", texts
+    // in the shop's order, ties in id order) without selecting or sorting it:
+    // the record after (or before) `oid`, 0 past the ends or when `oid` is
+    // gone. An indexed field is stepped by its index.
+    oid_t besideInOrder(dbTableDescriptor* table, const std::string& field, oid_t oid, bool forward);
     // The first (or last) record in that order; 0 in an empty table.
-    oid_t endOfTextOrder(dbTableDescriptor* table, const std::string& field, bool last);
+    oid_t endOfOrder(dbTableDescriptor* table, const std::string& field, bool last);
 
     // Reads fields of the records a query selects, in its order, without
     // fetching the records: each column names a field or a path through
