@@ -322,6 +322,34 @@ std::vector<double> parts(const VisitTimes& t, long& done) {
     return {t.copies, t.commits};
 }
 
+using Plans = std::vector<std::vector<Visit>>;
+using Round = std::function<std::vector<double>(int)>;
+
+// A round of the direct lending, and of the direct return, as compareParts takes them.
+Round directLends(DirectCounter& direct, const Plans& plans, double now, long& done) {
+    return [&direct, &plans, now, &done](int round) {
+        std::vector<DirectCounter::Line> lines;
+        return parts(timeVisits(
+                         plans[static_cast<std::size_t>(round)],
+                         [&] {
+                             lines.clear();
+                             direct.begin();
+                         },
+                         [&](const Visit& v, const std::string& code) { return direct.scan(v.member, code, lines, now); },
+                         [&] { direct.commit(); }),
+                     done);
+    };
+}
+Round directReturns(DirectReturn& direct, const Plans& plans, double now, long& done) {
+    return [&direct, &plans, now, &done](int round) {
+        return parts(timeVisits(
+                         plans[static_cast<std::size_t>(round)], [&] { direct.begin(); },
+                         [&](const Visit&, const std::string& code) { return direct.takeBack(code, now); },
+                         [&] { direct.commit(); }),
+                     done);
+    };
+}
+
 void reportCount(const char* what, long ours, long direct, long expected) {
     if (ours != expected || direct != expected)
         std::printf("%s: ours %ld, direct %ld of %ld copies\n", what, ours, direct, expected);
@@ -331,7 +359,7 @@ void reportCount(const char* what, long ours, long direct, long expected) {
 // folder and completes each with F9's command; only the typing is timed. The
 // copies the counter lists for each visit are added to `listed`.
 template <class Counter>
-std::function<std::vector<double>(int)> typing(Counter& counter, const char* name, const std::vector<std::vector<Visit>>& plans,
+Round typing(Counter& counter, const char* name, const Plans& plans,
                                                const std::function<void(Counter&, const Visit&)>& type, long& listed) {
     return [&counter, name, &plans, type, &listed](int round) {
         double typed = 0;
@@ -408,7 +436,7 @@ int main(int argc, char** argv) {
     std::vector<std::size_t> order(shop.barcodes.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::shuffle(order.begin(), order.end(), rng);
-    std::vector<std::vector<Visit>> plans(benchRounds);
+    Plans plans(benchRounds);
     std::size_t next = 0;
     for (auto& plan : plans)
         for (int v = 0; v < visits; ++v) {
@@ -431,7 +459,6 @@ int main(int argc, char** argv) {
         {
             DirectCounter direct("Direct.kav");
             VisitRows rows;
-            std::vector<DirectCounter::Line> lines;
             lend = compareParts(
                 [&](int r) {
                     return parts(timeVisits(
@@ -440,19 +467,7 @@ int main(int argc, char** argv) {
                                      [] { database.commit(); }),
                                  oursLent);
                 },
-                [&](int r) {
-                    return parts(timeVisits(
-                                     planOf(r),
-                                     [&] {
-                                         lines.clear();
-                                         direct.begin();
-                                     },
-                                     [&](const Visit& v, const std::string& code) {
-                                         return direct.scan(v.member, code, lines, now.stamp);
-                                     },
-                                     [&] { direct.commit(); }),
-                                 directLent);
-                });
+                directLends(direct, plans, now.stamp, directLent));
         }
         reportCount("lent", oursLent, directLent, allScans);
         report("scan (member, copy, rules, Lend)", lend[0], scans);
@@ -470,13 +485,7 @@ int main(int argc, char** argv) {
                                      [] { database.commit(); }),
                                  oursBack);
                 },
-                [&](int r) {
-                    return parts(timeVisits(
-                                     planOf(r), [&] { direct.begin(); },
-                                     [&](const Visit&, const std::string& code) { return direct.takeBack(code, back.stamp); },
-                                     [&] { direct.commit(); }),
-                                 directBack);
-                });
+                directReturns(direct, plans, back.stamp, directBack));
         }
         database.close();
         reportCount("returned", oursBack, directBack, allScans);
@@ -499,7 +508,6 @@ int main(int argc, char** argv) {
             TLendForm counter;
             counter.show();
             DirectCounter direct("Direct.kav");
-            std::vector<DirectCounter::Line> lines;
             f = compareParts(typing<TLendForm>(
                                  counter, "scan_form", plans,
                                  [](TLendForm& c, const Visit& v) {
@@ -508,20 +516,7 @@ int main(int argc, char** argv) {
                                      for (const auto& code : v.barcodes) typeKeys(&c, code);
                                  },
                                  formLent),
-                             [&](int r) {
-                                 VisitTimes t = timeVisits(
-                                     planOf(r),
-                                     [&] {
-                                         lines.clear();
-                                         direct.begin();
-                                     },
-                                     [&](const Visit& v, const std::string& code) {
-                                         return direct.scan(v.member, code, lines, now.stamp);
-                                     },
-                                     [&] { direct.commit(); });
-                                 directLent += t.done;
-                                 return std::vector<double>{t.copies};
-                             })
+                             directLends(direct, plans, now.stamp, directLent))
                     .front();
         }
         if (clerk.questions) std::printf("scan_form: %d questions answered\n", clerk.questions);
@@ -543,14 +538,7 @@ int main(int argc, char** argv) {
                                      for (const auto& code : v.barcodes) typeKeys(&c, code);
                                  },
                                  formBack),
-                             [&](int r) {
-                                 VisitTimes t = timeVisits(
-                                     planOf(r), [&] { direct.begin(); },
-                                     [&](const Visit&, const std::string& code) { return direct.takeBack(code, back.stamp); },
-                                     [&] { direct.commit(); });
-                                 directBack += t.done;
-                                 return std::vector<double>{t.copies};
-                             })
+                             directReturns(direct, plans, back.stamp, directBack))
                     .front();
         }
         if (clerk.questions) std::printf("return_form: %d questions answered\n", clerk.questions);
