@@ -35,15 +35,26 @@ TEST_F(Cursors, MoveToOnASelection) {
 }
 
 // A long selection walked row after row reads each record as it is stored
-// when the walk reaches it, whatever was written on the way.
-TEST_F(Cursors, ALongWalkReadsEachRecordAsStoredThroughWritesOnTheWay) {
+// when the walk reaches it, whatever was written on the way: in table order,
+// in a text order, and over every record ("").
+class LongWalks : public ShopDatabaseTest, public testing::WithParamInterface<const char*> {
+protected:
+    template <class C>
+    int selectIn(C& c) {
+        return *GetParam() ? c.select(GetParam()) : c.select();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Cursors, LongWalks, testing::Values("id > 0", "id > 0 order by name desc", ""));
+
+TEST_P(LongWalks, ReadEachRecordAsStoredThroughWritesOnTheWay) {
     auto adults = addMemberCategory("成人");
     for (int i = 1; i <= 2000; ++i) addMember(i, "M" + std::to_string(i), adults);
     database.commit();
     auto walk = [&](const std::function<void(int)>& onRow) {
         std::vector<std::pair<dbReference<Member>, Member>> seen;
         dbCursor<Member> c;
-        if (c.select("id > 0 order by name desc") > 0) do {
+        if (selectIn(c) > 0) do {
                 seen.emplace_back(c.currentId(), *c);
                 onRow(static_cast<int>(seen.size()) - 1);
             } while (c.next());
@@ -51,7 +62,6 @@ TEST_F(Cursors, ALongWalkReadsEachRecordAsStoredThroughWritesOnTheWay) {
     };
     auto first = walk([](int) {});
     ASSERT_EQ(first.size(), 2000u);
-    EXPECT_EQ(first.front().second.name, "M999");
     for (const auto& [ref, member] : first) ASSERT_EQ(member, record(ref)) << member.id;
 
     auto second = walk([&](int row) {
@@ -75,7 +85,7 @@ TEST_F(Cursors, ALongWalkReadsEachRecordAsStoredThroughWritesOnTheWay) {
 
     // Runs of rows broken by jumps, forward and back, read the rows asked for.
     kavorCursor<Member> c;
-    ASSERT_EQ(c.select("order by name desc"), 1999);
+    ASSERT_EQ(selectIn(c), 1999);
     std::vector<int> rows;
     for (int i = 0; i < 600; ++i) rows.push_back(i);
     for (int i = 1200; i < 1999; ++i) rows.push_back(i);

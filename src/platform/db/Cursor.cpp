@@ -1,47 +1,93 @@
 #include "platform/db/Cursor.h"
 
 #include "platform/db/IdList.h"
+#include "platform/db/QueryCompiler.h"
 
 #include <sqlite3.h>
 
 #include <limits>
 #include <string>
 
-// A selection read row after row is read by one statement stepped over the
-// snapshot of ids (kv_ids joined to the table), instead of one lookup per
-// row: no second select and no second sort, whatever order selected it. The
-// statement is started again at the row wanted after a jump, and after any
-// write of the connection, so that it never steps across a write.
+// A selection read row after row is read by stepping a statement instead of
+// one lookup per row. While the connection has written nothing since the
+// select and the rows go forward, that is a second run of the selecting
+// statement reading every column (a scan is cheaper than seeks), unless it
+// orders texts in the shop's order (a second sort costs more than the
+// lookups it saves). Otherwise one statement stepped over the snapshot of ids
+// (kv_ids joined to the table), started again at the row wanted after a
+// jump and after any write, so that it never steps across one.
 struct dbAnyCursor::ReadAhead {
-    sqlite3_stmt* stmt = nullptr;
-    bool broken = false;        // the statement could not be made: lookups only
-    bool stepping = false;      // the statement has been stepped since its start
-    std::size_t row = 0;        // the row its next step gives
-    std::size_t run = 0;        // rows fetched one after another so far
+    sqlite3_stmt* rerun = nullptr;  // the selecting statement again, or null
+    std::size_t rerunRow = 0;       // the row its next step gives
+    sqlite3_int64 rerunChanges = 0; // the connection's count of written rows at the select
+    sqlite3_stmt* stmt = nullptr;   // over the snapshot
+    bool broken = false;            // it could not be made: lookups only
+    bool stepping = false;          // it has been stepped since its start
+    std::size_t row = 0;            // the row its next step gives
+    sqlite3_int64 changes = 0;      // the count of written rows at its start
+    std::size_t run = 0;            // rows fetched one after another so far
     std::size_t last = std::numeric_limits<std::size_t>::max();  // the row fetched last
-    sqlite3_int64 changes = 0;  // the connection's count of written rows at the start
 
-    ~ReadAhead() { sqlite3_finalize(stmt); }
+    void dropRerun() {
+        sqlite3_finalize(rerun);
+        rerun = nullptr;
+    }
+    ~ReadAhead() {
+        dropRerun();
+        sqlite3_finalize(stmt);
+    }
 };
 
 namespace {
 
-// Shorter selections are read by lookups only; the statement is stepped
-// once this many rows were fetched one after another.
+// Shorter selections are read by lookups only; a statement is stepped once
+// this many rows were fetched one after another.
 constexpr std::size_t readAheadSelection = 256;
 constexpr std::size_t readAheadRun = 32;
+// A second run skips at most this many rows to reach the one wanted.
+constexpr std::size_t rerunSkip = 1024;
+
+// Reads the record of the statement's row (the id in column 0) into buffer.
+void readRow(dbTableDescriptor* table, sqlite3_stmt* s, void* buffer) {
+    for (std::size_t i = 0; i < table->fields.size(); ++i)
+        table->fields[i].access->read(s, static_cast<int>(i) + 1, buffer);
+}
 
 }  // namespace
 
 void dbAnyCursor::dropReadAhead() { ahead.reset(); }
 
-// A new snapshot keeps the statement but starts it again when needed.
+// A new snapshot keeps the statement over it but starts it again when needed.
 void dbAnyCursor::restartReadAhead() {
     if (!ahead) return;
+    ahead->dropRerun();
     if (ahead->stmt) sqlite3_reset(ahead->stmt);
     ahead->stepping = false;
     ahead->run = 0;
     ahead->last = std::numeric_limits<std::size_t>::max();
+}
+
+void dbAnyCursor::prepareRerun(const dbQuery* query) {
+    if (ids.size() < readAheadSelection) return;
+    const dbCompiledQuery* compiled = query ? dbCompileQuery(table, *query) : nullptr;
+    if (query && !compiled) return;
+    const std::string head = "SELECT t0.oid";
+    std::string sql = compiled ? compiled->sql : "SELECT t0.oid FROM \"" + table->name + "\" t0 ORDER BY t0.oid";
+    if (sql.compare(0, head.size(), head) != 0 || sql.find("COLLATE KAVOR") != std::string::npos) return;
+    std::string columns = head;
+    for (const auto& f : table->fields) columns += ", t0.\"" + f.name + "\"";
+    sql = columns + sql.substr(head.size());
+    sqlite3* conn = db->connection();
+    sqlite3_stmt* s = nullptr;
+    if (!conn || sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return;
+    }
+    if (compiled) dbBindQuery(s, *compiled, *query);
+    if (!ahead) ahead = std::make_unique<ReadAhead>();
+    ahead->rerun = s;
+    ahead->rerunRow = 0;
+    ahead->rerunChanges = sqlite3_total_changes64(conn);
 }
 
 bool dbAnyCursor::readAhead() {
@@ -50,10 +96,28 @@ bool dbAnyCursor::readAhead() {
     ReadAhead& r = *ahead;
     r.run = index == r.last + 1 ? r.run + 1 : 0;
     r.last = index;
-    if (r.broken || r.run < readAheadRun) return false;
+    if (r.run < readAheadRun) return false;
     // Links kept for later are written first: the count of written rows then tells.
     sqlite3* conn = db->connection();
     if (!conn) return false;
+    const sqlite3_int64 changes = sqlite3_total_changes64(conn);
+
+    if (r.rerun) {
+        bool ok = changes == r.rerunChanges && index >= r.rerunRow && index - r.rerunRow <= rerunSkip;
+        while (ok && r.rerunRow < index) {
+            ok = sqlite3_step(r.rerun) == SQLITE_ROW;
+            ++r.rerunRow;
+        }
+        if (ok && sqlite3_step(r.rerun) == SQLITE_ROW &&
+            static_cast<oid_t>(sqlite3_column_int64(r.rerun, 0)) == ids[index]) {
+            ++r.rerunRow;
+            readRow(table, r.rerun, buffer);
+            return true;
+        }
+        r.dropRerun();
+    }
+
+    if (r.broken) return false;
     if (!r.stmt) {
         std::string sql = "SELECT t.oid";
         for (const auto& f : table->fields) sql += ", t.\"" + f.name + "\"";
@@ -66,7 +130,6 @@ bool dbAnyCursor::readAhead() {
             return false;
         }
     }
-    const sqlite3_int64 changes = sqlite3_total_changes64(conn);
     if (!r.stepping || r.row != index || r.changes != changes) {
         sqlite3_reset(r.stmt);
         sqlite3_bind_int64(r.stmt, 2, static_cast<sqlite3_int64>(index));
@@ -81,8 +144,7 @@ bool dbAnyCursor::readAhead() {
         return false;
     }
     ++r.row;
-    for (std::size_t i = 0; i < table->fields.size(); ++i)
-        table->fields[i].access->read(r.stmt, static_cast<int>(i) + 1, buffer);
+    readRow(table, r.stmt, buffer);
     return true;
 }
 
@@ -108,6 +170,7 @@ int dbAnyCursor::select() {
     allRecords = true;
     restartReadAhead();
     db->selectIds(table, nullptr, ids);
+    prepareRerun(nullptr);
     return afterSelect();
 }
 
@@ -120,6 +183,7 @@ int dbAnyCursor::select(dbQuery& query) {
     allRecords = false;
     restartReadAhead();
     if (!db->selectIds(table, &query, ids)) ids.clear();
+    prepareRerun(&query);
     return afterSelect();
 }
 

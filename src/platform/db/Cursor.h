@@ -75,6 +75,8 @@ private:
     // rows are fetched one after another; false when a lookup must.
     bool readAhead();
     void restartReadAhead();
+    // Prepares a second run of the statement that selected the snapshot.
+    void prepareRerun(const dbQuery* query);
     // Finalizes the statement: at commit, rollback and close.
     void dropReadAhead();
     std::unique_ptr<ReadAhead> ahead;
