@@ -25,6 +25,22 @@
 #include <QStyle>
 
 namespace {
+// Gradient buttons on the shop's green. Set on each button, not on the menu:
+// a style sheet on the menu would reach every screen it owns, drawing their
+// tool buttons (calendar pop-ups, tab scrollers) the same way and making each
+// of their widgets slower to build and draw.
+constexpr const char* menuStyle =
+    "QToolButton { color: #102010; font-size: 18px; font-weight: bold; border: 1px solid #1c3d1c;"
+    " border-radius: 8px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #ffffff, stop:0.5 #e2f2e6, stop:1 #9ccfae); }"
+    "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #ffffff, stop:0.5 #f2fbf4, stop:1 #b8e4c6); }"
+    "QToolButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #9ccfae, stop:1 #ffffff); }"
+    "QToolButton:focus { border: 2px solid #ffffff; }"
+    "QToolButton:disabled { color: #7a8a7a; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+    " stop:0 #e8e8e8, stop:1 #b8c0b8); }";
+
 // A button's picture: the style's own, at the one size the menu shows. The
 // style's icon reads every size of its picture (up to 128 pixels) and was
 // most of the menu's build time; it stays the fallback, and the picture
@@ -40,6 +56,7 @@ QIcon menuIcon(QWidget* parent, QStyle::StandardPixmap picture, const char* file
 QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap picture, const char* file,
                         int width = 150) {
     auto* b = new QToolButton(parent);
+    b->setStyleSheet(menuStyle);
     b->setGeometry(x, y, width, 80);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIcon(menuIcon(parent, picture, file));
@@ -47,19 +64,6 @@ QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap pi
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
 }
-
-// Gradient buttons on the shop's green.
-constexpr const char* menuStyle =
-    "QToolButton { color: #102010; font-size: 18px; font-weight: bold; border: 1px solid #1c3d1c;"
-    " border-radius: 8px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #ffffff, stop:0.5 #e2f2e6, stop:1 #9ccfae); }"
-    "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #ffffff, stop:0.5 #f2fbf4, stop:1 #b8e4c6); }"
-    "QToolButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #9ccfae, stop:1 #ffffff); }"
-    "QToolButton:focus { border: 2px solid #ffffff; }"
-    "QToolButton:disabled { color: #7a8a7a; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #e8e8e8, stop:1 #b8c0b8); }";
 
 template <class T>
 bool anyRecord() {
@@ -80,7 +84,6 @@ TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
     QFont f = font();
     f.setFamily(drawingFamily("細明體"));
     setFont(f);
-    setStyleSheet(menuStyle);
 
     registerName = new Label(shopName, this);
     // Taller than its 44 pixels of old so that size-44 text is not clipped.

@@ -24,6 +24,7 @@
 #include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QToolButton>
 
 #include <fcntl.h>
 #include <filesystem>
@@ -126,6 +127,21 @@ TEST_F(Menu, LayoutOfBothEditions) {
     menu->applyActionRules(editionCode == 0);
     EXPECT_FALSE(menu->inAction->isEnabled());
     EXPECT_TRUE(menu->lendBook->isEnabled());
+}
+
+// The menu's gradient look is its own buttons': a screen it owns keeps the
+// plain look for its tool buttons (a calendar pop-up's, a tab bar's arrows).
+TEST_F(Menu, TheButtonLookStaysOnTheMenu) {
+    startShop();
+    menu->BitBtn2->ensurePolished();
+    EXPECT_EQ(menu->BitBtn2->font().pixelSize(), 18);
+    EXPECT_TRUE(menu->BitBtn2->font().bold());
+
+    Form screen(menu.get());
+    auto* own = new QToolButton(&screen);
+    own->ensurePolished();
+    EXPECT_NE(own->font().pixelSize(), 18);
+    EXPECT_FALSE(own->font().bold());
 }
 
 TEST_F(Menu, ReportsAndSettingsAskThePasswordWhenTheirBitIsSet) {
