@@ -80,8 +80,9 @@ inline Figure compare(const std::function<void(int)>& ours, const std::function<
     return compareParts(timed(ours), timed(direct)).front();
 }
 
-inline void report(const char* what, const Figure& f, long ops) {
-    std::printf("%-48s ours %10.3f us/op  direct %10.3f us/op  ratio %.2f\n", what, f.ours * 1e6 / ops,
+// `against` names the other side where it is not a direct program (a tool, say).
+inline void report(const char* what, const Figure& f, long ops, const char* against = "direct") {
+    std::printf("%-48s ours %10.3f us/op  %s %10.3f us/op  ratio %.2f\n", what, f.ours * 1e6 / ops, against,
                 f.direct * 1e6 / ops, f.ours / f.direct);
     std::fflush(stdout);
 }

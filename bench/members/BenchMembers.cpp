@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
                 }
             })};
         });
-    report("import 100,000 members into 20,000", import.front(), imported);
+    report("import 100,000 members into 20,000", import.front(), imported, "sqlite3");
 
     // ----- search ---------------------------------------------------------------------------
     const int times = 20;
@@ -184,7 +184,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("(the telephone fragment lists %ld of %d members)\n", found, stored + imported);
-        report("search 120,000 members by telephone", search, times);
+        report("search 120,000 members by telephone", search, times, "bare select");
     }
     database.close();
     return 0;
