@@ -5,6 +5,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 using Records = ShopDatabaseTest;
 
@@ -110,4 +113,83 @@ TEST_F(Records, ReadYourWritesInsideTheTransaction) {
     EXPECT_EQ(other->price, 12.0f);
     database.rollback();
     EXPECT_EQ(count<Category>(), 0);
+}
+
+namespace {
+void execOn(sqlite3* conn, const std::string& sql) {
+    char* error = nullptr;
+    ASSERT_EQ(sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+}
+
+// The columns updates set since the last call, as the triggers logged them.
+std::vector<std::string> columnsSet(sqlite3* conn) {
+    std::vector<std::string> out;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(conn, "SELECT col FROM temp.setLog ORDER BY rowid", -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    execOn(conn, "DELETE FROM temp.setLog");
+    return out;
+}
+}  // namespace
+
+// An update sets exactly the columns whose values changed, of every kind of
+// field, and none when nothing did; a stored value of another type than the
+// field's counts as changed.
+TEST_F(Records, AnUpdateSetsOnlyTheColumnsThatChanged) {
+    auto adults = addMemberCategory("成人");
+    auto children = addMemberCategory("兒童");
+    auto who = addMember(1, "M1", adults);
+    std::vector<dbReference<LendHistory>> loans;
+    for (int i = 0; i < 2; ++i) {
+        LendHistory h;
+        h.member = who;
+        loans.push_back(insert(h));
+    }
+    sqlite3* conn = database.connection();
+    execOn(conn, "CREATE TEMP TABLE setLog(col TEXT)");
+    for (const auto& f : dbTableOf<Member>()->fields)
+        execOn(conn, "CREATE TEMP TRIGGER \"set_" + f.name + "\" AFTER UPDATE OF \"" + f.name +
+                         "\" ON main.Member BEGIN INSERT INTO setLog VALUES('" + f.name + "'); END");
+
+    struct Case {
+        const char* column;
+        std::function<void(Member&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"id", [](Member& m) { m.id = 99; }},
+        {"name", [](Member& m) { m.name = "新名"; }},
+        {"joinDate", [](Member& m) { m.joinDate.stamp += 1; }},
+        {"category", [&](Member& m) { m.category = children; }},
+        {"bad", [](Member& m) { m.bad = true; }},
+        {"coupon", [](Member& m) { m.coupon = 1.5f; }},
+        {"discount", [](Member& m) { m.discount = 5; }},
+        {"lendHistorys", [](Member& m) { std::swap(m.lendHistorys.vector()[0], m.lendHistorys.vector()[1]); }},
+        {"lendHistorys", [](Member& m) { m.lendHistorys.remove(1); }},
+    };
+    for (const Case& k : cases) {
+        dbCursor<Member> c(dbCursorForUpdate);
+        c.at(who);
+        k.change(*c);
+        c.update();
+        EXPECT_EQ(columnsSet(conn), std::vector<std::string>{k.column}) << k.column;
+    }
+    {
+        const sqlite3_int64 before = sqlite3_total_changes64(conn);
+        dbCursor<Member> c(dbCursorForUpdate);
+        c.at(who);
+        c.update();
+        EXPECT_TRUE(columnsSet(conn).empty());
+        EXPECT_EQ(sqlite3_total_changes64(conn), before);
+    }
+    // The same bytes stored as a blob, and a fraction in a whole number's
+    // column, are written again as the field's own value.
+    execOn(conn, "UPDATE main.Member SET name = CAST(name AS BLOB), discount = 5.5");
+    columnsSet(conn);
+    dbCursor<Member> c(dbCursorForUpdate);
+    c.at(who);
+    c.update();
+    EXPECT_EQ(columnsSet(conn), (std::vector<std::string>{"name", "discount"}));
+    EXPECT_EQ(record(who).lendHistorys.length(), 1);
+    EXPECT_EQ(record(who).name, "新名");
 }

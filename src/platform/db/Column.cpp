@@ -46,9 +46,38 @@ void decodeRefs(const void* data, std::size_t n, std::vector<oid_t>& out) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
     if (!p) return;
     out.reserve(n / 4);
-    for (std::size_t i = 0; i + 4 <= n; i += 4)
-        out.push_back(static_cast<oid_t>(p[i]) | static_cast<oid_t>(p[i + 1]) << 8 |
-                      static_cast<oid_t>(p[i + 2]) << 16 | static_cast<oid_t>(p[i + 3]) << 24);
+    for (std::size_t i = 0; i + 4 <= n; i += 4) out.push_back(storedRef(p + i));
+}
+
+bool sameInt(sqlite3_stmt* s, int c, long long v) {
+    return sqlite3_column_type(s, c) == SQLITE_INTEGER && sqlite3_column_int64(s, c) == v;
+}
+
+bool sameReal(sqlite3_stmt* s, int c, double v) {
+    const int type = sqlite3_column_type(s, c);
+    return (type == SQLITE_FLOAT || type == SQLITE_INTEGER) && sqlite3_column_double(s, c) == v;
+}
+
+bool sameText(sqlite3_stmt* s, int c, const std::string& v) {
+    if (sqlite3_column_type(s, c) != SQLITE_TEXT) return false;
+    const unsigned char* p = sqlite3_column_text(s, c);
+    const auto n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));
+    return p && n == v.size() && (n == 0 || std::memcmp(p, v.data(), n) == 0);
+}
+
+bool sameBlob(sqlite3_stmt* s, int c, const void* data, std::size_t n) {
+    if (sqlite3_column_type(s, c) != SQLITE_BLOB) return false;
+    const void* p = sqlite3_column_blob(s, c);
+    if (static_cast<std::size_t>(sqlite3_column_bytes(s, c)) != n) return false;
+    return n == 0 || (p && std::memcmp(p, data, n) == 0);
+}
+
+const unsigned char* refsOfLength(sqlite3_stmt* s, int c, std::size_t count) {
+    static const unsigned char none = 0;
+    if (sqlite3_column_type(s, c) != SQLITE_BLOB) return nullptr;
+    const auto* p = static_cast<const unsigned char*>(sqlite3_column_blob(s, c));
+    if (static_cast<std::size_t>(sqlite3_column_bytes(s, c)) != count * 4) return nullptr;
+    return p ? p : &none;
 }
 
 }  // namespace dbColumn

@@ -675,11 +675,6 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
         s.linkFields.push_back(static_cast<int>(i));
     }
     if (!links.empty()) s.linkSql = "SELECT " + links + " FROM " + table + " WHERE oid=?";
-    std::string same;
-    for (std::size_t i = 0; i < t->fields.size(); ++i)
-        same += (i ? ", " : "") + quoted(t->fields[i].name) + " IS ?" + std::to_string(i + 1);
-    s.compareSql = "SELECT " + same + (links.empty() ? "" : ", " + links) + " FROM " + table + " WHERE oid=?" +
-                   std::to_string(t->fields.size() + 1);
     return tableSql.emplace(t, std::move(s)).first->second;
 }
 
@@ -741,25 +736,25 @@ void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) 
     }
     // Which fields differ from the stored record, and the stored links of
     // those that do: only they are written (and only their indexes touched).
+    // The stored columns are compared where they lie, without copying them.
     std::string changed(n, '0');
     std::vector<std::vector<oid_t>> before(n);
     {
-        sqlite3_stmt* s = prepare(st.compareSql);
+        sqlite3_stmt* s = prepare(st.fetchSql);
         StmtUse use(s);
-        for (std::size_t i = 0; i < n; ++i) t->fields[i].access->bind(s, static_cast<int>(i) + 1, rec);
-        sqlite3_bind_int64(s, static_cast<int>(n) + 1, oid);
+        sqlite3_bind_int64(s, 1, oid);
         int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE) throw dbException(dbException::AssertionFailed);
         if (rc != SQLITE_ROW) fail("Cannot read " + t->name);
-        for (std::size_t i = 0; i < n; ++i) changed[i] = sqlite3_column_int(s, static_cast<int>(i)) ? '0' : '1';
-        for (std::size_t c = 0; c < st.linkFields.size(); ++c) {
-            auto i = static_cast<std::size_t>(st.linkFields[c]);
+        for (std::size_t i = 0; i < n; ++i)
+            changed[i] = t->fields[i].access->same(s, static_cast<int>(i), rec) ? '0' : '1';
+        for (int fi : st.linkFields) {
+            auto i = static_cast<std::size_t>(fi);
             if (changed[i] == '0') continue;
-            int col = static_cast<int>(n + c);
             if (t->fields[i].kind == dbFieldKind::Reference)
-                before[i].push_back(static_cast<oid_t>(sqlite3_column_int64(s, col)));
+                before[i].push_back(static_cast<oid_t>(sqlite3_column_int64(s, fi)));
             else
-                dbColumn::decodeRefs(sqlite3_column_blob(s, col), static_cast<std::size_t>(sqlite3_column_bytes(s, col)),
+                dbColumn::decodeRefs(sqlite3_column_blob(s, fi), static_cast<std::size_t>(sqlite3_column_bytes(s, fi)),
                                      before[i]);
         }
     }

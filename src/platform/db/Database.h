@@ -126,8 +126,6 @@ public:
 private:
     struct TableStatements {
         std::string insertSql, fetchSql, existsSql, deleteSql, selectAllSql;
-        // Per field whether the stored value equals the bound one, then the link columns.
-        std::string compareSql;
         std::string linkSql;           // the link columns that inverses or ownership need
         std::vector<int> linkFields;   // their field indexes
     };

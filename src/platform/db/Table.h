@@ -19,6 +19,12 @@ struct dbFieldAccess {
     virtual ~dbFieldAccess() = default;
     virtual void bind(sqlite3_stmt* stmt, int index, const void* rec) const = 0;
     virtual void read(sqlite3_stmt* stmt, int column, void* rec) const = 0;
+    // True only when the stored column certainly holds the field's value, as
+    // `column IS ?` with the field bound would find (false writes it again).
+    virtual bool same(sqlite3_stmt* stmt, int column, const void* rec) const {
+        (void)stmt, (void)column, (void)rec;
+        return false;
+    }
     // References held by the field (one for a reference, all for an array).
     virtual void refs(const void* rec, std::vector<oid_t>& out) const { (void)rec, (void)out; }
 };
@@ -65,6 +71,17 @@ std::string readText(sqlite3_stmt* s, int c);
 const void* readBlob(sqlite3_stmt* s, int c, std::size_t& n);
 void encodeRefs(const std::vector<oid_t>& ids, std::string& out);
 void decodeRefs(const void* data, std::size_t n, std::vector<oid_t>& out);
+// Whether column c certainly holds the value, without copying it.
+bool sameInt(sqlite3_stmt* s, int c, long long v);
+bool sameReal(sqlite3_stmt* s, int c, double v);
+bool sameText(sqlite3_stmt* s, int c, const std::string& v);
+bool sameBlob(sqlite3_stmt* s, int c, const void* data, std::size_t n);
+// The stored reference array's bytes when column c holds a blob of `count` ids.
+const unsigned char* refsOfLength(sqlite3_stmt* s, int c, std::size_t count);
+inline oid_t storedRef(const unsigned char* p) {
+    return static_cast<oid_t>(p[0]) | static_cast<oid_t>(p[1]) << 8 | static_cast<oid_t>(p[2]) << 16 |
+           static_cast<oid_t>(p[3]) << 24;
+}
 }  // namespace dbColumn
 
 template <class U>
@@ -147,6 +164,35 @@ struct dbMemberAccess final : dbFieldAccess {
             if (n) std::memcpy(items.data(), p, n);
         } else {
             dbFieldTraits<U>::fromReal(v, dbColumn::readReal(s, c));
+        }
+    }
+
+    bool same(sqlite3_stmt* s, int c, const void* rec) const override {
+        const U& v = static_cast<const T*>(rec)->*mp;
+        if constexpr (std::is_same_v<U, bool>) {
+            return dbColumn::sameInt(s, c, v ? 1 : 0);
+        } else if constexpr (std::is_integral_v<U>) {
+            return dbColumn::sameInt(s, c, v);
+        } else if constexpr (std::is_same_v<U, float>) {
+            return dbColumn::sameReal(s, c, static_cast<double>(v));
+        } else if constexpr (std::is_same_v<U, double>) {
+            return dbColumn::sameReal(s, c, v);
+        } else if constexpr (std::is_same_v<U, std::string>) {
+            return dbColumn::sameText(s, c, v);
+        } else if constexpr (dbIsReference<U>::value) {
+            return dbColumn::sameInt(s, c, v.getOid());
+        } else if constexpr (dbIsRefArray<U>::value) {
+            const unsigned char* p = dbColumn::refsOfLength(s, c, static_cast<std::size_t>(v.length()));
+            if (!p) return false;
+            for (const auto& r : v) {
+                if (dbColumn::storedRef(p) != r.getOid()) return false;
+                p += 4;
+            }
+            return true;
+        } else if constexpr (std::is_same_v<U, dbArray<int1>>) {
+            return dbColumn::sameBlob(s, c, v.data(), static_cast<std::size_t>(v.length()));
+        } else {
+            return dbColumn::sameReal(s, c, dbFieldTraits<U>::toReal(v));
         }
     }
 
