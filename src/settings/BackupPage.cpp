@@ -20,7 +20,7 @@ bool fileExists(const std::string& path) {
 }
 }  // namespace
 
-BackupPage::BackupPage(SettingsScreen& s) : SettingsPage(s) {
+void BackupPage::build() {
     backup = addButton(this, {8, 8}, 150, 40, "執行備份");
     restore = addButton(this, {170, 8}, 150, 40, "執行修復 ");
     ProgressBar1 = new ProgressBar(this);

@@ -17,7 +17,7 @@ LabelledEdit countEdit(QWidget* parent, const char* caption, QPoint at) {
 }
 }  // namespace
 
-ClearPage::ClearPage(SettingsScreen& s) : SettingsPage(s) {
+void ClearPage::build() {
     addLabel(this, "由租借", {8, 10}, 50, 24);
     historyDate = new DatePicker(this);
     historyDate->setGeometry(60, 10, 130, 24);
@@ -34,7 +34,7 @@ ClearPage::ClearPage(SettingsScreen& s) : SettingsPage(s) {
     remainSaleText = remainRow.label;
     remainSale = remainRow.edit;
     // Sale records are not kept by the lending-only edition.
-    if (isLendingOnly())
+    if (lendingOnly())
         for (QWidget* w : std::initializer_list<QWidget*>{removeSaleText, remainSaleText, removeSale, remainSale})
             w->hide();
     removeHistoryButton = addButton(this, {8, 142}, 130, 34, "執行清除");

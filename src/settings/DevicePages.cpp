@@ -15,7 +15,7 @@
 
 // ----- 密碼 ------------------------------------------------------------------------
 
-PasswordPage::PasswordPage(SettingsScreen& s) : SettingsPage(s) {
+void PasswordPage::build() {
     auto passwordEdit = [this](const char* caption, int y) {
         Edit* e = labelledEdit(this, caption, {8, y}, 92, 160, 24).edit;
         e->setPasswordChar(true);
@@ -66,7 +66,7 @@ void PasswordPage::changePasswordClick() {
 
 // ----- 收據 ------------------------------------------------------------------------
 
-ReceiptPage::ReceiptPage(SettingsScreen& s) : SettingsPage(s) {
+void ReceiptPage::build() {
     printReceipt = new QCheckBox("租借時自動列印收據", this);
     printReceipt->setGeometry(8, 10, 220, 24);
     returnPrint = new QCheckBox("交還時自動列印收據", this);
@@ -114,7 +114,7 @@ void ReceiptPage::a4ButtonClick() {
 
 // ----- 收銀機 ----------------------------------------------------------------------
 
-DrawerPage::DrawerPage(SettingsScreen& s) : SettingsPage(s) {
+void DrawerPage::build() {
     addLabel(this, "這裡讓你設定收銀機的開啟.", {8, 8}, 500, 24);
     addLabel(this, "請選擇 Com Port, 然後按[測試]鈕制, 測試是否可以開啟.", {8, 32}, 600, 24);
     std::vector<std::string> entries{"沒有", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8"};
@@ -164,7 +164,7 @@ void DrawerPage::openButtonClick() {
 
 // ----- 顯示器 ----------------------------------------------------------------------
 
-DisplayPage::DisplayPage(SettingsScreen& s) : SettingsPage(s) {
+void DisplayPage::build() {
     addLabel(this, "這裡讓你設定顯示器的設定.", {8, 8}, 500, 24);
     addLabel(this, "請選擇 Com Port, 然後按[測試]鈕制, 如果成功, 會有'OK'顯示在顯示器上.", {8, 32}, 700, 24);
     display_port = new RadioGroup("Com Port",

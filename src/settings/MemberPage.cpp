@@ -11,7 +11,7 @@
 #include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
-MemberPage::MemberPage(SettingsScreen& s) : SettingsPage(s) {
+void MemberPage::build() {
     member = new QListWidget(this);
     member->setGeometry(8, 8, 500, 300);
     mInsert = addButton(this, {8, 316}, 120, 34);

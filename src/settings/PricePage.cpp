@@ -16,7 +16,7 @@ enum class RangeCol { Category, Low, High, Count };
 constexpr GridColumns<RangeCol> rangeColumns{{{"總類", 76}, {"最小", 70}, {"最多", 70}}};
 }  // namespace
 
-PricePage::PricePage(SettingsScreen& s) : SettingsPage(s) {
+void PricePage::build() {
     auto grid = [this](const char* title, int x) {
         auto* box = new QGroupBox(title, this);
         box->setGeometry(x, 8, 250, 300);
@@ -39,7 +39,7 @@ PricePage::PricePage(SettingsScreen& s) : SettingsPage(s) {
     saleMark = saleRow.edit;
     saleMarkPercentage = addLabel(marks, "%", {306, 24}, 20, 24);
     // The lending-only edition sells nothing; the rate is still loaded and stored.
-    if (isLendingOnly())
+    if (lendingOnly())
         for (QWidget* w : std::initializer_list<QWidget*>{saleMarkLabel, saleMark, saleMarkPercentage}) w->hide();
 
     discountGroup = new QGroupBox("內閱折扣", this);

@@ -32,7 +32,9 @@ SettingsPage::SettingsPage(SettingsScreen& s) : screen(s) {}
 
 bool SettingsPage::wizard() const { return screen.isWizard(); }
 
-RentalPage::RentalPage(SettingsScreen& s) : SettingsPage(s) {
+bool SettingsPage::lendingOnly() const { return screen.isLendingOnlyScreen(); }
+
+void RentalPage::build() {
     const bool wiz = wizard();
     addLabel(this, "類別:", {8, 10}, 62, 24);
     category = new ComboBox(this);
@@ -57,7 +59,7 @@ RentalPage::RentalPage(SettingsScreen& s) : SettingsPage(s) {
     purchase->setText("0");
     sale->setText("0");
     // Sale prices are not used by the lending-only edition.
-    if (isLendingOnly()) salePanel->hide();
+    if (lendingOnly()) salePanel->hide();
 
     auto* newGroup = new QGroupBox("新貨設定", this);
     newGroup->setGeometry(4, 146, 400, 200);

@@ -28,6 +28,12 @@ class SettingsPage : public QWidget {
 public:
     explicit SettingsPage(SettingsScreen& screen);
 
+    // Makes the controls, once. A page is built when it is first shown or
+    // first reached (SettingsScreen::PageRef), and then filled as the
+    // screen's loading would have filled it.
+    void ensureBuilt();
+    bool built() const { return built_; }
+
     // The settings record's values into the controls.
     virtual void load(const Config&) {}
     // The controls' values into the record the close writes. A number that
@@ -35,13 +41,26 @@ public:
     virtual bool save(Config&) { return true; }
 
 protected:
+    virtual void build() = 0;
     bool wizard() const;
+    // The edition as the screen was made: a page built later hides the same.
+    bool lendingOnly() const;
     // The integer typed into a field stored as Int; nullopt after the page
     // has come up and the refusal has been shown.
     template <class Int>
     std::optional<Int> storedInt(Edit* edit);
 
     SettingsScreen& screen;
+
+private:
+    bool built_ = false;
+};
+
+// The wizard's 發票 tab: only its save button; nothing reads or serves it.
+class InvoicePage : public SettingsPage {
+public:
+    using SettingsPage::SettingsPage;
+    void build() override;
 };
 
 // 租期: the rental categories, their day tables and new-goods rules.
@@ -53,7 +72,8 @@ public:
         Updating,   // the chosen category is changed (F8)
     };
 
-    explicit RentalPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
 
     Mode mode() const { return mode_; }
     // The typed fields and day rows.
@@ -128,7 +148,8 @@ private:
 // 會員: the member categories and the coupon validity.
 class MemberPage : public SettingsPage {
 public:
-    explicit MemberPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
     bool save(Config& c) override;
 
@@ -149,7 +170,8 @@ public:
 // 備份: manual backup and restore, and the automatic backups' settings.
 class BackupPage : public SettingsPage {
 public:
-    explicit BackupPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
 
     void backupClick();
@@ -168,7 +190,8 @@ public:
 // 清除: clearing old records and removed copies.
 class ClearPage : public SettingsPage {
 public:
-    explicit ClearPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     // The date a year back, the removed copies, and the counts.
     void loadCounts();
 
@@ -194,7 +217,8 @@ public:
 // 款項: the price overview, the bulk price update and the points rates.
 class PricePage : public SettingsPage {
 public:
-    explicit PricePage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
     bool save(Config& c) override;
 
@@ -218,7 +242,8 @@ public:
 // 密碼: the password and the functions it guards.
 class PasswordPage : public SettingsPage {
 public:
-    explicit PasswordPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
     void changePasswordClick();
 
@@ -232,7 +257,8 @@ public:
 // 收據: printing receipts and the receipt layouts.
 class ReceiptPage : public SettingsPage {
 public:
-    explicit ReceiptPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
     bool save(Config& c) override;
 
@@ -252,7 +278,8 @@ public:
 // 收銀機: the cash drawer's port and printer.
 class DrawerPage : public SettingsPage {
 public:
-    explicit DrawerPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
     bool save(Config& c) override;
 
@@ -268,7 +295,8 @@ public:
 // 顯示器: the pole display's port.
 class DisplayPage : public SettingsPage {
 public:
-    explicit DisplayPage(SettingsScreen& screen);
+    using SettingsPage::SettingsPage;
+    void build() override;
     void load(const Config& c) override;
     bool save(Config& c) override;
 

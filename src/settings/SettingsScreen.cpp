@@ -49,7 +49,8 @@ bool fileExists(const std::string& path) {
 
 }  // namespace
 
-SettingsScreen::SettingsScreen(QWidget* owner, bool wizard) : Form(owner), wizard_(wizard) {
+SettingsScreen::SettingsScreen(QWidget* owner, bool wizard)
+    : Form(owner), wizard_(wizard), lendingOnly_(isLendingOnly()) {
     if (wizard_)
         pages_ = {pageRental, pageMember, pageBackup, pageClear, pagePrice, pagePassword, pageDrawer, pageInvoice};
     else
@@ -100,27 +101,31 @@ void SettingsScreen::buildFrame() {
         help->hide();
     }
 
+    // Empty pages first; each builds its controls when first shown or reached.
     for (Page page : pages_) {
-        QWidget* w = nullptr;
+        SettingsPage* w = nullptr;
+        auto make = [&](auto& ref, auto* page) {
+            ref = page;
+            w = page;
+        };
         switch (page) {
-        case pageRental: w = rental = new RentalPage(*this); break;
-        case pageMember: w = members = new MemberPage(*this); break;
-        case pageBackup: w = backups = new BackupPage(*this); break;
-        case pageClear: w = clearing = new ClearPage(*this); break;
-        case pagePrice: w = prices = new PricePage(*this); break;
-        case pagePassword: w = password = new PasswordPage(*this); break;
-        case pageReceipt: w = receipt = new ReceiptPage(*this); break;
-        case pageDrawer: w = drawer = new DrawerPage(*this); break;
-        case pageDisplay: w = display = new DisplayPage(*this); break;
-        case pageInvoice:
-            // The invoice tab has only its save button; nothing reads or serves it.
-            w = new QWidget;
-            addButton(w, {8, 8}, 100, 30, "儲存");
-            break;
+        case pageRental: make(rental, new RentalPage(*this)); break;
+        case pageMember: make(members, new MemberPage(*this)); break;
+        case pageBackup: make(backups, new BackupPage(*this)); break;
+        case pageClear: make(clearing, new ClearPage(*this)); break;
+        case pagePrice: make(prices, new PricePage(*this)); break;
+        case pagePassword: make(password, new PasswordPage(*this)); break;
+        case pageReceipt: make(receipt, new ReceiptPage(*this)); break;
+        case pageDrawer: make(drawer, new DrawerPage(*this)); break;
+        case pageDisplay: make(display, new DisplayPage(*this)); break;
+        case pageInvoice: w = new InvoicePage(*this); break;
         }
         PageControl1->addTab(w, QString::fromUtf8(tabInfo(page).caption));
     }
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
+    // The rental tab is the frame's own: its buttons carry the commands.
+    rental.get();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (SettingsPage* page = pageWidget(index)) page->ensureBuilt();
         if (!programTabChange_) dispatch([this] { PageControl1Change(); });
     });
 
@@ -148,11 +153,8 @@ void SettingsScreen::buildFrame() {
             addAction("", (Qt::CTRL | Qt::ALT | Qt::Key_C).toCombined(), [this] { clearing->clearAll(); });
 
     insertAction->bind(rental->pInsert);
-    insertAction->bind(members->mInsert);
     deleteAction->bind(rental->pDelete);
-    deleteAction->bind(members->mDelete);
     updateAction->bind(rental->pUpdate);
-    updateAction->bind(members->mUpdate);
     saveAction->bind(rental->pSave);
     resetAction->bind(rental->resetButton);
     helpAction->bind(helpButton);
@@ -169,6 +171,68 @@ void SettingsScreen::setCurrentTab(int index) {
 
 void SettingsScreen::showPage(QWidget* page) { setCurrentTab(PageControl1->indexOf(page)); }
 
+SettingsPage* SettingsScreen::pageWidget(int index) const {
+    return dynamic_cast<SettingsPage*>(PageControl1->widget(index));
+}
+
+namespace {
+// A field inside a compound one (a date picker's edit) moves with it.
+bool insideCompound(const QWidget* w, const QWidget* page) {
+    for (const QWidget* a = w->parentWidget(); a && a != page; a = a->parentWidget())
+        if (const QWidget* proxy = a->focusProxy(); proxy && a->isAncestorOf(proxy)) return true;
+    return false;
+}
+}  // namespace
+
+void SettingsScreen::placeInTabOrder(SettingsPage& page) {
+    const int index = PageControl1->indexOf(&page);
+    if (index <= 0) return;
+    // Made last, the page's fields came after the frame's buttons; they go
+    // after the last field of the built pages before this one.
+    QWidget* after = nullptr;
+    std::vector<QWidget*> fields;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->focusPolicy() == Qt::NoFocus) continue;
+        if (page.isAncestorOf(w)) {
+            if (!insideCompound(w, &page)) fields.push_back(w);
+            continue;
+        }
+        for (int i = 0; i < index; ++i)
+            if (pageWidget(i)->isAncestorOf(w)) after = w;
+    }
+    if (!after) return;
+    for (QWidget* w : fields) {
+        QWidget::setTabOrder(after, w);
+        after = w;
+    }
+}
+
+void SettingsScreen::pageBuilt(SettingsPage& page) {
+    placeInTabOrder(page);
+    const Page kind = pageAt(PageControl1->indexOf(&page));
+    if (kind == pageMember) {
+        insertAction->bind(members->mInsert);
+        deleteAction->bind(members->mDelete);
+        updateAction->bind(members->mUpdate);
+    }
+    if (loaded_) fillPage(kind);
+    if (shown_ && kind == pageDrawer) drawer->cashier_portClick();
+}
+
+void SettingsPage::ensureBuilt() {
+    if (built_) return;
+    built_ = true;
+    // Controls made on a page already showing would stay hidden; shown again,
+    // the page shows them as if it had been built with the screen.
+    const bool showing = isVisible();
+    if (showing) hide();
+    build();
+    screen.pageBuilt(*this);
+    if (showing) show();
+}
+
+void InvoicePage::build() { addButton(this, {8, 8}, 100, 30, "儲存"); }
+
 void SettingsScreen::setPrompt(const std::string& text) { StatusBar1->setPanelText(0, text); }
 
 void SettingsScreen::setHelp(const std::string& text) { help->setPlainText(QString::fromStdString(text)); }
@@ -181,26 +245,38 @@ void SettingsScreen::showOtherTabs(bool visible) {
 // ----- loading -----------------------------------------------------------------
 
 void SettingsScreen::loadSettings() {
+    // Kept for the pages built later: they show what was read now.
+    dbCursor<Config> config;
+    settings_.reset();
+    if (config.select() > 0) settings_ = *config;
+    loaded_ = true;
+
     const bool anyCategory = rental->loadCategories();
+    for (int i = 1; i < PageControl1->count(); ++i)
+        if (pageWidget(i)->built()) fillPage(pageAt(i));
+    // A page not built yet is filled as the tab change builds it.
     setCurrentTab(anyCategory && !wizard_ ? indexOf(pageBackup) : 0);
-    members->fillMemberList();
     // The opening prompt is the rental tab's, whichever tab shows.
     setPrompt("請選擇類別或按[插入]鈕制.");
-    clearing->loadCounts();
-    prices->priceRangesShown = false;
+}
 
-    dbCursor<Config> config;
-    if (config.select() > 0)
-        for (SettingsPage* p : std::initializer_list<SettingsPage*>{members, backups, prices, password, receipt, drawer,
-                                                                    display})
-            if (p) p->load(*config);
-
-    clearing->historyDateChange();
+void SettingsScreen::fillPage(Page page) {
+    SettingsPage* p = pageWidget(indexOf(page));
+    switch (page) {
+    case pageMember: members->fillMemberList(); break;
+    case pageClear: clearing->loadCounts(); break;
+    case pagePrice: prices->priceRangesShown = false; break;
+    default: break;
+    }
+    if (settings_) p->load(*settings_);
+    // The counts for the date just set.
+    if (page == pageClear) clearing->historyDateChange();
 }
 
 void SettingsScreen::FormShow() {
+    shown_ = true;
     rental->categoryChange();
-    drawer->cashier_portClick();
+    if (drawer.built()) drawer->cashier_portClick();
 }
 
 // ----- tabs and commands ---------------------------------------------------------
@@ -262,10 +338,11 @@ void SettingsScreen::closeActionExecute() {
         dbCursor<Config> config(dbCursorForUpdate);
         if (config.select() > 0) {
             // Every page's values are read before anything is written; a
-            // number that does not fit keeps the screen open.
+            // number that does not fit keeps the screen open. A page never
+            // shown is built here, so it writes what it would have shown.
             Config c = *config;
-            for (SettingsPage* p :
-                 std::initializer_list<SettingsPage*>{prices, members, receipt, drawer, display})
+            for (SettingsPage* p : std::initializer_list<SettingsPage*>{prices.get(), members.get(), receipt.get(),
+                                                                        drawer.get(), display.get()})
                 if (p && !p->save(c)) return;
             *config = c;
             config.update();

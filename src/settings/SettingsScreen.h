@@ -21,6 +21,7 @@
 #include <QTabWidget>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     ~SettingsScreen() override;
 
     bool isWizard() const { return wizard_; }
+    // The lending-only edition when the screen was made.
+    bool isLendingOnlyScreen() const { return lendingOnly_; }
 
     // Fills every tab from the database; writes nothing.
     void loadSettings();
@@ -65,16 +68,40 @@ public:
     // Status-bar panel 0.
     std::string prompt() const { return StatusBar1->panelText(0); }
 
+    // A tab's page as the screen and its users reach it: reaching it builds
+    // it. Only the rental tab is built with the screen; the others are built
+    // when first shown or reached, so a screen opened for one tab (the
+    // wizard, the hidden screen of the automatic backups) builds no more.
+    template <class P>
+    class PageRef {
+    public:
+        PageRef& operator=(P* page) {
+            page_ = page;
+            return *this;
+        }
+        P* get() const {
+            if (page_) page_->ensureBuilt();
+            return page_;
+        }
+        P* operator->() const { return get(); }
+        operator P*() const { return get(); }
+        // Whether it has been built; builds nothing.
+        bool built() const { return page_ && page_->built(); }
+
+    private:
+        P* page_ = nullptr;
+    };
+
     // ----- the tabs (the wizard has no receipt and no display page) ------------
-    RentalPage* rental;
-    MemberPage* members;
-    BackupPage* backups;
-    ClearPage* clearing;
-    PricePage* prices;
-    PasswordPage* password;
-    ReceiptPage* receipt = nullptr;
-    DrawerPage* drawer;
-    DisplayPage* display = nullptr;
+    PageRef<RentalPage> rental;
+    PageRef<MemberPage> members;
+    PageRef<BackupPage> backups;
+    PageRef<ClearPage> clearing;
+    PageRef<PricePage> prices;
+    PageRef<PasswordPage> password;
+    PageRef<ReceiptPage> receipt;
+    PageRef<DrawerPage> drawer;
+    PageRef<DisplayPage> display;
 
     // ----- frame --------------------------------------------------------------
     QTabWidget* PageControl1;
@@ -117,6 +144,9 @@ public:
     void showOtherTabs(bool visible);
     // Makes the page's tab the current one without the user's tab-change handling.
     void showPage(QWidget* page);
+    // A page just built: its fields into the tab order where building it
+    // with the screen would have put them, and its loading caught up.
+    void pageBuilt(SettingsPage& page);
     // The focus moves on along the tab order.
     void focusNextField() { focusNextChild(); }
 
@@ -138,10 +168,20 @@ protected:
 
 private:
     void buildFrame();
+    // The page of a tab (nullptr: none), built or not.
+    SettingsPage* pageWidget(int index) const;
+    // What loadSettings and the first show put into a page.
+    void fillPage(Page page);
+    void placeInTabOrder(SettingsPage& page);
 
     bool wizard_;
+    bool lendingOnly_;
     std::vector<Page> pages_;
     bool programTabChange_ = false;
+    // loadSettings has run; the settings record it read (none: no record).
+    bool loaded_ = false;
+    std::optional<Config> settings_;
+    bool shown_ = false;
 };
 
 template <class Int>

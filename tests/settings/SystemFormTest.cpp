@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,116 @@ TEST_F(SystemForm, CloseWritesTheShownSettingsAndCommits) {
     EXPECT_TRUE(c.salePrint);
     EXPECT_EQ(c.receiptType, 1);  // shown as A4, stored as 1
     EXPECT_EQ(drawerPrinterIndex, 1);  // the running copy is the drawer test's alone
+}
+
+// A tab never shown is still written by the close as it would have shown it:
+// the stored A4 code 3 is written back as 1, the drawer code outside the
+// list stays as stored.
+TEST_F(SystemForm, TheCloseWritesTheSameWhetherOrNotTheTabsWereShown) {
+    setConfig([](Config& c) {
+        c.receiptType = 3;
+        c.cashier_port = 20;
+        c.display_port = 4;
+        c.expireCoupon = 45;
+        c.lendMark = 7;
+        c.printReceipt = true;
+    });
+    const Config stored = config();
+    for (bool visitEveryTab : {false, true}) {
+        SCOPED_TRACE(visitEveryTab ? "every tab shown" : "no tab shown");
+        setConfig([&](Config& c) { c = stored; });
+        auto f = openScreen();
+        if (visitEveryTab)
+            for (int i = 0; i < f->PageControl1->count(); ++i) chooseTab(f->PageControl1, f->PageControl1->widget(i));
+        pressKey(f.get(), Qt::Key_F12);
+        EXPECT_FALSE(f->isVisible());
+        Config expected = stored;
+        expected.receiptType = 1;
+        EXPECT_EQ(config(), expected);
+    }
+}
+
+namespace {
+// Where a widget sits in its screen: its index among its parent's widgets, up
+// to its tab or the screen. The same control of two screens has the same place.
+std::string place(const QWidget* w, const SettingsScreen* screen) {
+    std::string p;
+    for (; w && w != screen; w = w->parentWidget()) {
+        if (int tab = screen->PageControl1->indexOf(const_cast<QWidget*>(w)); tab >= 0)
+            return "tab" + std::to_string(tab) + p;
+        int i = 0;
+        for (QObject* o : w->parentWidget()->children())
+            if (o == w) break;
+            else if (o->isWidgetType()) ++i;
+        p = "/" + std::to_string(i) + p;
+    }
+    return p;
+}
+
+// The screen's fields in their tab order.
+std::vector<const QWidget*> tabOrder(const QWidget* screen) {
+    std::vector<const QWidget*> order;
+    for (const QWidget* w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) order.push_back(w);
+    return order;
+}
+
+std::vector<std::string> places(const std::vector<const QWidget*>& widgets, const SettingsScreen* screen) {
+    std::vector<std::string> p;
+    for (const QWidget* w : widgets) p.push_back(place(w, screen));
+    return p;
+}
+
+// The controls of a page that show while its tab is the current one.
+std::vector<std::string> shownControls(QWidget* page, const SettingsScreen* screen) {
+    std::vector<std::string> shown;
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (w->isVisible()) shown.push_back(place(w, screen));
+    return shown;
+}
+}  // namespace
+
+// Tabs are built when first shown. Whenever that happens, the fields keep
+// the tab order of the tabs (and the frame's buttons come after them all),
+// and a tab shows the same controls as one built before the screen showed.
+TEST_F(SystemForm, ATabBuiltWhenFirstShownKeepsTheTabOrderAndItsControls) {
+    addRentalCategory("COMIC");
+    addMemberCategory("普通");
+    setConfig([](Config& c) { c.cashier_port = 15; });
+    auto inOrder = std::make_unique<TSystemForm>();
+    inOrder->loadSettings();
+    for (SettingsPage* p : std::initializer_list<SettingsPage*>{inOrder->members, inOrder->backups,
+                                                                inOrder->clearing, inOrder->prices,
+                                                                inOrder->password, inOrder->receipt,
+                                                                inOrder->drawer, inOrder->display})
+        EXPECT_TRUE(p->built());
+    inOrder->show();
+    auto late = openScreen();
+    QTabWidget* tabs = late->PageControl1;
+    for (int i = tabs->count() - 1; i >= 0; --i) chooseTab(tabs, tabs->widget(i));
+
+    const std::vector<const QWidget*> order = tabOrder(late.get());
+    EXPECT_EQ(places(order, late.get()), places(tabOrder(inOrder.get()), inOrder.get()));
+    int lastTab = -1;
+    for (const QWidget* w : order) {
+        int tab = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(w)) tab = i;
+        if (tab < 0) continue;
+        EXPECT_GE(tab, lastTab) << place(w, late.get());
+        lastTab = tab;
+    }
+    auto at = [&](const QWidget* w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    EXPECT_GT(at(late->helpButton), at(late->display->displayButton));
+
+    for (int i = 0; i < tabs->count(); ++i) {
+        SCOPED_TRACE(i);
+        chooseTab(tabs, tabs->widget(i));
+        chooseTab(inOrder->PageControl1, inOrder->PageControl1->widget(i));
+        const std::vector<std::string> shown = shownControls(tabs->widget(i), late.get());
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, shownControls(inOrder->PageControl1->widget(i), inOrder.get()));
+    }
 }
 
 TEST_F(SystemForm, ANumberThatIsNotOneStopsTheClose) {
