@@ -23,23 +23,59 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+
+#include <span>
 
 namespace {
-// Gradient buttons on the shop's green. Set on each button, not on the menu:
-// a style sheet on the menu would reach every screen it owns, drawing their
-// tool buttons (calendar pop-ups, tab scrollers) the same way and making each
-// of their widgets slower to build and draw.
-constexpr const char* menuStyle =
-    "QToolButton { color: #102010; font-size: 18px; font-weight: bold; border: 1px solid #1c3d1c;"
-    " border-radius: 8px; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #ffffff, stop:0.5 #e2f2e6, stop:1 #9ccfae); }"
-    "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #ffffff, stop:0.5 #f2fbf4, stop:1 #b8e4c6); }"
-    "QToolButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #9ccfae, stop:1 #ffffff); }"
-    "QToolButton:focus { border: 2px solid #ffffff; }"
-    "QToolButton:disabled { color: #7a8a7a; background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-    " stop:0 #e8e8e8, stop:1 #b8c0b8); }";
+// The menu buttons' gradients, top to bottom.
+struct ShadeStop {
+    qreal at;
+    QRgb colour;
+};
+constexpr ShadeStop restingShade[] = {{0, 0xffffff}, {0.5, 0xe2f2e6}, {1, 0x9ccfae}};
+constexpr ShadeStop hoverShade[] = {{0, 0xffffff}, {0.5, 0xf2fbf4}, {1, 0xb8e4c6}};
+constexpr ShadeStop pressedShade[] = {{0, 0x9ccfae}, {1, 0xffffff}};
+constexpr ShadeStop disabledShade[] = {{0, 0xe8e8e8}, {1, 0xb8c0b8}};
+
+// A menu button: its picture over its caption on the shop's green gradient,
+// drawn by the button itself. A style sheet would do the same at several
+// times the cost, and one set on the menu would reach every screen it owns.
+class MenuButton : public QToolButton {
+public:
+    explicit MenuButton(QWidget* parent) : QToolButton(parent) {
+        // Repainted as the pointer comes and goes, for the hover shade.
+        setAttribute(Qt::WA_Hover);
+        QFont f = font();
+        f.setPixelSize(18);
+        f.setBold(true);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+
+        std::span<const ShadeStop> stops = restingShade;
+        if (!isEnabled()) stops = disabledShade;
+        else if (isDown()) stops = pressedShade;
+        else if (underMouse()) stops = hoverShade;
+        QLinearGradient shade(0, 0, 0, height());
+        for (const ShadeStop& s : stops) shade.setColorAt(s.at, QColor(s.colour));
+
+        const qreal pen = hasFocus() ? 2 : 1;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(hasFocus() ? QColor(Qt::white) : QColor(0x1c3d1c), pen));
+        p.setBrush(shade);
+        p.drawRoundedRect(QRectF(rect()).adjusted(pen / 2, pen / 2, -pen / 2, -pen / 2), 8, 8);
+
+        option.palette.setColor(QPalette::ButtonText, QColor(isEnabled() ? 0x102010 : 0x7a8a7a));
+        p.drawControl(QStyle::CE_ToolButtonLabel, option);
+    }
+};
 
 // A button's picture: the style's own, at the one size the menu shows. The
 // style's icon reads every size of its picture (up to 128 pixels) and was
@@ -55,8 +91,7 @@ QIcon menuIcon(QWidget* parent, QStyle::StandardPixmap picture, const char* file
 
 QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap picture, const char* file,
                         int width = 150) {
-    auto* b = new QToolButton(parent);
-    b->setStyleSheet(menuStyle);
+    auto* b = new MenuButton(parent);
     b->setGeometry(x, y, width, 80);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setIcon(menuIcon(parent, picture, file));
