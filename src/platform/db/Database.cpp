@@ -667,6 +667,12 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
     s.existsSql = "SELECT 1 FROM " + table + " WHERE oid=?";
     s.deleteSql = "DELETE FROM " + table + " WHERE oid=?";
     s.selectAllSql = "SELECT oid FROM " + table + " ORDER BY oid";
+    for (const auto& f : t->fields) {
+        const std::string name = quoted(f.name);
+        s.fieldReadSql.push_back("SELECT " + name + " FROM " + table + " WHERE oid=?");
+        s.fieldWriteSql.push_back("UPDATE " + table + " SET " + name + "=? WHERE oid=?");
+        s.fieldAppendSql.push_back("UPDATE " + table + " SET " + name + "=kv_append(" + name + ", ?) WHERE oid=?");
+    }
     std::string links;
     for (std::size_t i = 0; i < t->fields.size(); ++i) {
         const auto& f = t->fields[i];
@@ -1001,8 +1007,16 @@ bool dbDatabase::selectColumns(dbTableDescriptor* t, const dbQuery& query, const
     return true;
 }
 
+const std::string& dbDatabase::fieldSql(dbTableDescriptor* t, const dbFieldDescriptor& f,
+                                        std::vector<std::string> TableStatements::*which) {
+    const auto i = static_cast<std::size_t>(t->fieldIndex(&f));
+    if (i >= t->fields.size() || &t->fields[i] != &f)
+        throw dbException(dbException::AssertionFailed, "no field " + f.name + " in " + t->name);
+    return (statements(t).*which)[i];
+}
+
 oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid) {
-    sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
+    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldReadSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     int rc = sqlite3_step(s);
@@ -1012,7 +1026,7 @@ oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_
 }
 
 void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t value) {
-    sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=? WHERE oid=?");
+    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldWriteSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, value);
     sqlite3_bind_int64(s, 2, oid);
@@ -1021,7 +1035,7 @@ void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_
 
 void dbDatabase::readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, std::vector<oid_t>& out) {
     writePending(t);
-    sqlite3_stmt* s = prepare("SELECT " + quoted(f.name) + " FROM " + quoted(t->name) + " WHERE oid=?");
+    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldReadSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     out.clear();
@@ -1038,7 +1052,7 @@ void dbDatabase::writeArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oi
     writePending(t);
     std::string bytes;
     dbColumn::encodeRefs(ids, bytes);
-    sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=? WHERE oid=?");
+    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldWriteSql));
     StmtUse use(s);
     dbColumn::bindBlob(s, 1, bytes.data(), bytes.size());
     sqlite3_bind_int64(s, 2, oid);
@@ -1109,8 +1123,7 @@ void dbDatabase::writePending(dbTableDescriptor* t) {
         while (!appends.empty()) {
             auto first = appends.begin();
             const auto& f = t->fields[static_cast<std::size_t>(first->first.first)];
-            sqlite3_stmt* s = prepare("UPDATE " + quoted(t->name) + " SET " + quoted(f.name) + "=kv_append(" +
-                                      quoted(f.name) + ", ?) WHERE oid=?");
+            sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldAppendSql));
             StmtUse use(s);
             dbColumn::encodeRefs(first->second, bytes);
             dbColumn::bindBlob(s, 1, bytes.data(), bytes.size());

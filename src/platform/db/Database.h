@@ -126,6 +126,8 @@ public:
 private:
     struct TableStatements {
         std::string insertSql, fetchSql, existsSql, deleteSql, selectAllSql;
+        // Per field: read it, write it, append ids to it (a reference array).
+        std::vector<std::string> fieldReadSql, fieldWriteSql, fieldAppendSql;
         std::string linkSql;           // the link columns that inverses or ownership need
         std::vector<int> linkFields;   // their field indexes
     };
@@ -149,6 +151,9 @@ private:
     bool createSchema();
     bool convertTable(dbTableDescriptor* t);
     const TableStatements& statements(dbTableDescriptor* t);
+    // One of a field's statements (which: fieldReadSql, ...).
+    const std::string& fieldSql(dbTableDescriptor* t, const dbFieldDescriptor& f,
+                                std::vector<std::string> TableStatements::*which);
 
     // Reads the link columns of a record; false when it does not exist.
     bool readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vector<oid_t>>& out);
