@@ -11,9 +11,9 @@
 // A selection read row after row is read by stepping a statement instead of
 // one lookup per row. While the connection has written nothing since the
 // select and the rows go forward, that is a second run of the selecting
-// statement reading every column (a scan is cheaper than seeks), unless it
-// orders texts in the shop's order (a second sort costs more than the
-// lookups it saves). Otherwise one statement stepped over the snapshot of ids
+// statement reading every column when it scanned the table and selected
+// much of it (a scan is cheaper than seeks), unless it orders texts in the
+// shop's order (a second sort costs more than the lookups it saves). Otherwise one statement stepped over the snapshot of ids
 // (kv_ids joined to the table), started again at the row wanted after a
 // jump and after any write, so that it never steps across one.
 struct dbAnyCursor::ReadAhead {
@@ -46,6 +46,9 @@ constexpr std::size_t readAheadSelection = 256;
 constexpr std::size_t readAheadRun = 32;
 // A second run skips at most this many rows to reach the one wanted.
 constexpr std::size_t rerunSkip = 1024;
+// A second run is made only when the select scanned at most this many rows
+// of the table for each row it selected.
+constexpr long long rerunScanPerRow = 4;
 
 // Reads the record of the statement's row (the id in column 0) into buffer.
 void readRow(dbTableDescriptor* table, sqlite3_stmt* s, void* buffer) {
@@ -67,8 +70,13 @@ void dbAnyCursor::restartReadAhead() {
     ahead->last = std::numeric_limits<std::size_t>::max();
 }
 
-void dbAnyCursor::prepareRerun(const dbQuery* query) {
-    if (ids.size() < readAheadSelection) return;
+void dbAnyCursor::prepareRerun(const dbQuery* query, long long scanned) {
+    // A second scan pays for itself only when most of what it reads is
+    // selected: seeking the selected rows is cheaper otherwise, and after
+    // an index found them.
+    if (ids.size() < readAheadSelection || scanned <= 0 ||
+        scanned > rerunScanPerRow * static_cast<long long>(ids.size()))
+        return;
     const dbCompiledQuery* compiled = query ? dbCompileQuery(table, *query) : nullptr;
     if (query && !compiled) return;
     const std::string head = "SELECT t0.oid";
@@ -169,8 +177,9 @@ int dbAnyCursor::afterSelect() {
 int dbAnyCursor::select() {
     allRecords = true;
     restartReadAhead();
-    db->selectIds(table, nullptr, ids);
-    prepareRerun(nullptr);
+    long long scanned = 0;
+    db->selectIds(table, nullptr, ids, &scanned);
+    prepareRerun(nullptr, scanned);
     return afterSelect();
 }
 
@@ -182,8 +191,9 @@ int dbAnyCursor::select(const char* condition) {
 int dbAnyCursor::select(dbQuery& query) {
     allRecords = false;
     restartReadAhead();
-    if (!db->selectIds(table, &query, ids)) ids.clear();
-    prepareRerun(&query);
+    long long scanned = 0;
+    if (!db->selectIds(table, &query, ids, &scanned)) ids.clear();
+    prepareRerun(&query, scanned);
     return afterSelect();
 }
 

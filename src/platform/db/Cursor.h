@@ -75,8 +75,9 @@ private:
     // rows are fetched one after another; false when a lookup must.
     bool readAhead();
     void restartReadAhead();
-    // Prepares a second run of the statement that selected the snapshot.
-    void prepareRerun(const dbQuery* query);
+    // Prepares a second run of the statement that selected the snapshot,
+    // which read `scanned` rows by scanning the table.
+    void prepareRerun(const dbQuery* query, long long scanned);
     // Finalizes the statement: at commit, rollback and close.
     void dropReadAhead();
     std::unique_ptr<ReadAhead> ahead;

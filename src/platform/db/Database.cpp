@@ -882,7 +882,8 @@ bool dbDatabase::recordExists(dbTableDescriptor* t, oid_t oid) {
     return rc == SQLITE_ROW;
 }
 
-bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vector<oid_t>& out) {
+bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vector<oid_t>& out,
+                           long long* scanned) {
     beginIfNeeded();
     out.clear();
     sqlite3_stmt* s = nullptr;
@@ -897,9 +898,11 @@ bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vect
     }
     StmtUse use(s);
     if (compiled) dbBindQuery(s, *compiled, *query);
+    sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
     int rc;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back(static_cast<oid_t>(sqlite3_column_int64(s, 0)));
     if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+    if (scanned) *scanned = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
     return true;
 }
 

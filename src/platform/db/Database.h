@@ -92,7 +92,10 @@ public:
     bool fetchRecord(dbTableDescriptor* table, oid_t oid, void* rec);
     bool recordExists(dbTableDescriptor* table, oid_t oid);
     // Selects object ids; false (and a message on stderr) when the condition does not compile.
-    bool selectIds(dbTableDescriptor* table, const dbQuery* query, std::vector<oid_t>& out);
+    // `scanned`, when given, is set to the rows read by scanning the table
+    // whole rather than through an index.
+    bool selectIds(dbTableDescriptor* table, const dbQuery* query, std::vector<oid_t>& out,
+                   long long* scanned = nullptr);
     // The number of records a query selects (all of them for null) in one
     // statement; -1 (and a message on stderr) when the condition does not compile.
     long long countRecords(dbTableDescriptor* table, const dbQuery* query);
