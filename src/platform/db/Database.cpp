@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
@@ -377,13 +378,54 @@ bool dbDatabase::checkFile(const std::string& file) const {
     return ok;
 }
 
+namespace {
+
+// The declared schema as one number (64-bit FNV-1a over names, kinds and
+// flags), stored with SQLite's schema counter: while both match, the file's
+// tables were made by this schema and nobody changed them since.
+long long schemaFingerprint(const std::vector<dbTableDescriptor*>& tables, bool dropUndeclared) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const std::string& text) {
+        for (unsigned char c : text + '\n') {
+            h ^= c;
+            h *= 1099511628211ULL;
+        }
+    };
+    mix(dropUndeclared ? "drop" : "keep");
+    for (const auto* t : tables) {
+        mix(t->name);
+        for (const auto& f : t->fields)
+            mix(f.name + ' ' + std::to_string(static_cast<int>(f.kind)) + ' ' + (wantsIndex(f) ? "i" : "-"));
+    }
+    return static_cast<long long>(h);
+}
+
+}  // namespace
+
 bool dbDatabase::createSchema() {
     exec("BEGIN");
     inTransaction = true;
     try {
         exec("CREATE TABLE IF NOT EXISTS _kavor(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         exec("INSERT OR IGNORE INTO _kavor VALUES('nextOid', 1)");
-        for (auto* t : tableList) {
+        auto scalar = [this](const std::string& sql, long long otherwise) {
+            sqlite3_stmt* s = nullptr;
+            long long v = otherwise;
+            if (sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
+                sqlite3_finalize(s);
+                fail("Cannot prepare " + sql);
+            }
+            int rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW && sqlite3_column_type(s, 0) != SQLITE_NULL) v = sqlite3_column_int64(s, 0);
+            sqlite3_finalize(s);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("Cannot read the schema");
+            return v;
+        };
+        const long long fingerprint = schemaFingerprint(tableList, dropUndeclared);
+        const bool unchanged = scalar("SELECT value FROM _kavor WHERE key='schema'", 0) == fingerprint &&
+                               scalar("SELECT value FROM _kavor WHERE key='schemaVersion'", -1) ==
+                                   scalar("PRAGMA schema_version", -2);
+        for (auto* t : unchanged ? std::vector<dbTableDescriptor*>{} : tableList) {
             bool exists = false;
             {
                 sqlite3_stmt* s = prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
@@ -408,19 +450,25 @@ bool dbDatabase::createSchema() {
                 exec(sql.c_str());
             }
         }
-        sqlite3_stmt* s = prepare("SELECT value FROM _kavor WHERE key='nextOid'");
-        {
-            StmtUse use(s);
-            if (sqlite3_step(s) == SQLITE_ROW) nextOid = static_cast<oid_t>(sqlite3_column_int64(s, 0));
-        }
-        // Never below an id already stored (a file written without the counter).
-        for (auto* t : tableList) {
-            sqlite3_stmt* m = prepare("SELECT max(oid) FROM " + quoted(t->name));
-            StmtUse use(m);
-            if (sqlite3_step(m) == SQLITE_ROW) {
-                oid_t top = static_cast<oid_t>(sqlite3_column_int64(m, 0));
-                if (top >= nextOid) nextOid = top + 1;
+        if (!unchanged) {
+            const long long version = scalar("PRAGMA schema_version", -2);
+            sqlite3_stmt* s = prepare("INSERT OR REPLACE INTO _kavor VALUES(?, ?)");
+            for (const auto& [key, value] : {std::pair<const char*, long long>{"schema", fingerprint},
+                                             std::pair<const char*, long long>{"schemaVersion", version}}) {
+                StmtUse use(s);
+                sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+                sqlite3_bind_int64(s, 2, value);
+                if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot store the schema");
             }
+        }
+        nextOid = static_cast<oid_t>(scalar("SELECT value FROM _kavor WHERE key='nextOid'", 0));
+        // Never below an id already stored (a file written without the counter).
+        if (!tableList.empty()) {
+            std::string top;
+            for (auto* t : tableList)
+                top += std::string(top.empty() ? "" : " UNION ALL ") + "SELECT max(oid) AS m FROM " + quoted(t->name);
+            const auto highest = static_cast<oid_t>(scalar("SELECT max(m) FROM (" + top + ")", 0));
+            if (highest >= nextOid) nextOid = highest + 1;
         }
         if (nextOid == 0) nextOid = 1;
         exec("COMMIT");

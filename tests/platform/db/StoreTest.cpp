@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +125,54 @@ TEST_F(Store, SchemaConversionAddsZeroFieldsAndDropsUndeclaredOnes) {
     EXPECT_EQ(c->addedText, "");
     EXPECT_EQ(c->addedDate.stamp, 0.0);  // a new date reads 0.0, not "no date"
     EXPECT_FALSE(c->addedFlag);
+}
+
+// The tables are checked at open only when the declared schema or the file's
+// schema changed since the last check; a change made outside the program is
+// mended at the next open, and ids never restart below a stored one.
+TEST_F(Store, ASchemaChangedOutsideTheProgramIsMendedAtOpen) {
+    auto openThings = [](dbDatabase& db) {
+        db.registerTable(dbTableOf<ThingV2>());
+        return db.open("Kavor");
+    };
+    auto indexes = [](sqlite3* conn) {
+        std::vector<std::string> out;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(conn, "SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='Thing' ORDER BY name",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        return out;
+    };
+    std::vector<std::string> declaredColumns, declaredIndexes;
+    {
+        dbDatabase db;
+        ASSERT_TRUE(openThings(db));
+        declaredColumns = columns(db.connection(), "Thing");
+        declaredIndexes = indexes(db.connection());
+        ASSERT_FALSE(declaredIndexes.empty());
+        db.close();
+    }
+    for (const char* change : {"DROP INDEX \"Thing_a\"", "ALTER TABLE Thing DROP COLUMN addedText",
+                               "INSERT INTO Thing(oid, a) VALUES(500, 1)"}) {
+        SCOPED_TRACE(change);
+        {
+            dbDatabase db;
+            ASSERT_TRUE(openThings(db));
+            ASSERT_EQ(sqlite3_exec(db.connection(), change, nullptr, nullptr, nullptr), SQLITE_OK);
+            db.commit();
+            db.close();
+        }
+        dbDatabase db;
+        ASSERT_TRUE(openThings(db));
+        std::vector<std::string> now = columns(db.connection(), "Thing");
+        EXPECT_TRUE(std::is_permutation(now.begin(), now.end(), declaredColumns.begin(), declaredColumns.end()));
+        EXPECT_EQ(indexes(db.connection()), declaredIndexes);
+        ThingV2 t;
+        EXPECT_GT(insert(t, &db).getOid(), 500u * (std::string(change).find("500") != std::string::npos));
+        db.rollback();
+        db.close();
+    }
 }
 
 TEST_F(Store, AFileThatIsNotOursDoesNotOpen) {
