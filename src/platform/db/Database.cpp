@@ -313,6 +313,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     if (!ok) {
         for (auto& [sql, s] : stmtCache) sqlite3_finalize(s);
         stmtCache.clear();
+        keptStmts.clear();
         tableSql.clear();
         sqlite3_close(conn);
         conn = nullptr;
@@ -542,6 +543,7 @@ void dbDatabase::close() {
         resetCursors();
         for (auto& [sql, s] : stmtCache) sqlite3_finalize(s);
         stmtCache.clear();
+        keptStmts.clear();
         tableSql.clear();
         sqlite3_close(conn);
         conn = nullptr;
@@ -585,6 +587,14 @@ void dbDatabase::exec(const char* sql) {
         if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();
         throw dbException(errorClass(rc), what, rc);
     }
+}
+
+sqlite3_stmt* dbDatabase::prepareKept(const std::string& sql) {
+    auto it = keptStmts.find(&sql);
+    if (it != keptStmts.end()) return it->second;
+    sqlite3_stmt* s = prepare(sql);
+    keptStmts.emplace(&sql, s);
+    return s;
 }
 
 sqlite3_stmt* dbDatabase::prepare(const std::string& sql) {
@@ -737,7 +747,7 @@ oid_t dbDatabase::insertRecord(dbTableDescriptor* t, const void* rec) {
     oid_t oid = nextOid++;
     oidDirty = true;
     {
-        sqlite3_stmt* s = prepare(statements(t).insertSql);
+        sqlite3_stmt* s = prepareKept(statements(t).insertSql);
         StmtUse use(s);
         sqlite3_bind_int64(s, 1, oid);
         for (std::size_t i = 0; i < t->fields.size(); ++i)
@@ -760,7 +770,7 @@ bool dbDatabase::readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vec
     writePending(t);
     const auto& st = statements(t);
     out.assign(t->fields.size(), {});
-    sqlite3_stmt* s = prepare(st.linkSql);
+    sqlite3_stmt* s = prepareKept(st.linkSql);
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     int rc = sqlite3_step(s);
@@ -794,7 +804,7 @@ void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) 
     std::string changed(n, '0');
     std::vector<std::vector<oid_t>> before(n);
     {
-        sqlite3_stmt* s = prepare(st.fetchSql);
+        sqlite3_stmt* s = prepareKept(st.fetchSql);
         StmtUse use(s);
         sqlite3_bind_int64(s, 1, oid);
         int rc = sqlite3_step(s);
@@ -900,7 +910,7 @@ void dbDatabase::removeCascade(dbTableDescriptor* t, oid_t oid) {
             }
         }
     }
-    sqlite3_stmt* s = prepare(statements(t).deleteSql);
+    sqlite3_stmt* s = prepareKept(statements(t).deleteSql);
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     if (sqlite3_step(s) != SQLITE_DONE) fail("Cannot remove from " + t->name);
@@ -909,7 +919,7 @@ void dbDatabase::removeCascade(dbTableDescriptor* t, oid_t oid) {
 bool dbDatabase::fetchRecord(dbTableDescriptor* t, oid_t oid, void* rec) {
     beginIfNeeded();
     writePending(t);
-    sqlite3_stmt* s = prepare(statements(t).fetchSql);
+    sqlite3_stmt* s = prepareKept(statements(t).fetchSql);
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     int rc = sqlite3_step(s);
@@ -922,7 +932,7 @@ bool dbDatabase::fetchRecord(dbTableDescriptor* t, oid_t oid, void* rec) {
 bool dbDatabase::recordExists(dbTableDescriptor* t, oid_t oid) {
     if (!oid) return false;
     beginIfNeeded();
-    sqlite3_stmt* s = prepare(statements(t).existsSql);
+    sqlite3_stmt* s = prepareKept(statements(t).existsSql);
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     int rc = sqlite3_step(s);
@@ -937,7 +947,7 @@ bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vect
     sqlite3_stmt* s = nullptr;
     const dbCompiledQuery* compiled = nullptr;
     if (!query) {
-        s = prepare(statements(t).selectAllSql);
+        s = prepareKept(statements(t).selectAllSql);
     } else {
         compiled = dbCompileQuery(t, *query);
         if (!compiled) return false;
@@ -1067,7 +1077,7 @@ const std::string& dbDatabase::fieldSql(dbTableDescriptor* t, const dbFieldDescr
 }
 
 oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid) {
-    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldReadSql));
+    sqlite3_stmt* s = prepareKept(fieldSql(t, f, &TableStatements::fieldReadSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     int rc = sqlite3_step(s);
@@ -1077,7 +1087,7 @@ oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_
 }
 
 void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t value) {
-    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldWriteSql));
+    sqlite3_stmt* s = prepareKept(fieldSql(t, f, &TableStatements::fieldWriteSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, value);
     sqlite3_bind_int64(s, 2, oid);
@@ -1086,7 +1096,7 @@ void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_
 
 void dbDatabase::readArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, std::vector<oid_t>& out) {
     writePending(t);
-    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldReadSql));
+    sqlite3_stmt* s = prepareKept(fieldSql(t, f, &TableStatements::fieldReadSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
     out.clear();
@@ -1103,7 +1113,7 @@ void dbDatabase::writeArray(dbTableDescriptor* t, const dbFieldDescriptor& f, oi
     writePending(t);
     std::string bytes;
     dbColumn::encodeRefs(ids, bytes);
-    sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldWriteSql));
+    sqlite3_stmt* s = prepareKept(fieldSql(t, f, &TableStatements::fieldWriteSql));
     StmtUse use(s);
     dbColumn::bindBlob(s, 1, bytes.data(), bytes.size());
     sqlite3_bind_int64(s, 2, oid);
@@ -1174,7 +1184,7 @@ void dbDatabase::writePending(dbTableDescriptor* t) {
         while (!appends.empty()) {
             auto first = appends.begin();
             const auto& f = t->fields[static_cast<std::size_t>(first->first.first)];
-            sqlite3_stmt* s = prepare(fieldSql(t, f, &TableStatements::fieldAppendSql));
+            sqlite3_stmt* s = prepareKept(fieldSql(t, f, &TableStatements::fieldAppendSql));
             StmtUse use(s);
             dbColumn::encodeRefs(first->second, bytes);
             dbColumn::bindBlob(s, 1, bytes.data(), bytes.size());

@@ -149,6 +149,9 @@ private:
     void beforeWrite();
     void exec(const char* sql);
     sqlite3_stmt* prepare(const std::string& sql);
+    // The same for a text kept in tableSql, found by its address: hashing a
+    // long statement text at every record read costs more than reading it.
+    sqlite3_stmt* prepareKept(const std::string& sql);
     [[noreturn]] void fail(const std::string& what);
     void endTransaction();
     bool createSchema();
@@ -192,6 +195,8 @@ private:
     oid_t nextOid = 1;
     bool oidDirty = false;
     std::unordered_map<std::string, sqlite3_stmt*> stmtCache;
+    // By the address of a text in tableSql; cleared with it.
+    std::unordered_map<const std::string*, sqlite3_stmt*> keptStmts;
     std::unordered_map<dbTableDescriptor*, TableStatements> tableSql;
     std::vector<dbAnyCursor*> cursors;
     std::vector<EventFrame> frames;
