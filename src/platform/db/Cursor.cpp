@@ -50,6 +50,13 @@ constexpr std::size_t rerunSkip = 1024;
 // of the table for each row it selected.
 constexpr long long rerunScanPerRow = 4;
 
+// "SELECT t0.oid, t0.<each field>": a whole row, read by readRow.
+std::string selectRow(const dbTableDescriptor* table) {
+    std::string sql = "SELECT t0.oid";
+    for (const auto& f : table->fields) sql += ", t0.\"" + f.name + "\"";
+    return sql;
+}
+
 // Reads the record of the statement's row (the id in column 0) into buffer.
 void readRow(dbTableDescriptor* table, sqlite3_stmt* s, void* buffer) {
     for (std::size_t i = 0; i < table->fields.size(); ++i)
@@ -82,9 +89,7 @@ void dbAnyCursor::prepareRerun(const dbQuery* query, long long scanned) {
     const std::string head = "SELECT t0.oid";
     std::string sql = compiled ? compiled->sql : "SELECT t0.oid FROM \"" + table->name + "\" t0 ORDER BY t0.oid";
     if (sql.compare(0, head.size(), head) != 0 || sql.find("COLLATE KAVOR") != std::string::npos) return;
-    std::string columns = head;
-    for (const auto& f : table->fields) columns += ", t0.\"" + f.name + "\"";
-    sql = columns + sql.substr(head.size());
+    sql = selectRow(table) + sql.substr(head.size());
     sqlite3* conn = db->connection();
     sqlite3_stmt* s = nullptr;
     if (!conn || sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
@@ -127,9 +132,8 @@ bool dbAnyCursor::readAhead() {
 
     if (r.broken) return false;
     if (!r.stmt) {
-        std::string sql = "SELECT t.oid";
-        for (const auto& f : table->fields) sql += ", t.\"" + f.name + "\"";
-        sql += " FROM kv_ids(?1, ?2) AS s CROSS JOIN \"" + table->name + "\" AS t ON t.oid = s.id";
+        const std::string sql = selectRow(table) + " FROM kv_ids(?1, ?2) AS s CROSS JOIN \"" + table->name +
+                                "\" AS t0 ON t0.oid = s.id";
         if (sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &r.stmt, nullptr) != SQLITE_OK ||
             dbBindIdList(r.stmt, 1, &ids) != SQLITE_OK) {
             sqlite3_finalize(r.stmt);

@@ -129,11 +129,17 @@ protected:
     T rec;
 };
 
+// The database given, or else the current one; dbException when none is open.
+inline dbDatabase* dbOrCurrent(dbDatabase* db) {
+    if (!db) db = dbDatabase::current();
+    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    return db;
+}
+
 // Stores a new record in the open transaction and returns its reference.
 template <class T>
 dbReference<T> insert(const T& record, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return dbReference<T>(db->insertRecord(dbTableOf<T>(), &record));
 }
 
@@ -141,8 +147,7 @@ dbReference<T> insert(const T& record, dbDatabase* db = nullptr) {
 // without fetching them; -1 when the condition does not compile.
 template <class T>
 long long dbCount(const dbQuery& query, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return db->countRecords(dbTableOf<T>(), &query);
 }
 
@@ -150,8 +155,7 @@ long long dbCount(const dbQuery& query, dbDatabase* db = nullptr) {
 // selects, in one statement; -1 when the condition does not compile.
 template <class T>
 long long dbSumOfLengths(const char* arrayField, const dbQuery& query, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return db->sumOfLengths(dbTableOf<T>(), arrayField, query);
 }
 
@@ -160,15 +164,13 @@ long long dbSumOfLengths(const char* arrayField, const dbQuery& query, dbDatabas
 // The record after (or before) `ref`; null past the ends or when `ref` is gone.
 template <class T>
 dbReference<T> dbBesideInOrder(const char* field, dbReference<T> ref, bool forward, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return dbReference<T>(db->besideInOrder(dbTableOf<T>(), field, ref.getOid(), forward));
 }
 // The first (or last) record in that order; null when there is none.
 template <class T>
 dbReference<T> dbEndOfOrder(const char* field, bool last, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return dbReference<T>(db->endOfOrder(dbTableOf<T>(), field, last));
 }
 
@@ -177,8 +179,7 @@ dbReference<T> dbEndOfOrder(const char* field, bool last, dbDatabase* db = nullp
 template <class T>
 bool selectColumns(const dbQuery& query, const std::vector<std::string>& columns,
                    const std::function<void(const dbColumnRow&)>& each, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return db->selectColumns(dbTableOf<T>(), query, columns, false, each);
 }
 
@@ -187,7 +188,6 @@ bool selectColumns(const dbQuery& query, const std::vector<std::string>& columns
 template <class T>
 bool countGroups(const dbQuery& query, const std::vector<std::string>& columns,
                  const std::function<void(const dbColumnRow&)>& each, dbDatabase* db = nullptr) {
-    if (!db) db = dbDatabase::current();
-    if (!db) throw dbException(dbException::DatabaseOpenError, "no database is open");
+    db = dbOrCurrent(db);
     return db->selectColumns(dbTableOf<T>(), query, columns, true, each);
 }

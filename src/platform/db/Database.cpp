@@ -1010,6 +1010,13 @@ std::string orderKey(dbTableDescriptor* t, const std::string& field) {
 
 }  // namespace
 
+oid_t dbDatabase::stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t) {
+    int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
+    if (rc != SQLITE_DONE) fail(failure + t->name);
+    return 0;
+}
+
 oid_t dbDatabase::besideInOrder(dbTableDescriptor* t, const std::string& field, oid_t oid, bool forward) {
     const std::string key = orderKey(t, field);
     beginIfNeeded();
@@ -1024,10 +1031,7 @@ oid_t dbDatabase::besideInOrder(dbTableDescriptor* t, const std::string& field, 
                               value + " OR oid" + beyond + "?1) ORDER BY " + key + way + ", oid" + way + " LIMIT 1");
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
-    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
-    return 0;
+    return stepOid(s, "Cannot select from ", t);
 }
 
 oid_t dbDatabase::endOfOrder(dbTableDescriptor* t, const std::string& field, bool last) {
@@ -1037,10 +1041,7 @@ oid_t dbDatabase::endOfOrder(dbTableDescriptor* t, const std::string& field, boo
     sqlite3_stmt* s = prepare("SELECT oid FROM " + quoted(t->name) + " ORDER BY " + key + way + ", oid" + way +
                               " LIMIT 1");
     StmtUse use(s);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
-    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
-    return 0;
+    return stepOid(s, "Cannot select from ", t);
 }
 
 bool dbColumnRow::isNull(int c) const { return sqlite3_column_type(stmt, c) == SQLITE_NULL; }
@@ -1080,10 +1081,7 @@ oid_t dbDatabase::readRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_
     sqlite3_stmt* s = prepareKept(fieldSql(t, f, &TableStatements::fieldReadSql));
     StmtUse use(s);
     sqlite3_bind_int64(s, 1, oid);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
-    if (rc != SQLITE_DONE) fail("Cannot read " + t->name);
-    return 0;
+    return stepOid(s, "Cannot read ", t);
 }
 
 void dbDatabase::writeRef(dbTableDescriptor* t, const dbFieldDescriptor& f, oid_t oid, oid_t value) {

@@ -153,6 +153,9 @@ private:
     // long statement text at every record read costs more than reading it.
     sqlite3_stmt* prepareKept(const std::string& sql);
     [[noreturn]] void fail(const std::string& what);
+    // Steps s once: the id in its first column, 0 when there is no row; a
+    // failure is raised as `failure` and the table's name.
+    oid_t stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t);
     void endTransaction();
     bool createSchema();
     bool convertTable(dbTableDescriptor* t);
