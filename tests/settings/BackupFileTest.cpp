@@ -144,6 +144,48 @@ TEST_F(BackupFileTest, FullVolumeContinuesInNumberedVolumeFile) {
     EXPECT_EQ(readFile("Vol.002"), marker + i32(-16384) + b3 + i32(0) + i32(0));
 }
 
+TEST_F(BackupFileTest, ALargeFileIsLaidOutBlockByBlockInOneVolumeOrMany) {
+    // Megabytes of text, random bytes and zeros, and a short last block.
+    std::string bytes = compressibleBytes(3u << 20, 21) + randomBytes(1u << 20, 22) + std::string(1u << 20, '\0') +
+                        compressibleBytes(12345, 23);
+    writeDataFile("Kavor.kav", bytes);
+    std::vector<std::string> blocks;
+    for (std::size_t at = 0; at < bytes.size(); at += 16384) blocks.push_back(blocksOf(bytes.substr(at, 16384)));
+    const std::string head = text("") + i32(std::int32_t(bytes.size())) + i32(1) + text(path("Kavor.kav")) +
+                             i32(std::int32_t(dosAt20261214_1000));
+
+    for (std::int32_t maxSize : {0, 1000000}) {
+        // A volume takes blocks while it is below the limit less one block and some slack.
+        std::vector<std::string> expected{head};
+        for (std::size_t next = 0;;) {
+            std::string& volume = expected.back();
+            volume += marker;
+            while (next < blocks.size() && (maxSize == 0 || std::int64_t(volume.size()) < maxSize - 16484))
+                volume += blocks[next++];
+            volume += i32(0);
+            if (next == blocks.size()) {
+                volume += i32(0);
+                break;
+            }
+            volume += text("NEXT:DISK" + BackupArchive::volumeDigits(unsigned(expected.size() + 1)));
+            expected.emplace_back();
+        }
+        for (int threads : {1, 3, 8}) {
+            SCOPED_TRACE(testing::Message() << maxSize << " bytes a volume, " << threads << " threads");
+            TBackupFile backup;
+            backup.MaxSize = maxSize;
+            backup.Threads = threads;
+            ASSERT_TRUE(backup.Backup({path("Kavor.kav")}, path("Big.kbf")));
+            for (std::size_t v = 0; v < expected.size(); ++v) {
+                std::string name = v == 0 ? "Big.kbf" : BackupArchive::volumePath("Big.kbf", unsigned(v + 1));
+                EXPECT_TRUE(readFile(name) == expected[v]) << name;
+                fs::remove(path(name));
+            }
+            EXPECT_EQ(listing(), std::set<std::string>{"Kavor.kav"});
+        }
+    }
+}
+
 TEST_F(BackupFileTest, VolumesStayWithinTheLimitAndRestoreAcrossThem) {
     std::string one = compressibleBytes(120000, 4) + randomBytes(70000, 5);
     std::string two = randomBytes(50000, 6);
