@@ -1,7 +1,9 @@
 // Archives a 200 MB file shaped like a data file, beside gzip -1 of the same
-// file, and prints the time of each and their ratio.
+// file, on every processor and on one, and prints the time of each and their
+// ratio.
 #include "settings/BackupFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,9 @@
 #include <fstream>
 #include <random>
 #include <string>
+
+#include <sched.h>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -47,9 +52,29 @@ double seconds(const std::chrono::steady_clock::time_point& since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Processor time used so far by this process's threads, or by its children that ended.
+double processorSeconds(int who) {
+    rusage use {};
+    ::getrusage(who, &use);
+    return double(use.ru_utime.tv_sec + use.ru_stime.tv_sec) + double(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+struct Times {
+    double wall = 1e9, processor = 1e9;
+    void keep(double w, double p) {
+        wall = std::min(wall, w);
+        processor = std::min(processor, p);
+    }
+};
+
 }  // namespace
 
-int main() {
+// Each round times gzip -1 and the archive with every processor this process
+// may use, then both again on one processor (the threads made meanwhile, and
+// gzip, inherit the affinity); each figure is the minimum over the rounds.
+//   bench_backup [rounds]
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::string tmpl = (fs::temp_directory_path() / "kavor-bench-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) return 1;
     fs::path dir = tmpl;
@@ -59,29 +84,43 @@ int main() {
     const std::size_t size = 200u << 20;
     makeDataFile(data, size);
 
-    // Best of three rounds of each; gzip runs in the same rounds.
-    double gzipTime = 1e9, allTime = 1e9, oneTime = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        // The paths are ours, made by mkdtemp: nothing in them needs quoting.
-        if (std::system(("gzip -1 -c '" + data + "' > '" + gz + "'").c_str()) != 0) return 1;
-        gzipTime = std::min(gzipTime, seconds(start));
-        for (int threads : {0, 1}) {
+    cpu_set_t every, one;
+    CPU_ZERO(&every);
+    if (::sched_getaffinity(0, sizeof every, &every) != 0) return 1;
+    int first = 0;
+    while (!CPU_ISSET(first, &every)) ++first;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+
+    Times gzipAll, oursAll, gzipOne, oursOne;
+    for (int round = 0; round < rounds; ++round) {
+        for (bool pinned : {false, true}) {
+            if (::sched_setaffinity(0, sizeof(cpu_set_t), pinned ? &one : &every) != 0) return 1;
+            double cpu = processorSeconds(RUSAGE_CHILDREN);
+            auto start = std::chrono::steady_clock::now();
+            // The paths are ours, made by mkdtemp: nothing in them needs quoting.
+            if (std::system(("gzip -1 -c '" + data + "' > '" + gz + "'").c_str()) != 0) return 1;
+            (pinned ? gzipOne : gzipAll).keep(seconds(start), processorSeconds(RUSAGE_CHILDREN) - cpu);
+
             TBackupFile backup;
             backup.BackupTitle = "Backup Kavor";
             backup.MaxSize = 2147483647;
-            backup.Threads = threads;
+            cpu = processorSeconds(RUSAGE_SELF);
             start = std::chrono::steady_clock::now();
             if (!backup.Backup({data}, archive)) return 1;
-            double& best = threads == 0 ? allTime : oneTime;
-            best = std::min(best, seconds(start));
+            (pinned ? oursOne : oursAll).keep(seconds(start), processorSeconds(RUSAGE_SELF) - cpu);
         }
     }
+    ::sched_setaffinity(0, sizeof every, &every);
     double archiveMb = double(fs::file_size(archive)) / 1048576.0, gzipMb = double(fs::file_size(gz)) / 1048576.0;
-    std::printf("backup of %zu MB on every processor: %.3f s (archive %.1f MB), gzip -1: %.3f s (%.1f MB), ratio %.2f\n",
-                size >> 20, allTime, archiveMb, gzipTime, gzipMb, allTime / gzipTime);
-    std::printf("backup of %zu MB on one thread: %.3f s, gzip -1: %.3f s, ratio %.2f\n", size >> 20, oneTime, gzipTime,
-                oneTime / gzipTime);
+    std::printf("%d interleaved rounds, minimum of each; archive %.1f MB, gzip -1 %.1f MB\n", rounds, archiveMb, gzipMb);
+    auto line = [&](const char* where, const Times& ours, const Times& reference) {
+        std::printf("backup of %zu MB on %s: %.3f s (processor %.3f s), gzip -1: %.3f s (processor %.3f s), ratio %.2f\n",
+                    size >> 20, where, ours.wall, ours.processor, reference.wall, reference.processor,
+                    ours.wall / reference.wall);
+    };
+    line((std::to_string(CPU_COUNT(&every)) + " processors").c_str(), oursAll, gzipAll);
+    line(("processor " + std::to_string(first)).c_str(), oursOne, gzipOne);
     fs::remove_all(dir);
     return 0;
 }

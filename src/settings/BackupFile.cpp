@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -22,22 +24,22 @@ using namespace BackupArchive;
 
 namespace {
 
-// Reads a file block by block and compresses the blocks on worker threads,
-// handing them back in file order. The bytes of a block do not depend on
-// which volume it lands in, so blocks are compressed ahead of the writer.
+// Reads a file in batches of blocks on a thread of its own, compresses the
+// batches on worker threads and hands the blocks back in file order. The
+// bytes of a block do not depend on which volume it lands in, so blocks are
+// compressed ahead of the writer. Whole batches go between the threads, so
+// they meet a few hundred times for a large file rather than at every block.
 class BlockPipeline {
 public:
-    struct Slot {
-        std::vector<unsigned char> in = std::vector<unsigned char>(blockSize);
-        std::vector<unsigned char> out = std::vector<unsigned char>(blockSize);
+    // One block in file order: n > 0 compressed bytes, n < 0 the -n raw bytes,
+    // n == 0 the compressor failed.
+    struct Block {
+        const unsigned char* data = nullptr;
         int k = 0;  // input bytes
-        int n = 0;  // stored length; 0 = the compressor failed
-        bool done = false;
+        int n = 0;  // stored length
     };
 
-    BlockPipeline(int level, int threads) : level(level), threadCount(threads) {
-        ring.resize(threads > 1 ? std::size_t(threads) * 4 : 1);
-    }
+    BlockPipeline(int level, int threads) : level(level), threadCount(std::max(threads, 1)) {}
 
     ~BlockPipeline() {
         end();
@@ -52,87 +54,161 @@ public:
     void begin(int fd, std::int64_t size) {
         source = fd;
         left = size;
-        readFailed = false;
-        // Workers pay off only for files of several blocks.
-        if (threadCount > 1 && size > blockSize && workers.empty()) {
-            for (int i = 0; i < threadCount; ++i) workers.emplace_back([this] { work(); });
-        }
+        std::int64_t blocks = (size + blockSize - 1) / blockSize;
+        if (blocks <= 1) return;  // one block is compressed where it is asked for
+        // Enough batches for every worker, and no batch larger than a shop's
+        // file needs, so that a small file is still shared out.
+        perBatch = int(std::clamp<std::int64_t>(blocks / (std::int64_t(threadCount) * 4), 1, maxBlocksPerBatch));
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        while (int(workers.size()) < threadCount) workers.emplace_back([this] { work(); });
+        readerStop = false;
+        reader = std::thread([this, fd, size] { readAhead(fd, size); });
     }
 
-    // The next block in file order, or nullptr when the file cannot be read.
-    Slot* next() {
-        fill();
-        if (inFlight == 0) return nullptr;
-        Slot& s = ring[head % ring.size()];
-        if (!workers.empty()) {
+    // The next block in file order; false when the file cannot be read.
+    bool next(Block& block) {
+        if (!reader.joinable()) return nextInline(block);
+        if (!current || at == current->blocks) {
+            if (current && current->readFailed) return false;
             std::unique_lock lock(mutex);
-            doneCv.wait(lock, [&] { return s.done; });
+            if (current) release(current);
+            current = nullptr;
+            readerCv.notify_one();
+            doneCv.wait(lock, [&] { return !inOrder.empty() && inOrder.front()->done; });
+            current = inOrder.front();
+            inOrder.pop_front();
+            at = 0;
+            if (current->blocks == 0) return false;
         }
-        ++head;
-        --inFlight;
-        return &s;
+        std::size_t offset = std::size_t(at) * blockSize;
+        block.k = current->k[std::size_t(at)];
+        block.n = current->n[std::size_t(at)];
+        block.data = (block.n > 0 ? current->out.data() : current->in.data()) + offset;
+        ++at;
+        return true;
     }
 
-    // Drops the blocks read ahead (a stopped run) and waits for the workers.
+    // Drops the blocks read ahead (a stopped run) and waits for the threads
+    // that work on this file.
     void end() {
+        if (reader.joinable()) {
+            {
+                std::lock_guard lock(mutex);
+                readerStop = true;
+            }
+            readerCv.notify_one();
+            reader.join();
+        }
         std::unique_lock lock(mutex);
-        queue.clear();
+        toCompress.clear();  // each is in inOrder too
         doneCv.wait(lock, [&] { return active == 0; });
-        head = tail = 0;
-        inFlight = 0;
+        for (Batch* b : inOrder) release(b);
+        inOrder.clear();
+        if (current) release(current);
+        current = nullptr;
+        at = 0;
         left = 0;
     }
 
 private:
-    void fill() {
-        bool threaded = !workers.empty();
-        while (inFlight < ring.size() && left > 0 && !readFailed) {
-            Slot& s = ring[tail % ring.size()];
-            int k = int(std::min<std::int64_t>(left, blockSize));
-            if (!readFully(source, s.in.data(), std::size_t(k))) {
-                readFailed = true;
-                break;
+    static constexpr int maxBlocksPerBatch = 32;
+
+    struct Batch {
+        std::vector<unsigned char> in, out;
+        std::vector<int> k, n;
+        int blocks = 0;           // blocks read; 0 with readFailed: the reading stopped here
+        bool readFailed = false;  // the file could not be read past this batch's blocks
+        bool done = false;        // compressed
+    };
+
+    bool nextInline(Block& block) {
+        if (left <= 0) return false;
+        if (!inlineBatch) inlineBatch = std::make_unique<Batch>();
+        Batch& b = *inlineBatch;
+        b.in.resize(blockSize);
+        b.out.resize(blockSize);
+        block.k = int(std::min<std::int64_t>(left, blockSize));
+        if (!readFully(source, b.in.data(), std::size_t(block.k))) return false;
+        left -= block.k;
+        if (!single) single = std::make_unique<BlockCompressor>(level);
+        block.n = single->compress(b.in.data(), block.k, b.out.data());
+        block.data = block.n > 0 ? b.out.data() : b.in.data();
+        return true;
+    }
+
+    // With the mutex held.
+    void release(Batch* b) { freeBatches.push_back(b); }
+
+    // A free batch, or nullptr when the reading is to stop. A new batch is
+    // made only while every existing one is in use and the pool is not full.
+    Batch* freeBatch() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            if (readerStop) return nullptr;
+            if (!freeBatches.empty()) {
+                Batch* b = freeBatches.back();
+                freeBatches.pop_back();
+                return b;
             }
-            left -= k;
-            s.k = k;
-            if (threaded) {
-                {
-                    std::lock_guard lock(mutex);
-                    s.done = false;
-                    queue.push_back(&s);
-                }
-                workCv.notify_one();
-            } else {
-                s.n = inlineCompressor().compress(s.in.data(), k, s.out.data());
-                s.done = true;
+            if (pool.size() < std::size_t(threadCount) * 2 + 2) {
+                pool.push_back(std::make_unique<Batch>());
+                return pool.back().get();
             }
-            ++tail;
-            ++inFlight;
+            readerCv.wait(lock);
         }
     }
 
-    BlockCompressor& inlineCompressor() {
-        if (!single) single = std::make_unique<BlockCompressor>(level);
-        return *single;
+    void readAhead(int fd, std::int64_t size) {
+        while (size > 0) {
+            Batch* b = freeBatch();
+            if (!b) return;
+            std::size_t capacity = std::size_t(perBatch) * blockSize;
+            if (b->in.size() < capacity) {
+                b->in.resize(capacity);
+                b->out.resize(capacity);
+                b->k.resize(std::size_t(perBatch));
+                b->n.resize(std::size_t(perBatch));
+            }
+            std::size_t want = std::size_t(std::min<std::int64_t>(size, std::int64_t(capacity)));
+            b->done = false;
+            b->readFailed = !readFully(fd, b->in.data(), want);
+            b->blocks = 0;
+            if (!b->readFailed) {
+                for (std::size_t at = 0; at < want; at += blockSize)
+                    b->k[std::size_t(b->blocks++)] = int(std::min<std::size_t>(want - at, blockSize));
+                size -= std::int64_t(want);
+            }
+            {
+                std::lock_guard lock(mutex);
+                inOrder.push_back(b);
+                if (b->readFailed) b->done = true;
+                else toCompress.push_back(b);
+            }
+            if (b->readFailed) {
+                doneCv.notify_all();
+                return;
+            }
+            workCv.notify_one();
+        }
     }
 
     void work() {
         BlockCompressor compressor(level);
         for (;;) {
-            Slot* s;
+            Batch* b;
             {
                 std::unique_lock lock(mutex);
-                workCv.wait(lock, [&] { return stopping || !queue.empty(); });
-                if (queue.empty()) return;
-                s = queue.front();
-                queue.pop_front();
+                workCv.wait(lock, [&] { return stopping || !toCompress.empty(); });
+                if (toCompress.empty()) return;
+                b = toCompress.front();
+                toCompress.pop_front();
                 ++active;
             }
-            int n = compressor.compress(s->in.data(), s->k, s->out.data());
+            for (std::size_t i = 0; i < std::size_t(b->blocks); ++i)
+                b->n[i] = compressor.compress(b->in.data() + i * blockSize, b->k[i], b->out.data() + i * blockSize);
             {
                 std::lock_guard lock(mutex);
-                s->n = n;
-                s->done = true;
+                b->done = true;
                 --active;
             }
             doneCv.notify_all();
@@ -141,25 +217,34 @@ private:
 
     int level;
     int threadCount;
-    std::vector<Slot> ring;
+    int perBatch = 1;
+    std::vector<std::unique_ptr<Batch>> pool;
+    std::unique_ptr<Batch> inlineBatch;
     std::unique_ptr<BlockCompressor> single;
     std::vector<std::thread> workers;
+    std::thread reader;
     std::mutex mutex;
-    std::condition_variable workCv, doneCv;
-    std::deque<Slot*> queue;
+    std::condition_variable workCv, doneCv, readerCv;
+    std::deque<Batch*> toCompress;   // read, waiting for a worker
+    std::deque<Batch*> inOrder;      // read, in file order, until the writer takes them
+    std::vector<Batch*> freeBatches;
     int active = 0;
     bool stopping = false;
+    bool readerStop = false;
 
     int source = -1;
-    std::int64_t left = 0;
-    bool readFailed = false;
-    std::size_t head = 0, tail = 0, inFlight = 0;
+    std::int64_t left = 0;  // bytes not yet read by nextInline
+    Batch* current = nullptr;  // the batch the writer takes blocks from
+    int at = 0;
 };
 
+// The processors this process may run on (taskset, cgroups), not all the machine has.
 int threadsFor(int wanted) {
     if (wanted > 0) return wanted;
-    unsigned n = std::thread::hardware_concurrency();
-    return int(std::clamp(n, 1u, 16u));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int n = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+    return std::clamp(n, 1, 16);
 }
 
 std::string expandedPath(const std::string& path) {
@@ -273,19 +358,18 @@ private:
         c.FBytesWritten += 4;
         while (remaining > 0 && c.FContinue &&
                (c.MaxSize == 0 || volumes.position() < std::int64_t(c.MaxSize) - volumeMargin)) {
-            auto* block = pipeline.next();
-            if (!block) return fail(TBackupFile::errReadFile);
-            remaining -= block->k;
-            c.FBytesDone += block->k;
-            if (block->n == 0) {
+            BlockPipeline::Block block;
+            if (!pipeline.next(block)) return fail(TBackupFile::errReadFile);
+            remaining -= block.k;
+            c.FBytesDone += block.k;
+            if (block.n == 0) {
                 fail(TBackupFile::errCompression);
                 break;
             }
             bytes.clear();
-            putInt32(bytes, block->n);
-            const auto& data = block->n > 0 ? block->out : block->in;
-            std::size_t length = std::size_t(std::abs(block->n));
-            if (!volumes.write(bytes) || !volumes.write(data.data(), length)) return fail(TBackupFile::errWriteArchive);
+            putInt32(bytes, block.n);
+            std::size_t length = std::size_t(std::abs(block.n));
+            if (!volumes.write(bytes) || !volumes.write(block.data, length)) return fail(TBackupFile::errWriteArchive);
             c.FBytesWritten += std::int64_t(length) + 4;
             c.pumpMessages();
             c.progress(c.FCurrentFile);

@@ -49,8 +49,8 @@ public:
     TNeedDiskEvent OnNeedDisk;
     // Unbound: errors are only kept (ErrorCode(), ErrorText()).
     TBackupErrorEvent OnError;
-    // Compression threads of a backup; 0 = one per processor. The archive's
-    // bytes do not depend on it.
+    // Compression threads of a backup; 0 = one per processor the process may
+    // run on. The archive's bytes do not depend on it.
     int Threads = 0;
 
     // Archives the listed files (full paths) into archivePath and its further

@@ -81,6 +81,7 @@ int createTempBeside(const std::string& path, std::string& tempPath) {
 }
 
 VolumeSet::~VolumeSet() {
+    stopWriter();
     if (fd >= 0) ::close(fd);
     if (!currentTemp.empty()) ::unlink(currentTemp.c_str());
     for (const auto& [temp, final] : finished) ::unlink(temp.c_str());
@@ -95,6 +96,7 @@ bool VolumeSet::begin(const std::string& finalPath) {
     }
     currentFinal = finalPath;
     volumePosition = 0;
+    handedOut = 0;
     buffer.clear();
     buffer.reserve(writeBufferSize);
     return true;
@@ -106,7 +108,8 @@ bool VolumeSet::write(const void* data, std::size_t length) {
     if (buffer.size() + length > writeBufferSize) {
         if (!flush()) return false;
         if (length >= writeBufferSize) {
-            failed = !writeFully(fd, data, length);
+            failed = !waitForWriter() || !writeFully(fd, data, length);
+            handedOut += std::int64_t(length);
             return !failed;
         }
     }
@@ -115,17 +118,64 @@ bool VolumeSet::write(const void* data, std::size_t length) {
 }
 
 bool VolumeSet::flush() {
-    if (!buffer.empty() && !writeFully(fd, buffer.data(), buffer.size())) {
+    if (buffer.empty()) return true;
+    if (!waitForWriter()) {
         failed = true;
         return false;
     }
+    {
+        std::lock_guard lock(mutex);
+        behind.swap(buffer);
+        behindFd = fd;
+        behindOffset = handedOut;
+        behindBusy = true;
+        handedOut += std::int64_t(behind.size());
+    }
+    if (!writer.joinable()) writer = std::thread([this] { writeBehind(); });
+    writerCv.notify_all();
     buffer.clear();
+    buffer.reserve(writeBufferSize);
     return true;
+}
+
+bool VolumeSet::waitForWriter() {
+    std::unique_lock lock(mutex);
+    writerCv.wait(lock, [&] { return !behindBusy; });
+    return !behindFailed;
+}
+
+void VolumeSet::writeBehind() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+        writerCv.wait(lock, [&] { return writerStop || behindBusy; });
+        if (!behindBusy) return;
+        int out = behindFd;
+        off_t offset = off_t(behindOffset);
+        lock.unlock();
+        bool ok = writeFully(out, behind.data(), behind.size());
+        // Starts putting the bytes on disk now, so the fsync that ends the
+        // volume has little left to wait for.
+        if (ok) ::sync_file_range(out, offset, off_t(behind.size()), SYNC_FILE_RANGE_WRITE);
+        lock.lock();
+        behindBusy = false;
+        behindFailed = behindFailed || !ok;
+        writerCv.notify_all();
+    }
+}
+
+void VolumeSet::stopWriter() {
+    if (!writer.joinable()) return;
+    {
+        std::lock_guard lock(mutex);
+        writerStop = true;
+    }
+    writerCv.notify_all();
+    writer.join();
 }
 
 bool VolumeSet::finishVolume() {
     if (fd < 0 || failed) return false;
-    bool ok = flush() && ::fsync(fd) == 0;
+    bool ok = flush() && waitForWriter() && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     fd = -1;
     finished.emplace_back(currentTemp, currentFinal);

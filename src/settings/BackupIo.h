@@ -2,10 +2,13 @@
 // File handling of the backup archive: volumes and restored files are
 // written under temporary names in their own folder and renamed into place
 // once complete; archive volumes are read with bounds checks.
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <sys/types.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,13 +49,27 @@ public:
 
 private:
     bool flush();
+    // Waits until the buffer written behind is on its way; false when writing it failed.
+    bool waitForWriter();
+    void writeBehind();
+    void stopWriter();
 
     int fd = -1;
     std::string currentTemp, currentFinal;
     std::vector<std::pair<std::string, std::string>> finished;  // temp, final
     std::string buffer;
     std::int64_t volumePosition = 0;
+    std::int64_t handedOut = 0;  // bytes of this volume given to the writer
     bool failed = false;
+
+    // A full buffer is written by a thread of its own while the next one fills.
+    std::thread writer;
+    std::mutex mutex;
+    std::condition_variable writerCv;
+    std::string behind;
+    int behindFd = -1;
+    std::int64_t behindOffset = 0;
+    bool behindBusy = false, behindFailed = false, writerStop = false;
 };
 
 // A file being restored: written under a temporary name beside its target,
