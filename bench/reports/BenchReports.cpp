@@ -1,9 +1,15 @@
-// The monthly report and the business status of a day, beside the same
-// aggregates written directly against SQLite (one statement per figure set,
-// each prepared once, the rows added up per category and day), on a data
-// file of 1,000,000 LendHistory over 24 months and 60 categories. Each figure
-// is the minimum of interleaved rounds (ours, direct, ours, ...); each line
-// ends in "ratio <ours / direct>".
+// The business status of a day, the monthly report and the figures of 24
+// months, beside a program written directly against SQLite that gathers the
+// same figures its own way: the categories of the copies and of the goods
+// read once per run into maps (over a few days, one seek for each copy met),
+// then each table read over its date index with only the columns it needs,
+// every line added into its day and its period. Both
+// sides run on copies of one data file of 1,000,000 LendHistory over 24
+// months and 60 categories. Before timing, every figure of both sides is
+// compared for each period, and the report's cells against the direct
+// figures; any difference ends the run with status 1. Each figure is the
+// minimum of interleaved rounds (ours, direct, ours, ...); each line ends in
+// "ratio <ours / direct>".
 //   bench_reports [LendHistory records]
 #include "BenchShop.h"
 #include "common/Globals.h"
@@ -29,85 +35,210 @@ int editionCode = 0;
 
 namespace {
 
-// The figure sets of a period, rows of (category, day number, figures...);
-// lends by lendDate (current and returned alike), returns by returnDate.
-const char* figureSql[] = {
-    "SELECT i.category, CAST(l.lendDate AS INTEGER), count(*), total(l.price), total(l.deposit), total(l.coupon) "
-    "FROM (SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2 "
-    "UNION ALL SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2) l "
-    "JOIN Book b ON b.oid = l.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
-    "GROUP BY 1, 2",
-    "SELECT i.category, CAST(h.returnDate AS INTEGER), count(*), total(h.punish), total(h.punishCoupon), "
-    "total(h.deposit) FROM LendHistory h "
-    "JOIN Book b ON b.oid = h.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
-    "WHERE h.returnDate BETWEEN ?1 AND ?2 GROUP BY 1, 2",
-    "SELECT si.category, CAST(p.transDate AS INTEGER), sum(p.count), total(p.price * p.count) FROM Purchase p "
-    "JOIN SaleSubItem ss ON ss.oid = p.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
-    "WHERE p.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2",
-    "SELECT si.category, CAST(x.transDate AS INTEGER), sum(x.count), total(x.price * x.count) FROM Sale x "
-    "JOIN SaleSubItem ss ON ss.oid = x.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
-    "WHERE x.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2"};
+// The twelve figures of a category, in the order of CategoryTotals.
+enum Fig { LendCount, Rent, Deposit, ReturnCount, Punish, PunishCoupon, ReturnDeposit, PurchaseCount,
+           PurchaseTotal, SaleCount, SaleTotal, CouponFig, Figs };
+using Cell = std::array<double, Figs>;
 
-// The period's figures as a direct program gathers them: the categories,
-// then each figure set added into its day and into the whole period.
+struct DirectPeriod {
+    std::size_t categories = 0;
+    std::vector<Cell> cells;  // day d (0 = the whole period), category k at d * categories + k
+    double couponMoney = 0, couponsSold = 0;
+    const Cell& at(int day, std::size_t k) const { return cells[static_cast<std::size_t>(day) * categories + k]; }
+};
+
+// The category row of a copy or a goods issue, -1 for none: from the maps
+// read whole, or, over a few days, by one seek for each one met, remembered.
+struct Categories {
+    const std::unordered_map<long long, int>* categoryAt = nullptr;
+    sqlite3_stmt* seek = nullptr;  // null once the map is whole
+    std::unordered_map<long long, int> rows;
+    int of(long long id) {
+        auto at = rows.find(id);
+        if (at != rows.end()) return at->second;
+        if (!seek) return -1;
+        int row = -1;
+        sqlite3_bind_int64(seek, 1, id);
+        if (sqlite3_step(seek) == SQLITE_ROW) {
+            auto k = categoryAt->find(sqlite3_column_int64(seek, 0));
+            if (k != categoryAt->end()) row = k->second;
+        }
+        sqlite3_reset(seek);
+        rows.emplace(id, row);
+        return row;
+    }
+};
+
+// The figures as a program of its own gathers them.
 class DirectFigures {
 public:
     explicit DirectFigures(const std::string& file) : direct(file) {
-        categories = direct.prepare("SELECT oid, name FROM Category");
-        for (const char* sql : figureSql) sets.push_back(direct.prepare(sql));
-        coupons = direct.prepare("SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2");
+        categories = direct.prepare("SELECT oid FROM Category ORDER BY oid");
+        items = direct.prepare("SELECT oid, category FROM Item");
+        subItems = direct.prepare("SELECT oid, item FROM SubItem");
+        books = direct.prepare("SELECT oid, subItem FROM Book");
+        saleItems = direct.prepare("SELECT oid, category FROM SaleItem");
+        saleSubItems = direct.prepare("SELECT oid, saleItem FROM SaleSubItem");
+        copySeek = direct.prepare(
+            "SELECT category FROM Item WHERE oid = (SELECT item FROM SubItem WHERE oid = "
+            "(SELECT subItem FROM Book WHERE oid = ?1))");
+        goodsSeek = direct.prepare(
+            "SELECT category FROM SaleItem WHERE oid = (SELECT saleItem FROM SaleSubItem WHERE oid = ?1)");
+        lends = direct.prepare("SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2");
+        lendHistories = direct.prepare(
+            "SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2");
+        returns = direct.prepare(
+            "SELECT book, returnDate, punish, punishCoupon, deposit FROM LendHistory WHERE returnDate BETWEEN ?1 AND ?2");
+        purchases = direct.prepare("SELECT saleSubItem, transDate, count, price FROM Purchase WHERE transDate BETWEEN ?1 AND ?2");
+        sales = direct.prepare("SELECT saleSubItem, transDate, count, price FROM Sale WHERE transDate BETWEEN ?1 AND ?2");
+        coupons = direct.prepare("SELECT price, coupon FROM Coupon WHERE transDate BETWEEN ?1 AND ?2");
     }
 
-    // The period's total rent, to check both sides agree.
-    double run(double from, double till, int dayCount) {
-        std::unordered_map<long long, std::size_t> position;
-        std::vector<std::string> names;
+    DirectPeriod run(double from, double till, int dayCount) {
+        DirectPeriod p;
+        std::unordered_map<long long, int> categoryAt;
         while (sqlite3_step(categories) == SQLITE_ROW) {
-            position[sqlite3_column_int64(categories, 0)] = names.size();
-            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(categories, 1)));
+            const auto k = static_cast<int>(categoryAt.size());
+            categoryAt[sqlite3_column_int64(categories, 0)] = k;
         }
         sqlite3_reset(categories);
-        const std::size_t n = names.size();
-        // Twelve figures per category and day; day 0 is the whole period.
-        std::vector<std::array<double, 12>> cells((static_cast<std::size_t>(dayCount) + 1) * n);
+        p.categories = categoryAt.size();
+        p.cells.assign((static_cast<std::size_t>(dayCount) + 1) * p.categories, Cell{});
+
+        // Each link read once: a record counts under its parent's category.
+        auto follow = [](sqlite3_stmt* s, const std::unordered_map<long long, int>& parents) {
+            std::unordered_map<long long, int> out;
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                auto at = parents.find(sqlite3_column_int64(s, 1));
+                if (at != parents.end()) out.emplace(sqlite3_column_int64(s, 0), at->second);
+            }
+            sqlite3_reset(s);
+            return out;
+        };
+        Categories copyCategory{&categoryAt, nullptr, {}}, goodsCategory{&categoryAt, nullptr, {}};
+        if (dayCount <= 7) {
+            copyCategory.seek = copySeek;
+            goodsCategory.seek = goodsSeek;
+        } else {
+            copyCategory.rows = follow(books, follow(subItems, follow(items, categoryAt)));
+            goodsCategory.rows = follow(saleSubItems, follow(saleItems, categoryAt));
+        }
+
         const long long firstDay = static_cast<long long>(std::floor(from));
-        int at = 0;  // the first of a set's figures among the twelve
-        for (sqlite3_stmt* s : sets) {
-            const int figures = sqlite3_column_count(s) - 2;
+        // Adds a table's lines: column 0 the link, column 1 the date, then
+        // the figures; add(cell, s) books one line into a cell.
+        auto gather = [&](sqlite3_stmt* s, Categories& category, auto add) {
             sqlite3_bind_double(s, 1, from);
             sqlite3_bind_double(s, 2, till);
             while (sqlite3_step(s) == SQLITE_ROW) {
-                auto k = position.find(sqlite3_column_int64(s, 0));
-                const long long d = sqlite3_column_int64(s, 1) - firstDay + 1;
-                if (k == position.end() || d < 1 || d > dayCount) continue;
-                auto& day = cells[static_cast<std::size_t>(d) * n + k->second];
-                auto& period = cells[k->second];
-                for (int c = 0; c < figures; ++c) {
-                    const double v = sqlite3_column_double(s, c + 2);
-                    day[static_cast<std::size_t>(at + c)] += v;
-                    period[static_cast<std::size_t>(at + c)] += v;
-                }
+                const long long d = static_cast<long long>(sqlite3_column_double(s, 1)) - firstDay + 1;
+                if (d < 1 || d > dayCount) continue;
+                const int k = category.of(sqlite3_column_int64(s, 0));
+                if (k < 0) continue;
+                add(p.cells[static_cast<std::size_t>(d) * p.categories + static_cast<std::size_t>(k)], s);
+                add(p.cells[static_cast<std::size_t>(k)], s);
             }
             sqlite3_reset(s);
-            at += figures;
-        }
+        };
+        auto lend = [](Cell& c, sqlite3_stmt* s) {
+            c[LendCount] += 1;
+            c[Rent] += sqlite3_column_double(s, 2);
+            c[Deposit] += sqlite3_column_double(s, 3);
+            c[CouponFig] += sqlite3_column_double(s, 4);
+        };
+        gather(lends, copyCategory, lend);
+        gather(lendHistories, copyCategory, lend);
+        gather(returns, copyCategory, [](Cell& c, sqlite3_stmt* s) {
+            c[ReturnCount] += 1;
+            c[Punish] += sqlite3_column_double(s, 2);
+            c[PunishCoupon] += sqlite3_column_double(s, 3);
+            c[ReturnDeposit] += sqlite3_column_double(s, 4);
+        });
+        gather(purchases, goodsCategory, [](Cell& c, sqlite3_stmt* s) {
+            const double count = sqlite3_column_double(s, 2);
+            c[PurchaseCount] += count;
+            c[PurchaseTotal] += sqlite3_column_double(s, 3) * count;
+        });
+        gather(sales, goodsCategory, [](Cell& c, sqlite3_stmt* s) {
+            const double count = sqlite3_column_double(s, 2);
+            c[SaleCount] += count;
+            c[SaleTotal] += sqlite3_column_double(s, 3) * count;
+        });
         sqlite3_bind_double(coupons, 1, from);
         sqlite3_bind_double(coupons, 2, till);
-        if (sqlite3_step(coupons) == SQLITE_ROW) couponMoney = sqlite3_column_double(coupons, 0);
+        while (sqlite3_step(coupons) == SQLITE_ROW) {
+            p.couponMoney += sqlite3_column_double(coupons, 0);
+            p.couponsSold += sqlite3_column_double(coupons, 1);
+        }
         sqlite3_reset(coupons);
-        double rent = 0;
-        for (std::size_t k = 0; k < n; ++k) rent += cells[k][1];
-        return rent;
+        return p;
     }
-
-    double couponMoney = 0;
 
 private:
     Direct direct;
-    sqlite3_stmt* categories = nullptr;
-    std::vector<sqlite3_stmt*> sets;
-    sqlite3_stmt* coupons = nullptr;
+    sqlite3_stmt *categories, *items, *subItems, *books, *saleItems, *saleSubItems, *copySeek, *goodsSeek;
+    sqlite3_stmt *lends, *lendHistories, *returns, *purchases, *sales, *coupons;
 };
+
+Cell cellOf(const CategoryTotals& t) {
+    return {double(t.lendCount),  t.rent,          t.deposit,
+            double(t.returnCount), t.punish,       t.punishCoupon,
+            t.returnDeposit,       double(t.purchaseCount), t.purchaseTotal,
+            double(t.saleCount),   t.saleTotal,    t.coupon};
+}
+
+CategoryTotals totalsOf(const Cell& c) {
+    CategoryTotals t;
+    t.lendCount = static_cast<std::int32_t>(c[LendCount]);
+    t.rent = c[Rent];
+    t.deposit = c[Deposit];
+    t.returnCount = static_cast<std::int32_t>(c[ReturnCount]);
+    t.punish = c[Punish];
+    t.punishCoupon = c[PunishCoupon];
+    t.returnDeposit = c[ReturnDeposit];
+    t.purchaseCount = static_cast<std::int32_t>(c[PurchaseCount]);
+    t.purchaseTotal = c[PurchaseTotal];
+    t.saleCount = static_cast<std::int32_t>(c[SaleCount]);
+    t.saleTotal = c[SaleTotal];
+    t.coupon = c[CouponFig];
+    return t;
+}
+
+int mismatches = 0;
+
+void mismatch(const char* what, int day, std::size_t k, const std::string& detail) {
+    if (++mismatches <= 20) std::fprintf(stderr, "MISMATCH %s, day %d, category %zu: %s\n", what, day, k, detail.c_str());
+}
+
+// Every figure of every day and category, and the coupons, exactly: the
+// bench's amounts are whole or half units, so any order of adding gives the
+// same sums.
+void checkFigures(const char* what, const PeriodFigures& ours, const DirectPeriod& direct, int dayCount) {
+    if (ours.categoryNames.size() != direct.categories || ours.days.size() != static_cast<std::size_t>(dayCount) + 1) {
+        mismatch(what, -1, 0, "shape differs");
+        return;
+    }
+    for (int d = 0; d <= dayCount; ++d)
+        for (std::size_t k = 0; k < direct.categories; ++k) {
+            const Cell o = cellOf(ours.days[static_cast<std::size_t>(d)][k]), &r = direct.at(d, k);
+            for (int f = 0; f < Figs; ++f)
+                if (o[static_cast<std::size_t>(f)] != r[static_cast<std::size_t>(f)])
+                    mismatch(what, d, k, "figure " + std::to_string(f) + ": " + std::to_string(o[f]) + " vs " +
+                                             std::to_string(r[f]));
+        }
+    if (ours.couponMoney != direct.couponMoney || ours.couponsSold != direct.couponsSold)
+        mismatch(what, 0, 0, "coupons differ");
+}
+
+// A report row's twelve figure cells from `first` on against the direct figures.
+void checkRow(const char* what, int day, std::size_t k, const std::vector<std::string>& row, std::size_t first,
+              const Cell& direct) {
+    const auto cells = categoryTotalsCells(totalsOf(direct));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        if (row.size() < first + cells.size() || row[first + i] != cells[i])
+            mismatch(what, day, k, "cell " + std::to_string(i) + ": " + (row.size() > first + i ? row[first + i] : "") +
+                                       " vs " + cells[i]);
+}
 
 }  // namespace
 
@@ -168,6 +299,7 @@ int main(int argc, char** argv) {
             h.price = static_cast<float>(5 + rng() % 10);
             h.deposit = static_cast<float>(rng() % 3 * 10);
             h.punish = static_cast<float>(rng() % 4 == 0 ? 2 : 0);
+            h.punishCoupon = static_cast<float>(rng() % 9 == 0 ? 1 : 0);
             h.coupon = static_cast<float>(rng() % 5 == 0 ? 3 : 0);
             insert(h);
         }
@@ -178,6 +310,7 @@ int main(int argc, char** argv) {
             l.lendDate = date(last - 30, 30);
             l.returnDate = l.lendDate + 3;
             l.price = 8;
+            l.deposit = 10;
             insert(l);
         }
         std::vector<dbReference<SaleSubItem>> goods;
@@ -226,37 +359,64 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file("Kavor.kav", "Direct.kav");
     if (!database.open("Kavor")) return 1;
     DirectFigures direct("Direct.kav");
+    shopName = "書店";
+
+    // One day (15 October 2026), its month, and the 730 days of the data.
+    const kavorTDateTime day = makeDateTime(2026, 10, 15, 0, 0, 0);
+    const DayRange oneDay = dayRange(day);
+    const double monthFrom = makeDateTime(2026, 10, 1, 0, 0, 0).stamp;
+    const double monthTill = makeDateTime(2026, 11, 1, 23, 59, 59).stamp - 1.0;
+    const double yearsFrom = makeDateTime(2024, 12, 1, 0, 0, 0).stamp;
+    const double yearsTill = makeDateTime(2026, 12, 1, 23, 59, 59).stamp - 1.0;
+    const int yearsDays = 730;
+
+    // Both sides agree on every figure before anything is timed.
+    struct Period {
+        const char* name;
+        double from, till;
+        int days;
+    };
+    for (const Period& p : {Period{"day", oneDay.from.stamp, oneDay.till.stamp, 1},
+                            Period{"month", monthFrom, monthTill, 31}, Period{"24 months", yearsFrom, yearsTill, yearsDays}}) {
+        PeriodFigures ours = collectPeriodFigures(kavorTDateTime(p.from), kavorTDateTime(p.till), p.days);
+        database.commit();
+        checkFigures(p.name, ours, direct.run(p.from, p.till, p.days), p.days);
+    }
+    {
+        const DirectPeriod r = direct.run(oneDay.from.stamp, oneDay.till.stamp, 1);
+        ReportTable t = businessStatusReport(day, false);
+        database.commit();
+        if (t.rows.size() != r.categories + 1) mismatch("business status", 0, 0, "row count");
+        Cell total{};
+        for (std::size_t k = 0; k < r.categories && k < t.rows.size(); ++k) {
+            checkRow("business status", 1, k, t.rows[k], 1, r.at(0, k));
+            for (int f = 0; f < Figs; ++f) total[f] += r.at(0, k)[f];
+        }
+        if (!t.rows.empty()) checkRow("business status total", 1, 0, t.rows.back(), 1, total);
+    }
+    {
+        const DirectPeriod r = direct.run(monthFrom, monthTill, 31);
+        MonthlyReport m = monthlyReport(day, kavorTDateTime::now(), false, shopName);
+        database.commit();
+        const std::size_t block = r.categories + 2;
+        if (m.table.rows.size() != block * 32 - 1) mismatch("monthly report", 0, 0, "row count");
+        for (int d = 0; d <= 31 && m.table.rows.size() == block * 32 - 1; ++d)
+            for (std::size_t k = 0; k < r.categories; ++k)
+                checkRow("monthly report", d, k, m.table.rows[block * static_cast<std::size_t>(d) + k], 2, r.at(d, k));
+    }
+    if (mismatches) {
+        std::fprintf(stderr, "%d figures differ from the direct program\n", mismatches);
+        return 1;
+    }
+    std::printf("every figure of the day, the month and 24 months agrees with the direct program\n");
     std::printf("%d interleaved rounds, minimum of each\n", benchRounds);
 
-    // A whole month (October 2026) and one day of it.
-    const kavorTDateTime day = makeDateTime(2026, 10, 15, 0, 0, 0);
-    const double monthFrom = makeDateTime(2026, 10, 1, 0, 0, 0).stamp;
-    const double monthTill = makeDateTime(2026, 10, 31, 23, 59, 59).stamp;
-    const DayRange oneDay = dayRange(day);
-    shopName = "書店";
-    {
-        PeriodFigures f = collectPeriodFigures(kavorTDateTime(monthFrom), kavorTDateTime(monthTill), 31);
-        database.commit();
-        double rent = 0;
-        for (const auto& c : f.days[0]) rent += c.rent;
-        const double rentDirect = direct.run(monthFrom, monthTill, 31);
-        if (std::fabs(rent - rentDirect) > 0.5) std::printf("monthly mismatch: %.1f vs %.1f\n", rent, rentDirect);
-        if (std::fabs(f.couponMoney - direct.couponMoney) > 0.5)
-            std::printf("coupon mismatch: %.1f vs %.1f\n", f.couponMoney, direct.couponMoney);
-        Figure figure = compare(
-            [&](int) {
-                monthlyReport(day, kavorTDateTime::now(), 0, shopName);
-                database.commit();
-            },
-            [&](int) { direct.run(monthFrom, monthTill, 31); });
-        report("monthly report (31 days, 60 categories)", figure, 1);
-    }
     {
         const int times = 20;
         Figure figure = compare(
             [&](int) {
                 for (int i = 0; i < times; ++i) {
-                    businessStatusReport(day, 0);
+                    businessStatusReport(day, false);
                     database.commit();
                 }
             },
@@ -264,6 +424,24 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < times; ++i) direct.run(oneDay.from.stamp, oneDay.till.stamp, 1);
             });
         report("business status of a day", figure, times);
+    }
+    {
+        Figure figure = compare(
+            [&](int) {
+                monthlyReport(day, kavorTDateTime::now(), false, shopName);
+                database.commit();
+            },
+            [&](int) { direct.run(monthFrom, monthTill, 31); });
+        report("monthly report (31 days, 60 categories)", figure, 1);
+    }
+    {
+        Figure figure = compare(
+            [&](int) {
+                collectPeriodFigures(kavorTDateTime(yearsFrom), kavorTDateTime(yearsTill), yearsDays);
+                database.commit();
+            },
+            [&](int) { direct.run(yearsFrom, yearsTill, yearsDays); });
+        report("figures of 24 months (730 days, 60 categories)", figure, 1);
     }
     database.close();
     return 0;
