@@ -6,34 +6,105 @@
 #include "reports/ReportSql.h"
 
 #include <cmath>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
 std::string money(double x) { return formatMoney(amountText(x)); }
 
-// Each statement gives rows of (category, day number, figures...) for the
-// period bound as ?1 and ?2.
-const char* lendSql =
-    "SELECT i.category, CAST(l.lendDate AS INTEGER), count(*), total(l.price), total(l.deposit), total(l.coupon) "
-    "FROM (SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2 "
-    "UNION ALL SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2) l "
-    "JOIN Book b ON b.oid = l.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
-    "GROUP BY 1, 2";
-const char* returnSql =
-    "SELECT i.category, CAST(h.returnDate AS INTEGER), count(*), total(h.punish), total(h.punishCoupon), "
-    "total(h.deposit) FROM LendHistory h "
-    "JOIN Book b ON b.oid = h.book JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
-    "WHERE h.returnDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
-const char* purchaseSql =
-    "SELECT si.category, CAST(p.transDate AS INTEGER), sum(p.count), total(p.price * p.count) FROM Purchase p "
-    "JOIN SaleSubItem ss ON ss.oid = p.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
-    "WHERE p.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
-const char* saleSql =
-    "SELECT si.category, CAST(x.transDate AS INTEGER), sum(x.count), total(x.price * x.count) FROM Sale x "
-    "JOIN SaleSubItem ss ON ss.oid = x.saleSubItem JOIN SaleItem si ON si.oid = ss.saleItem "
-    "WHERE x.transDate BETWEEN ?1 AND ?2 GROUP BY 1, 2";
+// Each statement gives the lines of the period bound as ?1 and ?2: (copy or
+// goods issue, day number, figures...).
+const char* lendSql = "SELECT book, CAST(lendDate AS INTEGER), price, deposit, coupon FROM Lend "
+                      "WHERE lendDate BETWEEN ?1 AND ?2";
+const char* lendHistorySql = "SELECT book, CAST(lendDate AS INTEGER), price, deposit, coupon FROM LendHistory "
+                             "WHERE lendDate BETWEEN ?1 AND ?2";
+const char* returnSql = "SELECT book, CAST(returnDate AS INTEGER), punish, punishCoupon, deposit FROM LendHistory "
+                        "WHERE returnDate BETWEEN ?1 AND ?2";
+const char* purchaseSql = "SELECT saleSubItem, CAST(transDate AS INTEGER), count, price * count FROM Purchase "
+                          "WHERE transDate BETWEEN ?1 AND ?2";
+const char* saleSql = "SELECT saleSubItem, CAST(transDate AS INTEGER), count, price * count FROM Sale "
+                      "WHERE transDate BETWEEN ?1 AND ?2";
 const char* couponSql = "SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2";
+
+// The way from a line to its category: the seek that finds one copy's (or
+// goods issue's) category, the count of the copies, and the scans that give
+// every copy's, each (oid, the oid it links to), from the table naming the
+// category down to the copies.
+struct CategoryWay {
+    const char* one;
+    const char* count;
+    std::vector<const char*> scans;
+};
+const CategoryWay copyWay{
+    "SELECT i.category FROM Book b JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
+    "WHERE b.oid = ?1",
+    "SELECT count(*) FROM Book",
+    {"SELECT oid, category FROM Item", "SELECT oid, item FROM SubItem", "SELECT oid, subItem FROM Book"}};
+const CategoryWay goodsWay{"SELECT t.category FROM SaleSubItem g JOIN SaleItem t ON t.oid = g.saleItem "
+                           "WHERE g.oid = ?1",
+                           "SELECT count(*) FROM SaleSubItem",
+                           {"SELECT oid, category FROM SaleItem", "SELECT oid, saleItem FROM SaleSubItem"}};
+
+// The category row of the copy (or goods issue) a line names; -1 when its
+// links reach none of the categories. Each copy met is found by one seek
+// through its links and kept, as long as they are few against all the
+// copies: a day meets a few thousand. Past a sixteenth of them the whole map
+// is read by one scan of each table, which costs about as much as a seek for
+// every sixth copy.
+class LineCategories {
+public:
+    LineCategories(const CategoryWay& way, const std::unordered_map<oid_t, std::size_t>& position)
+        : way(way), position(position) {}
+
+    int of(oid_t id) {
+        auto [at, added] = known.try_emplace(id, -1);
+        if (!added || whole) return at->second;
+        if (!one) {
+            ReportStatement count(way.count);
+            seeksLeft = count.step() ? count.integer(0) / 16 : 0;
+            one.emplace(way.one);
+        }
+        if (seeksLeft-- <= 0) {
+            readAll();
+            auto found = known.find(id);
+            return found == known.end() ? -1 : found->second;
+        }
+        one->bind(1, static_cast<long long>(id));
+        if (one->step()) {
+            auto k = position.find(static_cast<oid_t>(one->integer(0)));
+            if (k != position.end()) at->second = static_cast<int>(k->second);
+        }
+        one->reset();
+        return at->second;
+    }
+
+private:
+    void readAll() {
+        whole = true;
+        std::unordered_map<oid_t, int> rows;
+        for (const auto& [category, row] : position) rows.emplace(category, static_cast<int>(row));
+        for (const char* sql : way.scans) {
+            std::unordered_map<oid_t, int> next;
+            ReportStatement scan(sql);
+            while (scan.step()) {
+                auto k = rows.find(static_cast<oid_t>(scan.integer(1)));
+                if (k != rows.end()) next.emplace(static_cast<oid_t>(scan.integer(0)), k->second);
+            }
+            rows = std::move(next);
+        }
+        known = std::move(rows);
+    }
+
+    const CategoryWay& way;
+    const std::unordered_map<oid_t, std::size_t>& position;
+    std::unordered_map<oid_t, int> known;
+    std::optional<ReportStatement> one;
+    long long seeksLeft = 0;
+    bool whole = false;
+};
 
 enum class BusinessCol { Category, Lends, Rent, Coupon, Deposit, Returns, Fine, FineCoupons, ReturnDeposit,
                          Purchases, PurchaseTotal, Sales, SaleTotal, Count };
@@ -108,36 +179,40 @@ PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int
     f.days.assign(static_cast<std::size_t>(dayCount) + 1, std::vector<CategoryTotals>(n));
     const long long firstDay = static_cast<long long>(std::floor(from.stamp));
 
-    // Runs one figure set; add() books a row into its day and into the period.
-    auto run = [&](const char* sql, auto add) {
+    // Adds a table's lines; add() books one line into its day and into the period.
+    auto run = [&](const char* sql, LineCategories& categories, auto add) {
         ReportStatement q(sql);
         q.bind(1, from.stamp).bind(2, till.stamp);
         while (q.step()) {
-            auto k = position.find(static_cast<oid_t>(q.integer(0)));
-            if (k == position.end()) continue;
-            long long d = q.integer(1) - firstDay + 1;
+            const long long d = q.integer(1) - firstDay + 1;
             if (d < 1 || d > dayCount) continue;
-            add(f.days[static_cast<std::size_t>(d)][k->second], q);
-            add(f.days[0][k->second], q);
+            const int k = categories.of(static_cast<oid_t>(q.integer(0)));
+            if (k < 0) continue;
+            add(f.days[static_cast<std::size_t>(d)][static_cast<std::size_t>(k)], q);
+            add(f.days[0][static_cast<std::size_t>(k)], q);
         }
     };
-    run(lendSql, [](CategoryTotals& t, const ReportStatement& q) {
-        t.lendCount += static_cast<std::int32_t>(q.integer(2));
-        t.rent += q.real(3);
-        t.deposit += q.real(4);
-        t.coupon += q.real(5);
+    LineCategories copies(copyWay, position);
+    auto lend = [](CategoryTotals& t, const ReportStatement& q) {
+        t.lendCount += 1;
+        t.rent += q.real(2);
+        t.deposit += q.real(3);
+        t.coupon += q.real(4);
+    };
+    run(lendSql, copies, lend);
+    run(lendHistorySql, copies, lend);
+    run(returnSql, copies, [](CategoryTotals& t, const ReportStatement& q) {
+        t.returnCount += 1;
+        t.punish += q.real(2);
+        t.punishCoupon += q.real(3);
+        t.returnDeposit += q.real(4);
     });
-    run(returnSql, [](CategoryTotals& t, const ReportStatement& q) {
-        t.returnCount += static_cast<std::int32_t>(q.integer(2));
-        t.punish += q.real(3);
-        t.punishCoupon += q.real(4);
-        t.returnDeposit += q.real(5);
-    });
-    run(purchaseSql, [](CategoryTotals& t, const ReportStatement& q) {
+    LineCategories goods(goodsWay, position);
+    run(purchaseSql, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.purchaseCount += static_cast<std::int32_t>(q.integer(2));
         t.purchaseTotal += q.real(3);
     });
-    run(saleSql, [](CategoryTotals& t, const ReportStatement& q) {
+    run(saleSql, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.saleCount += static_cast<std::int32_t>(q.integer(2));
         t.saleTotal += q.real(3);
     });

@@ -1,7 +1,7 @@
 #pragma once
 // The business status of a day and the monthly report with its chart: the
-// counter's figures per rental category, each figure set gathered by one
-// aggregate query.
+// counter's figures per rental category, each table's lines of the period
+// read once over its date and added into their category's day.
 #include "reports/ReportRules.h"
 
 #include <cstdint>

@@ -52,6 +52,7 @@ protected:
         insert(s);
     }
     dbReference<SaleSubItem> goods;
+    int copies = 0;
 };
 
 TEST_F(BusinessReports, BusinessStatusOfADayPerCategoryWithTotals) {
@@ -89,6 +90,48 @@ TEST_F(BusinessReports, ReturnsOfEarlierLendingsAndQuietDays) {
     EXPECT_EQ(lendingOnly.columns[0].width, 50);
     for (int c = 1; c < 9; ++c) EXPECT_EQ(lendingOnly.columns[static_cast<std::size_t>(c)].width, 80);
     EXPECT_EQ(lendingOnly.rows[0].size(), 9u);
+}
+
+TEST_F(BusinessReports, CopiesFoundOneByOneOrAllAtOnceCountAlike) {
+    // Lines that lead to no category count nowhere: a copy of no issue, a
+    // copy of a series without a category, goods of a title without one.
+    auto loose = addBook({}, "L1");
+    auto uncategorised = copy(addItem("無類"), 1, "L2");
+    lent(m3, loose, at(14, 14), at(16), 100, 100);
+    returned(m3, uncategorised, at(14, 14), at(14, 15), 100, 100, 0, 0, 100);
+    SaleItem untitled;
+    untitled.name = "無類貨品";
+    SaleSubItem issue;
+    issue.saleItem = insert(untitled);
+    goods = insert(issue);
+    buy(at(14, 15), 7, 100);
+    sell(at(14, 15), 7, 100);
+    database.commit();
+
+    const Rows comicsRow{"漫畫", "5", "$ 39", "3", "$ 20", "3", "$ 0", "0", "$ 0", "3", "$ 37.5", "3", "$ 37.5"};
+    const Rows novelsRow{"小說", "3", "$ 22", "0", "$ 70", "1", "$ 0", "0", "$ 20", "0", "$ 0", "0", "$ 0"};
+    // The day meets nine copies and two goods issues. With few copies in the
+    // shop they are all read at once; with more, the first are sought one
+    // by one and the rest read at once; with many, each is sought.
+    for (int spare : {0, 20, 200}) {
+        auto spareSeries = series("備用", comics, 1, 0, 0);
+        for (int i = 0; i < spare; ++i) {
+            copy(spareSeries, i + 1, "S" + std::to_string(copies++));
+            SaleSubItem more;
+            more.saleItem = insert(untitled);
+            insert(more);
+        }
+        database.commit();
+        ReportTable day = businessStatusReport(at(14), false);
+        ASSERT_EQ(day.rows.size(), 3u);
+        EXPECT_EQ(day.rows[0], comicsRow) << spare;
+        EXPECT_EQ(day.rows[1], novelsRow) << spare;
+        MonthlyReport month = monthlyReport(at(14), at(20), false, "");
+        EXPECT_EQ(month.table.rows[4 * 14], (Rows{"14/12", "漫畫", "5", "$ 39", "3", "$ 20", "3", "$ 0", "0", "$ 0",
+                                                  "3", "$ 37.5", "3", "$ 37.5"}))
+            << spare;
+        EXPECT_EQ(month.table.rows[4 * 13 + 1][6], "1") << spare;  // H back on the 13th
+    }
 }
 
 class EmptyShop : public ShopDatabaseTest {};
