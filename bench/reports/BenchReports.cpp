@@ -80,10 +80,11 @@ public:
         saleItems = direct.prepare("SELECT oid, category FROM SaleItem");
         saleSubItems = direct.prepare("SELECT oid, saleItem FROM SaleSubItem");
         copySeek = direct.prepare(
-            "SELECT category FROM Item WHERE oid = (SELECT item FROM SubItem WHERE oid = "
-            "(SELECT subItem FROM Book WHERE oid = ?1))");
+            "SELECT Item.category FROM Book, SubItem, Item "
+            "WHERE Book.oid = ?1 AND SubItem.oid = Book.subItem AND Item.oid = SubItem.item");
         goodsSeek = direct.prepare(
-            "SELECT category FROM SaleItem WHERE oid = (SELECT saleItem FROM SaleSubItem WHERE oid = ?1)");
+            "SELECT SaleItem.category FROM SaleSubItem, SaleItem "
+            "WHERE SaleSubItem.oid = ?1 AND SaleItem.oid = SaleSubItem.saleItem");
         lends = direct.prepare("SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2");
         lendHistories = direct.prepare(
             "SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2");
