@@ -6,7 +6,8 @@
 #include "reports/ReportSql.h"
 
 #include <cmath>
-#include <optional>
+#include <initializer_list>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,95 +16,100 @@ namespace {
 
 std::string money(double x) { return formatMoney(amountText(x)); }
 
-// Each statement gives the lines of the period bound as ?1 and ?2: (copy or
-// goods issue, day number, figures...).
-const char* lendSql = "SELECT book, CAST(lendDate AS INTEGER), price, deposit, coupon FROM Lend "
-                      "WHERE lendDate BETWEEN ?1 AND ?2";
-const char* lendHistorySql = "SELECT book, CAST(lendDate AS INTEGER), price, deposit, coupon FROM LendHistory "
-                             "WHERE lendDate BETWEEN ?1 AND ?2";
-const char* returnSql = "SELECT book, CAST(returnDate AS INTEGER), punish, punishCoupon, deposit FROM LendHistory "
-                        "WHERE returnDate BETWEEN ?1 AND ?2";
-const char* purchaseSql = "SELECT saleSubItem, CAST(transDate AS INTEGER), count, price * count FROM Purchase "
-                          "WHERE transDate BETWEEN ?1 AND ?2";
-const char* saleSql = "SELECT saleSubItem, CAST(transDate AS INTEGER), count, price * count FROM Sale "
-                      "WHERE transDate BETWEEN ?1 AND ?2";
+// A table whose lines of a period count: the date that places a line, and
+// the figures it adds (columns of the line, named x).
+struct LineTable {
+    const char* table;
+    const char* date;
+    const char* figures;
+};
+const LineTable lends{"Lend", "lendDate", "x.price, x.deposit, x.coupon"};
+const LineTable lendHistories{"LendHistory", "lendDate", "x.price, x.deposit, x.coupon"};
+const LineTable returns{"LendHistory", "returnDate", "x.punish, x.punishCoupon, x.deposit"};
+const LineTable purchases{"Purchase", "transDate", "x.count, x.price * x.count"};
+const LineTable sales{"Sale", "transDate", "x.count, x.price * x.count"};
 const char* couponSql = "SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2";
 
-// The way from a line to its category: the seek that finds one copy's (or
-// goods issue's) category, the count of the copies, and the scans that give
-// every copy's, each (oid, the oid it links to), from the table naming the
-// category down to the copies.
+// The way from a line to its category: the line's link, the joins that reach
+// the category (its holder named c), the links a line can name, and the
+// scans that give every link's category, each (oid, the oid it links to),
+// from the table holding the category down to the links.
 struct CategoryWay {
-    const char* one;
-    const char* count;
+    const char* link;
+    const char* joins;
+    const char* links;
     std::vector<const char*> scans;
 };
 const CategoryWay copyWay{
-    "SELECT i.category FROM Book b JOIN SubItem s ON s.oid = b.subItem JOIN Item i ON i.oid = s.item "
-    "WHERE b.oid = ?1",
-    "SELECT count(*) FROM Book",
+    "book", "JOIN Book b ON b.oid = x.book JOIN SubItem s ON s.oid = b.subItem JOIN Item c ON c.oid = s.item",
+    "Book",
     {"SELECT oid, category FROM Item", "SELECT oid, item FROM SubItem", "SELECT oid, subItem FROM Book"}};
-const CategoryWay goodsWay{"SELECT t.category FROM SaleSubItem g JOIN SaleItem t ON t.oid = g.saleItem "
-                           "WHERE g.oid = ?1",
-                           "SELECT count(*) FROM SaleSubItem",
+const CategoryWay goodsWay{"saleSubItem",
+                           "JOIN SaleSubItem g ON g.oid = x.saleSubItem JOIN SaleItem c ON c.oid = g.saleItem",
+                           "SaleSubItem",
                            {"SELECT oid, category FROM SaleItem", "SELECT oid, saleItem FROM SaleSubItem"}};
 
-// The category row of the copy (or goods issue) a line names; -1 when its
-// links reach none of the categories. Each copy met is found by one seek
-// through its links and kept, as long as they are few against all the
-// copies: a day meets a few thousand. Past a sixteenth of them the whole map
-// is read by one scan of each table, which costs about as much as a seek for
-// every sixth copy.
+// Finds the category row of the lines of some tables over a period, -1 when
+// a line's links reach none of the categories. Joining a line to its
+// category costs about three row reads; reading every link's category once
+// costs about one row read per link. So the lines are joined when they are
+// fewer than a third of the links (a day of a busy shop), and otherwise the
+// map of every link is read first (a month of a busy shop); counting the
+// lines stops at that third.
 class LineCategories {
 public:
-    LineCategories(const CategoryWay& way, const std::unordered_map<oid_t, std::size_t>& position)
-        : way(way), position(position) {}
+    LineCategories(const CategoryWay& way, std::initializer_list<const LineTable*> tables, double from, double till,
+                   const std::unordered_map<oid_t, std::size_t>& position)
+        : way(way) {
+        for (const auto& [category, row] : position) categoryRows.emplace(category, static_cast<int>(row));
+        long long third = 0;
+        {
+            ReportStatement links((std::string("SELECT count(*) FROM ") + way.links).c_str());
+            if (links.step()) third = links.integer(0) / 3;
+        }
+        long long lines = 0;
+        for (const LineTable* t : tables) {
+            if (lines >= third) break;
+            const std::string sql = std::string("SELECT count(*) FROM (SELECT 1 FROM ") + t->table + " WHERE " +
+                                    t->date + " BETWEEN ?1 AND ?2 LIMIT ?3)";
+            ReportStatement count(sql.c_str());
+            count.bind(1, from).bind(2, till).bind(3, third - lines);
+            if (count.step()) lines += count.integer(0);
+        }
+        joined = lines < third;
+        if (!joined) readLinks();
+    }
 
-    int of(oid_t id) {
-        auto [at, added] = known.try_emplace(id, -1);
-        if (!added || whole) return at->second;
-        if (!one) {
-            ReportStatement count(way.count);
-            seeksLeft = count.step() ? count.integer(0) / 16 : 0;
-            one.emplace(way.one);
-        }
-        if (seeksLeft-- <= 0) {
-            readAll();
-            auto found = known.find(id);
-            return found == known.end() ? -1 : found->second;
-        }
-        one->bind(1, static_cast<long long>(id));
-        if (one->step()) {
-            auto k = position.find(static_cast<oid_t>(one->integer(0)));
-            if (k != position.end()) at->second = static_cast<int>(k->second);
-        }
-        one->reset();
-        return at->second;
+    // The lines of a table: (category or link, day number, figures...).
+    std::string sql(const LineTable& t) const {
+        return std::string("SELECT ") + (joined ? "c.category" : std::string("x.") + way.link) + ", CAST(x." +
+               t.date + " AS INTEGER), " + t.figures + " FROM " + t.table + " x " + (joined ? way.joins : "") +
+               " WHERE x." + t.date + " BETWEEN ?1 AND ?2";
+    }
+    // The category row of the first column of a line.
+    int rowOf(oid_t first) const {
+        const auto& rows = joined ? categoryRows : linkRows;
+        auto k = rows.find(first);
+        return k == rows.end() ? -1 : k->second;
     }
 
 private:
-    void readAll() {
-        whole = true;
-        std::unordered_map<oid_t, int> rows;
-        for (const auto& [category, row] : position) rows.emplace(category, static_cast<int>(row));
+    void readLinks() {
+        linkRows = categoryRows;
         for (const char* sql : way.scans) {
             std::unordered_map<oid_t, int> next;
             ReportStatement scan(sql);
             while (scan.step()) {
-                auto k = rows.find(static_cast<oid_t>(scan.integer(1)));
-                if (k != rows.end()) next.emplace(static_cast<oid_t>(scan.integer(0)), k->second);
+                auto k = linkRows.find(static_cast<oid_t>(scan.integer(1)));
+                if (k != linkRows.end()) next.emplace(static_cast<oid_t>(scan.integer(0)), k->second);
             }
-            rows = std::move(next);
+            linkRows = std::move(next);
         }
-        known = std::move(rows);
     }
 
     const CategoryWay& way;
-    const std::unordered_map<oid_t, std::size_t>& position;
-    std::unordered_map<oid_t, int> known;
-    std::optional<ReportStatement> one;
-    long long seeksLeft = 0;
-    bool whole = false;
+    std::unordered_map<oid_t, int> categoryRows, linkRows;
+    bool joined = false;
 };
 
 enum class BusinessCol { Category, Lends, Rent, Coupon, Deposit, Returns, Fine, FineCoupons, ReturnDeposit,
@@ -180,39 +186,39 @@ PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int
     const long long firstDay = static_cast<long long>(std::floor(from.stamp));
 
     // Adds a table's lines; add() books one line into its day and into the period.
-    auto run = [&](const char* sql, LineCategories& categories, auto add) {
-        ReportStatement q(sql);
+    auto run = [&](const LineTable& table, const LineCategories& categories, auto add) {
+        ReportStatement q(categories.sql(table).c_str());
         q.bind(1, from.stamp).bind(2, till.stamp);
         while (q.step()) {
             const long long d = q.integer(1) - firstDay + 1;
             if (d < 1 || d > dayCount) continue;
-            const int k = categories.of(static_cast<oid_t>(q.integer(0)));
+            const int k = categories.rowOf(static_cast<oid_t>(q.integer(0)));
             if (k < 0) continue;
             add(f.days[static_cast<std::size_t>(d)][static_cast<std::size_t>(k)], q);
             add(f.days[0][static_cast<std::size_t>(k)], q);
         }
     };
-    LineCategories copies(copyWay, position);
+    const LineCategories copies(copyWay, {&lends, &lendHistories, &returns}, from.stamp, till.stamp, position);
     auto lend = [](CategoryTotals& t, const ReportStatement& q) {
         t.lendCount += 1;
         t.rent += q.real(2);
         t.deposit += q.real(3);
         t.coupon += q.real(4);
     };
-    run(lendSql, copies, lend);
-    run(lendHistorySql, copies, lend);
-    run(returnSql, copies, [](CategoryTotals& t, const ReportStatement& q) {
+    run(lends, copies, lend);
+    run(lendHistories, copies, lend);
+    run(returns, copies, [](CategoryTotals& t, const ReportStatement& q) {
         t.returnCount += 1;
         t.punish += q.real(2);
         t.punishCoupon += q.real(3);
         t.returnDeposit += q.real(4);
     });
-    LineCategories goods(goodsWay, position);
-    run(purchaseSql, goods, [](CategoryTotals& t, const ReportStatement& q) {
+    const LineCategories goods(goodsWay, {&purchases, &sales}, from.stamp, till.stamp, position);
+    run(purchases, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.purchaseCount += static_cast<std::int32_t>(q.integer(2));
         t.purchaseTotal += q.real(3);
     });
-    run(saleSql, goods, [](CategoryTotals& t, const ReportStatement& q) {
+    run(sales, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.saleCount += static_cast<std::int32_t>(q.integer(2));
         t.saleTotal += q.real(3);
     });

@@ -46,8 +46,6 @@ bool ReportStatement::step() {
     throw dbException(dbException::FileError, message);
 }
 
-void ReportStatement::reset() { sqlite3_reset(stmt_); }
-
 long long ReportStatement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 double ReportStatement::real(int col) const { return sqlite3_column_double(stmt_, col); }
 bool ReportStatement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }

@@ -17,8 +17,6 @@ public:
     ReportStatement& bind(int i, long long value);
     // The next row; false after the last. Raises dbException on an engine error.
     bool step();
-    // Back before the first row, to run again; the bound values stay.
-    void reset();
 
     long long integer(int col) const;
     double real(int col) const;

@@ -92,7 +92,7 @@ TEST_F(BusinessReports, ReturnsOfEarlierLendingsAndQuietDays) {
     EXPECT_EQ(lendingOnly.rows[0].size(), 9u);
 }
 
-TEST_F(BusinessReports, CopiesFoundOneByOneOrAllAtOnceCountAlike) {
+TEST_F(BusinessReports, LinesJoinedToTheirCategoriesOrMappedCountAlike) {
     // Lines that lead to no category count nowhere: a copy of no issue, a
     // copy of a series without a category, goods of a title without one.
     auto loose = addBook({}, "L1");
@@ -110,9 +110,10 @@ TEST_F(BusinessReports, CopiesFoundOneByOneOrAllAtOnceCountAlike) {
 
     const Rows comicsRow{"漫畫", "5", "$ 39", "3", "$ 20", "3", "$ 0", "0", "$ 0", "3", "$ 37.5", "3", "$ 37.5"};
     const Rows novelsRow{"小說", "3", "$ 22", "0", "$ 70", "1", "$ 0", "0", "$ 20", "0", "$ 0", "0", "$ 0"};
-    // The day meets nine copies and two goods issues. With few copies in the
-    // shop they are all read at once; with more, the first are sought one
-    // by one and the rest read at once; with many, each is sought.
+    // The day has fifteen lines of copies and four of goods. Against few
+    // copies and goods issues in the shop, the categories of all are read
+    // before the lines; against more, the goods lines are joined to theirs;
+    // against many, every line is.
     for (int spare : {0, 20, 200}) {
         auto spareSeries = series("備用", comics, 1, 0, 0);
         for (int i = 0; i < spare; ++i) {
