@@ -1,15 +1,15 @@
 // The business status of a day, the monthly report and the figures of 24
 // months, beside a program written directly against SQLite that gathers the
-// same figures its own way: the categories of the copies and of the goods
-// read once per run into maps (over a few days, one seek for each copy met),
-// then each table read over its date index with only the columns it needs,
-// every line added into its day and its period. Both
-// sides run on copies of one data file of 1,000,000 LendHistory over 24
-// months and 60 categories. Before timing, every figure of both sides is
-// compared for each period, and the report's cells against the direct
-// figures; any difference ends the run with status 1. Each figure is the
-// minimum of interleaved rounds (ours, direct, ours, ...); each line ends in
-// "ratio <ours / direct>".
+// same figures its own way: each table read over its date index with only
+// the columns it needs, every line added into its day and its period; over
+// a week or less each line is read joined to its category through its copy
+// (or goods issue) and series, over longer the categories of all copies and
+// goods issues are read first into maps. Both sides run on copies of one
+// data file of 1,000,000 LendHistory over 24 months and 60 categories.
+// Before timing, every figure of both sides is compared for each period, and
+// the report's cells against the direct figures; any difference ends the run
+// with status 1. Each figure is the minimum of interleaved rounds (ours,
+// direct, ours, ...); each line ends in "ratio <ours / direct>".
 //   bench_reports [LendHistory records]
 #include "BenchShop.h"
 #include "common/Globals.h"
@@ -47,29 +47,10 @@ struct DirectPeriod {
     const Cell& at(int day, std::size_t k) const { return cells[static_cast<std::size_t>(day) * categories + k]; }
 };
 
-// The category row of a copy or a goods issue, -1 for none: from the maps
-// read whole, or, over a few days, by one seek for each one met, remembered.
-struct Categories {
-    const std::unordered_map<long long, int>* categoryAt = nullptr;
-    sqlite3_stmt* seek = nullptr;  // null once the map is whole
-    std::unordered_map<long long, int> rows;
-    int of(long long id) {
-        auto at = rows.find(id);
-        if (at != rows.end()) return at->second;
-        if (!seek) return -1;
-        int row = -1;
-        sqlite3_bind_int64(seek, 1, id);
-        if (sqlite3_step(seek) == SQLITE_ROW) {
-            auto k = categoryAt->find(sqlite3_column_int64(seek, 0));
-            if (k != categoryAt->end()) row = k->second;
-        }
-        sqlite3_reset(seek);
-        rows.emplace(id, row);
-        return row;
-    }
-};
-
-// The figures as a program of its own gathers them.
+// The figures as a program of its own gathers them. Over a week or less
+// each line is read with its category, through its copy (or goods issue)
+// and series; over longer, the category of every copy and goods issue is
+// read first into maps and the lines alone after.
 class DirectFigures {
 public:
     explicit DirectFigures(const std::string& file) : direct(file) {
@@ -79,20 +60,17 @@ public:
         books = direct.prepare("SELECT oid, subItem FROM Book");
         saleItems = direct.prepare("SELECT oid, category FROM SaleItem");
         saleSubItems = direct.prepare("SELECT oid, saleItem FROM SaleSubItem");
-        copySeek = direct.prepare(
-            "SELECT Item.category FROM Book, SubItem, Item "
-            "WHERE Book.oid = ?1 AND SubItem.oid = Book.subItem AND Item.oid = SubItem.item");
-        goodsSeek = direct.prepare(
-            "SELECT SaleItem.category FROM SaleSubItem, SaleItem "
-            "WHERE SaleSubItem.oid = ?1 AND SaleItem.oid = SaleSubItem.saleItem");
-        lends = direct.prepare("SELECT book, lendDate, price, deposit, coupon FROM Lend WHERE lendDate BETWEEN ?1 AND ?2");
-        lendHistories = direct.prepare(
-            "SELECT book, lendDate, price, deposit, coupon FROM LendHistory WHERE lendDate BETWEEN ?1 AND ?2");
-        returns = direct.prepare(
-            "SELECT book, returnDate, punish, punishCoupon, deposit FROM LendHistory WHERE returnDate BETWEEN ?1 AND ?2");
-        purchases = direct.prepare("SELECT saleSubItem, transDate, count, price FROM Purchase WHERE transDate BETWEEN ?1 AND ?2");
-        sales = direct.prepare("SELECT saleSubItem, transDate, count, price FROM Sale WHERE transDate BETWEEN ?1 AND ?2");
         coupons = direct.prepare("SELECT price, coupon FROM Coupon WHERE transDate BETWEEN ?1 AND ?2");
+        for (bool joined : {false, true}) {
+            Lines& l = lines[joined];
+            l.lends = direct.prepare(linesSql(joined, true, "Lend l", "l.book", "l.lendDate, l.price, l.deposit, l.coupon"));
+            l.lendHistories = direct.prepare(
+                linesSql(joined, true, "LendHistory h", "h.book", "h.lendDate, h.price, h.deposit, h.coupon"));
+            l.returns = direct.prepare(
+                linesSql(joined, true, "LendHistory h", "h.book", "h.returnDate, h.punish, h.punishCoupon, h.deposit"));
+            l.purchases = direct.prepare(linesSql(joined, false, "Purchase p", "p.saleSubItem", "p.transDate, p.count, p.price"));
+            l.sales = direct.prepare(linesSql(joined, false, "Sale x", "x.saleSubItem", "x.transDate, x.count, x.price"));
+        }
     }
 
     DirectPeriod run(double from, double till, int dayCount) {
@@ -116,28 +94,29 @@ public:
             sqlite3_reset(s);
             return out;
         };
-        Categories copyCategory{&categoryAt, nullptr, {}}, goodsCategory{&categoryAt, nullptr, {}};
-        if (dayCount <= 7) {
-            copyCategory.seek = copySeek;
-            goodsCategory.seek = goodsSeek;
-        } else {
-            copyCategory.rows = follow(books, follow(subItems, follow(items, categoryAt)));
-            goodsCategory.rows = follow(saleSubItems, follow(saleItems, categoryAt));
+        const bool joined = dayCount <= 7;
+        const Lines& l = lines[joined];
+        std::unordered_map<long long, int> copyCategory, goodsCategory;
+        if (!joined) {
+            copyCategory = follow(books, follow(subItems, follow(items, categoryAt)));
+            goodsCategory = follow(saleSubItems, follow(saleItems, categoryAt));
         }
 
         const long long firstDay = static_cast<long long>(std::floor(from));
-        // Adds a table's lines: column 0 the link, column 1 the date, then
-        // the figures; add(cell, s) books one line into a cell.
-        auto gather = [&](sqlite3_stmt* s, Categories& category, auto add) {
+        // Adds a table's lines: column 0 what leads to the category row,
+        // column 1 the date, then the figures; add(cell, s) books one line
+        // into a cell.
+        auto gather = [&](sqlite3_stmt* s, const std::unordered_map<long long, int>& rowOf, auto add) {
             sqlite3_bind_double(s, 1, from);
             sqlite3_bind_double(s, 2, till);
             while (sqlite3_step(s) == SQLITE_ROW) {
                 const long long d = static_cast<long long>(sqlite3_column_double(s, 1)) - firstDay + 1;
                 if (d < 1 || d > dayCount) continue;
-                const int k = category.of(sqlite3_column_int64(s, 0));
-                if (k < 0) continue;
-                add(p.cells[static_cast<std::size_t>(d) * p.categories + static_cast<std::size_t>(k)], s);
-                add(p.cells[static_cast<std::size_t>(k)], s);
+                auto row = rowOf.find(sqlite3_column_int64(s, 0));
+                if (row == rowOf.end()) continue;
+                const auto k = static_cast<std::size_t>(row->second);
+                add(p.cells[static_cast<std::size_t>(d) * p.categories + k], s);
+                add(p.cells[k], s);
             }
             sqlite3_reset(s);
         };
@@ -147,20 +126,20 @@ public:
             c[Deposit] += sqlite3_column_double(s, 3);
             c[CouponFig] += sqlite3_column_double(s, 4);
         };
-        gather(lends, copyCategory, lend);
-        gather(lendHistories, copyCategory, lend);
-        gather(returns, copyCategory, [](Cell& c, sqlite3_stmt* s) {
+        gather(l.lends, joined ? categoryAt : copyCategory, lend);
+        gather(l.lendHistories, joined ? categoryAt : copyCategory, lend);
+        gather(l.returns, joined ? categoryAt : copyCategory, [](Cell& c, sqlite3_stmt* s) {
             c[ReturnCount] += 1;
             c[Punish] += sqlite3_column_double(s, 2);
             c[PunishCoupon] += sqlite3_column_double(s, 3);
             c[ReturnDeposit] += sqlite3_column_double(s, 4);
         });
-        gather(purchases, goodsCategory, [](Cell& c, sqlite3_stmt* s) {
+        gather(l.purchases, joined ? categoryAt : goodsCategory, [](Cell& c, sqlite3_stmt* s) {
             const double count = sqlite3_column_double(s, 2);
             c[PurchaseCount] += count;
             c[PurchaseTotal] += sqlite3_column_double(s, 3) * count;
         });
-        gather(sales, goodsCategory, [](Cell& c, sqlite3_stmt* s) {
+        gather(l.sales, joined ? categoryAt : goodsCategory, [](Cell& c, sqlite3_stmt* s) {
             const double count = sqlite3_column_double(s, 2);
             c[SaleCount] += count;
             c[SaleTotal] += sqlite3_column_double(s, 3) * count;
@@ -176,9 +155,26 @@ public:
     }
 
 private:
+    // A table's lines of the period: column 0 its copy or goods issue, or
+    // with `joined` the category it reaches; then `columns`, the date first.
+    static std::string linesSql(bool joined, bool ofCopy, const std::string& line, const std::string& link,
+                                const std::string& columns) {
+        const std::string date = columns.substr(0, columns.find(','));
+        const std::string period = date + " BETWEEN ?1 AND ?2";
+        if (!joined) return "SELECT " + link + ", " + columns + " FROM " + line + " WHERE " + period;
+        if (ofCopy)
+            return "SELECT Item.category, " + columns + " FROM " + line + ", Book, SubItem, Item WHERE Book.oid = " +
+                   link + " AND SubItem.oid = Book.subItem AND Item.oid = SubItem.item AND " + period;
+        return "SELECT SaleItem.category, " + columns + " FROM " + line + ", SaleSubItem, SaleItem WHERE SaleSubItem.oid = " +
+               link + " AND SaleItem.oid = SaleSubItem.saleItem AND " + period;
+    }
+
+    struct Lines {
+        sqlite3_stmt *lends, *lendHistories, *returns, *purchases, *sales;
+    };
     Direct direct;
-    sqlite3_stmt *categories, *items, *subItems, *books, *saleItems, *saleSubItems, *copySeek, *goodsSeek;
-    sqlite3_stmt *lends, *lendHistories, *returns, *purchases, *sales, *coupons;
+    sqlite3_stmt *categories, *items, *subItems, *books, *saleItems, *saleSubItems, *coupons;
+    Lines lines[2];  // alone, joined
 };
 
 Cell cellOf(const CategoryTotals& t) {
