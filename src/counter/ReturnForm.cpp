@@ -27,7 +27,9 @@ Edit* readOnlyFigure(QWidget* parent, const std::string& caption, QPoint at, int
 }
 
 // Both grids: headings in the fixed colour, data in black, a waiting hold
-// and a new copy in aqua, the selected rows highlighted.
+// and a new copy in aqua, the selected rows highlighted. The aqua marks show
+// in a selected row too: the copy just taken back stays selected, and its
+// hold must be seen at once.
 void styleCounterGrid(StringGrid* grid, int nameCol, int holdCol, int newCol, int rightFrom) {
     grid->setRowSelect(true);
     grid->setCellStyler([=](int col, int row, const CellState& state, CellLook& look) {
@@ -37,10 +39,12 @@ void styleCounterGrid(StringGrid* grid, int nameCol, int holdCol, int newCol, in
             return;
         }
         look.textColor = clBlack;
-        if (col == holdCol && !grid->cell(holdCol, row).empty()) look.background = clAqua;
         const std::string fresh = grid->cell(newCol, row);
-        if (col == nameCol && !fresh.empty() && fresh != "0") look.background = clAqua;
-        if (state.selected) {
+        const bool marked = (col == holdCol && !grid->cell(holdCol, row).empty()) ||
+                            (col == nameCol && !fresh.empty() && fresh != "0");
+        if (marked) {
+            look.background = clAqua;
+        } else if (state.selected) {
             look.background = clHighlight;
             look.textColor = clWhite;
         }

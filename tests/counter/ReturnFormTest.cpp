@@ -189,6 +189,11 @@ TEST_F(Return, AHeldIssueIsAnnouncedAndItsQueueLeftAsItWas) {
     // Due today: no fine; the first of the two holds at the head is named.
     EXPECT_EQ(gridRows(f->todayBook, {"過期", "罰款", "罰票", "留貨"}), (GridTexts{{"", "", "", "6"}}));
     EXPECT_EQ(beepCount(), beeps + 1);
+    // The copy's row stays selected, and its hold mark shows through the selection.
+    const int held = gridColumnIndex(f->todayBook, "留貨");
+    EXPECT_TRUE(f->todayBook->selection().contains(held, 1));
+    EXPECT_EQ(f->todayBook->cellLook(held, 1).background, clAqua);
+    EXPECT_EQ(f->todayBook->cellLook(held - 1, 1).background, clHighlight);
     EXPECT_EQ(count<Hold>(), 3);
     EXPECT_EQ(record(issue).holds.length(), 3);
 }
