@@ -86,7 +86,8 @@ void ReserveMemberPage::mMemberIdKeyPress() {
     kavorCursor<Member> m;
     mMemberName->setText(m.at(member)->name);
     showMemberHolds(member);
-    mSearchBookButton->setFocus();
+    // Ready for a scanned copy; a series is picked with the "..." button.
+    mBarcode->setFocus();
 }
 
 void ReserveMemberPage::mSearchMemberButtonClick() {

@@ -97,7 +97,7 @@ TEST_F(Reserve, MemberTabHoldsARangeAskingForBorrowedIssuesAndTellingHeldOnes) {
     enter(f->memberPage->mMemberId, "7");
     EXPECT_EQ(f->memberPage->mMemberName->text(), "會員7");
     EXPECT_EQ(gridRowCount(f->memberPage->mHoldList), 1);
-    EXPECT_EQ(f->focusWidget(), f->memberPage->mSearchBookButton);
+    EXPECT_EQ(f->focusWidget(), f->memberPage->mBarcode);  // ready for a scanned copy
 
     pickSeries(script, series);
     clickButton(f->memberPage->mSearchBookButton);
@@ -272,6 +272,11 @@ TEST_F(Reserve, TheMemberPickerEntersTheChosenMemberOnEachTab) {
     auto choose = [&](int row) {
         script.expectForm<TSearchMemberForm>([row](TSearchMemberForm& p) { doubleClickCell(p.grid, 0, row); });
     };
+
+    // Ctrl+Tab is not Tab: it turns the page and opens no picker.
+    pressKey(f->memberPage->mMemberId, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->issuePage);
+    chooseTab(f->PageControl1, f->memberPage);
 
     // A blank number opens the picker; cancelling it leaves everything as it was.
     script.expectForm<TSearchMemberForm>([](TSearchMemberForm&) { return mrCancel; });

@@ -47,7 +47,10 @@ struct KeyPress {
     std::string text;  // what the key types (UTF-8), empty for keys that type nothing
 
     bool isEnter() const { return key == Qt::Key_Return || key == Qt::Key_Enter; }
-    bool isTab() const { return key == Qt::Key_Tab; }
+    // A plain Tab: Ctrl+Tab belongs to Qt (it turns the pages of a tab widget).
+    bool isTab() const {
+        return key == Qt::Key_Tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
 };
 // Returns true when the key is consumed: Qt does nothing more with it
 // (no typing, no focus move). False lets it go on.
