@@ -11,6 +11,9 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <vector>
+
 const GridColumns<TLendForm::LineCol> TLendForm::lineColumns{{
     {"借號", 1},
     {"類別", 50},
@@ -62,6 +65,16 @@ QPushButton* button(QWidget* parent, int x, int y, int w, const std::string& cap
     return b;
 }
 
+// Tab and Shift+Tab move along these fields only. Every other control (the
+// memo, the corrections, the figures, the lists) is reached by a click, so
+// a scan never lands in it.
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain) {
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if ((w->focusPolicy() & Qt::TabFocus) && std::find(chain.begin(), chain.end(), w) == chain.end())
+            w->setFocusPolicy(Qt::ClickFocus);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 }  // namespace
 
 TLendForm::TLendForm(QWidget* owner) : Form(owner) {
@@ -76,6 +89,7 @@ TLendForm::TLendForm(QWidget* owner) : Form(owner) {
     buildLayout();
     buildGrids();
     connectEvents();
+    keepTabToChain(this, {memberId, barcode, receive});
 
     kavorTDateTime now = kavorTDateTime::now();
     static const char* const weekdays[] = {" 星期日", " 星期一", " 星期二", " 星期三",
