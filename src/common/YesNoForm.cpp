@@ -19,6 +19,9 @@ TYesNoForm::TYesNoForm(QWidget* owner) : Form(owner) {
     NoAction = pair.no;
     // The two actions are all the question answers to: Esc does nothing here.
     setCancelButton(nullptr);
+    // It opens on 是 (確定), where Enter answers it; a scan's Enter does not.
+    YesButton->setFocus();
+    guardAgainstScans(this);
 }
 
 ModalKind TYesNoForm::modalKind() const { return NoButton->isHidden() ? ModalKind::Message : ModalKind::Question; }

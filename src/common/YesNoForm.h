@@ -2,6 +2,8 @@
 // The message and question dialog: a bold centred message over two buttons.
 // Callers that ask in their own words set msg, may recaption or hide the
 // buttons and move YesButton, then compare ShowModal() with mrOk / mrCancel.
+// It opens with the focus on YesButton and is guarded against scans
+// (guardAgainstScans, Form.h).
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 

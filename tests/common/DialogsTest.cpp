@@ -27,6 +27,11 @@ TEST(ShowMessageBox, OneCentredOkButtonThatF10F12AndTheButtonAllClose) {
         {"F12", [](TYesNoForm& f) { pressKey(&f, Qt::Key_F12); }},  // its action stays active
         {"button", [](TYesNoForm& f) { clickButton(f.YesButton); }},
         {"close box", [](TYesNoForm& f) { f.close(); }},
+        {"Enter", [](TYesNoForm& f) { pressKey(&f, Qt::Key_Return); }},
+        {"a scan answers nothing, then F12", [](TYesNoForm& f) {
+             expectScanRefused(f, "A0012");
+             pressKey(&f, Qt::Key_F12);
+         }},
     };
     for (const auto& c : closers) {
         ModalScript script;
@@ -58,11 +63,16 @@ TEST(AskYesNo, TrueOnlyForTheYesButtonOrF10) {
         {{"close box", [](TYesNoForm& f) { f.close(); }}, false},
         {{"Escape does nothing, then F12", [](TYesNoForm& f) {
               pressKey(&f, Qt::Key_Escape);
-              pressKey(&f, Qt::Key_Return);
               EXPECT_TRUE(f.isShowingModal());
               pressKey(&f, Qt::Key_F12);
           }},
          false},
+        {{"Enter on 是, where it opens", [](TYesNoForm& f) { pressKey(&f, Qt::Key_Return); }}, true},
+        {{"a scan answers nothing, then Enter", [](TYesNoForm& f) {
+              expectScanRefused(f, "N 12");
+              pressKey(&f, Qt::Key_Return);
+          }},
+         true},
     };
     for (const auto& c : cases) {
         ModalScript script;

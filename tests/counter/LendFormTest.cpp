@@ -267,6 +267,46 @@ TEST_F(LendCounter, AnIssueBorrowedBeforeIsAskedAboutAndTheBorrowersHoldTaken) {
     EXPECT_EQ(queue, (std::vector<std::pair<dbReference<Member>, int>>{{m2, 1}, {m3, 2}}));
 }
 
+// The next copy's scan often comes while a box is up: it answers nothing and
+// lends nothing, and the clerk answers and scans again.
+TEST_F(LendCounter, AScanIntoABoxAnswersNothing) {
+    returned(a[0], m1, daysFromToday(-7));
+    TLendForm f;
+    ModalScript script;
+    script.expectForm<TLendForm>([&](TLendForm& c) {
+        serve(c, "1");
+        script.expectKeys("這會員己借過 [火影] 第1期, 租借此貨嗎?", [&](QWidget& box) {
+            expectScanRefused(box, "A2");
+            EXPECT_TRUE(record(a[0]).lend.isNull());
+            pressKey(&box, Qt::Key_Return);  // the clerk's 是
+        });
+        scan(c, "A1");
+        script.expectKeys("找不到貨品.", [&](QWidget& box) {
+            expectScanRefused(box, "A2");
+            pressKey(&box, Qt::Key_Return);
+        });
+        scan(c, "ZZ9");
+        EXPECT_FALSE(record(a[0]).lend.isNull());
+        EXPECT_TRUE(record(a[1]).lend.isNull());
+        scan(c, "A2");
+
+        // F12's question: a scan does not throw the visit away, and F12 keeps it.
+        script.expectKeys("你是否要取消此單嗎?", [&](QWidget& box) {
+            expectScanRefused(box, "A3");
+            pressKey(&box, Qt::Key_F12);
+        });
+        pressKey(&c, Qt::Key_F12);
+        EXPECT_EQ(c.mode(), TLendForm::Mode::Pending);
+        EXPECT_EQ(c.totalAmount->text(), "2");
+        EXPECT_EQ(count<Lend>(), 2);
+        script.expectQuestion("你是否要取消此單嗎?", true);
+        pressKey(&c, Qt::Key_F12);
+        pressKey(&c, Qt::Key_F12);
+    });
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    script.verifyAllShown();
+}
+
 TEST_F(LendCounter, ACopyHeldForAnotherMemberIsLentAndTheQueueStays) {
     Hold h;
     h.member = m1;

@@ -102,7 +102,11 @@ TEST_F(LendReceipt, APrinterThatTakesNoJobIsToldAndTheVisitIsStillStored) {
     serve(f, "1");
     scan(f, "A1");
     ModalScript script;
-    script.expectPlainMessage("列印失敗.");
+    // The next customer's scan meets the box: it stays until the clerk answers.
+    script.expectKeys("列印失敗.", [](QWidget& box) {
+        expectScanRefused(box, "A2");
+        pressKey(&box, Qt::Key_Return);
+    });
     pressKey(&f, Qt::Key_F9);
     script.verifyAllShown();
     EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);

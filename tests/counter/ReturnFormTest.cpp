@@ -239,6 +239,43 @@ TEST_F(Return, CopiesThatCannotComeBackAreRefused) {
     EXPECT_EQ(count<LendHistory>(), 1);
 }
 
+// The next copy's scan often comes while a box is up: it answers nothing and
+// takes nothing back, and the clerk answers and scans again.
+TEST_F(Return, AScanIntoABoxAnswersNothing) {
+    auto s = finedSeries("銀魂");
+    auto reader = member(1);
+    auto first = copy(s, 1, "F1");
+    auto second = copy(s, 2, "F2");
+    loan(first, reader, daysFromToday(-3), daysFromToday(1));
+    loan(second, reader, daysFromToday(-3), daysFromToday(1));
+    database.commit();
+
+    ModalScript script;
+    script.expectForm<TReturnForm>([&](TReturnForm& f) {
+        enter(f.barcode, "F1");
+        script.expectKeys("找不到貨品.", [&](QWidget& box) {
+            expectScanRefused(box, "F2");
+            pressKey(&box, Qt::Key_Return);
+        });
+        enter(f.barcode, "X9");
+        EXPECT_FALSE(record(second).lend.isNull());
+        EXPECT_EQ(count<LendHistory>(), 1);
+
+        script.expectKeys("要確定取消此單?", [&](QWidget& box) {
+            expectScanRefused(box, "F2");
+            pressKey(&box, Qt::Key_F12);
+        });
+        pressKey(&f, Qt::Key_F12);
+        EXPECT_EQ(gridRowCount(f.todayBook), 1);
+        EXPECT_EQ(count<LendHistory>(), 1);
+        script.expectQuestion("要確定取消此單?", true);
+        pressKey(&f, Qt::Key_F12);
+        pressKey(&f, Qt::Key_F12);
+    });
+    EXPECT_EQ(TReturnForm().ShowModal(), mrCancel);
+    script.verifyAllShown();
+}
+
 TEST_F(Return, LoansAreTakenBackFromTheListAndThroughThePicker) {
     auto s = finedSeries("三國");
     auto one = copy(s, 1, "S1");

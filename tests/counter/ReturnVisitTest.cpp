@@ -399,7 +399,11 @@ TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrin
     lentCopy("G3", reader, 1);
     database.commit();
     enter(f->barcode, "G3");
-    script.expectPlainMessage("列印失敗.");
+    // The next customer's scan meets the box: it stays until the clerk answers.
+    script.expectKeys("列印失敗.", [](QWidget& box) {
+        expectScanRefused(box, "G4");
+        pressKey(&box, Qt::Key_Return);
+    });
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
     database.rollback();

@@ -220,6 +220,32 @@ TEST_F(SalesCounter, ARentalCopyOnTheShelfIsSoldOnTheSpot) {
     EXPECT_EQ(count<Sale>(), 1);
 }
 
+// The next item's scan often comes while a box is up: it answers nothing and
+// sells nothing, and the clerk answers and scans again.
+TEST_F(SalesCounter, AScanIntoABoxAnswersNothing) {
+    auto f = openCounter();
+    enter(f->memberId, "");
+    scan(*f, "A1");
+    ModalScript script;
+    script.expectKeys("找不到貨品.", [](QWidget& box) {
+        expectScanRefused(box, "B1");
+        pressKey(&box, Qt::Key_Return);
+    });
+    scan(*f, "NOPE");
+    script.verifyAllShown();
+    EXPECT_EQ(f->grid->rowCount(), 2);
+
+    script.expectKeys("取消此單?", [](QWidget& box) {
+        expectScanRefused(box, "B1");
+        pressKey(&box, Qt::Key_F12);
+    });
+    pressKey(f.get(), Qt::Key_F12);
+    script.verifyAllShown();
+    EXPECT_EQ(f->grid->rowCount(), 2);
+    EXPECT_EQ(record(a).count, 4);
+    EXPECT_EQ(record(b).count, 2);
+}
+
 TEST_F(SalesCounter, CancellingRollsTheOrderBackAndKeepsTheCounterOpen) {
     auto f = openCounter();
     enter(f->memberId, "");
@@ -408,7 +434,11 @@ TEST_F(SalesCounter, AReceiptThatCannotBeBuiltNeverKeepsTheSaleFromBeingStored) 
     scan(*f, "A1", "2");
     enter(f->receive, "200");
     ModalScript script;
-    script.expectError(why);
+    // The next customer's scan meets the error: it stays until the clerk answers.
+    script.expectKeys(why, [](QWidget& box) {
+        expectScanRefused(box, "A1");
+        pressKey(&box, Qt::Key_Return);
+    });
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
     database.rollback();

@@ -31,7 +31,7 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
 }
 
 QWidget* keyTarget(QWidget* control) {
-    if (qobject_cast<Form*>(control)) {
+    if (qobject_cast<Form*>(control) || control->isWindow()) {
         QWidget* f = control->focusWidget();
         return f ? f : control;
     }

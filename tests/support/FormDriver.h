@@ -17,7 +17,7 @@ class QTabWidget;
 // the control's key handler sees.
 void typeInto(QWidget* control, const std::string& text);
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
-// given here gets the key in its focused control.
+// (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Clicks a button as the user would: false (and a test failure) when the
 // button is hidden; a disabled button does nothing.

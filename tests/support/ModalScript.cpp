@@ -1,7 +1,11 @@
 #include "support/ModalScript.h"
 
+#include "platform/forms/Feedback.h"
+#include "support/FormDriver.h"
+
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QUrl>
 
 #include <cxxabi.h>
@@ -180,6 +184,33 @@ ModalScript& ModalScript::expectError(const std::string& text) {
     return *this;
 }
 
+ModalScript& ModalScript::expectKeys(const std::string& text, std::function<void(QWidget& box)> keys) {
+    Step s;
+    s.description = "box \"" + text + "\" answered by keys";
+    s.matches = [text](const ModalCall& c) {
+        if (c.text != text) return false;
+        if (c.kind == ModalCall::FormShow)
+            return c.form && (c.form->modalKind() == ModalKind::Message || c.form->modalKind() == ModalKind::Question);
+        return c.kind == ModalCall::PlainMessage || c.kind == ModalCall::Confirm || c.kind == ModalCall::Error;
+    };
+    s.answer = [keys](ModalCall& c) {
+        if (c.kind == ModalCall::FormShow) {
+            keys(*c.form);  // the form is shown; its own answer closes it
+            return;
+        }
+        const StandardBox kind = c.kind == ModalCall::Confirm ? StandardBox::Confirm
+                                 : c.kind == ModalCall::Error ? StandardBox::Exception
+                                                              : StandardBox::Plain;
+        std::unique_ptr<QMessageBox> box = makeStandardBox(kind, c.text);
+        box->show();
+        keys(*box);
+        if (box->isVisible()) ADD_FAILURE() << c.describe() << " is still open after its keys";
+        c.yes = standardBoxSaidYes(*box);
+    };
+    add(std::move(s));
+    return *this;
+}
+
 namespace {
 std::function<void(ModalCall&)> fileAnswer(std::optional<std::string> fileName,
                                            std::function<void(const FileDialogRequest&)> check) {
@@ -300,6 +331,14 @@ bool ModalScript::shellOpen(const std::string& url) {
     call.kind = ModalCall::Shell;
     call.text = url;
     return take(call) && call.opened;
+}
+
+void expectScanRefused(QWidget& box, const std::string& code) {
+    const int beeps = beepCount();
+    typeInto(&box, code);
+    pressKey(&box, Qt::Key_Return);
+    EXPECT_TRUE(box.isVisible()) << "the scan " << code << " answered the box";
+    EXPECT_EQ(beepCount(), beeps + 1) << "the scan " << code;
 }
 
 // ----- the guard -----------------------------------------------------------------

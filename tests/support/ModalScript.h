@@ -109,6 +109,13 @@ public:
     // The default exception display with exactly this text.
     ModalScript& expectError(const std::string& text);
 
+    // ----- a box answered by keys ----------------------------------------------
+    // The box with this text (a message box, question, plain message box,
+    // confirmation box or exception display) as the program shows it: `keys`
+    // sends it keys (typeInto(&box, ...), pressKey(&box, ...)) and the box
+    // answers what they answer. It must have closed when `keys` returns.
+    ModalScript& expectKeys(const std::string& text, std::function<void(QWidget& box)> keys);
+
     // ----- choosers and the shell -------------------------------------------
     // nullopt cancels; `check` may inspect the request (filter, default extension...).
     ModalScript& expectOpenFile(std::optional<std::string> fileName,
@@ -161,6 +168,10 @@ private:
     // Where expectations go while answers run, innermost last.
     std::vector<std::size_t> positions_;
 };
+
+// A barcode scanner's burst - the code, then Enter - sent to a shown box
+// (see expectKeys) that must answer nothing: it stays open and beeps once.
+void expectScanRefused(QWidget& box, const std::string& code);
 
 // Installed by the test program's main: every modal show without a script fails.
 void installUnscriptedModalGuard();

@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/db/EventGuard.h"
+#include "platform/forms/Feedback.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <exception>
 
 // ----- event handlers --------------------------------------------------------
@@ -64,6 +66,51 @@ bool dispatchEvent(QWidget* control, const std::function<void()>& handler) {
 // ----- key routing -----------------------------------------------------------
 
 namespace {
+// The state of one guarded box: whether characters were typed into it since
+// it was shown or since the last Enter it refused.
+class ScanGuard : public QObject {
+public:
+    static constexpr const char* name = "kavorScanGuard";
+
+    explicit ScanGuard(QWidget* box) : QObject(box) {
+        setObjectName(QString::fromLatin1(name));
+        box->installEventFilter(this);
+    }
+
+    static ScanGuard* of(QWidget* box) {
+        QObject* child = box->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return dynamic_cast<ScanGuard*>(child);
+    }
+
+    // True when the key is kept from the box.
+    bool keeps(const QKeyEvent& e) {
+        if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+            if (!typed_) return false;
+            typed_ = false;
+            beep();
+            return true;
+        }
+        if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = e.text();
+        if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
+            return false;
+        // A bare Space presses the focused button as it always did; after
+        // other characters it is part of the code.
+        if (text == " " && !typed_) return false;
+        typed_ = true;
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) typed_ = false;
+        return false;
+    }
+
+private:
+    bool typed_ = false;
+};
+
 // Sees every key before the widget it is aimed at: action keys first, then
 // the control's own handler, then Qt (typing, focus chain).
 class KeyRouter : public QObject {
@@ -83,6 +130,7 @@ protected:
         lastTime_ = ke->timestamp();
         lastTarget_ = target;
 
+        if (ScanGuard* guard = ScanGuard::of(target->window()); guard && guard->keeps(*ke)) return true;
         Form* form = formOf(target);
         if (!form) return false;
         Qt::KeyboardModifiers mods =
@@ -129,6 +177,11 @@ void installKeyRouter() {
     qApp->installEventFilter(router);
 }
 }  // namespace
+
+void guardAgainstScans(QWidget* box) {
+    installKeyRouter();
+    if (!ScanGuard::of(box)) new ScanGuard(box);
+}
 
 // ----- actions ---------------------------------------------------------------
 

@@ -71,6 +71,14 @@ std::string exceptionDisplayText(const std::string& message);
 // The form that holds a widget (its window), or nullptr.
 Form* formOf(QWidget* widget);
 
+// Keeps a barcode scanner from answering a box that a key answers (a message,
+// a question, the modal host's standard boxes): the scanner types its
+// characters and Enter into whatever window is in front. Printable characters
+// typed into the box are kept from it, and an Enter that follows them beeps
+// and answers nothing, so the box stays for the clerk to read. A bare Enter,
+// the action keys and the buttons answer as before.
+void guardAgainstScans(QWidget* box);
+
 // A command with a caption, a function-key shortcut and an enabled state.
 // Its key reaches it whatever control of its form has the focus, also when
 // its buttons are hidden; while it is disabled its key does nothing.

@@ -1,5 +1,8 @@
 #include "platform/forms/ModalHost.h"
 
+#include "platform/forms/Form.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -41,26 +44,42 @@ ModalHandler* setModalHandler(ModalHandler* h) {
 
 ModalHandler* modalHandler() { return handler; }
 
+std::unique_ptr<QMessageBox> makeStandardBox(StandardBox kind, const std::string& text) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (kind == StandardBox::Confirm) {
+        icon = QMessageBox::Question;
+        buttons = QMessageBox::Yes | QMessageBox::No;
+    } else if (kind == StandardBox::Exception) {
+        icon = QMessageBox::Critical;
+    }
+    auto box = std::make_unique<QMessageBox>(icon, QApplication::applicationDisplayName(), qs(text), buttons,
+                                             activeParent());
+    if (kind == StandardBox::Confirm) box->setDefaultButton(QMessageBox::Yes);
+    guardAgainstScans(box.get());
+    return box;
+}
+
+bool standardBoxSaidYes(const QMessageBox& box) {
+    const QAbstractButton* yes = box.button(QMessageBox::Yes);
+    return yes && box.clickedButton() == yes;
+}
+
 void plainMessageBox(const std::string& text) {
     if (handler) return handler->plainMessage(text);
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), qs(text), QMessageBox::Ok,
-                    activeParent());
-    box.exec();
+    makeStandardBox(StandardBox::Plain, text)->exec();
 }
 
 bool confirmYesNo(const std::string& text) {
     if (handler) return handler->confirm(text);
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), qs(text),
-                    QMessageBox::Yes | QMessageBox::No, activeParent());
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
+    std::unique_ptr<QMessageBox> box = makeStandardBox(StandardBox::Confirm, text);
+    box->exec();
+    return standardBoxSaidYes(*box);
 }
 
 void showExceptionMessage(const std::string& text) {
     if (handler) return handler->exception(text);
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), qs(text), QMessageBox::Ok,
-                    activeParent());
-    box.exec();
+    makeStandardBox(StandardBox::Exception, text)->exec();
 }
 
 std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {

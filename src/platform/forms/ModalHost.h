@@ -6,11 +6,13 @@
 #include <QFont>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class Form;
+class QMessageBox;
 
 // The result of a modal show; the numbers are the ones screens compare with.
 enum ModalResult : int {
@@ -92,6 +94,14 @@ bool confirmYesNo(const std::string& text);
 
 // The default exception display: the error's message with a stop sign.
 void showExceptionMessage(const std::string& text);
+
+// The three boxes above as the program shows them when no handler answers:
+// built, guarded against scans (Form.h), not shown. A test shows one and
+// sends it keys to see what the keys answer; the box is answered when it has
+// closed, with Yes when standardBoxSaidYes.
+enum class StandardBox { Plain, Confirm, Exception };
+std::unique_ptr<QMessageBox> makeStandardBox(StandardBox kind, const std::string& text);
+bool standardBoxSaidYes(const QMessageBox& box);
 
 // File choosers (a picture chooser is an open chooser with a picture filter).
 std::optional<FileChoice> chooseFile(const FileDialogRequest& request);

@@ -10,10 +10,14 @@
 #include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -328,6 +332,53 @@ std::vector<std::string> failuresOf(const std::function<void()>& code) {
     std::vector<std::string> out;
     for (int i = 0; i < results.size(); ++i) out.push_back(results.GetTestPartResult(i).message());
     return out;
+}
+
+// A scanner's code and Enter typed into a standard box answer nothing; the
+// clerk's own Enter still does. "N" and " " would press No and the focused
+// button if they reached the box.
+TEST(ScanGuard, AScanAnswersNoStandardBoxButABareEnterDoes) {
+    struct Case {
+        const char* text;
+        std::function<bool()> show;
+        bool yes;
+    };
+    const std::vector<Case> cases = {
+        {"列印失敗.", [] { plainMessageBox("列印失敗."); return false; }, false},
+        {"繼續嗎?", [] { return confirmYesNo("繼續嗎?"); }, true},
+        {"資料庫錯誤.", [] { showExceptionMessage("資料庫錯誤."); return false; }, false},
+    };
+    for (const auto& c : cases) {
+        ModalScript script;
+        script.expectKeys(c.text, [](QWidget& box) {
+            expectScanRefused(box, "N 12");
+            expectScanRefused(box, "4711");
+            pressKey(&box, Qt::Key_Return);
+        });
+        EXPECT_EQ(c.show(), c.yes) << c.text;
+        script.verifyAllShown();
+    }
+}
+
+TEST(ScanGuard, TheProgramsOwnLoopKeepsTheBoxOpenToo) {
+    ModalHandler* scripted = setModalHandler(nullptr);
+    QObject context;
+    bool openAfterScan = false;
+    QTimer::singleShot(0, &context, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        typeInto(box, "A123");
+        pressKey(box, Qt::Key_Return);
+        openAfterScan = box->isVisible();
+        pressKey(box, Qt::Key_Return);
+    });
+    QTimer::singleShot(5000, &context, [] {
+        ADD_FAILURE() << "the box did not close";
+        if (QWidget* box = QApplication::activeModalWidget()) box->hide();
+    });
+    EXPECT_TRUE(confirmYesNo("繼續嗎?"));
+    EXPECT_TRUE(openAfterScan);
+    setModalHandler(scripted);
 }
 
 TEST(ModalScriptGuard, UnscriptedAndOutOfOrderShowsFailInsteadOfBlocking) {
