@@ -9,8 +9,6 @@
 #include "platform/text/Cp950.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 // ----- member numbers -------------------------------------------------------------
@@ -310,13 +308,6 @@ void changeCouponBalance(dbReference<Member> ref, double balance, double shown) 
     insert(correction);
 }
 
-std::string listNumberText(float stored) {
-    // The stored value to its own precision (0.1, not 0.100000001490116).
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(stored));
-    return generalNumberText(std::strtod(buf, nullptr));
-}
-
 std::string listTotalText(double sum) { return generalNumberText(std::round(sum * 100) / 100); }
 
 CouponList couponList(dbReference<Member> member) {
@@ -329,8 +320,8 @@ CouponList couponList(dbReference<Member> member) {
         GridRow<CouponCol> row;
         row[CouponCol::Id] = idText(coupons.currentId());
         row[CouponCol::Date] = formatDate(coupons->transDate);
-        row[CouponCol::Coupon] = listNumberText(coupons->coupon);
-        row[CouponCol::Price] = listNumberText(coupons->price);
+        row[CouponCol::Coupon] = generalFloatText(coupons->coupon);
+        row[CouponCol::Price] = generalFloatText(coupons->price);
         list.rows.push_back(std::move(row));
         list.coupons += coupons->coupon;
         list.money += coupons->price;
@@ -359,7 +350,7 @@ SaleList saleList(dbReference<Member> member) {
             if (SaleItem* g = goods.at(s->saleItem)) row[SaleCol::Name] = g->name;
         }
         row[SaleCol::Quantity] = intToText(sales->count);
-        row[SaleCol::Price] = listNumberText(sales->price);
+        row[SaleCol::Price] = generalFloatText(sales->price);
         list.rows.push_back(std::move(row));
         list.quantity += sales->count;
         list.money += sales->count * static_cast<double>(sales->price);

@@ -112,9 +112,8 @@ std::string tabDeleteQuestion(MemberTab tab, int n);
 // coupon record with no money.
 void changeCouponBalance(dbReference<Member> member, double balance, double shown);
 
-// A number as the lists show it: a stored amount to its own precision, a
-// sum to the cent.
-std::string listNumberText(float stored);
+// A sum as the lists' titles show it: to the cent (the stored amounts show
+// with generalFloatText).
 std::string listTotalText(double sum);
 
 enum class CouponCol { Id, Date, Coupon, Price, Count };

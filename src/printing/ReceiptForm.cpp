@@ -2,6 +2,7 @@
 
 #include "common/NumberEntry.h"
 #include "data/Records.h"
+#include "platform/excel/NumberFormat.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
 #include "platform/text/Convert.h"
@@ -60,9 +61,7 @@ void TReceiptForm::loadSetup(const PageLayout& l) {
     imageTop->setText(std::to_string(l.imageTop));
     imageLeft->setText(std::to_string(l.imageLeft));
     row->setText(std::to_string(l.row));
-    char height[32];
-    std::snprintf(height, sizeof height, "%.15g", l.pageHeight);
-    pageHeight->setText(height);
+    pageHeight->setText(generalFloatText(l.pageHeight));  // stored as a 4-byte real
 }
 
 std::optional<PageLayout> TReceiptForm::read() const {

@@ -3,6 +3,7 @@
 #include "common/Globals.h"
 #include "common/NumberEntry.h"
 #include "data/Records.h"
+#include "platform/excel/NumberFormat.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
 #include "platform/print/PrintPrinters.h"
@@ -141,9 +142,7 @@ void ReceiptLayoutForm::showShared(const ReceiptLayout& l) {
     footLeft->setText(std::to_string(l.footLeft));
     footFont_ = l.footFont;
     foot->setFont(qFont(footFont_.font));
-    char width[32];
-    std::snprintf(width, sizeof width, "%.15g", l.pageWidth);
-    pageWidth->setText(width);
+    pageWidth->setText(generalFloatText(l.pageWidth));  // stored as a 4-byte real
     tableTop->setText(std::to_string(l.tableTop));
     tableLeft->setText(std::to_string(l.tableLeft));
     tableHeight->setText(std::to_string(l.tableHeight));

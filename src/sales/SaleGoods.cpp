@@ -252,7 +252,7 @@ RecordList<PurchaseCol> issuePurchaseList(dbReference<SaleSubItem> issueRef, con
         } while (purchases.next());
     }
     list.title = name + "第" + intToText(no) + "期" + intToText(static_cast<int>(list.rows.size())) +
-                 "個採購記錄 -- 總數量: " + intToText(count) + " 總金額: " + generalNumberText(money);
+                 "個採購記錄 -- 總數量: " + intToText(count) + " 總金額: " + generalFloatText(money);
     return list;
 }
 

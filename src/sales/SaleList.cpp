@@ -25,7 +25,7 @@ GridRow<SaleListCol> saleListCells(const Sale& sale) {
         if (SaleItem* title = titles.at(issue->saleItem)) row[SaleListCol::Name] = title->name;
     }
     row[SaleListCol::Quantity] = intToText(sale.count);
-    row[SaleListCol::Price] = generalNumberText(sale.price);
+    row[SaleListCol::Price] = generalFloatText(sale.price);
     return row;
 }
 

@@ -108,7 +108,7 @@ TEST_F(LayoutScreens, RollScreenStoresWhatWasTypedWhenItCloses) {
         showAndClose<TPOSReceiptForm>(f, [](TPOSReceiptForm& s) {
             typeInto(s.chinese, "阿明書屋");
             typeInto(s.chineseTop, "3");
-            typeInto(s.pageWidth, "57.5");  // a decimal roll width is a width, not an error
+            typeInto(s.pageWidth, "57.6");  // a decimal roll width is a width, not an error
             typeInto(s.tableLeft, "40000");  // the table's left edge is a four-byte field
             typeInto(s.charCount, "5");
             typeInto(s.idWidth, "150");
@@ -126,7 +126,7 @@ TEST_F(LayoutScreens, RollScreenStoresWhatWasTypedWhenItCloses) {
     POSReceiptSetup r = rollRecord();
     EXPECT_EQ(r.chinese, "阿明書屋");
     EXPECT_EQ(r.chineseTop, 3);
-    EXPECT_EQ(r.pageWidth, 57.5f);
+    EXPECT_EQ(r.pageWidth, 57.6f);
     EXPECT_EQ(r.tableLeft, 40000);
     EXPECT_EQ(r.charCount, 10);
     EXPECT_EQ(r.idWidth, 150);
@@ -135,7 +135,7 @@ TEST_F(LayoutScreens, RollScreenStoresWhatWasTypedWhenItCloses) {
 
     TPOSReceiptForm again;
     EXPECT_EQ(again.chinese->text(), "阿明書屋");
-    EXPECT_EQ(again.pageWidth->text(), "57.5");
+    EXPECT_EQ(again.pageWidth->text(), "57.6");  // as typed, not its 4-byte value widened
     EXPECT_EQ(again.charCount->text(), "10");
     EXPECT_EQ(again.printer->itemIndex(), 1);
     EXPECT_EQ(count<POSReceiptSetup>(), 1);
@@ -188,6 +188,14 @@ TEST_F(LayoutScreens, NumbersTheirFieldsCannotHoldAreRefusedAndNothingIsStored) 
     });
     g.ShowModal();
     script.verifyAllShown();
+}
+
+TEST_F(LayoutScreens, PageScreenHeightReopensAsTyped) {
+    TReceiptForm f;
+    showAndClose<TReceiptForm>(f, [](TReceiptForm& s) { typeInto(s.pageHeight, "148.3"); });
+    EXPECT_EQ(pageRecord().pageHeight, 148.3f);
+    TReceiptForm again;
+    EXPECT_EQ(again.pageHeight->text(), "148.3");
 }
 
 TEST_F(LayoutScreens, PageScreenRowsOutsideZeroTo127AreRefused) {

@@ -58,7 +58,7 @@ TEST_F(SalesList, OpensOnEverySaleInTheTablesOrder) {
     EXPECT_EQ(row(f, 0), (std::vector<std::string>{"日期", "會員編號", "會員名稱", "貨品條碼", "貨品名稱", "期", "數量", "金額"}));
     EXPECT_EQ(f.StatusBar1->panelText(0), "共4資料.");
     EXPECT_EQ(row(f, 1), (std::vector<std::string>{"10/12", "7", "陳大文", "A,1", "火影", "5", "3", "90"}));
-    EXPECT_EQ(row(f, 2), (std::vector<std::string>{"09/12", "0", "非會員", "B1", "三國", "2", "1", "9.89999961853027"}));
+    EXPECT_EQ(row(f, 2), (std::vector<std::string>{"09/12", "0", "非會員", "B1", "三國", "2", "1", "9.9"}));
     EXPECT_EQ(f.saleCellText(8, 1), "Error");
 }
 
@@ -151,7 +151,7 @@ TEST_F(SalesList, AVoidThatWouldOverflowTheStockIsRefused) {
 
 TEST_F(SalesList, SavingWritesTheBarcodeInBracketsWithoutItsComma) {
     TDeleteSaleForm f;
-    typeInto(f.memberId, "7");
+    typeInto(f.memberId, "0");
     pressKey(f.memberId, Qt::Key_Return);
     ModalScript script;
     script.expectSaveFile(path("sales.csv"), [](const FileDialogRequest& r) {
@@ -161,7 +161,8 @@ TEST_F(SalesList, SavingWritesTheBarcodeInBracketsWithoutItsComma) {
     script.expectMessage("檔案已成功存到" + path("sales.csv"));
     f.saveAction->execute();
     EXPECT_EQ(readFile("sales.csv"), toCp950("日期,會員編號,會員名稱,(貨品條碼),貨品名稱,期,數量,金額\r\n"
-                                             "10/12,7,陳大文,(A1),火影,5,3,90\r\n"));
+                                             "12/12,0,非會員,(A1),火影,5,2,100\r\n"
+                                             "09/12,0,非會員,(B1),三國,2,1,9.9\r\n"));
 
     script.expectSaveFile(path("sales.csv"));
     script.expectQuestion("檔案存在, 取代它嗎?", false);

@@ -178,8 +178,8 @@ TEST_F(SaleGoods, PurchaseAndSaleListsOfAnIssue) {
     RecordList<PurchaseCol> p = issuePurchaseList(s, "火影");
     EXPECT_EQ(texts(p.rows), (Texts{{"2025/12/10", "9.9", "-1", "-9.9"},
                                                              {"2025/12/09", "20", "3", "60"}}));
-    // The purchase total is count x price in the general number form.
-    EXPECT_EQ(p.title, "火影第5期2個採購記錄 -- 總數量: 2 總金額: 50.1000003814697");
+    // The purchase total is count x price in the general form, to the digits a stored price holds.
+    EXPECT_EQ(p.title, "火影第5期2個採購記錄 -- 總數量: 2 總金額: 50.1");
 
     RecordList<IssueSaleCol> l = issueSaleList(s, "火影");
     EXPECT_EQ(texts(l.rows), (Texts{{"2025/12/11", "3", "李小明", "5", "2", "17.5"},

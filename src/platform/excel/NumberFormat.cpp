@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -351,6 +352,13 @@ std::string generalNumberText(double value) {
     std::size_t e = s.find('e');
     if (e != std::string::npos) s[e] = 'E';
     return s;
+}
+
+std::string generalFloatText(double value) {
+    if (!std::isfinite(value) || value == std::trunc(value)) return generalNumberText(value);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", value);
+    return generalNumberText(std::strtod(buf, nullptr));
 }
 
 std::string formatNumber(double value, std::string_view code) {

@@ -7,6 +7,10 @@
 // A number in the general format: "12", "12.5", "-0.25", "1E-05"; "#NUM!"
 // for an infinity and "" for NaN.
 std::string generalNumberText(double value);
+// A 4-byte real, or a figure summed from such values, in the general format
+// at the precision a 4-byte real holds (7 significant digits): 9.9 stored as
+// 9.89999961853027 shows "9.9". Whole numbers keep every digit.
+std::string generalFloatText(double value);
 
 // A number under a format code. Date and time codes, fractions and text
 // formats give the general text, and so does a number the code's scaling

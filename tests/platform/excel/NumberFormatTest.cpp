@@ -16,6 +16,20 @@ TEST(NumberFormat, GeneralShowsNoNeedlessDecimals) {
     for (const auto& c : cases) EXPECT_EQ(generalNumberText(c.value), c.text) << c.value;
 }
 
+TEST(NumberFormat, FourByteRealsShowTheDigitsTheyHold) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {9.9f, "9.9"},          {12.5f, "12.5"},       {-0.1f, "-0.1"},         {0.0f, "0"},
+        {3 * static_cast<double>(9.9f), "29.7"},  // a sum of stored prices
+        {1234567.5f, "1234568"},                  // seven digits is all a 4-byte real holds
+        {16777216.0f, "16777216"},                // a whole number keeps its digits
+        {0.00001f, "1E-05"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(generalFloatText(c.value), c.text) << c.value;
+}
+
 TEST(NumberFormat, CodesShowTheNumberAsExcelDoes) {
     struct Case {
         double value;
