@@ -9,12 +9,15 @@ namespace dbColumn {
 void bindInt(sqlite3_stmt* s, int i, long long v) { sqlite3_bind_int64(s, i, v); }
 void bindReal(sqlite3_stmt* s, int i, double v) { sqlite3_bind_double(s, i, v); }
 void bindText(sqlite3_stmt* s, int i, const std::string& v) {
-    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    // Not copied: a record's texts are bound only while it is written, and the
+    // statement's bindings are cleared before the write returns.
+    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
 }
 void bindBlob(sqlite3_stmt* s, int i, const void* data, std::size_t n) {
     // An empty array is an empty blob, not NULL.
     static const char empty = 0;
-    sqlite3_bind_blob(s, i, n ? data : &empty, static_cast<int>(n), SQLITE_TRANSIENT);
+    if (n == 0) sqlite3_bind_blob(s, i, &empty, 0, SQLITE_STATIC);
+    else sqlite3_bind_blob(s, i, data, static_cast<int>(n), SQLITE_TRANSIENT);
 }
 long long readInt(sqlite3_stmt* s, int c) { return sqlite3_column_int64(s, c); }
 double readReal(sqlite3_stmt* s, int c) { return sqlite3_column_double(s, c); }
