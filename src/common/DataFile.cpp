@@ -3,9 +3,12 @@
 #include "common/KavExcel.h"
 #include "platform/text/Cp950.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 const char* const fileEndingMessage = "檔案名稱必須以 .xls 或 .csv 結尾.";
 
@@ -28,13 +31,30 @@ std::string commaSeparatedLine(const std::vector<std::string>& fields) {
 }
 
 bool readFileBytes(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         error = "無法開啟檔案 " + path + ".";
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    // One read of the size the file has, then on until it ends (it may have grown).
+    struct stat st {};
+    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+    bytes.resize(size + 1);
+    std::size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() * 2);
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        got += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    if (!ok) {
         error = "無法讀取檔案 " + path + ".";
         return false;
     }
@@ -53,7 +73,7 @@ namespace {
 
 // The longest prefix of CP950 bytes of at most `limit` bytes that does not
 // split a double-byte character.
-std::size_t cp950Cut(const std::string& bytes, std::size_t limit) {
+std::size_t cp950Cut(std::string_view bytes, std::size_t limit) {
     std::size_t i = 0;
     while (i < bytes.size()) {
         auto b = static_cast<unsigned char>(bytes[i]);
@@ -67,19 +87,20 @@ std::size_t cp950Cut(const std::string& bytes, std::size_t limit) {
 }  // namespace
 
 CommaSeparatedLines::CommaSeparatedLines(const std::string& bytes, std::size_t limit)
-    : bytes_(bytes.substr(0, bytes.find('\x1A'))), limit_(limit) {}
+    : bytes_(std::string_view(bytes).substr(0, bytes.find('\x1A'))), limit_(limit) {}
 
 bool CommaSeparatedLines::next(std::string& line) {
     if (pos_ >= bytes_.size()) return false;
     std::size_t eol = bytes_.find('\n', pos_);
-    std::size_t end = eol == std::string::npos ? bytes_.size() : eol;
-    std::string raw = bytes_.substr(pos_, end - pos_);
-    pos_ = eol == std::string::npos ? bytes_.size() : eol + 1;
+    std::size_t end = eol == std::string_view::npos ? bytes_.size() : eol;
+    std::string_view raw = bytes_.substr(pos_, end - pos_);
+    pos_ = eol == std::string_view::npos ? bytes_.size() : eol + 1;
     ++number_;
-    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     cut_ = limit_ > 0 && raw.size() > limit_;
-    if (cut_) raw.resize(cp950Cut(raw, limit_));
-    line = fromCp950(raw);
+    if (cut_) raw = raw.substr(0, cp950Cut(raw, limit_));
+    line.clear();
+    appendFromCp950(line, raw);
     return true;
 }
 
@@ -110,7 +131,7 @@ bool writeDataFile(const std::string& path, const std::function<void(TKavExcel&)
 }
 
 bool readDataFile(const std::string& path, const std::function<void(TKavExcel&)>& readWorkbook,
-                  const std::function<void(const std::string&)>& readText, std::string& error) {
+                  const std::function<void(std::string&)>& readText, std::string& error) {
     switch (dataFileKindOf(path)) {
         case DataFileKind::Excel: {
             TKavExcel excel(path);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TKavExcel;
@@ -22,10 +23,13 @@ std::string commaSeparatedLine(const std::vector<std::string>& fields);
 // byte 26 ends the text, a CR before the line feed is dropped, and a line
 // longer than `limit` bytes (0: no limit) is cut there without splitting a
 // character.
+// The bytes are read where they lie: they must outlive the reader.
 class CommaSeparatedLines {
 public:
     explicit CommaSeparatedLines(const std::string& bytes, std::size_t limit = 255);
-    // The next line in UTF-8; false after the last one.
+    CommaSeparatedLines(std::string&&, std::size_t = 255) = delete;
+    // The next line in UTF-8, written over `line` (which keeps its room);
+    // false after the last one.
     bool next(std::string& line);
     // The last line's number, from 1.
     int lineNumber() const { return number_; }
@@ -33,9 +37,12 @@ public:
     bool cut() const { return cut_; }
     // Nothing but blanks follows the last line.
     bool restBlank() const;
+    // Bytes read so far, of size().
+    std::size_t position() const { return pos_; }
+    std::size_t size() const { return bytes_.size(); }
 
 private:
-    std::string bytes_;
+    std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t limit_;
     int number_ = 0;
@@ -58,11 +65,11 @@ bool writeDataFile(const std::string& path, const std::function<void(TKavExcel&)
                    const std::function<std::string()>& commaSeparated, std::string& error);
 
 // Reads the file in the form its name asks for: "xls" by `readWorkbook` on
-// the opened workbook, "csv" by `readText` on the whole file's bytes. False
-// with `error` set when it could not be opened or read, or the name has
-// neither ending.
+// the opened workbook, "csv" by `readText` on the whole file's bytes (which
+// it may keep by moving them). False with `error` set when it could not be
+// opened or read, or the name has neither ending.
 bool readDataFile(const std::string& path, const std::function<void(TKavExcel&)>& readWorkbook,
-                  const std::function<void(const std::string&)>& readText, std::string& error);
+                  const std::function<void(std::string&)>& readText, std::string& error);
 
 // The records of a workbook: rows 1, 2, ... up to the first whose column 1 is blank.
 int workbookRecordCount(TKavExcel& excel);

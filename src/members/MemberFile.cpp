@@ -20,20 +20,21 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-bool splitLine(const std::string& line, MemberListRecord& r) {
-    std::vector<std::string> fields;
+// Splits a line into the thirteen fields of the comma-separated form.
+bool splitLine(std::string_view line, MemberListRecord& r) {
+    std::string* targets[] = {&r.number,  &r.name,    &r.hkid,   &r.category, &r.homeTel, &r.officeTel, &r.pager,
+                              &r.mobile,  &r.address, &r.school, &r.level,    &r.remark,  &r.message};
+    std::string_view fields[13];
     std::size_t start = 0;
     for (int i = 0; i < 12; ++i) {
         std::size_t comma = line.find(',', start);
-        if (comma == std::string::npos) return false;
-        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string_view::npos) return false;
+        fields[i] = line.substr(start, comma - start);
         start = comma + 1;
     }
-    std::size_t end = line.find(',', start);
-    fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    std::string* targets[] = {&r.number,  &r.name,    &r.hkid,   &r.category, &r.homeTel, &r.officeTel, &r.pager,
-                              &r.mobile,  &r.address, &r.school, &r.level,    &r.remark,  &r.message};
-    for (std::size_t i = 0; i < fields.size(); ++i) *targets[i] = std::move(fields[i]);
+    fields[12] = line.substr(start, line.find(',', start) - start);
+    for (int i = 0; i < 13; ++i) targets[i]->assign(fields[i]);
+    r.email.clear();
     return true;
 }
 
@@ -105,53 +106,80 @@ bool writeMemberListFile(const std::string& path, const MemberListRecords& recor
         [&] { return memberListCommaSeparated(records); }, error);
 }
 
-MemberListReading parseMemberListText(const std::string& bytes) {
-    MemberListReading out;
-    // A member's line is read whole: a long address or remark is no reason to cut it.
-    CommaSeparatedLines lines(bytes, 0);
-    std::string line;
-    while (lines.next(line)) {
-        MemberListRecord r;
-        r.line = lines.lineNumber();
-        if (!splitLine(line, r)) {
-            // Blank lines at the end are no records; anything else stops the reading here.
-            if (!trimText(line).empty() || !lines.restBlank()) out.badLine = r.line;
-            break;
-        }
-        out.records.push_back(std::move(r));
-    }
-    return out;
+bool MemberListReader::open(const std::string& path, std::string& error) {
+    lines_.reset();
+    bytes_.clear();
+    rows_.clear();
+    row_ = 0;
+    badLine_ = 0;
+    ended_ = false;
+    return readDataFile(
+        path,
+        [&](TKavExcel& excel) {
+            MemberListReading reading;
+            readWorkbook(excel, reading);
+            rows_ = std::move(reading.records);
+        },
+        [&](std::string& bytes) { openText(std::move(bytes)); }, error);
 }
 
-bool readMemberListFile(const std::string& path, MemberListReading& out, std::string& error) {
-    out = MemberListReading();
-    return readDataFile(
-        path, [&](TKavExcel& excel) { readWorkbook(excel, out); },
-        [&](const std::string& bytes) { out = parseMemberListText(bytes); }, error);
+void MemberListReader::openText(std::string bytes) {
+    bytes_ = std::move(bytes);
+    // A member's line is read whole: a long address or remark is no reason to cut it.
+    lines_ = std::make_unique<CommaSeparatedLines>(bytes_, 0);
+    badLine_ = 0;
+    ended_ = false;
+}
+
+bool MemberListReader::next(MemberListRecord& r) {
+    if (!lines_) {
+        if (row_ == rows_.size()) return false;
+        r = rows_[row_++];
+        return true;
+    }
+    if (ended_ || !lines_->next(line_)) return false;
+    r.line = lines_->lineNumber();
+    if (splitLine(line_, r)) return true;
+    // Blank lines at the end are no records; anything else stops the reading here.
+    if (!trimText(line_).empty() || !lines_->restBlank()) badLine_ = r.line;
+    ended_ = true;
+    return false;
+}
+
+std::size_t MemberListReader::done() const { return lines_ ? lines_->position() : row_; }
+
+std::size_t MemberListReader::total() const { return lines_ ? lines_->size() : rows_.size(); }
+
+MemberListReading parseMemberListText(const std::string& bytes) {
+    MemberListReading out;
+    MemberListReader reader;
+    reader.openText(bytes);
+    MemberListRecord r;
+    while (reader.next(r)) out.records.push_back(r);
+    out.badLine = reader.badLine();
+    return out;
 }
 
 // ----- import ---------------------------------------------------------------
 
 MemberImporter::MemberImporter(kavorTDateTime joined) : joined_(joined) {
     dbCursor<MemberCategory> c;
-    if (c.select() == 0) return;
-    do categories_.push_back({c->name, c.currentId(), c->expireDay});
-    while (c.next());
+    if (c.select() > 0) {
+        do categories_.push_back({c->name, c.currentId(), c->expireDay});
+        while (c.next());
+    }
+    // Built once: the number is read from number_ at every run.
+    taken_ = "id=", number_;
 }
 
 MemberImporter::Outcome MemberImporter::add(const MemberListRecord& r) {
-    int number = 0;
-    if (!tryStrToInt(r.number, number) || number < lowestMemberNumber || number > highestMemberNumber)
+    if (!tryStrToInt(r.number, number_) || number_ < lowestMemberNumber || number_ > highestMemberNumber)
         return BadNumber;
-    {
-        dbCursor<Member> same;
-        dbQuery q;
-        q = "id=", number;
-        if (same.select(q) > 0) return NumberExists;
-    }
+    if (dbCount<Member>(taken_) > 0) return NumberExists;
 
-    Member m;
-    m.id = number;
+    // One record written over for every line: its texts keep their room.
+    Member& m = member_;
+    m.id = number_;
     m.name = r.name;
     m.hkid = r.hkid;
     m.homeTel = r.homeTel;

@@ -7,6 +7,7 @@
 #include "common/DataFile.h"
 #include "data/Records.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,15 +50,45 @@ struct MemberListReading {
     int badLine = 0;  // the line that holds no record (reading stopped there); 0 when none
 };
 
-// Splits comma-separated text (CP950 bytes) into records. A line is read
-// whole, however long. A line without its first twelve commas stops the
-// reading; the message runs to a further comma, after which nothing counts.
-MemberListReading parseMemberListText(const std::string& bytes);
+// Reads a member list file record by record: comma-separated text (CP950
+// bytes) line by line as the records are asked for, so that an import holds
+// one record at a time; a workbook's rows 1, 2, ... up to the first whose
+// column 1 is blank. A line is read whole, however long. A line without its
+// first twelve commas stops the reading; the message runs to a further
+// comma, after which nothing counts.
+class MemberListReader {
+public:
+    MemberListReader() = default;
+    MemberListReader(const MemberListReader&) = delete;
+    MemberListReader& operator=(const MemberListReader&) = delete;
 
-// Reads the whole file in the form its name asks for (Excel: rows 1, 2, ...
-// up to the first row whose column 1 is blank). False with `error` set when
-// it cannot be read.
-bool readMemberListFile(const std::string& path, MemberListReading& out, std::string& error);
+    // Reads the file in the form its name asks for. False with `error` set
+    // when it cannot be read.
+    bool open(const std::string& path, std::string& error);
+    // Reads comma-separated text.
+    void openText(std::string bytes);
+
+    // The next record, written over `record` (whose texts keep their room);
+    // false after the last one or at a line that holds no record.
+    bool next(MemberListRecord& record);
+    // The line that holds no record (the reading stopped there); 0 when none.
+    int badLine() const { return badLine_; }
+    // How much of the file has been read: done of total (bytes or rows).
+    std::size_t done() const;
+    std::size_t total() const;
+
+private:
+    std::string bytes_;
+    std::unique_ptr<CommaSeparatedLines> lines_;  // over bytes_
+    std::string line_;
+    MemberListRecords rows_;  // a workbook's
+    std::size_t row_ = 0;
+    int badLine_ = 0;
+    bool ended_ = false;  // the text's reading stopped at a line that holds no record
+};
+
+// Every record of comma-separated text, and where the reading stopped.
+MemberListReading parseMemberListText(const std::string& bytes);
 
 // The member numbers a member may have: 2147483647 marks a customer
 // without membership in the loan and sale records.
@@ -76,6 +107,8 @@ public:
     // Reads the member categories once: a category's record carries the
     // array of all its members, too long to read again for every record.
     explicit MemberImporter(kavorTDateTime joined);
+    MemberImporter(const MemberImporter&) = delete;
+    MemberImporter& operator=(const MemberImporter&) = delete;
 
     // The category is the one of that name, else the first of the table;
     // the expiry is the join time plus the category's days.
@@ -89,4 +122,7 @@ private:
     };
     kavorTDateTime joined_;
     std::vector<CategoryDays> categories_;  // table order
+    int number_ = 0;
+    dbQuery taken_;  // a member with number_
+    Member member_;
 };

@@ -10,6 +10,7 @@
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,9 +34,9 @@ void TSearchMemberForm::exportActionExecute() {
 
 void TSearchMemberForm::importActionExecute() {
     if (!writesOffered()) return;
-    MemberListReading reading;
+    MemberListReader reader;
     const std::string file = chooseAndReadDataFile(this, OpenDialog2, [&](const std::string& f, std::string& error) {
-        return readMemberListFile(f, reading, error);
+        return reader.open(f, error);
     });
     if (file.empty()) return;
 
@@ -45,10 +46,9 @@ void TSearchMemberForm::importActionExecute() {
     emptyGrid();
     {
         BusyCursor busy;
-        const int count = static_cast<int>(reading.records.size());
-        for (int k = 0; k < count; ++k) {
-            showProgress(k + 1, count);
-            const MemberListRecord& record = reading.records[static_cast<std::size_t>(k)];
+        MemberListRecord record;
+        while (reader.next(record)) {
+            showProgress(int(reader.done() * 100 / std::max<std::size_t>(reader.total(), 1)), 100);
             MemberImporter::Outcome outcome = importer.add(record);
             if (outcome == MemberImporter::NumberExists) {
                 // Nothing of a file with a taken number stays.
@@ -65,7 +65,7 @@ void TSearchMemberForm::importActionExecute() {
             }
             report.imported();
         }
-        if (!stopped && reading.badLine > 0) report.stopped(reading.badLine, "無法讀取");
+        if (!stopped && reader.badLine() > 0) report.stopped(reader.badLine(), "無法讀取");
         database.commit();
         endProgress();
     }

@@ -229,6 +229,30 @@ TEST_F(MemberFiles, AnUnreadableLineOrNumberStopsTheImportAndKeepsWhatCameBefore
     }
 }
 
+TEST_F(MemberFiles, ImporterRefusesNumbersAMemberCannotHaveAndCarriesNothingOver) {
+    MemberImporter importer(makeDateTime(2026, 12, 14, 15, 30, 0));
+    MemberListRecord full{" 5 ", "陳大文", "A123456(7)", "永久", "1", "2", "3", "4", "地址", "學校", "3A", "備註", "留言", "a@b.tw", 1};
+    MemberListRecord sparse{"6", "李四", "", "", "", "", "", "", "", "", "", "", "", "", 2};
+    EXPECT_EQ(importer.add(full), MemberImporter::Imported);
+    EXPECT_EQ(importer.add(sparse), MemberImporter::Imported);
+    Member six = memberNumbered(6);
+    EXPECT_EQ(six.name, "李四");
+    EXPECT_EQ(six.category, adult);  // no name given: the first category
+    for (const std::string* field : {&six.hkid, &six.homeTel, &six.officeTel, &six.pager, &six.mobile, &six.address,
+                                     &six.school, &six.level, &six.remark, &six.message, &six.email})
+        EXPECT_EQ(*field, "");
+    EXPECT_EQ(memberNumbered(5).category, permanent);
+
+    // Not finite, past the stored field or not a whole number: the line is refused.
+    for (const char* number : {"1e308", "inf", "nan", "-1", "2147483648", "4294967297", "99999999999999999999", "7.0",
+                               "0x10", ""}) {
+        MemberListRecord r = sparse;
+        r.number = number;
+        EXPECT_EQ(importer.add(r), MemberImporter::BadNumber) << number;
+    }
+    EXPECT_EQ(memberNumbers(), (std::vector<int>{5, 6}));
+}
+
 TEST_F(MemberFiles, AnUnknownCategoryTakesTheFirstAndABlankExcelRowEndsTheFile) {
     writeFile("in.csv", toCp950("8,甲,,沒有這類,,,,,,,,,\r\n"));
     EXPECT_EQ(importFile("in.csv", {"1資料已成功由" + path("in.csv") + "輸入."}), mrYes);

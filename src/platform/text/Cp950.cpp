@@ -116,9 +116,14 @@ std::string toCp950(std::string_view utf8) {
 }
 
 std::string fromCp950(std::string_view bytes) {
-    const auto& t = tables();
     std::string out;
     out.reserve(bytes.size() * 3 / 2);
+    appendFromCp950(out, bytes);
+    return out;
+}
+
+void appendFromCp950(std::string& out, std::string_view bytes) {
+    const auto& t = tables();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
@@ -135,7 +140,6 @@ std::string fromCp950(std::string_view bytes) {
         }
         appendUtf8(out, 0xFFFD);
     }
-    return out;
 }
 
 std::size_t big5Length(std::string_view utf8) {

@@ -7,6 +7,8 @@
 std::string toCp950(std::string_view utf8);
 // CP950 bytes to UTF-8; a byte sequence that is not CP950 becomes U+FFFD.
 std::string fromCp950(std::string_view cp950);
+// The same appended to out, which keeps its room (a reader's line, say).
+void appendFromCp950(std::string& out, std::string_view cp950);
 
 // The length of a UTF-8 text counted in CP950 bytes.
 std::size_t big5Length(std::string_view utf8);
