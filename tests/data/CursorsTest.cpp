@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,17 +36,31 @@ TEST_F(Cursors, MoveToOnASelection) {
 }
 
 // A long selection walked row after row reads each record as it is stored
-// when the walk reaches it, whatever was written on the way: in table order,
-// in a text order, and over every record ("").
-class LongWalks : public ShopDatabaseTest, public testing::WithParamInterface<const char*> {
+// when the walk reaches it, whatever was written before or on the way: in
+// table order, in a text order, and over every record (""); with the values
+// the select reads kept whole, and kept only for some rows (a small limit).
+class LongWalks : public ShopDatabaseTest,
+                  public testing::WithParamInterface<std::tuple<const char*, std::size_t>> {
 protected:
+    void SetUp() override {
+        ShopDatabaseTest::SetUp();
+        if (std::get<1>(GetParam())) formerLimit = dbKeptRows::setLimit(std::get<1>(GetParam()));
+    }
+    void TearDown() override {
+        if (formerLimit) dbKeptRows::setLimit(formerLimit);
+        ShopDatabaseTest::TearDown();
+    }
     template <class C>
     int selectIn(C& c) {
-        return *GetParam() ? c.select(GetParam()) : c.select();
+        const char* condition = std::get<0>(GetParam());
+        return *condition ? c.select(condition) : c.select();
     }
+    std::size_t formerLimit = 0;
 };
 
-INSTANTIATE_TEST_SUITE_P(Cursors, LongWalks, testing::Values("id > 0", "id > 0 order by name desc", ""));
+INSTANTIATE_TEST_SUITE_P(Cursors, LongWalks,
+                         testing::Combine(testing::Values("id > 0", "id > 0 order by name desc", ""),
+                                          testing::Values(std::size_t{0}, std::size_t{8} << 10)));
 
 TEST_P(LongWalks, ReadEachRecordAsStoredThroughWritesOnTheWay) {
     auto adults = addMemberCategory("成人");
@@ -60,9 +75,20 @@ TEST_P(LongWalks, ReadEachRecordAsStoredThroughWritesOnTheWay) {
             } while (c.next());
         return seen;
     };
+    // A loan linked to a member, not yet committed, before the select.
+    dbReference<Member> tenth;
+    {
+        dbCursor<Member> m;
+        ASSERT_EQ(m.select("id = 10"), 1);
+        tenth = m.currentId();
+    }
+    LendHistory loan;
+    loan.member = tenth;
+    insert(loan);
     auto first = walk([](int) {});
     ASSERT_EQ(first.size(), 2000u);
     for (const auto& [ref, member] : first) ASSERT_EQ(member, record(ref)) << member.id;
+    EXPECT_EQ(record(tenth).lendHistorys.length(), 1);
 
     auto second = walk([&](int row) {
         if (row != 1000) return;

@@ -26,6 +26,11 @@ std::string readText(sqlite3_stmt* s, int c) {
     int n = sqlite3_column_bytes(s, c);
     return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string();
 }
+void readTextInto(sqlite3_stmt* s, int c, std::string& out) {
+    const unsigned char* p = sqlite3_column_text(s, c);
+    if (p) out.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+    else out.clear();
+}
 const void* readBlob(sqlite3_stmt* s, int c, std::size_t& n) {
     const void* p = sqlite3_column_blob(s, c);
     n = static_cast<std::size_t>(sqlite3_column_bytes(s, c));

@@ -8,34 +8,22 @@
 #include <limits>
 #include <string>
 
-// A selection read row after row is read by stepping a statement instead of
-// one lookup per row. While the connection has written nothing since the
-// select and the rows go forward, that is a second run of the selecting
-// statement reading every column when it scanned the table and selected
-// much of it (a scan is cheaper than seeks), unless it orders texts in the
-// shop's order (a second sort costs more than the lookups it saves). Otherwise one statement stepped over the snapshot of ids
-// (kv_ids joined to the table), started again at the row wanted after a
-// jump and after any write, so that it never steps across one.
+// A selection's rows are read from the values the select kept while the
+// connection has written nothing since. Past them, or after a write, a
+// selection read row after row is read by stepping one statement over the
+// snapshot of ids (kv_ids joined to the table) instead of one lookup per
+// row, started again at the row wanted after a jump and after any write, so
+// that it never steps across one.
 struct dbAnyCursor::ReadAhead {
-    sqlite3_stmt* rerun = nullptr;  // the selecting statement again, or null
-    std::size_t rerunRow = 0;       // the row its next step gives
-    sqlite3_int64 rerunChanges = 0; // the connection's count of written rows at the select
     sqlite3_stmt* stmt = nullptr;   // over the snapshot
     bool broken = false;            // it could not be made: lookups only
     bool stepping = false;          // it has been stepped since its start
     std::size_t row = 0;            // the row its next step gives
-    sqlite3_int64 changes = 0;      // the count of written rows at its start
+    std::uint64_t changes = 0;      // the database's write mark at its start
     std::size_t run = 0;            // rows fetched one after another so far
     std::size_t last = std::numeric_limits<std::size_t>::max();  // the row fetched last
 
-    void dropRerun() {
-        sqlite3_finalize(rerun);
-        rerun = nullptr;
-    }
-    ~ReadAhead() {
-        dropRerun();
-        sqlite3_finalize(stmt);
-    }
+    ~ReadAhead() { sqlite3_finalize(stmt); }
 };
 
 namespace {
@@ -44,11 +32,6 @@ namespace {
 // this many rows were fetched one after another.
 constexpr std::size_t readAheadSelection = 256;
 constexpr std::size_t readAheadRun = 32;
-// A second run skips at most this many rows to reach the one wanted.
-constexpr std::size_t rerunSkip = 1024;
-// A second run is made only when the select scanned at most this many rows
-// of the table for each row it selected.
-constexpr long long rerunScanPerRow = 4;
 
 // "SELECT t0.oid, t0.<each field>": a whole row, read by readRow.
 std::string selectRow(const dbTableDescriptor* table) {
@@ -70,37 +53,37 @@ void dbAnyCursor::dropReadAhead() { ahead.reset(); }
 // A new snapshot keeps the statement over it but starts it again when needed.
 void dbAnyCursor::restartReadAhead() {
     if (!ahead) return;
-    ahead->dropRerun();
     if (ahead->stmt) sqlite3_reset(ahead->stmt);
     ahead->stepping = false;
     ahead->run = 0;
     ahead->last = std::numeric_limits<std::size_t>::max();
 }
 
-void dbAnyCursor::prepareRerun(const dbQuery* query, long long scanned) {
-    // A second scan pays for itself only when most of what it reads is
-    // selected: seeking the selected rows is cheaper otherwise, and after
-    // an index found them.
-    if (ids.size() < readAheadSelection || scanned <= 0 ||
-        scanned > rerunScanPerRow * static_cast<long long>(ids.size()))
-        return;
-    const dbCompiledQuery* compiled = query ? dbCompileQuery(table, *query) : nullptr;
-    if (query && !compiled) return;
-    const std::string head = "SELECT t0.oid";
-    std::string sql = compiled ? compiled->sql : "SELECT t0.oid FROM \"" + table->name + "\" t0 ORDER BY t0.oid";
-    if (sql.compare(0, head.size(), head) != 0 || sql.find("COLLATE KAVOR") != std::string::npos) return;
-    sql = selectRow(table) + sql.substr(head.size());
-    sqlite3* conn = db->connection();
-    sqlite3_stmt* s = nullptr;
-    if (!conn || sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &s, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(s);
-        return;
+void dbAnyCursor::takeSelection(const dbQuery* query) {
+    restartReadAhead();
+    try {
+        if (!db->selectIds(table, query, ids, kept)) {
+            ids.clear();
+            kept.clear();
+        }
+    } catch (...) {
+        // A select that failed half way selects nothing.
+        ids.clear();
+        kept.clear();
+        current = false;
+        index = 0;
+        throw;
     }
-    if (compiled) dbBindQuery(s, *compiled, *query);
-    if (!ahead) ahead = std::make_unique<ReadAhead>();
-    ahead->rerun = s;
-    ahead->rerunRow = 0;
-    ahead->rerunChanges = sqlite3_total_changes64(conn);
+    keptMark = db->writeMark();
+}
+
+bool dbAnyCursor::readKept() {
+    if (index >= kept.size()) return false;
+    if (db->writeMark() != keptMark) {
+        kept.clear();
+        return false;
+    }
+    return kept.read(table, index, ids[index], buffer);
 }
 
 bool dbAnyCursor::readAhead() {
@@ -110,25 +93,10 @@ bool dbAnyCursor::readAhead() {
     r.run = index == r.last + 1 ? r.run + 1 : 0;
     r.last = index;
     if (r.run < readAheadRun) return false;
-    // Links kept for later are written first: the count of written rows then tells.
+    // Links kept for later are written first: the write mark then tells.
+    const std::uint64_t changes = db->writeMark();
     sqlite3* conn = db->connection();
     if (!conn) return false;
-    const sqlite3_int64 changes = sqlite3_total_changes64(conn);
-
-    if (r.rerun) {
-        bool ok = changes == r.rerunChanges && index >= r.rerunRow && index - r.rerunRow <= rerunSkip;
-        while (ok && r.rerunRow < index) {
-            ok = sqlite3_step(r.rerun) == SQLITE_ROW;
-            ++r.rerunRow;
-        }
-        if (ok && sqlite3_step(r.rerun) == SQLITE_ROW &&
-            static_cast<oid_t>(sqlite3_column_int64(r.rerun, 0)) == ids[index]) {
-            ++r.rerunRow;
-            readRow(table, r.rerun, buffer);
-            return true;
-        }
-        r.dropRerun();
-    }
 
     if (r.broken) return false;
     if (!r.stmt) {
@@ -180,10 +148,7 @@ int dbAnyCursor::afterSelect() {
 
 int dbAnyCursor::select() {
     allRecords = true;
-    restartReadAhead();
-    long long scanned = 0;
-    db->selectIds(table, nullptr, ids, &scanned);
-    prepareRerun(nullptr, scanned);
+    takeSelection(nullptr);
     return afterSelect();
 }
 
@@ -194,15 +159,13 @@ int dbAnyCursor::select(const char* condition) {
 
 int dbAnyCursor::select(dbQuery& query) {
     allRecords = false;
-    restartReadAhead();
-    long long scanned = 0;
-    if (!db->selectIds(table, &query, ids, &scanned)) ids.clear();
-    prepareRerun(&query, scanned);
+    takeSelection(&query);
     return afterSelect();
 }
 
 void dbAnyCursor::reset() {
     dropReadAhead();
+    kept.clear();
     ids.clear();
     index = 0;
     current = false;
@@ -214,7 +177,7 @@ void dbAnyCursor::refetch() {
 
 bool dbAnyCursor::fetchCurrent() {
     if (!current) return false;
-    if (readAhead()) return true;
+    if (readKept() || readAhead()) return true;
     return db->fetchRecord(table, ids[index], buffer);
 }
 
@@ -258,6 +221,7 @@ bool dbAnyCursor::setRow(std::size_t i) {
 bool dbAnyCursor::selectOne(oid_t oid) {
     if (!db->fetchRecord(table, oid, buffer)) return false;
     dropReadAhead();
+    kept.clear();
     allRecords = false;
     ids.assign(1, oid);
     index = 0;
@@ -274,6 +238,8 @@ void dbAnyCursor::remove() {
     if (type != dbCursorForUpdate || !current) throw dbException(dbException::AssertionFailed);
     oid_t oid = ids[index];
     db->removeRecord(table, oid);
+    // The rows after it move up: the kept ones would no longer line up.
+    kept.clear();
     ids.erase(ids.begin() + static_cast<std::ptrdiff_t>(index));
     // Stand on the following row (the one before at the end); rows the
     // cascade took with it are skipped.
@@ -290,6 +256,7 @@ void dbAnyCursor::removeAllSelected() {
     if (type != dbCursorForUpdate) throw dbException(dbException::AssertionFailed);
     std::vector<oid_t> all;
     all.swap(ids);
+    kept.clear();
     current = false;
     index = 0;
     for (oid_t oid : all)

@@ -1,8 +1,11 @@
 #pragma once
 // Cursors over one table. A selection is a snapshot of object ids taken by
-// select; a row's record is fetched when it is needed. A commit or rollback
-// resets every cursor (no rows, no current record) until it is selected again.
+// select; a row's record is fetched when it is needed, from the values the
+// select read while nothing has been written since, else from the file. A
+// commit or rollback resets every cursor (no rows, no current record) until
+// it is selected again.
 #include "platform/db/Database.h"
+#include "platform/db/KeptRows.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
@@ -71,16 +74,20 @@ protected:
 
 private:
     struct ReadAhead;
+    // Reads the current row from the values the select kept; false when it
+    // kept none for the row or something was written since.
+    bool readKept();
     // Reads the current row by stepping one statement over the snapshot when
     // rows are fetched one after another; false when a lookup must.
     bool readAhead();
+    // A new snapshot: the ids and the values kept as they were read.
+    void takeSelection(const dbQuery* query);
     void restartReadAhead();
-    // Prepares a second run of the statement that selected the snapshot,
-    // which read `scanned` rows by scanning the table.
-    void prepareRerun(const dbQuery* query, long long scanned);
     // Finalizes the statement: at commit, rollback and close.
     void dropReadAhead();
     std::unique_ptr<ReadAhead> ahead;
+    dbKeptRows kept;
+    std::uint64_t keptMark = 0;  // the database's write mark when they were read
 };
 
 template <class T>

@@ -3,6 +3,7 @@
 #include "platform/db/Calendar.h"
 #include "platform/db/Cursor.h"
 #include "platform/db/IdList.h"
+#include "platform/db/KeptRows.h"
 #include "platform/db/QueryCompiler.h"
 #include "platform/text/Cp950.h"
 
@@ -680,6 +681,7 @@ void dbDatabase::eventEnded(int depth, bool failed) {
     std::string name = "kv_event" + std::to_string(depth);
     if (failed) {
         oidDirty = true;
+        ++undoneWrites;
         // Every link still kept was made after the savepoint began.
         pendingAppends.clear();
         if (sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -724,7 +726,7 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
     s.fetchSql = "SELECT " + (cols.empty() ? std::string("oid") : cols) + " FROM " + table + " WHERE oid=?";
     s.existsSql = "SELECT 1 FROM " + table + " WHERE oid=?";
     s.deleteSql = "DELETE FROM " + table + " WHERE oid=?";
-    s.selectAllSql = "SELECT oid FROM " + table + " ORDER BY oid";
+    s.selectAllSql = "SELECT oid" + (cols.empty() ? "" : ", " + cols) + " FROM " + table + " ORDER BY oid";
     for (const auto& f : t->fields) {
         const std::string name = quoted(f.name);
         s.fieldReadSql.push_back("SELECT " + name + " FROM " + table + " WHERE oid=?");
@@ -940,28 +942,61 @@ bool dbDatabase::recordExists(dbTableDescriptor* t, oid_t oid) {
     return rc == SQLITE_ROW;
 }
 
-bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vector<oid_t>& out,
-                           long long* scanned) {
+namespace {
+
+// Values are read in a second scan only where the select scanned at most
+// this many rows of the table for each row it selected.
+constexpr long long rescanPerRow = 4;
+
+}  // namespace
+
+bool dbDatabase::selectIds(dbTableDescriptor* t, const dbQuery* query, std::vector<oid_t>& out, dbKeptRows& kept) {
     beginIfNeeded();
     out.clear();
-    sqlite3_stmt* s = nullptr;
+    kept.clear();
+    // The values kept are those of every link made so far.
+    writeAllPending();
     const dbCompiledQuery* compiled = nullptr;
-    if (!query) {
-        s = prepareKept(statements(t).selectAllSql);
-    } else {
+    if (query) {
         compiled = dbCompileQuery(t, *query);
         if (!compiled) return false;
-        for (auto* read : compiled->tables) writePending(read);
-        s = prepare(compiled->sql);
     }
-    StmtUse use(s);
-    if (compiled) dbBindQuery(s, *compiled, *query);
-    sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) out.push_back(static_cast<oid_t>(sqlite3_column_int64(s, 0)));
-    if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
-    if (scanned) *scanned = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    // A text order sorts the ids alone: carrying every field through the
+    // sort costs more than a scan that reads them apart.
+    const bool apart = compiled && compiled->ordersText;
+    sqlite3_stmt* s = !compiled ? prepareKept(statements(t).selectAllSql)
+                                : prepare(apart ? compiled->sql : compiled->rowSql);
+    long long scanned = 0;
+    {
+        StmtUse use(s);
+        if (compiled) dbBindQuery(s, *compiled, *query);
+        sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        bool keeping = !apart;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            out.push_back(static_cast<oid_t>(sqlite3_column_int64(s, 0)));
+            if (keeping) keeping = kept.keep(t, s);
+        }
+        if (rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+        scanned = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+    }
+    if (apart && !out.empty() && scanned <= rescanPerRow * static_cast<long long>(out.size())) {
+        sqlite3_stmt* r = prepare(compiled->rowScanSql);
+        StmtUse use(r);
+        dbBindQuery(r, *compiled, *query);
+        int rc;
+        while ((rc = sqlite3_step(r)) == SQLITE_ROW && kept.keep(t, r)) {
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("Cannot select from " + t->name);
+        kept.arrange(out);
+    }
     return true;
+}
+
+std::uint64_t dbDatabase::writeMark() {
+    if (!conn) return undoneWrites;
+    if (inTransaction) writeAllPending();
+    return static_cast<std::uint64_t>(sqlite3_total_changes64(conn)) + undoneWrites;
 }
 
 long long dbDatabase::countRecords(dbTableDescriptor* t, const dbQuery* query) {

@@ -16,6 +16,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class dbAnyCursor;
+class dbKeptRows;
 class dbQuery;
 
 // One row read by dbDatabase::selectColumns; column c as the caller named it.
@@ -91,11 +92,15 @@ public:
     // Fetches a record into rec; false when there is no such record.
     bool fetchRecord(dbTableDescriptor* table, oid_t oid, void* rec);
     bool recordExists(dbTableDescriptor* table, oid_t oid);
-    // Selects object ids; false (and a message on stderr) when the condition does not compile.
-    // `scanned`, when given, is set to the rows read by scanning the table
-    // whole rather than through an index.
-    bool selectIds(dbTableDescriptor* table, const dbQuery* query, std::vector<oid_t>& out,
-                   long long* scanned = nullptr);
+    // Selects object ids (every record for a null query); false (and a
+    // message on stderr) when the condition does not compile. `kept`
+    // receives the values of the rows as the select reads them, as many as
+    // it keeps.
+    bool selectIds(dbTableDescriptor* table, const dbQuery* query, std::vector<oid_t>& out, dbKeptRows& kept);
+    // What this connection has written so far (links kept for later are
+    // written first): the same mark means nothing was written or undone in
+    // between, so that values read before still hold.
+    std::uint64_t writeMark();
     // The number of records a query selects (all of them for null) in one
     // statement; -1 (and a message on stderr) when the condition does not compile.
     long long countRecords(dbTableDescriptor* table, const dbQuery* query);
@@ -128,7 +133,8 @@ public:
 
 private:
     struct TableStatements {
-        std::string insertSql, fetchSql, existsSql, deleteSql, selectAllSql;
+        std::string insertSql, fetchSql, existsSql, deleteSql;
+        std::string selectAllSql;  // every record in table order, its id and fields
         // Per field: read it, write it, append ids to it (a reference array).
         std::vector<std::string> fieldReadSql, fieldWriteSql, fieldAppendSql;
         std::string linkSql;           // the link columns that inverses or ownership need
@@ -208,4 +214,7 @@ private:
     // Per table: (field index, record) -> ids to append, in order.
     std::unordered_map<dbTableDescriptor*, std::map<std::pair<int, oid_t>, std::vector<oid_t>>> pendingAppends;
     int writeDepth = 0;
+    // Writes undone by a rollback to a savepoint: they change what was read
+    // without adding to SQLite's count of changes.
+    std::uint64_t undoneWrites = 0;
 };

@@ -183,6 +183,13 @@ public:
             result.sql += " GROUP BY " + select + " ORDER BY " + select;
         else  // ties keep table order
             result.sql += " ORDER BY " + orderBy + "t0.oid";
+        if (!columns) {
+            std::string row = "SELECT t0.oid";
+            for (const auto& f : base->fields) row += ", t0.\"" + f.name + "\"";
+            result.rowScanSql = row + from;
+            result.rowSql = result.rowScanSql + " ORDER BY " + orderBy + "t0.oid";
+            result.ordersText = orderBy.find(" COLLATE KAVOR") != std::string::npos;
+        }
     }
 
 private:

@@ -11,6 +11,9 @@ struct sqlite3_stmt;
 
 struct dbCompiledQuery {
     std::string sql;       // SELECT t0.oid FROM ... WHERE ... ORDER BY ...
+    std::string rowSql;    // the same selecting t0.oid and each field of t0 after it
+    std::string rowScanSql;  // rowSql without its order
+    bool ordersText = false;  // it sorts by a text in the shop's order
     std::string countSql;  // SELECT count(*) FROM ... WHERE ... (same parameters)
     std::string from;      // FROM ... WHERE ... (same parameters), for other aggregates
     struct Param {

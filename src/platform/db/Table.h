@@ -3,6 +3,7 @@
 //   static constexpr const char* dbTableName = "Member";
 //   static void describe(dbFields<Member>& f) { f.field("id", &Member::id, INDEXED); ... }
 // Links name their inverse field on the target: f.field("category", &Member::category, "members").
+#include "platform/db/KeptRows.h"
 #include "platform/db/Types.h"
 
 #include <cstring>
@@ -19,6 +20,8 @@ struct dbFieldAccess {
     virtual ~dbFieldAccess() = default;
     virtual void bind(sqlite3_stmt* stmt, int index, const void* rec) const = 0;
     virtual void read(sqlite3_stmt* stmt, int column, void* rec) const = 0;
+    // Reads the field from a row kept in memory, its next value.
+    virtual void read(dbKeptRow& row, void* rec) const = 0;
     // True only when the stored column certainly holds the field's value, as
     // `column IS ?` with the field bound would find (false writes it again).
     virtual bool same(sqlite3_stmt* stmt, int column, const void* rec) const {
@@ -32,6 +35,7 @@ struct dbFieldAccess {
 struct dbFieldDescriptor {
     std::string name;
     dbFieldKind kind = dbFieldKind::Int4;
+    dbColumnRead reads = dbColumnRead::Integer;
     int flags = 0;
     std::string inverseName;                     // "" = no inverse
     dbTableDescriptor* (*targetOf)() = nullptr;  // table of a link's target
@@ -67,6 +71,7 @@ void bindBlob(sqlite3_stmt* s, int i, const void* data, std::size_t n);
 long long readInt(sqlite3_stmt* s, int c);
 double readReal(sqlite3_stmt* s, int c);
 std::string readText(sqlite3_stmt* s, int c);
+void readTextInto(sqlite3_stmt* s, int c, std::string& out);
 // The blob of column c (pointer valid until the next step).
 const void* readBlob(sqlite3_stmt* s, int c, std::size_t& n);
 void encodeRefs(const std::vector<oid_t>& ids, std::string& out);
@@ -84,6 +89,16 @@ inline oid_t storedRef(const unsigned char* p) {
 }
 }  // namespace dbColumn
 
+// A statement's column as a field reads it (the other source is dbKeptRow).
+struct dbStatementColumn {
+    sqlite3_stmt* s;
+    int c;
+    long long integer() const { return dbColumn::readInt(s, c); }
+    double real() const { return dbColumn::readReal(s, c); }
+    void text(std::string& v) const { dbColumn::readTextInto(s, c, v); }
+    const void* blob(std::size_t& n) const { return dbColumn::readBlob(s, c, n); }
+};
+
 template <class U>
 struct dbIsReference : std::false_type {};
 template <class U>
@@ -99,6 +114,14 @@ struct dbIsRefArray<dbArray<dbReference<U>>> : std::true_type {
 
 template <class T>
 dbTableDescriptor* dbTableOf();
+
+template <class U>
+constexpr dbColumnRead dbColumnReadOf() {
+    if constexpr (std::is_integral_v<U> || dbIsReference<U>::value) return dbColumnRead::Integer;
+    else if constexpr (std::is_same_v<U, std::string>) return dbColumnRead::Text;
+    else if constexpr (dbIsRefArray<U>::value || std::is_same_v<U, dbArray<int1>>) return dbColumnRead::Blob;
+    else return dbColumnRead::Real;  // float, double, and values stored as a real (a date)
+}
 
 template <class T, class U>
 struct dbMemberAccess final : dbFieldAccess {
@@ -133,37 +156,38 @@ struct dbMemberAccess final : dbFieldAccess {
         }
     }
 
-    void read(sqlite3_stmt* s, int c, void* rec) const override {
+    void read(sqlite3_stmt* s, int c, void* rec) const override { readFrom(dbStatementColumn{s, c}, rec); }
+    void read(dbKeptRow& row, void* rec) const override { readFrom(row, rec); }
+
+    template <class Source>
+    void readFrom(Source&& src, void* rec) const {
         U& v = static_cast<T*>(rec)->*mp;
-        if constexpr (std::is_same_v<U, bool>) {
-            v = dbColumn::readInt(s, c) != 0;
-        } else if constexpr (std::is_integral_v<U>) {
-            v = static_cast<U>(dbColumn::readInt(s, c));
-        } else if constexpr (std::is_same_v<U, float>) {
-            v = static_cast<float>(dbColumn::readReal(s, c));
-        } else if constexpr (std::is_same_v<U, double>) {
-            v = dbColumn::readReal(s, c);
-        } else if constexpr (std::is_same_v<U, std::string>) {
-            v = dbColumn::readText(s, c);
-        } else if constexpr (dbIsReference<U>::value) {
-            v = U(static_cast<oid_t>(dbColumn::readInt(s, c)));
+        constexpr dbColumnRead reads = dbColumnReadOf<U>();
+        if constexpr (reads == dbColumnRead::Integer) {
+            const long long x = src.integer();
+            if constexpr (std::is_same_v<U, bool>) v = x != 0;
+            else if constexpr (dbIsReference<U>::value) v = U(static_cast<oid_t>(x));
+            else v = static_cast<U>(x);
+        } else if constexpr (reads == dbColumnRead::Real) {
+            const double x = src.real();
+            if constexpr (std::is_floating_point_v<U>) v = static_cast<U>(x);
+            else dbFieldTraits<U>::fromReal(v, x);
+        } else if constexpr (reads == dbColumnRead::Text) {
+            src.text(v);
         } else if constexpr (dbIsRefArray<U>::value) {
             std::size_t n = 0;
-            const void* p = dbColumn::readBlob(s, c, n);
-            std::vector<oid_t> ids;
-            dbColumn::decodeRefs(p, n, ids);
+            const auto* p = static_cast<const unsigned char*>(src.blob(n));
             auto& items = v.vector();
             items.clear();
-            items.reserve(ids.size());
-            for (oid_t id : ids) items.emplace_back(id);
-        } else if constexpr (std::is_same_v<U, dbArray<int1>>) {
+            if (!p) return;
+            items.reserve(n / 4);
+            for (std::size_t i = 0; i + 4 <= n; i += 4) items.emplace_back(dbColumn::storedRef(p + i));
+        } else {
             std::size_t n = 0;
-            const void* p = dbColumn::readBlob(s, c, n);
+            const void* p = src.blob(n);
             auto& items = v.vector();
             items.resize(n);
             if (n) std::memcpy(items.data(), p, n);
-        } else {
-            dbFieldTraits<U>::fromReal(v, dbColumn::readReal(s, c));
         }
     }
 
@@ -230,6 +254,7 @@ private:
         f.flags = flags;
         f.inverseName = inverse ? inverse : "";
         f.access = std::make_shared<dbMemberAccess<T, U>>(mp);
+        f.reads = dbColumnReadOf<U>();
         if constexpr (std::is_same_v<U, bool>) {
             f.kind = dbFieldKind::Bool;
         } else if constexpr (std::is_same_v<U, int1>) {

@@ -3,6 +3,7 @@
 #include "platform/db/Cursor.h"
 #include "platform/db/EventGuard.h"
 #include "platform/db/EventHooks.h"
+#include "StampField.h"
 #include "support/ChildTest.h"
 #include "support/ShopFolder.h"
 
@@ -21,20 +22,6 @@
 #include <thread>
 #include <unistd.h>
 
-
-namespace {
-
-struct Stamp {
-    double stamp = -1.0;
-};
-}  // namespace
-
-template <>
-struct dbFieldTraits<Stamp> {
-    static constexpr dbFieldKind kind = dbFieldKind::Date;
-    static double toReal(const Stamp& s) { return s.stamp; }
-    static void fromReal(Stamp& s, double v) { s.stamp = v; }
-};
 
 namespace {
 
