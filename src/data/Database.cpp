@@ -28,7 +28,17 @@ bool isNetworkFolder(const std::string& path) {
 
 kavorDatabase database;
 
-kavorDatabase::kavorDatabase() : dbDatabase(dbAllAccess, 1048576, 4194304, 65536, 1) { registerKavorTables(*this); }
+const std::vector<long long>& writtenSchemas() {
+    static const std::vector<long long> fingerprints = {
+        -696048909086999291LL,
+    };
+    return fingerprints;
+}
+
+kavorDatabase::kavorDatabase() : dbDatabase(dbAllAccess, 1048576, 4194304, 65536, 1) {
+    registerKavorTables(*this);
+    setKnownSchemas(writtenSchemas());
+}
 
 bool kavorDatabase::open(const char* dbNameArg, const char* file, unsigned waitLockTimeout, int commitDelay) {
     if (folder.empty()) {

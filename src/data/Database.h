@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 
 #include <string>
+#include <vector>
 
 class kavorDatabase : public dbDatabase {
 public:
@@ -22,6 +23,11 @@ public:
 };
 
 extern kavorDatabase database;
+
+// Every schema fingerprint the program has written into its data file, oldest
+// first; the last is the records' own. A change to the records' fields
+// appends the new one here: backups made by earlier builds still restore.
+const std::vector<long long>& writtenSchemas();
 
 // Processes that have the data file open (1: only this one).
 int getNumberOfUsers();

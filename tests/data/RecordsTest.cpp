@@ -193,3 +193,10 @@ TEST_F(Records, AnUpdateSetsOnlyTheColumnsThatChanged) {
     EXPECT_EQ(record(who).lendHistorys.length(), 1);
     EXPECT_EQ(record(who).name, "新名");
 }
+
+// Backups carry the fingerprint of the schema that wrote them; a restore takes
+// only the fingerprints the program knows, so the records' own must be listed.
+TEST_F(Records, TheRecordsSchemaIsAmongTheWrittenOnes) {
+    EXPECT_EQ(writtenSchemas().back(), database.schemaFingerprint())
+        << "the records' fields changed: append " << database.schemaFingerprint() << "LL to writtenSchemas()";
+}

@@ -15,3 +15,14 @@ inline void runSqlite(const std::string& file, const std::string& sql) {
     sqlite3_free(err);
     sqlite3_close(c);
 }
+
+// The first column of a statement's first row as text ("" for none or null).
+inline std::string queryText(sqlite3* c, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    std::string out;
+    EXPECT_EQ(sqlite3_prepare_v2(c, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+    if (s && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return out;
+}

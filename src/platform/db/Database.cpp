@@ -192,6 +192,49 @@ FileKind probeFile(const std::string& path, std::string& why) {
     return kind;
 }
 
+// The declared schema as one number (64-bit FNV-1a over names, kinds and
+// flags), stored with SQLite's schema counter: while both match, the file's
+// tables were made by this schema and nobody changed them since.
+long long fingerprintOf(const std::vector<dbTableDescriptor*>& tables, bool dropUndeclared) {
+    std::uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](const std::string& text) {
+        for (unsigned char c : text + '\n') {
+            h ^= c;
+            h *= 1099511628211ULL;
+        }
+    };
+    mix(dropUndeclared ? "drop" : "keep");
+    for (const auto* t : tables) {
+        mix(t->name);
+        for (const auto& f : t->fields)
+            mix(f.name + ' ' + std::to_string(static_cast<int>(f.kind)) + ' ' + (wantsIndex(f) ? "i" : "-"));
+    }
+    return static_cast<long long>(h);
+}
+
+// Column names as SQLite compares them: ASCII letters in either case.
+bool sameColumn(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool hasColumn(const std::vector<std::string>& columns, const std::string& name) {
+    return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) { return sameColumn(c, name); });
+}
+
+// The value a new record gives a column of the file that no field declares
+// and that takes neither a null nor a default: the zero of its declared type,
+// by SQLite's rules of affinity.
+const char* zeroOfType(std::string type) {
+    for (char& ch : type) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    auto has = [&type](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("INT")) return "0";
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return "''";
+    if (type.empty() || has("BLOB")) return "x''";
+    return "0";
+}
+
 // The folder of a file name ("." for a bare name).
 std::string folderOf(const std::string& file) {
     auto slash = file.rfind('/');
@@ -350,6 +393,22 @@ bool dbDatabase::checkFile(const std::string& file) const {
         if (rc != SQLITE_DONE) why = sqlite3_errmsg(c);
         return rc == SQLITE_DONE;
     };
+    // The fingerprint every open of ours writes: a file that merely has a
+    // store table of our shape (another program's, or one made by hand) would
+    // have its tables converted under our names.
+    if (ok) {
+        std::string stored;
+        ok = run("SELECT value FROM _kavor WHERE key='schema' AND typeof(value)='integer'", &stored);
+        const long long ours[] = {fingerprintOf(tableList, true), fingerprintOf(tableList, false)};
+        auto known = [&](long long v) {
+            return std::find(std::begin(ours), std::end(ours), v) != std::end(ours) ||
+                   std::find(knownSchemas.begin(), knownSchemas.end(), v) != knownSchemas.end();
+        };
+        if (ok && (stored.empty() || !known(std::stoll(stored)))) {
+            why = stored.empty() ? "it carries no schema of ours" : "its schema " + stored + " is not one of ours";
+            ok = false;
+        }
+    }
     std::string check;
     if (ok && !(run("PRAGMA quick_check", &check) && check == "ok")) {
         if (why.empty()) why = check;
@@ -380,29 +439,8 @@ bool dbDatabase::checkFile(const std::string& file) const {
     return ok;
 }
 
-namespace {
 
-// The declared schema as one number (64-bit FNV-1a over names, kinds and
-// flags), stored with SQLite's schema counter: while both match, the file's
-// tables were made by this schema and nobody changed them since.
-long long schemaFingerprint(const std::vector<dbTableDescriptor*>& tables, bool dropUndeclared) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mix = [&h](const std::string& text) {
-        for (unsigned char c : text + '\n') {
-            h ^= c;
-            h *= 1099511628211ULL;
-        }
-    };
-    mix(dropUndeclared ? "drop" : "keep");
-    for (const auto* t : tables) {
-        mix(t->name);
-        for (const auto& f : t->fields)
-            mix(f.name + ' ' + std::to_string(static_cast<int>(f.kind)) + ' ' + (wantsIndex(f) ? "i" : "-"));
-    }
-    return static_cast<long long>(h);
-}
-
-}  // namespace
+long long dbDatabase::schemaFingerprint() const { return fingerprintOf(tableList, dropUndeclared); }
 
 bool dbDatabase::createSchema() {
     exec("BEGIN");
@@ -423,7 +461,7 @@ bool dbDatabase::createSchema() {
             if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail("Cannot read the schema");
             return v;
         };
-        const long long fingerprint = schemaFingerprint(tableList, dropUndeclared);
+        const long long fingerprint = schemaFingerprint();
         const bool unchanged = scalar("SELECT value FROM _kavor WHERE key='schema'", 0) == fingerprint &&
                                scalar("SELECT value FROM _kavor WHERE key='schemaVersion'", -1) ==
                                    scalar("PRAGMA schema_version", -2);
@@ -491,39 +529,56 @@ bool dbDatabase::convertTable(dbTableDescriptor* t) {
         while (sqlite3_step(s) == SQLITE_ROW)
             stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
     }
-    if (std::find(stored.begin(), stored.end(), "oid") == stored.end()) {
+    if (!hasColumn(stored, "oid")) {
         std::cerr << "Table " << t->name << " of " << fileName << " is not ours\n";
         return false;
     }
     for (const auto& f : t->fields) {
-        if (std::find(stored.begin(), stored.end(), f.name) != stored.end()) continue;
+        if (hasColumn(stored, f.name)) continue;
         // New fields read as zero: 0, false, "", null, empty, and a date 0.0.
         std::string sql =
             "ALTER TABLE " + quoted(t->name) + " ADD COLUMN " + quoted(f.name) + " " + columnType(f.kind);
         exec(sql.c_str());
     }
-    if (dropUndeclared) {
-        for (const auto& col : stored) {
-            if (col == "oid" || t->findField(col)) continue;
-            // An indexed column cannot be dropped before its indexes.
-            std::vector<std::string> indexes;
-            {
-                sqlite3_stmt* s = prepare("PRAGMA index_list(" + quoted(t->name) + ")");
-                StmtUse use(s);
-                while (sqlite3_step(s) == SQLITE_ROW)
-                    indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-            }
-            for (const auto& ix : indexes) {
-                bool covers = false;
-                {
-                    sqlite3_stmt* s = prepare("PRAGMA index_info(" + quoted(ix) + ")");
-                    StmtUse use(s);
-                    while (sqlite3_step(s) == SQLITE_ROW)
-                        if (col == reinterpret_cast<const char*>(sqlite3_column_text(s, 2))) covers = true;
-                }
-                if (covers) exec(("DROP INDEX " + quoted(ix)).c_str());
-            }
-            exec(("ALTER TABLE " + quoted(t->name) + " DROP COLUMN " + quoted(col)).c_str());
+    if (!dropUndeclared) return true;
+    for (const auto& col : stored) {
+        if (sameColumn(col, "oid") ||
+            std::any_of(t->fields.begin(), t->fields.end(), [&](const auto& f) { return sameColumn(f.name, col); }))
+            continue;
+        // Only a column that holds nothing goes: a value in it may be all
+        // that is left of something, and nothing of ours would show it.
+        const std::string table = quoted(t->name), column = quoted(col);
+        bool holdsData = true;
+        {
+            sqlite3_stmt* s = prepare("SELECT EXISTS(SELECT 1 FROM " + table + " WHERE NOT (" + column +
+                                      " IS NULL OR (typeof(" + column + ") IN ('integer', 'real') AND " + column +
+                                      " + 0 = 0) OR (typeof(" + column + ") IN ('text', 'blob') AND length(" +
+                                      column + ") = 0)))");
+            StmtUse use(s);
+            if (sqlite3_step(s) != SQLITE_ROW) fail("Cannot read " + t->name);
+            holdsData = sqlite3_column_int(s, 0) != 0;
+        }
+        if (holdsData) continue;
+        // An indexed column cannot be dropped before its indexes. A drop that
+        // SQLite refuses (the column is in a constraint, a view or a trigger)
+        // leaves the column and its indexes as they were.
+        std::vector<std::string> indexes;
+        {
+            sqlite3_stmt* s = prepare("SELECT il.name FROM pragma_index_list(" + quoted(t->name) +
+                                      ") il, pragma_index_info(il.name) ii WHERE ii.name = ? COLLATE NOCASE");
+            StmtUse use(s);
+            sqlite3_bind_text(s, 1, col.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        }
+        std::string sql = "SAVEPOINT kv_drop;";
+        for (const auto& ix : indexes) sql += " DROP INDEX " + quoted(ix) + ";";
+        sql += " ALTER TABLE " + table + " DROP COLUMN " + column + "; RELEASE kv_drop;";
+        char* err = nullptr;
+        if (sqlite3_exec(conn, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::cerr << "Column " << col << " of " << t->name << " is kept: " << (err ? err : "") << "\n";
+            sqlite3_free(err);
+            exec("ROLLBACK TO kv_drop; RELEASE kv_drop");
         }
     }
     return true;
@@ -722,7 +777,26 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
         marks += ", ?";
     }
     std::string table = quoted(t->name);
-    s.insertSql = "INSERT INTO " + table + "(oid" + (cols.empty() ? "" : ", " + cols) + ") VALUES(?" + marks + ")";
+    // A column of the file that no field declares stays unused, but one that
+    // takes neither a null nor a default would refuse every insert.
+    std::string fillCols, fillValues;
+    {
+        sqlite3_stmt* q = prepare("SELECT name, type FROM pragma_table_info(?) WHERE \"notnull\" AND "
+                                  "dflt_value IS NULL AND pk = 0");
+        StmtUse use(q);
+        sqlite3_bind_text(q, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            std::string name = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            const unsigned char* type = sqlite3_column_text(q, 1);
+            if (sameColumn(name, "oid") ||
+                std::any_of(t->fields.begin(), t->fields.end(), [&](const auto& f) { return sameColumn(f.name, name); }))
+                continue;
+            fillCols += ", " + quoted(name);
+            fillValues += std::string(", ") + zeroOfType(type ? reinterpret_cast<const char*>(type) : "");
+        }
+    }
+    s.insertSql = "INSERT INTO " + table + "(oid" + (cols.empty() ? "" : ", " + cols) + fillCols + ") VALUES(?" +
+                  marks + fillValues + ")";
     s.fetchSql = "SELECT " + (cols.empty() ? std::string("oid") : cols) + " FROM " + table + " WHERE oid=?";
     s.existsSql = "SELECT 1 FROM " + table + " WHERE oid=?";
     s.deleteSql = "DELETE FROM " + table + " WHERE oid=?";

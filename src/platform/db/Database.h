@@ -56,10 +56,12 @@ public:
     // file or folder that cannot be written is refused before anything is done.
     bool open(const char* name, const char* fileName = nullptr, unsigned waitLockTimeout = INFINITE,
               int commitDelay = 0);
-    // Whether open would take the file as it is: a file of ours (older ones
-    // included, which open converts), intact, every registered table it holds
-    // read through. The file is only read; false after writing the reason to
-    // stderr. An empty or missing file is no data file.
+    // Whether the file may replace ours: it carries the store table with the
+    // fingerprint of this schema or of one of the known earlier schemas (a
+    // file an earlier build wrote, which open converts), it is intact, and
+    // every registered table it holds reads through. The file is only read;
+    // false after writing the reason to stderr. An empty or missing file is
+    // no data file.
     bool checkFile(const std::string& file) const;
     // Why the last open failed, in the system's words, when the system gave
     // the reason (a file or folder that cannot be written); empty otherwise.
@@ -73,8 +75,16 @@ public:
     // Begins a transaction holding the file for this process alone.
     void lockExclusive();
 
-    // Stored columns that the record types no longer declare are dropped at open.
+    // Stored columns that the record types no longer declare are dropped at
+    // open when they hold nothing but nulls and zero values (0, "", empty);
+    // a column holding anything else stays, unused.
     void setDropUndeclaredFields(bool on) { dropUndeclared = on; }
+
+    // The declared schema as one number (the tables, their fields and the
+    // option above); each open that checks the tables writes it into the file.
+    long long schemaFingerprint() const;
+    // Fingerprints that earlier builds wrote: checkFile takes their files.
+    void setKnownSchemas(std::vector<long long> fingerprints) { knownSchemas = std::move(fingerprints); }
 
     // Processes that have the file open: 1 for this one alone, more when
     // another process held it when this one opened.
@@ -201,6 +211,7 @@ private:
     std::string dbName;
     std::string fileName;
     std::string openFailure;
+    std::vector<long long> knownSchemas;
     oid_t nextOid = 1;
     bool oidDirty = false;
     std::unordered_map<std::string, sqlite3_stmt*> stmtCache;

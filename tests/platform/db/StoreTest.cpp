@@ -6,6 +6,7 @@
 #include "StampField.h"
 #include "support/ChildTest.h"
 #include "support/ShopFolder.h"
+#include "support/SqliteFile.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,12 @@ struct ThingV1 {
     int4 a = 0;
     std::string gone;
     real4 keep = 0;
+    int4 spare = 0;
     static void describe(dbFields<ThingV1>& f) {
         f.field("a", &ThingV1::a, INDEXED);
         f.field("gone", &ThingV1::gone, HASHED);
         f.field("keep", &ThingV1::keep);
+        f.field("spare", &ThingV1::spare, INDEXED);
     }
 };
 
@@ -78,7 +81,8 @@ std::vector<std::string> columns(sqlite3* conn, const char* table) {
 
 using Store = ShopFolderTest;
 
-TEST_F(Store, SchemaConversionAddsZeroFieldsAndDropsUndeclaredOnes) {
+// An undeclared column goes only when it holds nothing: a value in it is kept.
+TEST_F(Store, SchemaConversionAddsZeroFieldsAndDropsOnlyEmptyUndeclaredOnes) {
     {
         dbDatabase db;
         db.registerTable(dbTableOf<ThingV1>());
@@ -88,14 +92,16 @@ TEST_F(Store, SchemaConversionAddsZeroFieldsAndDropsUndeclaredOnes) {
         t.gone = "old";
         t.keep = 2.5f;
         insert(t, &db);
+        t.gone = "";
+        insert(t, &db);
         db.commit();
         db.close();
     }
     {
         dbDatabase db;
         db.registerTable(dbTableOf<ThingV2>());
-        ASSERT_TRUE(db.open("Kavor"));  // without the option the old column stays
-        EXPECT_EQ(columns(db.connection(), "Thing").size(), 8u);
+        ASSERT_TRUE(db.open("Kavor"));  // without the option the old columns stay
+        EXPECT_EQ(columns(db.connection(), "Thing").size(), 9u);
         db.close();
     }
     dbDatabase db;
@@ -103,15 +109,49 @@ TEST_F(Store, SchemaConversionAddsZeroFieldsAndDropsUndeclaredOnes) {
     db.setDropUndeclaredFields(true);
     ASSERT_TRUE(db.open("Kavor"));
     EXPECT_EQ(columns(db.connection(), "Thing"),
-              (std::vector<std::string>{"oid", "a", "keep", "added", "addedText", "addedDate", "addedFlag"}));
+              (std::vector<std::string>{"oid", "a", "gone", "keep", "added", "addedText", "addedDate", "addedFlag"}));
     dbCursor<ThingV2> c(&db);
-    ASSERT_EQ(c.select(), 1);
+    ASSERT_EQ(c.select(), 2);
     EXPECT_EQ(c->a, 5);
     EXPECT_EQ(c->keep, 2.5f);
     EXPECT_EQ(c->added, 0);
     EXPECT_EQ(c->addedText, "");
     EXPECT_EQ(c->addedDate.stamp, 0.0);  // a new date reads 0.0, not "no date"
     EXPECT_FALSE(c->addedFlag);
+    insert(ThingV2{}, &db);
+    db.commit();
+    EXPECT_EQ(queryText(db.connection(), "SELECT group_concat(gone, '/') FROM (SELECT gone FROM Thing ORDER BY oid)"), "old//");
+}
+
+// Columns another program put into a table of ours stay as they were and do
+// not stop new records: one that takes no null gets its type's zero, and one
+// SQLite cannot drop is kept.
+TEST_F(Store, ForeignColumnsStayAndNewRecordsFillThem) {
+    {
+        dbDatabase db;
+        db.registerTable(dbTableOf<ThingV2>());
+        ASSERT_TRUE(db.open("Kavor"));
+        db.close();
+    }
+    runSqlite("Kavor.kav",
+              "DROP TABLE Thing; CREATE TABLE Thing(oid INTEGER PRIMARY KEY, a INTEGER, keep REAL, "
+              "tag VARCHAR(8) NOT NULL, n BIGINT NOT NULL, bits NOT NULL, ratio REAL NOT NULL, "
+              "note TEXT, CHECK(length(note) < 10));"
+              "INSERT INTO Thing VALUES(1, 4, 0, 'theirs', 3, x'01', 0.5, NULL);");
+    dbDatabase db;
+    db.registerTable(dbTableOf<ThingV2>());
+    db.setDropUndeclaredFields(true);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(db.open("Kavor"));
+    testing::internal::GetCapturedStderr();
+    ThingV2 t;
+    t.a = 9;
+    insert(t, &db);
+    db.commit();
+    EXPECT_EQ(queryText(db.connection(),
+                           "SELECT group_concat(a || ':' || tag || ':' || n || ':' || hex(bits) || ':' || ratio || ':' "
+                           "|| ifnull(note, '-'), '/') FROM (SELECT * FROM Thing ORDER BY oid)"),
+              "4:theirs:3:01:0.5:-/9::0::0.0:-");
 }
 
 // The tables are checked at open only when the declared schema or the file's
