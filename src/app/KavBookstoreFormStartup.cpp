@@ -39,7 +39,14 @@ int TKavBookstoreForm::startUp() {
     registerName->setText(shopName);
 
     database.setDropUndeclaredFields(true);
-    if (!database.open("Kavor")) {
+    // A first start writes the new file with its first records in one commit.
+    database.setNewFileRecords([] {
+        insert(defaultConfig());
+        ensureBookStoreConfig();
+    });
+    const bool opened = database.open("Kavor");
+    database.setNewFileRecords(nullptr);
+    if (!opened) {
         // The system's reason, when it gave one, on a line of its own.
         const std::string& reason = database.openFailureReason();
         showMessageBox(reason.empty() ? "資料庫開啟錯誤." : "資料庫開啟錯誤.\n" + reason, this);

@@ -11,6 +11,8 @@
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -20,17 +22,37 @@ namespace fs = std::filesystem;
 
 namespace {
 kavorTDateTime day(int y, int m, int d) { return makeDateTime(y, m, d, 0, 0, 0); }
+
+// Counts the commits on every SQLite connection opened while it lives.
+struct CommitCounter {
+    static inline int count = 0;
+    static int counting(void*) {
+        ++count;
+        return 0;
+    }
+    static int install(sqlite3* c, const char**, const sqlite3_api_routines*) {
+        sqlite3_commit_hook(c, counting, nullptr);
+        return SQLITE_OK;
+    }
+    CommitCounter() {
+        count = 0;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(install));
+    }
+    ~CommitCounter() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(install)); }
+};
 }  // namespace
 
 using Startup = AppTest;
 
 TEST_F(Startup, FirstStartMakesTheFilesAndDefaultSettingsAndAsksForSetup) {
     ModalScript script;
+    CommitCounter commits;
     ASSERT_EQ(start(), 0);
     script.verifyAllShown();
 
     EXPECT_EQ(readFile("version.cfg"), "0\n");
-    EXPECT_TRUE(fs::exists(path("Kavor.kav")));
+    // The tables and the first records are written by one commit.
+    EXPECT_EQ(commits.count, 1);
     EXPECT_EQ(startFolder, folder.string());
     EXPECT_EQ(menu->caption(), "租借銷售系統");
 

@@ -348,11 +348,33 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
         exec("PRAGMA synchronous=FULL");
         exec("PRAGMA case_sensitive_like=ON");
         exec("PRAGMA cache_size=-65536");
-        ok = createSchema();
+        ok = createSchema(kind == FileKind::New && newFileRecords);
     } catch (const dbException& e) {
         if (e.getErrCode() == dbException::DatabaseOpenError)
             std::cerr << "Cannot open database " << fileName << ": " << e.what() << "\n";
         ok = false;
+    }
+    if (ok && inTransaction) {
+        // A new file's first records join the transaction that made its
+        // tables: the file is written by one commit.
+        dbDatabase* before = currentDatabase;
+        opened = true;
+        currentDatabase = this;
+        dbRegisterEventParticipant(this);
+        try {
+            newFileRecords();
+            commit();
+        } catch (const std::exception& e) {
+            std::cerr << "Cannot write the first records of " << fileName << ": " << e.what() << "\n";
+            if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
+            endTransaction();
+            oidDirty = false;
+            dbUnregisterEventParticipant(this);
+            opened = false;
+            currentDatabase = before;
+            ok = false;
+        }
+        if (ok) return true;
     }
     if (!ok) {
         for (auto& [sql, s] : stmtCache) sqlite3_finalize(s);
@@ -442,7 +464,7 @@ bool dbDatabase::checkFile(const std::string& file) const {
 
 long long dbDatabase::schemaFingerprint() const { return fingerprintOf(tableList, dropUndeclared); }
 
-bool dbDatabase::createSchema() {
+bool dbDatabase::createSchema(bool leaveOpen) {
     exec("BEGIN");
     inTransaction = true;
     try {
@@ -511,6 +533,7 @@ bool dbDatabase::createSchema() {
             if (highest >= nextOid) nextOid = highest + 1;
         }
         if (nextOid == 0) nextOid = 1;
+        if (leaveOpen) return true;
         exec("COMMIT");
         inTransaction = false;
         return true;

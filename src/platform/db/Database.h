@@ -83,6 +83,11 @@ public:
     // The declared schema as one number (the tables, their fields and the
     // option above); each open that checks the tables writes it into the file.
     long long schemaFingerprint() const;
+    // Records a new file starts with, written by open in the transaction that
+    // makes the file's tables, so that the file is written by one commit. A
+    // failure in it fails the open and leaves the file empty.
+    void setNewFileRecords(std::function<void()> write) { newFileRecords = std::move(write); }
+
     // Fingerprints that earlier builds wrote: checkFile takes their files.
     void setKnownSchemas(std::vector<long long> fingerprints) { knownSchemas = std::move(fingerprints); }
 
@@ -173,7 +178,8 @@ private:
     // failure is raised as `failure` and the table's name.
     oid_t stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t);
     void endTransaction();
-    bool createSchema();
+    // Leaves the transaction open when asked (the first records of a new file join it).
+    bool createSchema(bool leaveOpen);
     bool convertTable(dbTableDescriptor* t);
     const TableStatements& statements(dbTableDescriptor* t);
     // One of a field's statements (which: fieldReadSql, ...).
@@ -212,6 +218,7 @@ private:
     std::string fileName;
     std::string openFailure;
     std::vector<long long> knownSchemas;
+    std::function<void()> newFileRecords;
     oid_t nextOid = 1;
     bool oidDirty = false;
     std::unordered_map<std::string, sqlite3_stmt*> stmtCache;
