@@ -345,10 +345,15 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
             if (kind == FileKind::Foreign) throw dbException(dbException::DatabaseOpenError, why);
         }
         exec("PRAGMA journal_mode=DELETE");
-        exec("PRAGMA synchronous=FULL");
+        // The commit that makes a new file holds nothing of the shop's yet: a
+        // power cut before it reaches the disk leaves the file empty again, a
+        // new shop. It spares the journal's first sync; every later commit
+        // syncs in full.
+        exec(kind == FileKind::New ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
         exec("PRAGMA case_sensitive_like=ON");
         exec("PRAGMA cache_size=-65536");
         ok = createSchema(kind == FileKind::New && newFileRecords);
+        if (ok && !inTransaction && kind == FileKind::New) exec("PRAGMA synchronous=FULL");
     } catch (const dbException& e) {
         if (e.getErrCode() == dbException::DatabaseOpenError)
             std::cerr << "Cannot open database " << fileName << ": " << e.what() << "\n";
@@ -364,6 +369,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
         try {
             newFileRecords();
             commit();
+            exec("PRAGMA synchronous=FULL");
         } catch (const std::exception& e) {
             std::cerr << "Cannot write the first records of " << fileName << ": " << e.what() << "\n";
             if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
