@@ -24,7 +24,12 @@ namespace {
 
 dbDatabase* currentDatabase = nullptr;
 
-std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+// A name as an SQL identifier; a column another program named may hold quotes.
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
 
 const char* columnType(dbFieldKind k) {
     switch (k) {

@@ -136,8 +136,8 @@ TEST_F(Store, ForeignColumnsStayAndNewRecordsFillThem) {
     runSqlite("Kavor.kav",
               "DROP TABLE Thing; CREATE TABLE Thing(oid INTEGER PRIMARY KEY, a INTEGER, keep REAL, "
               "tag VARCHAR(8) NOT NULL, n BIGINT NOT NULL, bits NOT NULL, ratio REAL NOT NULL, "
-              "note TEXT, CHECK(length(note) < 10));"
-              "INSERT INTO Thing VALUES(1, 4, 0, 'theirs', 3, x'01', 0.5, NULL);");
+              "note TEXT, \"odd\"\"name\" TEXT, CHECK(length(note) < 10));"
+              "INSERT INTO Thing VALUES(1, 4, 0, 'theirs', 3, x'01', 0.5, NULL, '');");
     dbDatabase db;
     db.registerTable(dbTableOf<ThingV2>());
     db.setDropUndeclaredFields(true);
