@@ -12,6 +12,7 @@ TBatchInsertForm::TBatchInsertForm(QWidget* owner) : Form(owner) {
     category->setGeometry(110, 16, 180, 26);
     string = labelledEdit(this, "條碼字串:", {20, 50}, 90, 180).edit;
     string->setUpperCase(true);
+    string->setAsciiForms(true);
     string->setText("V");
     from = labelledEdit(this, "由", {20, 84}, 90, 80).edit;
     from->setText("0001");

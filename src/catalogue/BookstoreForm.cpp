@@ -83,6 +83,7 @@ void TBookstoreForm::buildLayout() {
     barcodePanel->setGeometry(10, 138, 500, 32);
     barcodeSearch = labelledEdit(barcodePanel, "輸入條碼找尋:", {0, 2}, 105, 200).edit;
     barcodeSearch->setUpperCase(true);
+    barcodeSearch->setAsciiForms(true);
 
     // The copy entry lies over the barcode search while editing.
     noPanel = new QWidget(this);
@@ -92,6 +93,7 @@ void TBookstoreForm::buildLayout() {
     no->setEnabled(false);
     barcode = labelledEdit(noPanel, "條碼:", {125, 2}, 45, 180).edit;
     barcode->setUpperCase(true);
+    barcode->setAsciiForms(true);
     holdBarcode = new QCheckBox("停留條碼欄", noPanel);
     holdBarcode->setGeometry(360, 2, 120, 26);
     holdBarcode->setChecked(true);

@@ -27,6 +27,7 @@ bool readPosition(const std::string& text, const char* outOfRange, int& position
 Edit* upperEdit(QWidget* parent, const char* caption, QPoint at, int width) {
     Edit* e = labelledEdit(parent, caption, at, 90, width).edit;
     e->setUpperCase(true);
+    e->setAsciiForms(true);
     return e;
 }
 }  // namespace

@@ -3,6 +3,6 @@
 // one (member screen, counters, holds, sales) cleans it the same way.
 #include <string>
 
-// Keeps the digits only; of more than nine, the last nine (a card's long
-// number ends in the member number).
+// Keeps the digits only, full-width ones read as ASCII; of more than nine,
+// the last nine (a card's long number ends in the member number).
 std::string cleanMemberNumber(const std::string& typed);

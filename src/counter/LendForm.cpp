@@ -159,6 +159,7 @@ void TLendForm::buildLayout() {
     label(bookPanel, "條碼:", 0, 3, 40);
     barcode = edit(bookPanel, 40, 3, 160);
     barcode->setUpperCase(true);
+    barcode->setAsciiForms(true);
     searchBookButton = button(bookPanel, 202, 0, 26, "...");
     label(bookPanel, "名稱:", 236, 3, 40);
     bookName = edit(bookPanel, 276, 3, 300, true);

@@ -29,6 +29,7 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : Rese
     subItemTo = field(panel, "至:", {560, 44}, 30, 70);
     mBarcode = field(panel, "條碼:", {10, 80}, 80, 200);
     mBarcode->setUpperCase(true);
+    mBarcode->setAsciiForms(true);
     subItemFrom->setEnabled(false);
     subItemTo->setEnabled(false);
 

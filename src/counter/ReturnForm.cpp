@@ -79,6 +79,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     bookPanel->setGeometry(0, 76, 490, 32);
     barcode = labelledEdit(bookPanel, "條碼:", {8, 2}, 44, 150).edit;
     barcode->setUpperCase(true);
+    barcode->setAsciiForms(true);
     searchBookButton = addButton(bookPanel, {204, 2}, 28, 26, "...");
     bookName = labelledEdit(bookPanel, "名稱:", {240, 2}, 44, 200).edit;
     bookName->setReadOnly(true);

@@ -62,7 +62,10 @@ void TInForm::buildLayout() {
     no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70).edit;
     count = labelledEdit(noPanel, "數量:", {125, 2}, 45, 70).edit;
     barcode = labelledEdit(noPanel, "條碼:", {250, 2}, 45, 200).edit;
-    for (Edit* e : {barcodeSearch, no, count, barcode}) e->setUpperCase(true);
+    for (Edit* e : {barcodeSearch, no, count, barcode}) {
+        e->setUpperCase(true);
+        e->setAsciiForms(true);
+    }
 
     saleSubItem = new StringGrid(this);
     saleSubItem->setGeometry(10, 178, 560, 326);

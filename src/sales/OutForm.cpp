@@ -71,7 +71,10 @@ void TOutForm::buildLayout() {
 
     barcode = fieldAt(this, "條碼:", {10, 122}, 45, 180, "");
     amount = fieldAt(this, "數量:", {245, 122}, 45, 60, "1");
-    for (Edit* e : {barcode, amount}) e->setUpperCase(true);
+    for (Edit* e : {barcode, amount}) {
+        e->setUpperCase(true);
+        e->setAsciiForms(true);
+    }
     bookName = fieldAt(this, "貨名:", {360, 122}, 45, 220, "", true);
 
     grid = new StringGrid(this);

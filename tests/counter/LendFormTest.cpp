@@ -144,6 +144,15 @@ TEST_F(LendCounter, MemberNumberRefusals) {
     EXPECT_EQ(f.memberName->text(), "會員1");
 }
 
+TEST_F(LendCounter, FullWidthDigitsAndLettersAreReadAsAscii) {
+    TLendForm f;
+    serve(f, "１");  // an input method left in full-width mode
+    EXPECT_EQ(f.memberName->text(), "會員1");
+    scan(f, "ａ１");
+    EXPECT_EQ(f.barcode->text(), "");
+    EXPECT_EQ(record(record(a[0]).lend).member, m1);
+}
+
 TEST_F(LendCounter, ThePickedMemberIsEnteredAsIfTyped) {
     TLendForm f;
     ModalScript script;

@@ -17,6 +17,7 @@ public:
     State validate(QString& input, int& pos) const override {
         std::string text = input.toStdString();
         std::string fixed = text;
+        if (edit_->asciiFormsOn()) fixed = asciiForms(fixed);
         if (edit_->upperCase()) fixed = upperAscii(fixed);
         if (edit_->maxBytes() > 0 && !edit_->settingText()) {
             // Typing stops at the limit; a longer text the program put there stays.
@@ -43,7 +44,10 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) { setValidator(new EditRules(thi
 
 // The byte limit is for typing only: a stored text longer than the limit is
 // shown whole, so writing it back never cuts it.
-std::string Edit::fit(const std::string& text) const { return upperCase_ ? upperAscii(text) : text; }
+std::string Edit::fit(const std::string& text) const {
+    const std::string t = asciiForms_ ? asciiForms(text) : text;
+    return upperCase_ ? upperAscii(t) : t;
+}
 
 void Edit::setText(const std::string& text) {
     settingText_ = true;
@@ -56,6 +60,11 @@ void Edit::setText(const std::string& text) {
 void Edit::setUpperCase(bool upper) {
     upperCase_ = upper;
     if (upper) setText(text());
+}
+
+void Edit::setAsciiForms(bool on) {
+    asciiForms_ = on;
+    if (on) setText(text());
 }
 
 void Edit::setMaxBytes(int bytes) { maxBytes_ = std::max(0, bytes); }

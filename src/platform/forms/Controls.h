@@ -38,6 +38,10 @@ public:
     // ASCII letters become capitals as they are typed; nothing else changes.
     void setUpperCase(bool upper);
     bool upperCase() const { return upperCase_; }
+    // Full-width letters, digits and signs become ASCII as they are typed
+    // (asciiForms): for barcodes and codes, never for names.
+    void setAsciiForms(bool on);
+    bool asciiFormsOn() const { return asciiForms_; }
     // The longest text in CP950 bytes (0 = no limit); a cut never splits a character.
     void setMaxBytes(int bytes);
     int maxBytes() const { return maxBytes_; }
@@ -58,6 +62,7 @@ private:
     std::string fit(const std::string& text) const;
     void applyColors();
     bool upperCase_ = false;
+    bool asciiForms_ = false;
     bool settingText_ = false;
     std::size_t programLength_ = 0;
     int maxBytes_ = 0;

@@ -8,7 +8,7 @@ long long typedInteger(std::string_view text) {
     if (tryStrToInt(text, small)) return small;
     // Digits beyond the int32 range are still a number, only too large for
     // any field: keep its sign so the range check refuses it.
-    std::string t = trimText(text);
+    std::string t = trimText(asciiForms(text));
     std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
     bool digits = i < t.size();
     for (std::size_t k = i; k < t.size(); ++k)

@@ -5,7 +5,7 @@
 #include <charconv>
 
 bool tryStrToInt(std::string_view s, int& out) {
-    std::string t = trimText(s);
+    std::string t = trimText(asciiForms(s));
     std::size_t i = 0;
     bool neg = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
@@ -23,7 +23,7 @@ bool tryStrToInt(std::string_view s, int& out) {
 }
 
 bool tryStrToFloat(std::string_view s, double& out) {
-    std::string t = trimText(s);
+    std::string t = trimText(asciiForms(s));
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t digits = 0;

@@ -200,6 +200,28 @@ std::string upperAscii(std::string_view s) {
     return out;
 }
 
+std::string asciiForms(std::string_view s) {
+    if (s.find_first_of("\xEF\xE3") == std::string_view::npos) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+        if (i + 2 < s.size() && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0x81 && b(2) <= 0xBF) {
+            out += static_cast<char>(b(2) - 0x60);  // U+FF01-U+FF3F: "!" to "_"
+            i += 2;
+        } else if (i + 2 < s.size() && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x80 && b(2) <= 0x9E) {
+            out += static_cast<char>(b(2) - 0x20);  // U+FF40-U+FF5E: "`" to "~"
+            i += 2;
+        } else if (i + 2 < s.size() && b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80) {
+            out += ' ';  // U+3000
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
 std::string trimText(std::string_view s) {
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;

@@ -22,6 +22,11 @@ int compareCp950(std::string_view a, std::string_view b);
 // Upper-cases ASCII letters only; every other byte stays as it is.
 std::string upperAscii(std::string_view s);
 
+// Full-width forms (U+FF01-U+FF5E: "７", "Ａ", "．") and the ideographic space
+// as the ASCII characters they stand for, as an input method left in
+// full-width mode types numbers and codes; every other byte stays as it is.
+std::string asciiForms(std::string_view s);
+
 // Trims ASCII blanks and control characters at both ends.
 std::string trimText(std::string_view s);
 

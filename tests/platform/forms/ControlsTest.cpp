@@ -22,6 +22,12 @@ TEST(Edit, UpperCasesAsciiOnlyAndLimitsCp950Bytes) {
     EXPECT_EQ(e->text(), "ABC中D-é");
     e->setText("xyz");  // the program's texts too
     EXPECT_EQ(e->text(), "XYZ");
+    typeInto(e, "ａ１");  // full-width forms stay what they are in a name
+    EXPECT_EQ(e->text(), "ａ１");
+    e->setAsciiForms(true);  // a code's edit reads them as ASCII
+    EXPECT_EQ(e->text(), "A1");
+    typeInto(e, "ｂ２－　中");
+    EXPECT_EQ(e->text(), "B2- 中");
 
     Edit* n = new Edit(&f);
     n->setMaxBytes(5);

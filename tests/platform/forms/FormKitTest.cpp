@@ -130,6 +130,7 @@ TEST(FormKit, TypedIntegersAreCheckedAgainstTheStoredFieldAndANarrowerRangeFirst
     EXPECT_EQ(checkTypedInt<int1>("-7").value, -7);
     EXPECT_THROW(checkTypedInt<int1>("1O"), EConvertError);
     EXPECT_THROW(checkTypedInt<int1>(""), EConvertError);
+    EXPECT_EQ(checkTypedInt<int2>("３２７６８").message, "數值錯誤.");  // full-width digits are digits
 }
 
 namespace {

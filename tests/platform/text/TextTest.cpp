@@ -48,6 +48,24 @@ TEST(Text, UpperCasesOnlyAsciiLetters) {
     EXPECT_EQ(trimText("  a b \t"), "a b");
 }
 
+TEST(Text, FullWidthFormsReadAsAscii) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"０１２３４５６７８９", "0123456789"},
+        {"ＡＺａｚ", "AZaz"},
+        {"！／：＠［＿｀｛～", "!/:@[_`{~"},  // both ends of the two runs of the block
+        {"－１２．５　", "-12.5 "},
+        {"租７號", "租7號"},
+        {"｟｠、。", "｟｠、。"},  // beyond the block, and other CJK signs, stay
+        {std::string("\xEF\xBC"), std::string("\xEF\xBC")},  // a cut character stays as its bytes
+        {std::string("a\xEF\xBC\x91"), "a1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(asciiForms(c.in), c.out) << c.in;
+    EXPECT_EQ(strToInt("７"), 7);
+    EXPECT_DOUBLE_EQ(strToFloat("－１．５"), -1.5);
+}
+
 TEST(Convert, StrictNumbers) {
     EXPECT_EQ(strToInt(" 42 "), 42);
     EXPECT_EQ(strToInt("-7"), -7);
