@@ -37,6 +37,9 @@ const Crypto& crypto() {
 
 constexpr const char* prefix = "$pbkdf2-sha256$";
 constexpr int iterations = 310000;
+// A check costs time in proportion to the rounds: a stored count far above
+// ours (a damaged or planted file) would freeze every guarded key.
+constexpr int mostRounds = 10 * iterations;
 constexpr int saltBytes = 16;
 constexpr int digestBytes = 32;
 
@@ -107,8 +110,9 @@ bool passwordMatches(const std::string& stored, const std::string& typed) {
     Digest d;
     if (parseDigest(stored, d)) {
         // Fewer rounds or a shorter hash than we write would make the password
-        // easy to find from the file: such a digest is never a match.
-        if (d.rounds < iterations || d.hash.size() < digestBytes) return false;
+        // easy to find from the file: such a digest is never a match; nor is
+        // one with more rounds than a check can afford.
+        if (d.rounds < iterations || d.rounds > mostRounds || d.hash.size() < digestBytes) return false;
         std::vector<unsigned char> hash(d.hash.size());
         if (!derive(typed, d.salt, d.rounds, hash.data(), static_cast<int>(hash.size()))) return false;
         return sameBytes(hash.data(), hash.size(), d.hash.data(), d.hash.size());

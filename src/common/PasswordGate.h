@@ -35,7 +35,8 @@ PasswordAnswer passwordGate(QWidget* owner, int bit);
 bool passwordMatches(const std::string& typed);
 // The typed text against a stored password: an empty stored text matches
 // only the empty text; a digest matches the text it was made from, unless it
-// has fewer rounds or a shorter hash than passwordDigest writes; any other
+// has fewer rounds or a shorter hash than passwordDigest writes, or more than
+// ten times its rounds; any other
 // stored text (a password kept as typed by an older version) matches itself
 // byte for byte, until the password is next changed.
 bool passwordMatches(const std::string& stored, const std::string& typed);

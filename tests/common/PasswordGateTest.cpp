@@ -47,7 +47,7 @@ TEST(PasswordMatch, DigestsAreSaltedAndMarked) {
     EXPECT_FALSE(passwordMatches(broken, "1234"));
 }
 
-TEST(PasswordMatch, DigestsWeakerThanOursMatchNothing) {
+TEST(PasswordMatch, DigestsWeakerThanOursOrTooCostlyMatchNothing) {
     auto digestOf = [](const std::string& text, int rounds, int length) {
         const unsigned char salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
         std::vector<unsigned char> hash(static_cast<std::size_t>(length));
@@ -68,6 +68,7 @@ TEST(PasswordMatch, DigestsWeakerThanOursMatchNothing) {
         {1, 32, false},
         {309999, 32, false},
         {310000, 31, false},
+        {3100001, 32, false},  // more rounds than a check may take
     };
     for (const auto& c : cases)
         EXPECT_EQ(passwordMatches(digestOf("pw", c.rounds, c.length), "pw"), c.matches) << c.rounds << "/" << c.length;
