@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueRules.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
@@ -103,7 +104,9 @@ void TBookstoreForm::nameKeyPress() {
 }
 
 bool TBookstoreForm::moneyStep(Edit* field, const char* tooLow, Edit* nextField) {
-    if (strToFloat(field->text()) < 0) {
+    const std::optional<double> amount = typedAmount(field, this);
+    if (!amount) return false;
+    if (*amount < 0) {
         showMessageBox(tooLow, this);
         field->setFocus();
         return false;

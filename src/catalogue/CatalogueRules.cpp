@@ -3,6 +3,7 @@
 #include "common/HoldQueue.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
+#include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -123,11 +124,16 @@ SeriesSave seriesToSave(const SeriesInput& in, const Item& stored) {
     }
     double amounts[5];
     const std::string* texts[5] = {&in.deposit, &in.price, &in.coupon, &in.punishCoupon, &in.punish};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 5; ++i) {
         if (!tryStrToFloat(*texts[i], amounts[i])) {
             save.message = "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值.";
             return save;
         }
+        if (!amountInRange(amounts[i])) {
+            save.message = numberOutOfRange;
+            return save;
+        }
+    }
     // A series without a category would be lost to every category list.
     if (in.category.isNull()) {
         save.message = "請選擇類別.";

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "platform/forms/Layout.h"
 #include "platform/text/Convert.h"
 
@@ -18,6 +19,8 @@ std::optional<double> filterAmount(const std::string& text) {
     if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
     double v = strToFloat(text);
     if (v < 0) return std::nullopt;
+    // Beyond any amount: kept as it is, so it finds nothing.
+    if (!amountInRange(v)) return v;
     // Amounts are stored in single precision: 2.3 must find a stored 2.3.
     return static_cast<double>(static_cast<float>(v));
 }
@@ -234,11 +237,16 @@ std::string TUpdatePriceForm::itemCellText(int column, int row) {
 void TUpdatePriceForm::updatePunishClick() {
     // All five are read before anything is written.
     PriceChange change;
-    change.price = strToFloat(priceUpdate->text());
-    change.coupon = strToFloat(couponUpdate->text());
-    change.punish = strToFloat(punishUpdate->text());
-    change.deposit = strToFloat(depositUpdate->text());
-    change.punishCoupon = strToFloat(punishCouponUpdate->text());
+    const std::pair<Edit*, double*> typed[] = {{priceUpdate, &change.price},
+                                               {couponUpdate, &change.coupon},
+                                               {punishUpdate, &change.punish},
+                                               {depositUpdate, &change.deposit},
+                                               {punishCouponUpdate, &change.punishCoupon}};
+    for (const auto& [edit, value] : typed) {
+        const std::optional<double> amount = typedAmount(edit, this);
+        if (!amount) return;
+        *value = *amount;
+    }
     applyPriceChange(currentFilter(), change);
     saveAction->setEnabled(true);
     grid->viewport()->update();

@@ -34,10 +34,9 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     }
 
     auto confirm = [this] {
-        double amount;
         int days;
-        // The days are stored in two bytes: a number they cannot hold is refused too.
-        if (!tryStrToFloat(enterPrice->text(), amount) || !tryStrToFloat(continuePrice->text(), amount) ||
+        // The days are stored in two bytes, the fees as amounts: a number they cannot hold is refused too.
+        if (!amountIn(enterPrice->text()) || !amountIn(continuePrice->text()) ||
             !tryStrToInt(expireDay->text(), days) || !checkTypedInt<int2>(expireDay->text())) {
             showMessageBox(numberOutOfRange, this);
             return;

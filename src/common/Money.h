@@ -4,6 +4,7 @@
 #include <string_view>
 
 // At most one decimal: a fraction below .05 still shows as ".1", never ".0".
+// From 9e15 up (no fraction is left there) the whole number in plain digits.
 std::string amountText(double amount);
 // "$ " and thousands separators; keeps the point and one digit, drops ".0".
 std::string formatMoney(std::string_view numberText);

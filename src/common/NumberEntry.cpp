@@ -7,3 +7,21 @@ void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
+
+std::optional<double> typedAmount(Edit* edit, QWidget* owner) {
+    TypedAmount a = checkTypedAmount(edit->text());
+    if (!a) {
+        refuseTypedNumber(edit, a.message, owner);
+        return std::nullopt;
+    }
+    return a.value;
+}
+
+std::optional<double> typedAmount(std::string_view answer, QWidget* owner) {
+    TypedAmount a = checkTypedAmount(answer);
+    if (!a) {
+        showMessageBox(a.message, owner);
+        return std::nullopt;
+    }
+    return a.value;
+}

@@ -6,11 +6,17 @@
 //   std::optional<int1> rate = typedInt<int1>(lendMark, this);
 //   if (!rate) return;                 // refused; write nothing
 //   config->lendMark = *rate;
+//
+// Typed amounts the same way, from an edit or from a question's answer:
+//
+//   std::optional<double> price = typedAmount(answer, this);
+//   if (!price) return;                // "數值錯誤." shown; write nothing
 #include "platform/forms/Controls.h"
 #include "platform/forms/TypedNumber.h"
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Shows the message with `owner` and selects the edit's text.
 void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner);
@@ -24,3 +30,9 @@ std::optional<Int> typedInt(Edit* edit, QWidget* owner, const std::optional<Numb
     }
     return static_cast<Int>(n.value);
 }
+
+// The amount typed into `edit`; "數值錯誤." shown and the text selected when
+// it is out of range. A text that is no number raises the conversion error.
+std::optional<double> typedAmount(Edit* edit, QWidget* owner);
+// The amount in a typed answer; "數值錯誤." shown when it is out of range.
+std::optional<double> typedAmount(std::string_view answer, QWidget* owner);

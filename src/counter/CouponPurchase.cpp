@@ -3,22 +3,23 @@
 #include "common/CouponForm.h"
 #include "common/Dialogs.h"
 #include "data/Cursors.h"
-#include "platform/text/Convert.h"
+#include "platform/forms/TypedNumber.h"
 
 std::optional<CouponPurchase> askCouponPurchase(QWidget* owner) {
     TCouponForm dialog(owner);
     if (dialog.ShowModal() != mrOk) return std::nullopt;
-    CouponPurchase bought;
     // OK takes the boxes unchecked: the numbers are checked here.
-    if (!tryStrToFloat(dialog.price->text(), bought.price) || bought.price < 0) {
+    const std::optional<double> price = amountIn(dialog.price->text());
+    if (!price || *price < 0) {
         showMessageBox("金額錯誤.", owner);
         return std::nullopt;
     }
-    if (!tryStrToFloat(dialog.coupon->text(), bought.coupons) || bought.coupons <= 0) {
+    const std::optional<double> coupons = amountIn(dialog.coupon->text());
+    if (!coupons || *coupons <= 0) {
         showMessageBox("套票錯誤.", owner);
         return std::nullopt;
     }
-    return bought;
+    return CouponPurchase{*price, *coupons};
 }
 
 bool storeCouponPurchase(dbReference<Member> member, const CouponPurchase& bought, kavorTDateTime now) {

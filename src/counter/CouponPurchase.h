@@ -14,7 +14,8 @@ struct CouponPurchase {
 
 // Shows TCouponForm; nullopt when it is cancelled, or when the amount is
 // below 0 ("金額錯誤.") or the coupons are 0 or fewer ("套票錯誤."), the
-// message shown. A text that is no number is refused the same way.
+// message shown. A text that is no number, or a number beyond what an amount
+// may be, is refused the same way.
 std::optional<CouponPurchase> askCouponPurchase(QWidget* owner);
 
 // The member's balance grows by the coupons and its coupon date becomes

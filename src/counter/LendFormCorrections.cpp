@@ -6,6 +6,7 @@
 #include "catalogue/CatalogueRules.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "common/PasswordGate.h"
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
@@ -59,7 +60,9 @@ void TLendForm::todayBookDblClick() {
         changeBookAction->setEnabled(false);
         return;
     }
-    real4 typed = static_cast<real4>(strToFloat(text));
+    const std::optional<double> amount = typedAmount(text, this);
+    if (!amount) return;
+    real4 typed = static_cast<real4>(*amount);
     if (typed < 0) {
         showMessageBox(a.belowZero, this);
         return;
@@ -89,9 +92,15 @@ void TLendForm::todayBookDblClick() {
 // ----- the totals spread over the lines ----------------------------------------------------------
 
 bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
-    double typed = value(field);
     double sum = 0;
     for (int r = 1; r < todayBook->rowCount(); ++r) sum += strToFloat(todayBook->cell(colIndex(col), r));
+    const std::optional<double> entered = typedAmount(field, this);
+    if (!entered) {
+        setAmount(field, sum);
+        field->selectAll();
+        return false;
+    }
+    const double typed = *entered;
     if (sum == 0) {
         showMessageBox(zeroSum, this);
         field->setText("0");

@@ -7,6 +7,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
@@ -121,7 +122,9 @@ void TLendForm::changeBookActionExecute() {
 void TLendForm::giftActionExecute() {
     std::string text;
     if (!askText("請輸入總贈券:", text, this)) return;
-    real4 g = static_cast<real4>(strToFloat(text));
+    const std::optional<double> typed = typedAmount(text, this);
+    if (!typed) return;
+    real4 g = static_cast<real4>(*typed);
     if (g <= 0) {
         showMessageBox("贈券不能少過零.", this);
         return;

@@ -5,6 +5,7 @@
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "common/NumPadForm.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
@@ -20,7 +21,9 @@ bool TLendForm::receiveKeyPress(const KeyPress& key) {
 }
 
 void TLendForm::takePayment() {
-    double d = value(receive) - value(total);
+    const std::optional<double> received = typedAmount(receive, this);
+    if (!received) return;
+    double d = *received - value(total);
     if (d < -0.01) {
         showMessageBox("收取不能少於應收.", this);
         receiveTotal();

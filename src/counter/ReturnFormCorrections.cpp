@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueRules.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "common/PasswordGate.h"
 #include "counter/CopyRecords.h"
 #include "counter/CouponPurchase.h"
@@ -63,7 +64,9 @@ void TReturnForm::todayBookDblClick() {
         std::string text = amountText(h->punishCoupon);
         if (!askText(title + "的新罰票:", text, this)) return;
         if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
-        const double v = strToFloat(text);
+        const std::optional<double> typed = typedAmount(text, this);
+        if (!typed) return;
+        const double v = *typed;
         const double old = h.at(ref)->punishCoupon;
         const double balance = strToFloat(coupon->text());
         if (v < 0) {
@@ -84,7 +87,9 @@ void TReturnForm::todayBookDblClick() {
     std::string text = amountText(h->punish);
     if (!askText(title + "的新罰款:", text, this)) return;
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return;
-    const double v = strToFloat(text);
+    const std::optional<double> typed = typedAmount(text, this);
+    if (!typed) return;
+    const double v = *typed;
     if (v < 0) {
         showMessageBox("罰款不能少過零.", this);
         return;
@@ -99,7 +104,6 @@ void TReturnForm::todayBookDblClick() {
 
 bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*fine, int gateBit,
                               const std::string& zeroMessage) {
-    const double v = strToFloat(field->text());
     const std::vector<std::optional<double>> cells = fineCells(col);
     const double s = sum(cells);
     auto refuse = [field](const std::string& shown) {
@@ -107,6 +111,9 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
         field->selectAll();
         return false;
     };
+    const std::optional<double> typed = typedAmount(field, this);
+    if (!typed) return refuse(amountText(s));
+    const double v = *typed;
     if (sameAmount(s, 0)) {
         showMessageBox(zeroMessage, this);
         return refuse("0");
@@ -139,8 +146,14 @@ void TReturnForm::totalPriceKeyPress() {
 }
 
 void TReturnForm::totalPunishCouponKeyPress() {
-    const double v = strToFloat(totalPunishCoupon->text());
     const double s = sum(fineCells(ReturnedCol::FineCoupon));
+    const std::optional<double> typed = typedAmount(totalPunishCoupon, this);
+    if (!typed) {
+        totalPunishCoupon->setText(amountText(s));
+        totalPunishCoupon->selectAll();
+        return;
+    }
+    const double v = *typed;
     const double balance = strToFloat(coupon->text());
     if (balance + s < v) {
         showMessageBox("套票不足.", this);

@@ -3,6 +3,7 @@
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "common/NumPadForm.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
@@ -20,7 +21,9 @@ std::string padTo20(std::string text) {
 
 void TReturnForm::receiveKeyPress() {
     if (!saveButton->isEnabled()) return;
-    const double difference = strToFloat(receive->text()) - strToFloat(total->text());
+    const std::optional<double> received = typedAmount(receive, this);
+    if (!received) return;
+    const double difference = *received - strToFloat(total->text());
     if (difference >= -0.01) {
         change->setText(amountText(difference));
         saveButton->setFocus();

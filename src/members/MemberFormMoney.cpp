@@ -2,6 +2,7 @@
 // purchases and sales lists, and the member's loan-history list.
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "common/PasswordGate.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
@@ -10,22 +11,19 @@
 #include "platform/text/Convert.h"
 #include "printing/ListForm.h"
 
-#include <cmath>
-#include <limits>
-
 void TMemberForm::updateCouponButtonClick() {
     if (currentMember.isNull()) return;
     if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
     std::string answer = coupon->text();
     if (!askText("請輸入最新的套票值:", answer, this)) return;
     // An answer that is no number ends here with the conversion error.
-    const double balance = strToFloat(answer);
-    // The balance is stored as real4.
-    if (!(balance >= 0) || balance > std::numeric_limits<float>::max()) {
+    const std::optional<double> balance = typedAmount(answer, this);
+    if (!balance) return;
+    if (*balance < 0) {
         showMessageBox("套票錯誤.", this);
         return;
     }
-    changeCouponBalance(currentMember, balance, strToFloat(coupon->text()));
+    changeCouponBalance(currentMember, *balance, strToFloat(coupon->text()));
     kavorCursor<Member> member;
     coupon->setText(amountText(member.at(currentMember)->coupon));
 }

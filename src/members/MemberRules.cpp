@@ -9,7 +9,6 @@
 #include "platform/text/Cp950.h"
 
 #include <cmath>
-#include <limits>
 
 // ----- member numbers -------------------------------------------------------------
 
@@ -76,10 +75,8 @@ std::optional<MemberRefusal> checkMemberSave(const MemberInput& in, dbReference<
             }
         }
     }
-    // Points are stored as real4.
-    const double mark = strToFloat(in.mark);
-    if (!std::isfinite(mark) || std::fabs(mark) > std::numeric_limits<float>::max())
-        return MemberRefusal{numberOutOfRange, MemberField::Mark};
+    const TypedAmount mark = checkTypedAmount(in.mark);
+    if (!mark) return MemberRefusal{mark.message, MemberField::Mark};
     return std::nullopt;
 }
 

@@ -8,11 +8,9 @@
 #include "members/MemberFile.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
-#include "platform/text/Convert.h"
+#include "platform/forms/TypedNumber.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 void TSearchMemberForm::exportActionExecute() {
     std::string file = chooseDataFileToWrite(SaveDialog2, this, true);
@@ -77,11 +75,10 @@ void TSearchMemberForm::markActionExecute() {
     if (!writesOffered()) return;
     std::string answer = "0";
     if (!askText("這功能會更改表格內所有會員的值分. 請輸入更新值分.", answer, this)) return;
-    double points = 0;
-    // Points are stored as real4: a number it cannot hold is refused before any member is touched.
-    if (!tryStrToFloat(answer, points) || !std::isfinite(points) ||
-        std::fabs(points) > std::numeric_limits<float>::max()) {
-        showMessageBox("數值錯誤.", this);
+    // Refused before any member is touched.
+    const std::optional<double> points = amountIn(answer);
+    if (!points) {
+        showMessageBox(numberOutOfRange, this);
         return;
     }
     {
@@ -90,7 +87,7 @@ void TSearchMemberForm::markActionExecute() {
         for (int r = 1; r < grid->rowCount(); ++r) {
             if (!members.at(r - 1)) continue;
             member.at(members.currentId());
-            member->mark = static_cast<real4>(points);
+            member->mark = static_cast<real4>(*points);
             member.update();
         }
         emptyGrid();

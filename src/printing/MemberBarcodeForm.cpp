@@ -156,7 +156,11 @@ bool TMemberBarcodeForm::saveSetup(BarcodeSetup& r) const {
     const std::pair<Edit*, real4*> sizes[] = {{topMargin, &out.top},       {leftMargin, &out.left},
                                               {rightMargin, &out.right},   {bottomMargin, &out.bottom},
                                               {boxHeight, &out.boxHeight}, {boxWidth, &out.boxWidth}};
-    for (const auto& [edit, v] : sizes) *v = static_cast<real4>(strToFloat(edit->text()));
+    for (const auto& [edit, v] : sizes) {
+        auto n = typedAmount(edit, const_cast<TMemberBarcodeForm*>(this));
+        if (!n) return false;
+        *v = static_cast<real4>(*n);
+    }
     const std::pair<Edit*, int1*> counts[] = {{col, &out.col}, {row, &out.row}, {colPos, &out.colPos}, {rowPos, &out.rowPos}};
     for (const auto& [edit, v] : counts) {
         auto n = typedInt<int1>(edit, const_cast<TMemberBarcodeForm*>(this));

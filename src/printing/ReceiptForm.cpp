@@ -80,7 +80,9 @@ std::optional<PageLayout> TReceiptForm::read() const {
     auto rows = typedInt<int1>(row, owner, NumberRange{0, 127, numberOutOfRange});
     if (!rows) return std::nullopt;
     l.row = *rows;
-    l.pageHeight = strToFloat(pageHeight->text());
+    auto height = typedAmount(pageHeight, owner);
+    if (!height) return std::nullopt;
+    l.pageHeight = *height;
     l.image = picture_;
     return l;
 }

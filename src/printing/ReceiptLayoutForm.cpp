@@ -172,7 +172,9 @@ bool ReceiptLayoutForm::readShared(ReceiptLayout& l, bool wideTableLeft) const {
     if (!left) return false;
     l.footLeft = *left;
     l.footFont = footFont_;
-    l.pageWidth = strToFloat(pageWidth->text());
+    auto width = typedAmount(pageWidth, owner);
+    if (!width) return false;
+    l.pageWidth = *width;
     auto top = typedInt<int2>(tableTop, owner);
     if (!top) return false;
     l.tableTop = *top;

@@ -62,8 +62,8 @@ bool TInForm::categoryKeyDown(const KeyPress& k) {
 }
 
 void TInForm::priceEntered(Edit* field, Edit* next) {
-    if (!typedPrice(field->text())) {
-        showMessageBox(negativePriceMessage, this);
+    if (TypedAmount price = typedPrice(field->text()); !price) {
+        showMessageBox(price.message, this);
         focusSelected(field);
         return;
     }
@@ -114,10 +114,10 @@ void TInForm::stockInLine() {
         focusSelected(count);
         return;
     }
-    for (Edit* price : {purchasePrice, salePrice}) {
-        if (!typedPrice(price->text())) {
-            showMessageBox(negativePriceMessage, this);
-            focusSelected(price);
+    for (Edit* field : {purchasePrice, salePrice}) {
+        if (TypedAmount price = typedPrice(field->text()); !price) {
+            showMessageBox(price.message, this);
+            focusSelected(field);
             return;
         }
     }
@@ -197,10 +197,10 @@ void TInForm::saveActionExecute() {
             category->setFocus();
             return;
         }
-        std::optional<double> purchase = typedPrice(purchasePrice->text());
-        std::optional<double> sale = typedPrice(salePrice->text());
+        const TypedAmount purchase = typedPrice(purchasePrice->text());
+        const TypedAmount sale = typedPrice(salePrice->text());
         if (!purchase || !sale) {
-            showMessageBox(negativePriceMessage, this);
+            showMessageBox(purchase ? sale.message : purchase.message, this);
             focusSelected(purchase ? salePrice : purchasePrice);
             return;
         }
@@ -210,8 +210,8 @@ void TInForm::saveActionExecute() {
         title->name = name->text();
         title->publisher = publisher->text();
         title->author = author->text();
-        title->purchasePrice = static_cast<real4>(*purchase);
-        title->salePrice = static_cast<real4>(*sale);
+        title->purchasePrice = static_cast<real4>(purchase.value);
+        title->salePrice = static_cast<real4>(sale.value);
         title.update();
     }
     fillCategoryTotals();

@@ -397,7 +397,9 @@ void TOutForm::gridDblClick() {
     if (grid->rowCount() <= 1 || row < 1 || row >= grid->rowCount()) return;
     std::string answer = gridCell(grid, OrderCol::Price, row);
     if (!askText("輸入新單價:", answer, this)) return;
-    const double price = strToFloat(answer);
+    const std::optional<double> typed = typedAmount(answer, this);
+    if (!typed) return;
+    const double price = *typed;
     dbCursor<Sale> sale(dbCursorForUpdate);
     sale.at(rowReference<Sale>(grid, OrderCol::Id, row));
     sale->price = static_cast<real4>(price);
@@ -411,7 +413,9 @@ void TOutForm::gridDblClick() {
 
 void TOutForm::receiveKeyPress() {
     if (!orderPending()) return;
-    const double received = strToFloat(receive->text());
+    const std::optional<double> typed = typedAmount(receive, this);
+    if (!typed) return;
+    const double received = *typed;
     const double due = strToFloat(total->text());
     if (!receivedCovers(received, due)) {
         showMessageBox("收取不能少於應收.", this);

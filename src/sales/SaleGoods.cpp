@@ -127,10 +127,10 @@ TypedQuantity typedQuantity(const std::string& text) {
 
 NumberRange quantityRange() { return {countMin, countMax, "數量錯誤."}; }
 
-std::optional<double> typedPrice(const std::string& text) {
-    double v = strToFloat(text);
-    if (v < 0) return std::nullopt;
-    return v;
+TypedAmount typedPrice(const std::string& text) {
+    TypedAmount price = checkTypedAmount(text);
+    if (price && price.value < 0) price.message = negativePriceMessage;
+    return price;
 }
 
 // ----- stock-in ---------------------------------------------------------------------

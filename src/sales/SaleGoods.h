@@ -5,6 +5,7 @@
 // lists of an issue. Nothing here commits.
 #include "data/Records.h"
 #include "platform/forms/GridRows.h"
+#include "platform/forms/TypedNumber.h"
 
 #include <optional>
 #include <string>
@@ -59,9 +60,9 @@ struct TypedQuantity {
 };
 TypedQuantity typedQuantity(const std::string& text);
 
-// A price as typed: the number, or nothing when it is below 0. A text that
-// is not a number raises EConvertError.
-std::optional<double> typedPrice(const std::string& text);
+// A price as typed, refused (its message set) when it is below 0 or beyond
+// what an amount may be. A text that is not a number raises EConvertError.
+TypedAmount typedPrice(const std::string& text);
 // What a negative price is refused with.
 extern const char* const negativePriceMessage;
 

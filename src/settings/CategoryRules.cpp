@@ -20,10 +20,6 @@ std::vector<GridRow<DayCol>> dayRows(const Category& category) {
     return rows;
 }
 
-namespace {
-real4 amount(const std::string& text) { return static_cast<real4>(strToFloat(text)); }
-}  // namespace
-
 CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken) {
     CategorySave save;
     save.record = stored;
@@ -42,6 +38,12 @@ CategorySave categoryToSave(const CategoryInput& in, const Category& stored, boo
         newRemainDay = checkTypedInt<int1>(in.newRemainDay);
         if (!newRemainDay) return refuse(newRemainDay.message);
     }
+    std::string amountRefused;
+    auto amount = [&](const std::string& text) {
+        const TypedAmount a = checkTypedAmount(text);
+        if (!a && amountRefused.empty()) amountRefused = a.message;
+        return a ? static_cast<real4>(a.value) : real4{};
+    };
     Category& r = save.record;
     r.name = in.name;
     r.position = static_cast<int1>(position.value);
@@ -75,6 +77,7 @@ CategorySave categoryToSave(const CategoryInput& in, const Category& stored, boo
             save.days.push_back(d);
         }
     }
+    if (!amountRefused.empty()) return refuse(amountRefused);
     if (in.wizard) {
         // The wizard shows no new-goods rates: new copies rent like the others.
         if (!in.updating) {

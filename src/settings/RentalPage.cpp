@@ -306,7 +306,7 @@ bool RentalPage::dayKeyDown() {
 bool RentalPage::discountPKeyDown() {
     // Every number of the row is read, and must fit its field, before the
     // row is added, so a row the save could not store never reaches the grid.
-    strToFloat(discountP->text());
+    if (!typedAmount(discountP, &screen)) return true;
     if (!typedInt<int1>(min, &screen)) return true;
     const std::optional<int1> to = typedInt<int1>(max, &screen);
     if (!to) return true;

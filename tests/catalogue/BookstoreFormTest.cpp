@@ -321,6 +321,10 @@ TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
     script.expectMessage("按金太少.");
     pressKey(f->deposit, Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), f->deposit);
+    typeInto(f->deposit, "1e39");
+    script.expectMessage("數值錯誤.");
+    pressKey(f->deposit, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->deposit);
     typeInto(f->price, "x");
     script.expectError("'x' is not a valid floating point value.");
     pressKey(f->price, Qt::Key_Return);

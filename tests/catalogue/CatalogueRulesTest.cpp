@@ -168,6 +168,8 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
         {"an amount is no number", [](SeriesInput& in) { in.coupon = "1O"; },
          "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
         {"an empty amount", [](SeriesInput& in) { in.punish = ""; }, "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
+        {"an amount beyond any", [](SeriesInput& in) { in.deposit = "100000000"; }, "數值錯誤."},
+        {"a coupon count beyond any", [](SeriesInput& in) { in.coupon = "12345678901234567"; }, "數值錯誤."},
         {"no category", [](SeriesInput& in) { in.category = {}; }, "請選擇類別."},
         {"amounts before the category", [](SeriesInput& in) {
              in.category = {};

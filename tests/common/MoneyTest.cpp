@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <limits>
+#include <string>
+
 TEST(Money, AmountText) {
     struct Case {
         double amount;
@@ -12,8 +16,16 @@ TEST(Money, AmountText) {
         {3, "3"},           {100, "100"},      {1234567.5, "1234567.5"},
         {static_cast<float>(1.15), "1.1"},     {1.15, "1.2"},
         {-2.5, "-2.5"},     {-2.96, "-3"},     {-0.01, "-0.1"},   {-0.005, "0"},
+        {123456789012.5, "123456789012.5"},
+        // Beyond what the thousandths can count: one sign and the plain digits.
+        {9223372036854776.0, "9223372036854776"}, {-9223372036854776.0, "-9223372036854776"},
+        {9223372036854775808.0, "9223372036854775808"}, {-1e20, "-100000000000000000000"},
     };
     for (const auto& c : cases) EXPECT_EQ(amountText(c.amount), c.text) << c.amount;
+    // The largest double still gives a number that reads back as itself.
+    const std::string largest = amountText(-std::numeric_limits<double>::max());
+    EXPECT_EQ(largest.size(), 310u);
+    EXPECT_EQ(std::strtod(largest.c_str(), nullptr), -std::numeric_limits<double>::max());
 }
 
 TEST(Money, FormatMoneyAndGroups) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class LendCorrections : public LendCounter {
@@ -134,6 +136,46 @@ TEST_F(LendCorrections, OneLineByDoubleClickWithItsPasswordBits) {
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 25, 0, 0, 0).stamp);
     EXPECT_EQ(dueRow(f, 1), (Strings{"小說", "21/12/2026", "一"}));
     EXPECT_EQ(dueRow(f, 2), (Strings{"漫畫", "17/12/2026", "四"}));
+}
+
+TEST_F(LendCorrections, AmountsBeyondTheLimitAreRefusedAndNothingMoves) {
+    change(m1, [](Member& m) { m.coupon = 5; });
+    change(fire, [](Item& i) { i.coupon = 2; });
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");  // 2 coupons
+    scan(f, "S1");  // rent 5: row 1
+    ModalScript script;
+    const auto shown = [&] {
+        return Strings{f.totalPrice->text(), f.payCoupon->text(), f.coupon->text(), f.total->text(),
+                       f.gift->text(),       f.change->text()};
+    };
+    const Strings before = shown();
+    // Each typed amount in turn, in a question's answer or in its field.
+    struct Case {
+        const char* prompt;  // the question, or nullptr for a field
+        const char* typed;
+        std::function<void(const char*)> act;
+    } cases[] = {
+        {"小品期的新租金:", "1e20",
+         [&](const char*) { doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Rent), 1); }},
+        {"火影的新套票:", "100000000",
+         [&](const char*) { doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 2); }},
+        {"請輸入總贈券:", "9223372036854776", [&](const char*) { pressKey(&f, Qt::Key_F2); }},
+        {nullptr, "100000000", [&](const char* t) { enter(f, f.totalPrice, t); }},
+        {nullptr, "-1e20", [&](const char* t) { enter(f, f.payCoupon, t); }},
+        {nullptr, "12345678901234567", [&](const char* t) { enter(f, f.receive, t); }},
+    };
+    for (const auto& c : cases) {
+        if (c.prompt) script.expectTextInput(c.prompt, c.typed);
+        script.expectMessage("數值錯誤.");
+        c.act(c.typed);
+        script.verifyAllShown();
+        EXPECT_EQ(shown(), before) << c.typed;
+        EXPECT_FLOAT_EQ(priceOf(s1), 5) << c.typed;
+        EXPECT_FLOAT_EQ(couponsOf(a[0]), 2) << c.typed;
+    }
 }
 
 TEST_F(LendCorrections, TheTotalCouponsAskForTheRentBitOnly) {

@@ -235,6 +235,50 @@ TEST_F(LendExtras, CouponPurchaseAddsToTheBalanceAndTheTotal) {
     EXPECT_FLOAT_EQ(record(m1).coupon, 10);
 }
 
+TEST_F(LendExtras, CouponPurchaseBeyondAnyAmountIsRefusedAndTheMemberStillBorrows) {
+    TLendForm f;
+    serve(f, "1");
+    ModalScript script;
+    struct Case {
+        const char *price, *coupons, *refused;
+    } cases[] = {{"100", "12345678901234567", "套票錯誤."},
+                 {"100", "9223372036854776", "套票錯誤."},
+                 {"100", "100000000", "套票錯誤."},
+                 {"1e308", "10", "金額錯誤."}};
+    for (const auto& c : cases) {
+        script.expectForm<TCouponForm>([&](TCouponForm& d) {
+            typeInto(d.price, c.price);
+            typeInto(d.coupon, c.coupons);
+            return mrOk;
+        });
+        script.expectMessage(c.refused);
+        pressKey(&f, Qt::Key_F10);
+    }
+    script.verifyAllShown();
+    EXPECT_EQ(count<Coupon>(), 0);
+    EXPECT_EQ(f.coupon->text(), "0");
+    EXPECT_EQ(f.total->text(), "0");
+    scan(f, "A1");
+    pressKey(&f, Qt::Key_F9);
+    database.rollback();  // what F9 committed stays
+    EXPECT_FLOAT_EQ(record(m1).coupon, 0);
+    EXPECT_EQ(record(record(a[0]).lend).member, m1);
+}
+
+TEST_F(LendExtras, AHugeStoredBalanceShowsWithOneSignAndTheMemberStillBorrows) {
+    // What an unchecked purchase once stored.
+    change(m1, [](Member& m) { m.coupon = -9.2233720e15f; });
+    TLendForm f;
+    serve(f, "1");
+    EXPECT_EQ(f.coupon->text(), "-9223372474941440");
+    scan(f, "A1");
+    EXPECT_EQ(f.todayBook->rowCount(), 2);
+    pressKey(&f, Qt::Key_F9);
+    database.rollback();
+    EXPECT_FLOAT_EQ(record(m1).coupon, -9.2233720e15f);
+    EXPECT_EQ(record(record(a[0]).lend).member, m1);
+}
+
 TEST_F(LendExtras, MembershipRenewalAddsAPeriodAndItsFeeEachTime) {
     auto yearly = addMemberCategory("年費", 365);
     change(yearly, [](MemberCategory& c) { c.continuePrice = 50; });

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 class ReturnVisit : public ReturnTest {
@@ -192,6 +193,41 @@ TEST_F(ReturnVisit, CouponFinesAreCorrectedWithinTheBalance) {
     EXPECT_EQ(historyOf(second).punishCoupon, 0);
     EXPECT_EQ(f->coupon->text(), "10");
     EXPECT_EQ(f->total->text(), "0");
+}
+
+TEST_F(ReturnVisit, AmountsBeyondTheLimitAreRefusedAndNothingMoves) {
+    auto reader = member(3, false, 10);
+    auto fined = lentCopy("C1", reader, 2, 2, 1);
+    auto f = open();
+    ModalScript script;
+    enter(f->barcode, "C1");
+    const auto shown = [&] {
+        return std::vector<std::string>{f->totalPrice->text(), f->totalPunishCoupon->text(), f->coupon->text(),
+                                        f->total->text(), f->change->text()};
+    };
+    const std::vector<std::string> before = shown();
+    const LendHistory closed = historyOf(fined);
+    struct Case {
+        const char* prompt;  // the question, or nullptr for a field
+        const char* typed;
+        std::function<void(const char*)> act;
+    } cases[] = {
+        {"C1系列 第1期的新罰款:", "1e20", [&](const char*) { doubleClickCell(f->todayBook, 7, 1); }},
+        {"C1系列 第1期的新罰票:", "100000000", [&](const char*) { doubleClickCell(f->todayBook, 8, 1); }},
+        {nullptr, "100000000", [&](const char* t) { enter(f->totalPrice, t); }},
+        {nullptr, "-1e20", [&](const char* t) { enter(f->totalPunishCoupon, t); }},
+        {nullptr, "12345678901234567", [&](const char* t) { enter(f->receive, t); }},
+    };
+    clickCell(f->todayBook, 1, 1);
+    for (const auto& c : cases) {
+        if (c.prompt) script.expectTextInput(c.prompt, c.typed);
+        script.expectMessage("數值錯誤.");
+        c.act(c.typed);
+        script.verifyAllShown();
+        EXPECT_EQ(shown(), before) << c.typed;
+        EXPECT_EQ(historyOf(fined).punish, closed.punish) << c.typed;
+        EXPECT_EQ(historyOf(fined).punishCoupon, closed.punishCoupon) << c.typed;
+    }
 }
 
 TEST_F(ReturnVisit, ADueDateMovedIsKeptOnlyWithTheVisit) {

@@ -322,7 +322,7 @@ TEST_F(MemberFiles, PointsChangeOnlyTheListedMembers) {
     EXPECT_EQ(memberNumbered(3).mark, 12.5f);
 
     TSearchMemberForm g;
-    for (const char* bad : {"abc", "1e40"}) {
+    for (const char* bad : {"abc", "1e40", "100000000", "-1e20"}) {
         script.expectTextInput("這功能會更改表格內所有會員的值分. 請輸入更新值分.", bad);
         script.expectMessage("數值錯誤.");
         g.markAction->execute();

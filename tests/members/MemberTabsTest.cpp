@@ -134,6 +134,11 @@ TEST_F(MemberTabs, TheCouponBalanceIsChangedWithARecordOfTheDifference) {
     script.expectTextInput("請輸入最新的套票值:", "-1");
     script.expectMessage("套票錯誤.");
     clickButton(f->updateCouponButton);
+    for (const char* beyond : {"100000000", "12345678901234567"}) {
+        script.expectTextInput("請輸入最新的套票值:", beyond);
+        script.expectMessage("數值錯誤.");
+        clickButton(f->updateCouponButton);
+    }
     script.expectTextInput("請輸入最新的套票值:", "abc");
     script.expectError("'abc' is not a valid floating point value.");
     clickButton(f->updateCouponButton);

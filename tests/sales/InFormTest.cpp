@@ -170,6 +170,9 @@ TEST_F(StockIn, ALineRaisesTheIssueOfItsNumberAndTheRefusalsWriteNothing) {
     EXPECT_EQ(f->focusWidget(), f->count);
     script.expectMessage("數量錯誤.");  // the stock would leave its 16-bit field
     line(*f, "1", "8", "FULL");
+    script.expectMessage("數值錯誤.");
+    enter(f->purchasePrice, "1e39");
+    EXPECT_EQ(f->focusWidget(), f->purchasePrice);
     script.verifyAllShown();
     EXPECT_EQ(record(full).count, 32760);
     EXPECT_EQ(count<Purchase>(), 2);

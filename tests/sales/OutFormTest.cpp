@@ -376,6 +376,23 @@ TEST_F(SalesCounter, ANewUnitPriceChangesTheLineAndTheTotal) {
     EXPECT_EQ(record(a).count, 3);  // the stock is as it was
 }
 
+TEST_F(SalesCounter, AUnitPriceOrPaymentBeyondAnyAmountIsRefused) {
+    auto f = openCounter();
+    scan(*f, "A1", "2");
+    ModalScript script;
+    script.expectTextInput("輸入新單價:", "1e39").expectMessage("數值錯誤.");
+    doubleClickCell(f->grid, 2, 1);
+    script.expectMessage("數值錯誤.");
+    enter(f->receive, "12345678901234567");
+    script.verifyAllShown();
+    EXPECT_EQ(gridRow(f->grid, 1), (std::vector<std::string>{"漫畫", "A", "1", "100", "2", "200"}));
+    EXPECT_EQ(f->total->text(), "200");
+    EXPECT_EQ(f->change->text(), "0");
+    dbCursor<Sale> s;
+    ASSERT_EQ(s.select(), 1);
+    EXPECT_FLOAT_EQ(s->price, 100);
+}
+
 TEST_F(SalesCounter, CompletionPrintsTheReceiptWhenTheSettingsAsk) {
     std::vector<PrintItem> printed;
     double pageHeight = 0;

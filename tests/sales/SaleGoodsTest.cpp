@@ -31,9 +31,24 @@ TEST(SaleTypedNumbers, IssueNumbersQuantitiesAndPrices) {
         if (q.kind == TypedQuantity::Number) EXPECT_EQ(q.value, c.value) << c.text;
     }
 
-    EXPECT_EQ(typedPrice("0"), 0.0);
-    EXPECT_EQ(typedPrice("12.5"), 12.5);
-    EXPECT_EQ(typedPrice("-0.5"), std::nullopt);
+    struct PriceCase {
+        std::string text;
+        std::string message;
+        double value;
+    } prices[] = {{"0", "", 0},
+                  {"12.5", "", 12.5},
+                  {"99999999", "", 99999999},
+                  {"-0.5", "金額不能少於零.", 0},
+                  {"100000000", "數值錯誤.", 0},
+                  {"1e39", "數值錯誤.", 0},
+                  {"-1e308", "數值錯誤.", 0}};
+    for (const auto& c : prices) {
+        const TypedAmount p = typedPrice(c.text);
+        EXPECT_EQ(p.message, c.message) << c.text;
+        if (p) {
+            EXPECT_EQ(p.value, c.value) << c.text;
+        }
+    }
     EXPECT_THROW(typedPrice("1x"), EConvertError);
 }
 

@@ -98,6 +98,9 @@ TEST_F(StoredRanges, DayTableRowsAndCategoryCountsTypedAtTheirEnter) {
     enter(f->rental->discountP, "0");  // the row is refused: its keep days do not fit
     EXPECT_EQ(gridRowCount(f->rental->StringGrid1), 0);
     enter(f->rental->day, "127");
+    script.expectMessage("數值錯誤.");
+    enter(f->rental->discountP, "1e39");  // a discount no amount may be
+    EXPECT_EQ(gridRowCount(f->rental->StringGrid1), 0);
     enter(f->rental->discountP, "0");
     script.verifyAllShown();
     EXPECT_EQ(gridRows(f->rental->StringGrid1, {"由", "至", "保留"}), (GridTexts{{"1", "127", "127"}}));
@@ -109,22 +112,26 @@ TEST_F(StoredRanges, DayTableRowsAndCategoryCountsTypedAtTheirEnter) {
     EXPECT_EQ(dayTable("COMIC"), std::vector<std::string>{"1-127/127/0.0"});
 }
 
-TEST_F(StoredRanges, MemberCategoryDays) {
+TEST_F(StoredRanges, MemberCategoryDaysAndFees) {
     struct Case {
         const char* days;
+        const char* fee;
         bool accepted;
-    } cases[] = {{"32767", true}, {"32768", false}, {"-32768", true}, {"-32769", false}};
+    } cases[] = {{"32767", "0", true},         {"32768", "0", false},    {"-32768", "0", true},
+                 {"-32769", "0", false},       {"0", "99999999", true}, {"0", "100000000", false},
+                 {"0", "12345678901234567", false}};
     for (const Case& c : cases) {
         TMemberCategoryForm form;
         ModalScript script;
         script.expectForm<TMemberCategoryForm>([&](TMemberCategoryForm& f) {
             typeInto(f.name, "學生");
             typeInto(f.expireDay, c.days);
+            typeInto(f.continuePrice, c.fee);
             if (!c.accepted) script.expectMessage("數值錯誤.");
             pressKey(&f, Qt::Key_F10);
             if (!c.accepted) pressKey(&f, Qt::Key_F12);
         });
-        EXPECT_EQ(form.ShowModal(), c.accepted ? mrOk : mrCancel) << c.days;
+        EXPECT_EQ(form.ShowModal(), c.accepted ? mrOk : mrCancel) << c.days << " " << c.fee;
         script.verifyAllShown();
     }
 }

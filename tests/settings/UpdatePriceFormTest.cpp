@@ -52,6 +52,7 @@ TEST_F(UpdatePrice, FilterSelectsByCategoryAndExactAmounts) {
         {{"", "", "", "50"}, 1},
         {{"", "2", "2"}, 1},
         {{"DVD"}, 0},
+        {{"", "1e300"}, 0},  // beyond any amount: finds nothing, never everything
     };
     for (const auto& t : cases) {
         dbQuery q;
@@ -111,7 +112,13 @@ TEST_F(UpdatePrice, ChangesAddInDoublePrecisionAndAZeroChangeWritesNothing) {
     ModalScript script;
     script.expectError("'x' is not a valid floating point value.");
     f.dispatch([&] { f.updatePunishClick(); });
+    typeInto(f.punishUpdate, "1");
+    typeInto(f.priceUpdate, "100000000");  // a change beyond any amount: nothing is written
+    script.expectMessage("數值錯誤.");
+    f.dispatch([&] { f.updatePunishClick(); });
     script.verifyAllShown();
+    EXPECT_FLOAT_EQ(priceOf(a), 1.5f);
+    EXPECT_FLOAT_EQ(i.at(a)->punish, 1);
 }
 
 TEST_F(UpdatePrice, IssueRangeIsTheLowestAndHighestIssue) {
