@@ -7,7 +7,6 @@
 #include "platform/text/Cp950.h"
 #include "sales/SaleGoods.h"
 
-
 namespace {
 
 // Cuts the text before the next comma off `rest`; false when there is no comma.
@@ -137,13 +136,14 @@ SaleGoodsImporter::Outcome SaleGoodsImporter::add(const SaleGoodsRecord& record)
     }
 
     SaleSubItem issue;
-    double purchase = 0, sale = 0;
-    if (!record.complete || !wholeNumberInField(record.no, issue.no) ||
-        !wholeNumberInField(record.count, issue.count) || !tryStrToFloat(record.purchasePrice, purchase) ||
-        !tryStrToFloat(record.salePrice, sale))
+    if (!record.complete || !wholeNumberInField(record.no, issue.no) || !wholeNumberInField(record.count, issue.count))
         return Unreadable;
-    issue.purchasePrice = static_cast<real4>(purchase);
-    issue.salePrice = static_cast<real4>(sale);
+    // A price no amount may be (1e308, 1e39) is as unreadable as no number.
+    const std::optional<double> purchase = amountIn(record.purchasePrice);
+    const std::optional<double> sale = amountIn(record.salePrice);
+    if (!purchase || !sale) return Unreadable;
+    issue.purchasePrice = static_cast<real4>(*purchase);
+    issue.salePrice = static_cast<real4>(*sale);
     issue.barcode = barcode_;
 
     dbCursor<SaleItem> titles;
