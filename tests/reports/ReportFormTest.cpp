@@ -306,6 +306,12 @@ TEST_F(ReportScreen, TheMonthlyReportShowsItsChartAndPrintsWholeDays) {
         printed.push_back(doc.orientation());
         EXPECT_EQ(pages, std::vector<int>{1});
         EXPECT_EQ(doc.items(1).size(), 1u);
+        // The picture shows the bars: the 14th's in aqua.
+        const QImage& picture = doc.items(1).front().picture;
+        bool aqua = false;
+        for (int y = 0; y < picture.height() && !aqua; ++y)
+            for (int x = 0; x < picture.width() && !aqua; ++x) aqua = picture.pixel(x, y) == qColor(clAqua).rgb();
+        EXPECT_TRUE(aqua);
         return true;
     });
     form.ReportPageControl->setCurrentIndex(1);
