@@ -44,7 +44,8 @@ constexpr ShadeStop disabledShade[] = {{0, 0xe8e8e8}, {1, 0xb8c0b8}};
 // times the cost, and one set on the menu would reach every screen it owns.
 class MenuButton : public QToolButton {
 public:
-    explicit MenuButton(QWidget* parent) : QToolButton(parent) {
+    MenuButton(QWidget* parent, QStyle::StandardPixmap picture, const char* file)
+        : QToolButton(parent), picture_(picture), file_(file) {
         // Repainted as the pointer comes and goes, for the hover shade.
         setAttribute(Qt::WA_Hover);
         QFont f = font();
@@ -52,6 +53,9 @@ public:
         f.setBold(true);
         setFont(f);
     }
+
+    // Reads the picture, once.
+    void showPicture();
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -75,6 +79,10 @@ protected:
         option.palette.setColor(QPalette::ButtonText, QColor(isEnabled() ? 0x102010 : 0x7a8a7a));
         p.drawControl(QStyle::CE_ToolButtonLabel, option);
     }
+
+private:
+    QStyle::StandardPixmap picture_;
+    const char* file_;
 };
 
 // A button's picture: the style's own, at the one size the menu shows. The
@@ -89,12 +97,22 @@ QIcon menuIcon(QWidget* parent, QStyle::StandardPixmap picture, const char* file
     return parent->style()->standardIcon(picture);
 }
 
+void MenuButton::showPicture() {
+    if (icon().isNull()) setIcon(menuIcon(parentWidget(), picture_, file_));
+}
+
+// The pictures are read when the menu is shown, not built: a first start
+// draws the setup wizard before the menu.
+void showMenuPictures(QWidget* menu) {
+    for (QToolButton* b : menu->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (auto* m = dynamic_cast<MenuButton*>(b)) m->showPicture();
+}
+
 QToolButton* menuButton(QWidget* parent, int x, int y, QStyle::StandardPixmap picture, const char* file,
                         int width = 150) {
-    auto* b = new MenuButton(parent);
+    auto* b = new MenuButton(parent, picture, file);
     b->setGeometry(x, y, width, 80);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setIcon(menuIcon(parent, picture, file));
     b->setIconSize(QSize(32, 32));
     b->setFocusPolicy(Qt::StrongFocus);
     return b;
@@ -201,9 +219,11 @@ void TKavBookstoreForm::applyLendingOnlyLayout() {
 bool TKavBookstoreForm::idle() const { return backupButton->isEnabled(); }
 
 void TKavBookstoreForm::FormShow() {
-    if (lendBook->isEnabled()) return;
-    runSetupWizard();
-    applyActionRules(!isLendingOnly());
+    if (!lendBook->isEnabled()) {
+        runSetupWizard();
+        applyActionRules(!isLendingOnly());
+    }
+    showMenuPictures(this);
 }
 
 void TKavBookstoreForm::runSetupWizard() {

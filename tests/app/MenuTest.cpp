@@ -107,6 +107,9 @@ TEST_F(Menu, LayoutOfBothEditions) {
     EXPECT_EQ(menu->BitBtn5->text().toStdString(), "貨庫 (F6)");
     EXPECT_EQ(menu->BitBtn8->text().toStdString(), "離開 F12");
     EXPECT_EQ(menu->BitBtn8->width(), 331);
+    menu->show();
+    for (QToolButton* b : menu->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
     EXPECT_FALSE(menu->inButton->isHidden());
     EXPECT_EQ(menu->enterHouse->x(), 410);
     EXPECT_EQ(menu->helpButton->x(), 590);
@@ -344,12 +347,16 @@ TEST_F(Menu, TheSetupWizardAndTheSettingsScreenEnableWhatTheirCategoriesAllow) {
         ModalScript script;
         ASSERT_EQ(start(), 0);
         // The wizard's user adds a rental category only: lending stays off.
-        script.expectForm<TSetupForm>([](TSetupForm& wizard) {
+        script.expectForm<TSetupForm>([&](TSetupForm& wizard) {
+            // The wizard is drawn before the menu reads its pictures.
+            EXPECT_TRUE(menu->BitBtn2->icon().isNull());
             addCategories(true, false);
             pressKey(&wizard, Qt::Key_F12);
         });
         menu->show();
         script.verifyAllShown();
+        for (QToolButton* b : menu->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
         EXPECT_TRUE(menu->bookstore->isEnabled());
         EXPECT_FALSE(menu->lendBook->isEnabled());
 
