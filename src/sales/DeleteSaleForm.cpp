@@ -31,6 +31,7 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
 
     memberId = new Edit(this);
     barcode = new Edit(this);
+    barcode->setAsciiForms(true);
     grid = new StringGrid(this);
     grid->setRowSelect(true);
     grid->setRangeSelect(true);

@@ -77,6 +77,7 @@ TEST_F(SalesList, FiltersByMemberAndBarcodeNewestFirst) {
         {"abc", "", {}},
         {"", "A,1", {"12/12", "10/12"}},
         {"", "a,1", {}},                  // the barcode as typed
+        {"０", "Ｂ１", {"09/12"}},         // full-width forms are their ASCII ones
     };
     for (const auto& c : cases) {
         typeInto(f.memberId, c.member);
