@@ -1,6 +1,7 @@
 #include "printing/BarCodeForm.h"
 
 #include "common/Globals.h"
+#include "common/NumberEntry.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/LogFont.h"
@@ -160,8 +161,9 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     maximiseOnSmallScreen();
 }
 
-void TBarCodeForm::saveSetup() {
-    // Read into a copy: a field that holds no number leaves the block as it was.
+bool TBarCodeForm::saveSetup() {
+    // Read into a copy: a field that holds no number, or a size no page can
+    // have, leaves the block as it was.
     LabelSettings s = settings_;
     const int format = codeFormat->itemIndex();
     if (format >= 0) s.codeFormat = format;
@@ -174,20 +176,20 @@ void TBarCodeForm::saveSetup() {
     s.columns = strToInt(col->text());
     s.rows = strToInt(row->text());
     s.digits = strToInt(length->text());
-    s.pageHeight = strToFloat(pageHeight->text());
-    s.pageWidth = strToFloat(pageWidth->text());
-    s.topMargin = strToFloat(topMargin->text());
-    s.leftMargin = strToFloat(leftMargin->text());
-    s.rightMargin = strToFloat(rightMargin->text());
-    s.bottomMargin = strToFloat(bottomMargin->text());
-    s.cellHeight = strToFloat(cellHeight->text());
-    s.cellWidth = strToFloat(cellWidth->text());
-    s.horizontal = strToFloat(horizontal->text());
-    s.vertical = strToFloat(vertical->text());
+    std::vector<std::pair<Edit*, double*>> sizes = {
+        {pageHeight, &s.pageHeight}, {pageWidth, &s.pageWidth},   {topMargin, &s.topMargin},
+        {leftMargin, &s.leftMargin}, {rightMargin, &s.rightMargin}, {bottomMargin, &s.bottomMargin},
+        {cellHeight, &s.cellHeight}, {cellWidth, &s.cellWidth},   {horizontal, &s.horizontal},
+        {vertical, &s.vertical}};
     for (int i = 0; i < 3; ++i) {
         s.lines[i] = cutBig5(strings[i]->text(), labelLineBytes);
-        s.lineAcross[i] = strToFloat(stringsH[i]->text());
-        s.lineDown[i] = strToFloat(stringsV[i]->text());
+        sizes.push_back({stringsH[i], &s.lineAcross[i]});
+        sizes.push_back({stringsV[i], &s.lineDown[i]});
+    }
+    for (const auto& [edit, size] : sizes) {
+        const std::optional<double> typed = typedAmount(edit, this);
+        if (!typed) return false;
+        *size = *typed;
     }
     s.displayText = displayText->isChecked();
     s.printBarcode = printBarcode->isChecked();
@@ -195,6 +197,7 @@ void TBarCodeForm::saveSetup() {
     s.paper = pageSize->itemIndex() >= 0 ? pageSize->itemIndex() : s.paper;
     s.printer = printer->itemIndex();
     settings_ = s;
+    return true;
 }
 
 void TBarCodeForm::showSettings() {
@@ -293,7 +296,7 @@ void TBarCodeForm::codeFormatChange() {
 }
 
 bool TBarCodeForm::prepare(LabelRun& run) {
-    saveSetup();
+    if (!saveSetup()) return false;
     const LabelSettings& s = settings_;
     Barcode1.SetHeight(labelBarPixels(s.barHeight));
     run = {s.prefix, s.start};
@@ -413,8 +416,7 @@ void TBarCodeForm::BitBtn1Click() { setModalResult(mrOk); }
 bool TBarCodeForm::FormCloseQuery() {
     // A field that holds no number keeps the screen open with the conversion
     // error, before anything of a half-read block could be written.
-    saveSetup();
-    return true;
+    return saveSetup();
 }
 
 void TBarCodeForm::FormClose() {

@@ -72,7 +72,9 @@ public:
     void saveSettings(const std::string& path);
     // The fields into the settings block; a field that holds no number of
     // its kind raises the conversion error and the block stays as it was.
-    void saveSetup();
+    // A size beyond ±99,999,999 mm is refused with "數值錯誤.": false, the
+    // block as it was.
+    bool saveSetup();
     const LabelSettings& settings() const { return settings_; }
     const LabelFonts& fonts() const { return fonts_; }
     // The bitmap copy of the first label of the last preview.

@@ -468,3 +468,39 @@ TEST_F(LabelSheets, APrefixOrLineLongerThanItsFieldPrintsAsTheFileKeepsIt) {
     again.refreshClick();
     EXPECT_EQ(firstTexts(again.GmPreview1->document()), expected);
 }
+
+TEST_F(LabelSheets, ASizeNoPageCanHaveIsRefusedAndTheBlockStaysAsItWas) {
+    TBarCodeForm f;
+    f.loadSettings("missing.cfg");
+    chooseItem(f.pageSize, customPaper);
+    const auto sizes = [&] {
+        const LabelSettings& s = f.settings();
+        return std::vector<double>{s.pageHeight, s.cellWidth, s.horizontal, s.lineDown[2]};
+    };
+    const std::vector<double> before = sizes();
+    ModalScript script;
+    for (Edit* field : {f.pageHeight, f.cellWidth, f.horizontal, f.stringsV[2]}) {
+        for (const char* typed : {"1e300", "-100000000"}) {
+            const std::string kept = field->text();
+            typeInto(field, typed);
+            script.expectMessage("數值錯誤.");
+            f.refreshClick();
+            script.verifyAllShown();
+            EXPECT_EQ(sizes(), before) << typed;
+            EXPECT_TRUE(codes(f.GmPreview1->document()).empty()) << typed;
+            typeInto(field, kept);
+        }
+    }
+    // Closing asks the same: the screen stays open until the size is mended.
+    script.expectForm<TBarCodeForm>([&](TBarCodeForm& s) {
+        typeInto(s.cellHeight, "99999999.5");
+        script.expectMessage("數值錯誤.");
+        clickButton(s.BitBtn1);
+        EXPECT_TRUE(s.isShowingModal());
+        typeInto(s.cellHeight, "99999999");
+        clickButton(s.BitBtn1);
+    });
+    f.ShowModal();
+    script.verifyAllShown();
+    EXPECT_EQ(f.settings().cellHeight, 99999999);
+}
