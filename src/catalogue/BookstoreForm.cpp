@@ -90,6 +90,7 @@ void TBookstoreForm::buildLayout() {
     noPanel->setGeometry(10, 138, 500, 32);
     no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70).edit;
     no->setUpperCase(true);
+    no->setAsciiForms(true);
     no->setEnabled(false);
     barcode = labelledEdit(noPanel, "條碼:", {125, 2}, 45, 180).edit;
     barcode->setUpperCase(true);

@@ -45,6 +45,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
 
     group("條碼設定", 0);
     barcodeText = edit("首字串:", 8, 22, 60, 120, "");
+    barcodeText->setAsciiForms(true);
     value = edit("開始數值:", 200, 22, 70, 80, "1000");
     increment = edit("增加:", 8, 50, 60, 60, "1");
     length = edit("長度:", 140, 50, 40, 40, "4");

@@ -134,6 +134,10 @@ TEST_F(Catalogue, CopyEntryRefusesABarcodeInUseAndABadIssueNumber) {
     pressKey(f->no, Qt::Key_Return);
     EXPECT_EQ(f->no->text(), "3");
     EXPECT_EQ(f->focusWidget(), f->barcode);
+    typeInto(f->no, "１２");  // full-width digits are digits
+    pressKey(f->no, Qt::Key_Return);
+    EXPECT_EQ(f->no->text(), "12");
+    EXPECT_EQ(f->focusWidget(), f->barcode);
     script.expectMessage("請輸入期數.");
     typeInto(f->no, "");
     pressKey(f->no, Qt::Key_Return);

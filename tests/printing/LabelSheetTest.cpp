@@ -336,6 +336,9 @@ TEST_F(LabelSheets, ScreenLoadsPreviewsAndFallsBackToItsDefaults) {
     EXPECT_EQ(fresh.pageWidth->text(), "210");
     chooseItem(fresh.pageSize, 7);
     EXPECT_EQ(fresh.GmPreview1->document().paperSize(), PaperSize::Legal);
+    typeInto(fresh.barcodeText, "ＡＢ１");  // full-width forms are their ASCII ones
+    fresh.refreshClick();
+    EXPECT_EQ(codes(fresh.GmPreview1->document()).front(), "AB11000");
 }
 
 TEST_F(LabelSheets, ScreenStopsOnALongStartNumberAndARefusedPrefix) {
