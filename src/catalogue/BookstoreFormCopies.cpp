@@ -128,7 +128,7 @@ void TBookstoreForm::editCopy(int col) {
     }
     std::string text = b->barcode;
     if (!askText("輸入條碼:", text, this)) return;
-    text = upperAscii(trimText(text));
+    text = upperAscii(trimText(asciiForms(text)));
     b.at(copy);
     if (!text.empty() && text != b->barcode && barcodeExists(text)) {
         showMessageBox("條碼已存在.", this);

@@ -435,7 +435,7 @@ TEST_F(Catalogue, CopyEditsWhileChangingAndTheirCancel) {
     script.expectTextInput("輸入條碼:", "e2");
     script.expectMessage("條碼已存在.");
     doubleClickCell(f->book, 1, 1);
-    script.expectTextInput("輸入條碼:", " e9 ");
+    script.expectTextInput("輸入條碼:", " ｅ９　");  // full-width forms, the wide blank too
     doubleClickCell(f->book, 1, 1);
     EXPECT_EQ(record(c1).barcode, "E9");
     enterCopy(*f, "2", "E20");
