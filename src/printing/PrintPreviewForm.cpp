@@ -70,20 +70,27 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : Form(owner) {
     toPage->setText("1");
     toPage->setFixedWidth(50);
 
-    auto* panel = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{uFirst, uPrevious, uNext, uLast, zoomIn, zoomOut})
-        panel->addWidget(w);
-    panel->addSpacing(12);
-    panel->addWidget(new QLabel(QStringLiteral("列印機:"), this));
-    panel->addWidget(printer);
-    panel->addWidget(new QLabel(QStringLiteral("列印頁數由:"), this));
-    panel->addWidget(fromPage);
-    panel->addWidget(new QLabel(QStringLiteral("至"), this));
-    panel->addWidget(toPage);
-    panel->addWidget(printButton);
-    panel->addWidget(exportButton);
-    panel->addWidget(Button1);
-    panel->addStretch();
+    // Two rows, so that the bar fits the shop's 800 x 600 screen: paging and
+    // zoom, then the printer, the page range and the commands.
+    auto* moves = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{uFirst, uPrevious, uNext, uLast}) moves->addWidget(w);
+    moves->addSpacing(12);
+    moves->addWidget(zoomIn);
+    moves->addWidget(zoomOut);
+    moves->addStretch();
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(new QLabel(QStringLiteral("列印機:"), this));
+    commands->addWidget(printer);
+    commands->addSpacing(12);
+    commands->addWidget(new QLabel(QStringLiteral("列印頁數由:"), this));
+    commands->addWidget(fromPage);
+    commands->addWidget(new QLabel(QStringLiteral("至"), this));
+    commands->addWidget(toPage);
+    commands->addSpacing(12);
+    commands->addWidget(printButton);
+    commands->addWidget(exportButton);
+    commands->addWidget(Button1);
+    commands->addStretch();
 
     GmPreview1 = new PrintPreview(this);
     StatusBar1 = new StatusBar(this);
@@ -92,7 +99,8 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : Form(owner) {
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
-    layout->addLayout(panel);
+    layout->addLayout(moves);
+    layout->addLayout(commands);
     layout->addWidget(GmPreview1, 1);
     layout->addWidget(StatusBar1);
 

@@ -135,6 +135,7 @@ void SettingsScreen::buildFrame() {
 
     StatusBar1 = new StatusBar(this);
     StatusBar1->setGeometry(0, 574, 800, 24);
+    StatusBar1->alignBottom();
     StatusBar1->addPanel(600);
     StatusBar1->addPanel(200);
 

@@ -8,7 +8,6 @@
 #include "common/YesNoForm.h"
 #include "support/ScreenLook.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,9 +28,7 @@ TEST(DialogLook, EveryControlStandsWithinItsDialog) {
     for (const auto& [name, make] : dialogs) {
         auto dialog = make();
         dialog->show();
-        EXPECT_THAT(cutOffControls(*dialog), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(*dialog), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(*dialog), testing::IsEmpty()) << name;
+        expectScreenLooksRight(*dialog, name);
     }
 }
 

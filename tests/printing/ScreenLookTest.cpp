@@ -6,11 +6,11 @@
 #include "printing/ListForm.h"
 #include "printing/MemberBarcodeForm.h"
 #include "printing/POSReceiptForm.h"
+#include "printing/PrintPreviewForm.h"
 #include "printing/ReceiptForm.h"
 #include "support/ScreenLook.h"
 #include "support/ShopDatabase.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,7 +20,8 @@ protected:
     void SetUp() override {
         ShopDatabaseTest::SetUp();
         shopName = "阿明書屋";
-        setTestPrinters(TestPrinters{{"Office", "Roll", "Label"}, 0});
+        // A long name must not widen a screen past the shop's.
+        setTestPrinters(TestPrinters{{"Office", "Roll", "Label", "HP_LaserJet_Professional_P1102w_Office_Upstairs"}, 0});
         setPrintSpooler([](const PrintDocument&, const std::string&, const std::vector<int>&) { return true; });
     }
     void TearDown() override {
@@ -66,15 +67,17 @@ protected:
             for (int c = 0; c < 3; ++c) list.grid->setCell(c, r, r == 0 ? "標題" : "資料");
         list.show();
         look(list, "list");
+        TPrintPreviewForm preview;
+        preview.setHeading(shopName, "資料列表", "2026/12/01 - 2026/12/14");
+        preview.setGrid(60, 150, list.grid, -1);
+        preview.show();
+        EXPECT_TRUE(preview.isMaximized());
+        look(preview, "preview");
     }
 };
 
 TEST_F(PrintingLook, EveryControlStandsWithinItsPanel) {
-    eachScreen([](QWidget& screen, const std::string& name) {
-        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
-    });
+    eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
 // Not a check: pictures for a person to look at (support/ScreenLook.h).

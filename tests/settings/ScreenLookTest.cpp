@@ -4,7 +4,6 @@
 #include "catalogue/UpdatePriceForm.h"
 #include "support/ScreenLook.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,11 +29,7 @@ protected:
 };
 
 TEST_F(SettingsLook, EveryControlStandsWithinItsPanel) {
-    auto check = [](QWidget& screen, const std::string& name) {
-        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
-    };
+    auto check = [](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); };
     eachTab<TSystemForm>("settings", check);
     eachTab<TSetupForm>("wizard", check);
     TUpdatePriceForm prices;

@@ -2,6 +2,9 @@
 
 #include "platform/forms/StringGrid.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -14,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <map>
 
 std::string screenshotBase() {
     const char* base = std::getenv("KAVOR_SCREENSHOT");
@@ -36,6 +40,8 @@ std::string describe(const QWidget& w) {
            std::to_string(g.y()) + " size " + std::to_string(g.width()) + "x" + std::to_string(g.height());
 }
 
+std::string sizeText(QSize s) { return std::to_string(s.width()) + "x" + std::to_string(s.height()); }
+
 // Composite controls place their own parts; only the screen's own panels are walked.
 bool holdsLaidControls(const QWidget& w) {
     return !qobject_cast<const QAbstractScrollArea*>(&w) && !qobject_cast<const QAbstractSpinBox*>(&w) &&
@@ -47,6 +53,9 @@ bool holdsLaidControls(const QWidget& w) {
 bool drawsNothing(const QWidget& w) {
     return std::string(w.metaObject()->className()) == "QWidget" && !w.autoFillBackground();
 }
+
+// A form the screen owns (a picker kept for later) is a window of its own, not part of the screen.
+bool shownOn(const QWidget& w, const QWidget& screen) { return w.window() == &screen && w.isVisibleTo(&screen); }
 
 // Visits every panel shown on the screen with the room it offers; a tab page
 // not in front keeps an old size, so the pages are measured by the one in front.
@@ -97,7 +106,88 @@ std::vector<std::string> gridsWiderThanShown(QWidget& screen) {
     QApplication::processEvents();  // scroll bars settle once the grid is laid out
     std::vector<std::string> out;
     for (StringGrid* grid : screen.findChildren<StringGrid*>())
-        if (grid->isVisibleTo(&screen) && grid->horizontalScrollBar()->maximum() > 0)
-            out.push_back(describe(*grid));
+        if (shownOn(*grid, screen) && grid->horizontalScrollBar()->maximum() > 0) out.push_back(describe(*grid));
     return out;
+}
+
+namespace {
+
+bool beyondScreen(QSize s) { return s.width() > shopScreenWidth || s.height() > shopScreenHeight; }
+
+// Every shown control of the form, its place measured from the form's corner.
+template <class Visit>
+void eachShownControl(const QWidget& form, const QWidget& holder, Visit visit) {
+    for (QObject* o : holder.children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow() || w->isHidden()) continue;
+        visit(*w, QRect(w->mapTo(&form, QPoint(0, 0)), w->size()));
+        if (holdsLaidControls(*w)) eachShownControl(form, *w, visit);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> partsOffScreen(QWidget& form) {
+    QApplication::processEvents();  // a maximised window takes the screen's size once shown
+    std::vector<std::string> out;
+    if (beyondScreen(form.minimumSize())) out.push_back("minimum size " + sizeText(form.minimumSize()));
+    if (form.minimumSizeHint().isValid() && beyondScreen(form.minimumSizeHint()))
+        out.push_back("laid out for at least " + sizeText(form.minimumSizeHint()));
+    if (beyondScreen(form.size())) out.push_back("size " + sizeText(form.size()));
+    const QRect room = form.rect() & QRect(0, 0, shopScreenWidth, shopScreenHeight);
+    eachShownControl(form, form, [&](const QWidget& w, const QRect& place) {
+        if (!room.contains(place))
+            out.push_back(describe(w) + " stands at " + std::to_string(place.x()) + "," + std::to_string(place.y()) +
+                          " beyond " + sizeText(room.size()));
+    });
+    return out;
+}
+
+namespace {
+
+// A typical value of each kind of column, known by its heading: a 4-digit
+// issue, a 9-digit member number, a 13-digit barcode, a 7-digit amount.
+const std::map<std::string, std::string>& typicalValues() {
+    static const std::string issue = "2601", member = "123456789", barcode = "4710123456789", amount = "1234567";
+    static const std::map<std::string, std::string> values{
+        {"期", issue},        {"期數", issue},       {"會員編號", member}, {"會號", member},
+        {"條碼", barcode},    {"貨品條碼", barcode}, {"金額", amount},     {"總金額", amount},
+        {"總額", amount},     {"單價", amount},      {"租金", amount},     {"按金", amount},
+        {"交還按金", amount}, {"還按金", amount},    {"罰款", amount},     {"罸金", amount},
+        {"採購金額", amount}, {"銷售金額", amount},  {"成本", amount},     {"利潤", amount},
+        {"進總額", amount},   {"銷總額", amount},    {"進貨總額", amount}, {"銷貨總額", amount},
+    };
+    return values;
+}
+
+}  // namespace
+
+std::vector<std::string> columnsCuttingTheirValues(QWidget& screen) {
+    std::vector<std::string> out;
+    for (StringGrid* grid : screen.findChildren<StringGrid*>()) {
+        if (!shownOn(*grid, screen) || grid->rowCount() == 0) continue;
+        const QFontMetrics metrics(grid->font());
+        const int sample = grid->rowCount() > 1 ? 1 : 0;
+        for (int c = 0; c < grid->colCount(); ++c) {
+            const int width = grid->colWidth(c);
+            if (width <= 5) continue;  // a hidden key column
+            const std::string heading = grid->cellText(c, 0);
+            auto typical = typicalValues().find(heading);
+            if (typical == typicalValues().end()) continue;
+            const int needs = metrics.horizontalAdvance(QString::fromStdString(typical->second)) +
+                              grid->cellLook(c, sample).indent;
+            if (needs > width)
+                out.push_back(describe(*grid) + " column \"" + heading + "\" " + std::to_string(width) + " px: \"" +
+                              typical->second + "\" needs " + std::to_string(needs));
+        }
+    }
+    return out;
+}
+
+void expectScreenLooksRight(QWidget& screen, const std::string& name) {
+    EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(partsOffScreen(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(columnsCuttingTheirValues(screen), testing::IsEmpty()) << name;
 }

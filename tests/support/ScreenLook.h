@@ -26,3 +26,17 @@ std::vector<std::string> overlappingControls(QWidget& screen);
 // The grids shown on `screen` whose columns do not fit their width (they
 // show a horizontal scroll bar), one line each.
 std::vector<std::string> gridsWiderThanShown(QWidget& screen);
+
+// The shop's screen, which every form must fit.
+constexpr int shopScreenWidth = 800, shopScreenHeight = 600;
+// What of the form lies beyond the shop's screen: a minimum size or a size
+// larger than it, and each shown control that stands partly outside the
+// form or the screen (measured from the form's corner), one line each.
+std::vector<std::string> partsOffScreen(QWidget& form);
+// The columns of the grids shown on `screen` too narrow for a typical value
+// of their kind, in the grid's font: a 4-digit issue, a 9-digit member
+// number, a 13-digit barcode, a 7-digit amount, ... (known by the heading).
+std::vector<std::string> columnsCuttingTheirValues(QWidget& screen);
+
+// Every check above on a screen as it stands, a failure naming the screen.
+void expectScreenLooksRight(QWidget& screen, const std::string& name);

@@ -1,5 +1,5 @@
-// Test programs run headless: offscreen Qt and a private runtime folder,
-// unless the caller chose a display of its own.
+// Test programs run headless: offscreen Qt on a screen of the shop's 800 x 600 and a
+// private runtime folder, unless the caller chose a display of its own.
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -15,12 +16,20 @@
 int editionCode = 0;
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!std::getenv("XDG_RUNTIME_DIR")) {
         std::string dir = (std::filesystem::temp_directory_path() / ("kavor-xdg-" + std::to_string(getuid()))).string();
         std::filesystem::create_directories(dir);
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+    }
+    // Offscreen, the screen is the shop's: 800 x 600.
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        const std::string config = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kavor-screen-800x600.json";
+        // Written aside and renamed: programs running side by side never read half a file.
+        const std::string mine = config + "." + std::to_string(getpid());
+        std::ofstream(mine) << R"({"screens": [{"name": "shop", "width": 800, "height": 600}]})";
+        std::filesystem::rename(mine, config);
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

@@ -3,6 +3,7 @@
 #include "platform/text/Cp950.h"
 
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QValidator>
 
@@ -213,6 +214,22 @@ void StatusBar::addPanel(int width) {
     // Panels stand before the final stretch.
     layout->insertWidget(static_cast<int>(panels_.size()), panel);
     panels_.push_back(panel);
+}
+
+void StatusBar::alignBottom() {
+    if (!parentWidget()) return;
+    parentWidget()->installEventFilter(this);
+    placeAtBottom();
+}
+
+void StatusBar::placeAtBottom() {
+    const QWidget* holder = parentWidget();
+    setGeometry(0, holder->height() - height(), holder->width(), height());
+}
+
+bool StatusBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) placeAtBottom();
+    return QFrame::eventFilter(watched, event);
 }
 
 void StatusBar::setPanelText(int index, const std::string& text) {

@@ -159,11 +159,18 @@ class StatusBar : public QFrame {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
     void addPanel(int width);
+    // Keeps the bar, at its height, along the bottom edge of a parent that
+    // places its controls by hand, whatever size the window takes (maximised).
+    void alignBottom();
     int panelCount() const { return static_cast<int>(panels_.size()); }
     void setPanelText(int index, const std::string& text);
     std::string panelText(int index) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeAtBottom();
     std::vector<QLabel*> panels_;
 };
 
