@@ -14,7 +14,7 @@
 // The issues of the shown series; Id keeps the issue's object id.
 enum class IssueCol { No, Copies, Lent, Holds, Lendings, Id, Count };
 inline constexpr GridColumns<IssueCol> issueColumns{
-    {{"期", 30}, {"共", 30}, {"租", 30}, {"留", 30}, {"次", 30}, {"", 0}}};
+    {{"期", 35}, {"共", 30}, {"租", 30}, {"留", 30}, {"次", 30}, {"", 0}}};
 // The series' issues in grid order (see issueGridOrder) with their counts.
 std::vector<GridRow<IssueCol>> issueRows(const Item& item);
 
@@ -150,8 +150,8 @@ std::vector<GridRow<IssueHoldCol>> issueHoldRows(dbReference<SubItem> issue);
 // An issue's lendings in a period (both ends included), with the totals.
 enum class IssueLendingCol { MemberId, MemberName, LendDate, Price, Coupon, Punish, PunishCoupon, Count };
 inline constexpr GridColumns<IssueLendingCol> issueLendingColumns{{{"會員編號", 100}, {"會員名稱", 300},
-                                                                   {"租日", 90}, {"租金", 50}, {"套票", 50},
-                                                                   {"罰款", 50}, {"罰票", 50}}};
+                                                                   {"租日", 90}, {"租金", 70}, {"套票", 50},
+                                                                   {"罰款", 70}, {"罰票", 50}}};
 struct IssueLendingList {
     std::vector<GridRow<IssueLendingCol>> rows;
     float money = 0;    // rents and fines

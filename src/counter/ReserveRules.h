@@ -70,8 +70,8 @@ std::vector<GridRow<ReserveRequestCol>> memberRequestRows(dbReference<Member> me
 // The copies of an issue and who has them; the two tabs draw it in widths
 // of their own.
 enum class HoldCopyCol { No, MemberId, MemberName, ReturnDate, Count };
-constexpr GridColumns<HoldCopyCol> memberTabCopyColumns{{{"貨", 20}, {"會號", 60}, {"會員", 100}, {"交還", 60}}};
-constexpr GridColumns<HoldCopyCol> issueTabCopyColumns{{{"貨", 20}, {"會號", 60}, {"會員", 160}, {"交還", 50}}};
+constexpr GridColumns<HoldCopyCol> memberTabCopyColumns{{{"貨", 20}, {"會號", 75}, {"會員", 100}, {"交還", 60}}};
+constexpr GridColumns<HoldCopyCol> issueTabCopyColumns{{{"貨", 20}, {"會號", 75}, {"會員", 160}, {"交還", 50}}};
 std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem);
 
 // Holds at the head of their queue whose issue has a copy on the shelf:

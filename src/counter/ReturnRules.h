@@ -23,8 +23,8 @@ std::string queueHeadNumber(dbReference<SubItem> issue);
 
 enum class OutstandingCol { Category, Name, No, Lent, Due, Overdue, Hold, New, Count };
 constexpr GridColumns<OutstandingCol> outstandingColumns{{{"類別", 50},
-                                                  {"名稱             (未交還)", 300},
-                                                  {"期", 25},
+                                                  {"名稱             (未交還)", 290},
+                                                  {"期", 35},
                                                   {"租借", 50},
                                                   {"應交還", 55},
                                                   {"過期", 45},
@@ -42,12 +42,12 @@ OutstandingRows outstandingRows(const std::vector<dbReference<Lend>>& loans, kav
 enum class ReturnedCol { Id, Category, Name, No, Lent, Due, Overdue, Fine, FineCoupon, Hold, New, Count };
 constexpr GridColumns<ReturnedCol> returnedColumns{{{"借號", 1},
                                               {"類別", 50},
-                                              {"名稱             (已交還)", 230},
-                                              {"期", 25},
+                                              {"名稱             (已交還)", 205},
+                                              {"期", 35},
                                               {"租借", 50},
                                               {"應交還", 60},
                                               {"過期", 40},
-                                              {"罰款", 40},
+                                              {"罰款", 55},
                                               {"罰票", 40},
                                               {"留貨", 40},
                                               {"新貨", 0}}};

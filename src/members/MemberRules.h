@@ -92,8 +92,8 @@ enum class MemberTab { History, Holds, Requests };
 enum class HistoryCol { Name, No, LendDate, Count };
 enum class HoldCol { Name, No, Position, Count };
 enum class RequestCol { Name, Count };
-inline constexpr GridColumns<HistoryCol> historyColumns{{{"貨名", 200}, {"期", 25}, {"租借", 50}}};
-inline constexpr GridColumns<HoldCol> holdColumns{{{"貨名", 200}, {"期", 25}, {"位置", 50}}};
+inline constexpr GridColumns<HistoryCol> historyColumns{{{"貨名", 200}, {"期", 35}, {"租借", 50}}};
+inline constexpr GridColumns<HoldCol> holdColumns{{{"貨名", 200}, {"期", 35}, {"位置", 50}}};
 inline constexpr GridColumns<RequestCol> requestColumns{{{"貨名", 270}}};
 
 // The length of the member's array shown on the tab.
@@ -128,7 +128,7 @@ std::string couponListTitle(const std::string& name, const CouponList& list);
 
 enum class SaleCol { Date, Name, No, Quantity, Price, Count };
 inline constexpr GridColumns<SaleCol> saleColumns{
-    {{"購物日期", 100}, {"貨品名稱", 200}, {"期數", 70}, {"數量", 50}, {"金額", 50}}};
+    {{"購物日期", 100}, {"貨品名稱", 200}, {"期數", 70}, {"數量", 50}, {"金額", 70}}};
 struct SaleList {
     std::vector<GridRow<SaleCol>> rows;  // newest first
     int quantity = 0;
@@ -141,12 +141,12 @@ std::string saleListTitle(const std::string& memberId, const SaleList& list);
 
 enum class LoanCol { Name, No, LendDate, ReturnDate, Price, Coupon, Punish, PunishCoupon, Count };
 inline constexpr GridColumns<LoanCol> loanColumns{{{"貨名", 300},
-                                                   {"期", 30},
+                                                   {"期", 35},
                                                    {"租出日期", 80},
                                                    {"交還日期", 80},
-                                                   {"租金", 50},
+                                                   {"租金", 60},
                                                    {"套票", 50},
-                                                   {"罸金", 50},
+                                                   {"罸金", 60},
                                                    {"罸票", 50}}};
 struct LoanHistory {
     std::vector<GridRow<LoanCol>> rows;  // newest lending first

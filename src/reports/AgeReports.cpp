@@ -12,13 +12,13 @@ namespace {
 // shows the issue's stock.
 enum class AgeCol { Category, Title, Publisher, Author, Issue, CopyOrStock, Barcode, Date, Count };
 constexpr GridColumns<AgeCol> newColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 100}, {"作者", 100},
-                                          {"期數", 50}, {"貨號", 50}, {"條碼", 60}, {"入貨", 50}}};
+                                          {"期數", 50}, {"貨號", 50}, {"條碼", 100}, {"入貨", 50}}};
 constexpr GridColumns<AgeCol> oldColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 80}, {"作者", 100},
-                                          {"期數", 50}, {"貨號", 50}, {"條碼", 60}, {"入貨", 70}}};
+                                          {"期數", 50}, {"貨號", 50}, {"條碼", 100}, {"入貨", 70}}};
 constexpr GridColumns<AgeCol> slowLendingColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 80}, {"作者", 100},
-                                                  {"期數", 50}, {"貨號", 50}, {"條碼", 60}, {"最近租借", 70}}};
+                                                  {"期數", 50}, {"貨號", 50}, {"條碼", 100}, {"最近租借", 70}}};
 constexpr GridColumns<AgeCol> slowSellingColumns{{{"類別", 50}, {"名稱", 200}, {"出版社", 100}, {"作者", 80},
-                                                  {"期數", 50}, {"數量", 50}, {"條碼", 60}, {"最近交易", 70}}};
+                                                  {"期數", 50}, {"數量", 50}, {"條碼", 100}, {"最近交易", 70}}};
 
 GridRow<AgeCol> copyRow(TitleLookup& titles, const Book& copy, const std::string& date) {
     const CopyTitle t = titles.ofIssue(copy.subItem);

@@ -114,17 +114,17 @@ private:
 
 enum class BusinessCol { Category, Lends, Rent, Coupon, Deposit, Returns, Fine, FineCoupons, ReturnDeposit,
                          Purchases, PurchaseTotal, Sales, SaleTotal, Count };
-constexpr GridColumns<BusinessCol> businessColumns{{{"類別", 50}, {"租出數量", 60}, {"租金", 40}, {"套票", 40},
-                                                    {"按金", 40}, {"交還數量", 60}, {"罰款", 50}, {"罰票", 40},
+constexpr GridColumns<BusinessCol> businessColumns{{{"類別", 50}, {"租出數量", 60}, {"租金", 55}, {"套票", 40},
+                                                    {"按金", 55}, {"交還數量", 60}, {"罰款", 55}, {"罰票", 40},
                                                     {"交還按金", 60}, {"進貨數量", 60}, {"進貨總額", 60},
                                                     {"銷貨數量", 60}, {"銷貨總額", 60}}};
 
 enum class MonthCol { Label, Category, Lends, Rent, Coupon, Deposit, Returns, Fine, FineCoupons, ReturnDeposit,
                       Purchases, PurchaseTotal, Sales, SaleTotal, Count };
-constexpr GridColumns<MonthCol> monthlyColumns{{{"日期", 50}, {"類別", 50}, {"租數量", 50}, {"租金", 40},
-                                                {"套票", 50}, {"按金", 40}, {"還數量", 50}, {"罰款", 40},
-                                                {"罰票", 40}, {"還按金", 50}, {"進數量", 50}, {"進總額", 50},
-                                                {"銷數量", 50}, {"銷總額", 50}}};
+constexpr GridColumns<MonthCol> monthlyColumns{{{"日期", 50}, {"類別", 50}, {"租數量", 50}, {"租金", 55},
+                                                {"套票", 50}, {"按金", 55}, {"還數量", 50}, {"罰款", 55},
+                                                {"罰票", 40}, {"還按金", 55}, {"進數量", 50}, {"進總額", 55},
+                                                {"銷數量", 50}, {"銷總額", 55}}};
 
 // The twelve figures into the columns from `first` on.
 template <class Col>

@@ -13,21 +13,21 @@ std::string money(double x) { return formatMoney(amountText(x)); }
 // The lend report's grid, also the gift and discount reports'. The discount
 // report shows the discount where the others show the time.
 enum class LendCol { Member, Name, Category, Title, Issue, Rent, Gift, Coupon, Deposit, Back, TimeOrDiscount, Group, Count };
-constexpr GridColumns<LendCol> lendColumns{{{"會號", 60}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200},
-                                            {"期", 30}, {"租金", 40}, {"贈券", 40}, {"套票", 40}, {"按金", 40},
+constexpr GridColumns<LendCol> lendColumns{{{"會號", 70}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200},
+                                            {"期", 30}, {"租金", 55}, {"贈券", 40}, {"套票", 40}, {"按金", 55},
                                             {"交還", 40}, {"時間", 40}, {"", 0}}};
-constexpr GridColumns<LendCol> discountColumns{{{"會號", 60}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200},
-                                                {"期", 30}, {"租金", 40}, {"贈券", 40}, {"套票", 40}, {"按金", 40},
+constexpr GridColumns<LendCol> discountColumns{{{"會號", 70}, {"會員名稱", 105}, {"類別", 50}, {"貨品名稱", 200},
+                                                {"期", 30}, {"租金", 55}, {"贈券", 40}, {"套票", 40}, {"按金", 55},
                                                 {"交還", 40}, {"折扣", 40}, {"", 0}}};
 
 enum class ReturnCol { Member, Name, Category, Title, Issue, Rent, Coupon, Deposit, Fine, FineCoupons, Lent, Time, Group, Count };
-constexpr GridColumns<ReturnCol> returnColumns{{{"會號", 60}, {"會員名稱", 115}, {"類別", 50}, {"貨品名稱", 150},
-                                                {"期", 30}, {"租金", 40}, {"套票", 35}, {"按金", 40}, {"罰款", 40},
+constexpr GridColumns<ReturnCol> returnColumns{{{"會號", 70}, {"會員名稱", 115}, {"類別", 50}, {"貨品名稱", 150},
+                                                {"期", 30}, {"租金", 55}, {"套票", 35}, {"按金", 55}, {"罰款", 55},
                                                 {"罰票", 35}, {"租日", 40}, {"時間", 40}, {"", 0}}};
 
 enum class ExpiryCol { Member, Name, Coupons, Expired, Odd, Count };
 constexpr GridColumns<ExpiryCol> expiryColumns{
-    {{"會號", 60}, {"會員名稱", 200}, {"套票", 50}, {"到期", 70}, {"", 0}}};
+    {{"會號", 70}, {"會員名稱", 200}, {"套票", 50}, {"到期", 70}, {"", 0}}};
 
 template <class T>
 LoanLine loanLine(const T& r, bool returned) {

@@ -44,8 +44,8 @@ constexpr GridColumns<StockInCol> stockInColumns{{{"類別", 50}, {"貨品名稱
                                                   {"數量", 50}, {"剩餘數量", 70}, {"", 0}}};
 
 enum class SalesCol { Category, Title, Issue, Member, Name, Price, Quantity, Profit, Stock, Group, Count };
-constexpr GridColumns<SalesCol> salesColumns{{{"類別", 50}, {"貨品名稱", 230}, {"期數", 30}, {"會號", 50},
-                                              {"會員名稱", 100}, {"銷售金額", 60}, {"數量", 50}, {"利潤", 50},
+constexpr GridColumns<SalesCol> salesColumns{{{"類別", 50}, {"貨品名稱", 230}, {"期數", 30}, {"會號", 70},
+                                              {"會員名稱", 100}, {"銷售金額", 60}, {"數量", 50}, {"利潤", 55},
                                               {"剩餘數量", 60}, {"", 0}}};
 
 }  // namespace

@@ -9,8 +9,8 @@
 namespace {
 
 enum class OverdueCol { Member, Name, Category, Title, Issue, Due, Days, Fine, Group, Count };
-constexpr GridColumns<OverdueCol> overdueColumns{{{"會號", 60}, {"會員名稱", 125}, {"類別", 50}, {"貨品名稱", 250},
-                                                  {"期", 30}, {"到期", 40}, {"日數", 50}, {"罰款", 50}, {"", 0}}};
+constexpr GridColumns<OverdueCol> overdueColumns{{{"會號", 70}, {"會員名稱", 125}, {"類別", 50}, {"貨品名稱", 250},
+                                                  {"期", 30}, {"到期", 40}, {"日數", 50}, {"罰款", 55}, {"", 0}}};
 
 }  // namespace
 

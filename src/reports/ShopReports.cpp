@@ -8,7 +8,7 @@
 namespace {
 
 enum class MemberCol { Member, Name, Out, Returned, Holds, Requests, Coupons, Points, Expires, Count };
-constexpr GridColumns<MemberCol> memberColumns{{{"會號", 60}, {"會員名稱", 200}, {"現租", 50}, {"已租", 50},
+constexpr GridColumns<MemberCol> memberColumns{{{"會號", 70}, {"會員名稱", 200}, {"現租", 50}, {"已租", 50},
                                                 {"留貨", 50}, {"預留", 50}, {"套票", 50}, {"值分", 50},
                                                 {"到期", 70}}};
 

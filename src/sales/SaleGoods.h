@@ -122,7 +122,7 @@ RecordList<PurchaseCol> issuePurchaseList(dbReference<SaleSubItem> issue, const 
 // unit price, the total adds count x price.
 enum class IssueSaleCol { Date, MemberId, MemberName, No, Quantity, Price, Count };
 inline constexpr GridColumns<IssueSaleCol> issueSaleColumns{
-    {{"銷售日期", 100}, {"會員編號", 100}, {"會員名稱", 200}, {"期數", 70}, {"數量", 50}, {"金額", 50}}};
+    {{"銷售日期", 100}, {"會員編號", 100}, {"會員名稱", 200}, {"期數", 70}, {"數量", 50}, {"金額", 70}}};
 RecordList<IssueSaleCol> issueSaleList(dbReference<SaleSubItem> issue, const std::string& name);
 
 // ----- low stock -------------------------------------------------------------------------

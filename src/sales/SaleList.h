@@ -9,9 +9,9 @@
 // Date "dd/mm", member number ("0" without member), member name ("非會員"),
 // barcode, goods name, issue, quantity and unit price (general number form).
 enum class SaleListCol { Date, MemberId, MemberName, Barcode, Name, No, Quantity, Price, Count };
-inline constexpr GridColumns<SaleListCol> saleListColumns{{{"日期", 50}, {"會員編號", 70}, {"會員名稱", 135},
-                                                           {"貨品條碼", 80}, {"貨品名稱", 200}, {"期", 30},
-                                                           {"數量", 50}, {"金額", 50}}};
+inline constexpr GridColumns<SaleListCol> saleListColumns{{{"日期", 50}, {"會員編號", 75}, {"會員名稱", 135},
+                                                           {"貨品條碼", 105}, {"貨品名稱", 200}, {"期", 40},
+                                                           {"數量", 50}, {"金額", 60}}};
 GridRow<SaleListCol> saleListCells(const Sale& sale);
 
 // The selection of the typed filters, newest first: sales without member

@@ -44,7 +44,7 @@ dbReference<SaleSubItem> sellRentalCopy(dbReference<Book> copy);
 // price, quantity and line total; the newest line is row 1.
 enum class OrderCol { Id, Category, Name, No, Price, Quantity, Amount, Count };
 inline constexpr GridColumns<OrderCol> orderColumns{
-    {{"貨號", 1}, {"類別", 50}, {"名稱", 230}, {"期", 30}, {"單價", 60}, {"數量", 60}, {"總額", 80}}};
+    {{"貨號", 1}, {"類別", 50}, {"名稱", 230}, {"期", 35}, {"單價", 60}, {"數量", 60}, {"總額", 80}}};
 
 // The unit price for a member's discount rate (percent of the sale price
 // charged; 0 is the full price), kept as a 4-byte real.

@@ -4,9 +4,12 @@
 #include "catalogue/BatchInsertForm.h"
 #include "catalogue/HouseForm.h"
 #include "catalogue/SearchBookForm.h"
+#include "common/TimeForm.h"
+#include "printing/ListForm.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
 #include "support/ScreenLook.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,16 +18,39 @@ class CatalogueLook : public BookstoreTest {};
 
 TEST_F(CatalogueLook, EveryControlStandsWithinItsPanel) {
     auto item = addItem("海賊王", comics);
-    addBook(addSubItem(item, 1), "A1");
+    auto issue = addSubItem(item, 1);
+    auto copy = addBook(issue, "A1");
+    // The copy's and the issue's lists have rows to show.
+    auto reader = addMember(12, "陳大文");
+    returned(copy, reader, makeDateTime(2026, 3, 2, 10, 0, 0), 3, 0, 1, 0);
+    Hold held;
+    held.subItem = issue;
+    held.member = reader;
+    held.position = 1;
+    held.holdDate = kavorTDateTime::today();
+    insert(held);
     database.commit();
     auto check = [](QWidget& screen, const char* name) {
         screen.show();
-        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
+        expectScreenLooksRight(screen, name);
     };
     auto f = openScreen();
     check(*f, "catalogue");
+    ModalScript script;
+    auto list = [&](const char* name) {
+        script.expectForm<TListForm>([&check, name](TListForm& l) {
+            check(l, name);
+            return mrCancel;
+        });
+    };
+    list("copy-lendings");
+    doubleClickCell(f->book, 1, 1);
+    list("issue-holds");
+    doubleClickCell(f->subItem, 3, 1);
+    script.expectForm<TTimeForm>([](TTimeForm&) { return mrOk; });
+    list("issue-lendings");
+    doubleClickCell(f->subItem, 4, 1);
+    script.verifyAllShown();
     THouseForm house(f.get());
     check(house, "shelf moving");
     TBatchInsertForm batch(f.get());

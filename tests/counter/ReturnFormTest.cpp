@@ -38,11 +38,11 @@ TEST_F(Return, TheCounterOpensWithItsCaptionsTodayAndGridColumns) {
     };
     const std::string thirteen(13, ' ');
     EXPECT_EQ(columns(f->todayBook),
-              (std::vector<std::pair<std::string, int>>{{"借號", 1}, {"類別", 50}, {"名稱" + thirteen + "(已交還)", 230},
-                                                        {"期", 25}, {"租借", 50}, {"應交還", 60}, {"過期", 40},
-                                                        {"罰款", 40}, {"罰票", 40}, {"留貨", 40}, {"新貨", 0}}));
+              (std::vector<std::pair<std::string, int>>{{"借號", 1}, {"類別", 50}, {"名稱" + thirteen + "(已交還)", 205},
+                                                        {"期", 35}, {"租借", 50}, {"應交還", 60}, {"過期", 40},
+                                                        {"罰款", 55}, {"罰票", 40}, {"留貨", 40}, {"新貨", 0}}));
     EXPECT_EQ(columns(f->history),
-              (std::vector<std::pair<std::string, int>>{{"類別", 50}, {"名稱" + thirteen + "(未交還)", 300}, {"期", 25},
+              (std::vector<std::pair<std::string, int>>{{"類別", 50}, {"名稱" + thirteen + "(未交還)", 290}, {"期", 35},
                                                         {"租借", 50}, {"應交還", 55}, {"過期", 45}, {"留貨", 50},
                                                         {"新貨", 0}}));
 }

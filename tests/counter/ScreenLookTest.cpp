@@ -7,7 +7,6 @@
 #include "support/FormDriver.h"
 #include "support/ScreenLook.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,11 +56,7 @@ protected:
 };
 
 TEST_F(CounterLook, EveryControlStandsWithinItsPanel) {
-    eachCounter([](QWidget& screen, const std::string& name) {
-        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
-    });
+    eachCounter([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
 // Not a check: pictures for a person to look at (support/ScreenLook.h).

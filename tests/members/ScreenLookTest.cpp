@@ -1,14 +1,18 @@
 // The member screens as the staff see them: every control in its place.
 #include "MemberFixture.h"
 
+#include "members/HistoryListForm.h"
 #include "members/SearchMemberForm.h"
+#include "printing/ListForm.h"
 #include "support/FormDriver.h"
+#include "support/ModalScript.h"
 #include "support/ScreenLook.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+
+#include <utility>
 
 namespace {
 
@@ -17,13 +21,34 @@ protected:
     void SetUp() override {
         MemberTest::SetUp();
         auto normal = addMemberCategory("普通", 365);
-        auto ann = member(7, "陳大文", normal, "A123456(7)", "2345 6789", "9123 4567");
-        member(8, "李小明", normal);
+        ann = member(7, "陳大文", normal, "A123456(7)", "2345 6789", "9123 4567");
+        auto bob = member(8, "李小明", normal);
+        // The last member's purchases and coupons fill the screen's two lists.
+        SaleItem goods;
+        goods.name = "漫畫週刊";
+        SaleSubItem issue;
+        issue.saleItem = insert(goods);
+        issue.no = 2601;
+        auto bought = sale(bob, 3, 10, kavorTDateTime::today());
+        {
+            dbCursor<Sale> c(dbCursorForUpdate);
+            c.at(bought);
+            c->saleSubItem = insert(issue);
+            c.update();
+        }
+        Coupon coupons;
+        coupons.member = bob;
+        coupons.coupon = 10;
+        coupons.price = 100;
+        coupons.transDate = kavorTDateTime::today();
+        insert(coupons);
         auto book = copyOf("火影忍者", 12, "A12");
         lend(book, ann);
         returned(copyOf("三國演義", 3, "N3"), ann, kavorTDateTime(kavorTDateTime::today().stamp - 5));
         database.commit();
     }
+
+    dbReference<Member> ann;
 
     template <class Look>
     void eachScreen(Look look) {
@@ -35,6 +60,21 @@ protected:
                 if (i > 0) chooseTab(f->PageControl1, f->PageControl1->widget(i));
                 look(*f, "member-" + std::to_string(i));
             }
+            ModalScript script;
+            for (auto [button, name] : {std::pair{f->saleButton, "purchases"}, std::pair{f->couponButton, "coupons"}}) {
+                script.expectForm<TListForm>([&look, name = name](TListForm& list) {
+                    look(list, name);
+                    return mrCancel;
+                });
+                clickButton(button);
+            }
+            script.verifyAllShown();
+        }
+        {
+            THistoryListForm history;
+            history.member = ann;
+            history.show();
+            look(history, "history");
         }
         {
             TSearchMemberForm picker;
@@ -50,11 +90,7 @@ protected:
 };
 
 TEST_F(MemberLook, EveryControlStandsWithinItsPanel) {
-    eachScreen([](QWidget& screen, const std::string& name) {
-        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
-    });
+    eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
 // Not a check: pictures for a person to look at (support/ScreenLook.h).

@@ -5,11 +5,14 @@
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
 #include "sales/SearchSaleForm.h"
+#include "printing/ListForm.h"
 #include "support/FormDriver.h"
+#include "support/ModalScript.h"
 #include "support/ScreenLook.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -25,9 +28,12 @@ protected:
         m.expireDate = kavorTDateTime(kavorTDateTime::today() + 30);
         auto ann = insert(m);
         auto a = issue(title("火影忍者", comics, "天下", "岸本"), 5, 10, "A1", 40, 100);
-        issue(title("三國演義", comics), 2, 4, "B1", 20, 9.9f);
+        auto b = issue(title("三國演義", comics), 2, 4, "B1", 20, 9.9f);
         sale(a, 3, 90, ann);
         purchase(a, 10, 40);
+        // Stock-in opens on the first title by name: its issue has lists to show.
+        sale(b, 1, 9.9f, ann);
+        purchase(b, 5, 9.9f);
         database.commit();
     }
 
@@ -56,6 +62,15 @@ protected:
             EXPECT_TRUE(stockIn.loadCategories());
             stockIn.show();
             look(stockIn, "stock-in");
+            ModalScript script;
+            for (auto [col, name] : {std::pair{2, "purchase-list"}, std::pair{4, "sales-list"}}) {
+                script.expectForm<TListForm>([&look, name = name](TListForm& list) {
+                    look(list, name);
+                    return mrCancel;
+                });
+                doubleClickCell(stockIn.saleSubItem, col, 1);
+            }
+            script.verifyAllShown();
         }
         TSearchSaleForm picker;
         picker.show();
@@ -64,11 +79,7 @@ protected:
 };
 
 TEST_F(SalesLook, EveryControlStandsWithinItsPanel) {
-    eachScreen([](QWidget& screen, const std::string& name) {
-        EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
-        EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
-    });
+    eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
