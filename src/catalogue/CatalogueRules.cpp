@@ -369,11 +369,16 @@ std::string issueHeading(dbReference<SubItem> issue) {
 kavorTDateTime parseDateTimeText(const std::string& text) {
     static const std::regex pattern(R"(\s*(\d{1,4})/(\d{1,2})/(\d{1,2})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*)");
     std::smatch m;
-    if (!std::regex_match(text, m, pattern)) throw EConvertError("'" + text + "' is not a valid date and time");
+    if (!std::regex_match(text, m, pattern)) throw EConvertError(notDateText(text));
     auto part = [&](int i) { return m[i].matched ? std::stoi(m[i].str()) : 0; };
     int year = part(1);
     if (m[1].length() <= 2) year += year < 50 ? 2000 : 1900;
-    TDateTime date = encodeDate(year, part(2), part(3));
-    TDateTime time = m[4].matched ? encodeTime(part(4), part(5), part(6), 0) : 0.0;
-    return kavorTDateTime(date + (date < 0 ? -time : time));
+    try {
+        TDateTime date = encodeDate(year, part(2), part(3));
+        TDateTime time = m[4].matched ? encodeTime(part(4), part(5), part(6), 0) : 0.0;
+        return kavorTDateTime(date + (date < 0 ? -time : time));
+    } catch (const EConvertError&) {
+        // The clerk reads back what was typed, not the parts taken from it.
+        throw EConvertError(notDateText(text));
+    }
 }

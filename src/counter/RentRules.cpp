@@ -220,7 +220,11 @@ std::optional<kavorTDateTime> parseDueListDate(const std::string& text, kavorTDa
         if (rest.find_first_not_of(' ') != std::string::npos) year = strToInt(rest);
     }
     if (year == 0) year = now.year();
-    return makeDateTime(year, month, day, 0, 0, 0);
+    try {
+        return makeDateTime(year, month, day, 0, 0, 0);
+    } catch (const EConvertError&) {
+        throw EConvertError(notDateText(text));
+    }
 }
 
 // ----- the steps ---------------------------------------------------------------------

@@ -28,14 +28,20 @@ int encodeDays(int year, int month, int day) {
 void decodeDays(int days, int& year, int& month, int& day) { calendarDate(days, year, month, day); }
 
 TDateTime encodeDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
-        throw EConvertError("Invalid argument to date encode");
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%d/%02d/%02d", year, month, day);
+        throw EConvertError(notDateText(text));
+    }
     return encodeDays(year, month, day);
 }
 
 TDateTime encodeTime(int hour, int minute, int second, int msec) {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999)
-        throw EConvertError("Invalid argument to time encode");
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || msec < 0 || msec > 999) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", hour, minute, second);
+        throw EConvertError(notTimeText(text));
+    }
     return static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + msec) / msecPerDay;
 }
 

@@ -159,7 +159,7 @@ std::string CheckSumModulo10(const std::string& text) {
     int sum = 0;
     int weight = 3;
     for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        if (*it < '0' || *it > '9') throw EConvertError("'" + std::string(1, *it) + "' is not a valid integer value");
+        if (*it < '0' || *it > '9') throw EConvertError(notIntegerText(std::string(1, *it)));
         sum += (*it - '0') * weight;
         weight = 4 - weight;
     }

@@ -126,7 +126,7 @@ TEST_F(Lists, PopularWithoutLoansOrWithABadCountLeavesTheGridAsItWas) {
         d.total->setText("十");
         return mrOk;
     });
-    script.expectError("'十' is not a valid integer value.");
+    script.expectError("'十' 不是有效的整數.");
     script.expectForm<TTimeForm>([](TTimeForm&) { return mrCancel; });
     for (int i = 0; i < 4; ++i) f.popular->execute();
     script.verifyAllShown();
@@ -326,7 +326,7 @@ TEST_F(PickerOutput, AnUnknownEndingOrAnUnwritableFileIsReportedAndLeavesFilesAl
 
     std::string missing = path("no/such/folder/list.csv");
     script.expectSaveFile(missing);
-    script.expectMessage("無法寫入檔案 " + missing + ".");
+    script.expectMessage("無法寫入檔案 " + missing + ": No such file or directory.");
     f.saveAction->execute();
     script.verifyAllShown();
 }

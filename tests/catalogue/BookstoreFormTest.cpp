@@ -330,7 +330,7 @@ TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
     pressKey(f->deposit, Qt::Key_Return);
     EXPECT_EQ(f->focusWidget(), f->deposit);
     typeInto(f->price, "x");
-    script.expectError("'x' is not a valid floating point value.");
+    script.expectError("'x' 不是有效的數值.");
     pressKey(f->price, Qt::Key_Return);
     typeInto(f->price, "2.5");
     pressKey(f->price, Qt::Key_Return);

@@ -21,7 +21,7 @@ TEST_F(FormEventGuard, FailedHandlerWritesAreUndoneAndTheErrorShown) {
         addMemberCategory("never");
     });
     ModalScript script;
-    script.expectError("'abc' is not a valid integer value.");
+    script.expectError("'abc' 不是有效的整數.");
     pressKey(&form, Qt::Key_F6);
     pressKey(&form, Qt::Key_F7);
     script.verifyAllShown();

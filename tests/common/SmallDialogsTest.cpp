@@ -158,14 +158,14 @@ TEST(CouponForm, EnterChecksEachNumberAndF10ClosesWhateverTheEditsHold) {
     ModalScript script;
     script.expectForm<TCouponForm>([&](TCouponForm& f) {
         typeInto(f.price, "abc");
-        script.expectError("'abc' is not a valid floating point value.");
+        script.expectError("'abc' 不是有效的數值.");
         pressKey(f.price, Qt::Key_Return);
         EXPECT_EQ(f.focusWidget(), f.price);  // the error ended the key's handling
         typeInto(f.price, "100");
         pressKey(f.price, Qt::Key_Return);
         EXPECT_EQ(f.focusWidget(), f.coupon);
         typeInto(f.coupon, "1a");
-        script.expectError("'1a' is not a valid floating point value.");
+        script.expectError("'1a' 不是有效的數值.");
         pressKey(f.coupon, Qt::Key_Return);
         EXPECT_TRUE(f.isShowingModal());
         typeInto(f.coupon, "10");

@@ -212,4 +212,21 @@ TEST_F(LendCorrections, AnOutstandingLoansDueDateNeedsNoPassword) {
     EXPECT_TRUE(f.completeAction->isEnabled());
 }
 
+TEST_F(LendCorrections, ADueDateThatIsNoDateIsShownAsTypedAndChangesNothing) {
+    guard(0x30);
+    loan(a[0], m1, daysFromToday(-3), daysFromToday(2));
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    ModalScript script;
+    for (const char* typed : {"14/12/2026", "2026/13/01"}) {
+        script.expectTextInput("火影 第1期的新租期:", typed);
+        script.expectError("'" + std::string(typed) + "' 不是有效的日期.");
+        doubleClickCell(f.history, colIndex(TLendForm::LoanCol::Due), 1);
+    }
+    script.verifyAllShown();
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, daysFromToday(2).stamp);
+    EXPECT_FALSE(f.completeAction->isEnabled());
+}
+
 }  // namespace

@@ -251,7 +251,7 @@ TEST_F(Reserve, MemberNumbersAreCleanedAndRefusedAsOnEveryTab) {
     }
 
     // No digit at all: the number conversion ends the command.
-    script.expectError("'' is not a valid integer value.");
+    script.expectError("'' 不是有效的整數.");
     enter(id, "abc");
     script.verifyAllShown();
 

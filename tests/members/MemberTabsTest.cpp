@@ -140,7 +140,7 @@ TEST_F(MemberTabs, TheCouponBalanceIsChangedWithARecordOfTheDifference) {
         clickButton(f->updateCouponButton);
     }
     script.expectTextInput("請輸入最新的套票值:", "abc");
-    script.expectError("'abc' is not a valid floating point value.");
+    script.expectError("'abc' 不是有效的數值.");
     clickButton(f->updateCouponButton);
     EXPECT_EQ(count<Coupon>(), 0);
     script.expectTextInput("請輸入最新的套票值:", "12");

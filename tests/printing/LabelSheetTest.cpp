@@ -433,7 +433,7 @@ TEST_F(LabelSheets, AFieldHoldingNoNumberKeepsTheScreenOpenAndTheBlockAsItWas) {
     script.expectForm<TBarCodeForm>([&](TBarCodeForm& s) {
         typeInto(s.pageNo, "7");        // read before the cell width
         typeInto(s.cellWidth, "3,8");
-        script.expectError("'3,8' is not a valid floating point value.");
+        script.expectError("'3,8' 不是有效的數值.");
         clickButton(s.BitBtn1);
         EXPECT_TRUE(s.isShowingModal());
         EXPECT_EQ(s.settings().pages, 1);

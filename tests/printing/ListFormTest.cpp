@@ -205,7 +205,7 @@ TEST_F(ListWindow, AColumnZeroThatIsNoIdEndsTheCommandWithItsError) {
         return mrCancel;
     });
     script.expectQuestion("刪除以上選擇的套票購買記錄嗎?", true);
-    script.expectError("'x1' is not a valid integer value.");
+    script.expectError("'x1' 不是有效的整數.");
     f.ShowModal();
     script.verifyAllShown();
     EXPECT_TRUE(exists(a));

@@ -170,7 +170,7 @@ TEST_F(MemberCard, AMistypedFieldEndsTheDrawingAndTheNextDrawingShows) {
     ModalScript script;
     script.expectForm<TMemberBarcodeForm>([&](TMemberBarcodeForm& s) {
         typeInto(s.colPos, "x");
-        script.expectError("'x' is not a valid integer value.");
+        script.expectError("'x' 不是有效的整數.");
         clickButton(s.refreshBitBtn);
         typeInto(s.colPos, "0");
         clickButton(s.refreshBitBtn);

@@ -180,7 +180,7 @@ TEST_F(LayoutScreens, NumbersTheirFieldsCannotHoldAreRefusedAndNothingIsStored) 
     ModalScript script;
     script.expectForm<TPOSReceiptForm>([&](TPOSReceiptForm& s) {
         typeInto(s.tableTop, "abc");
-        script.expectError("'abc' is not a valid integer value.");
+        script.expectError("'abc' 不是有效的整數.");
         pressKey(&s, Qt::Key_F12);
         EXPECT_TRUE(s.isShowingModal());
         typeInto(s.tableTop, "28");

@@ -163,7 +163,7 @@ TEST_F(Categories, NotANumberEndsTheKeyWithTheConversionMessage) {
     ModalScript script;
     pressKey(f.get(), Qt::Key_F6);
     enter(f->rental->categoryEdit, "DVD");
-    script.expectError("'x' is not a valid integer value.");
+    script.expectError("'x' 不是有效的整數.");
     enter(f->rental->position, "x");
     script.verifyAllShown();
     EXPECT_EQ(f->focusWidget(), f->rental->position);

@@ -247,7 +247,7 @@ TEST_F(SystemForm, ANumberThatIsNotOneStopsTheClose) {
     typeInto(f->prices->lendMark, "4");
     typeInto(f->members->expireCoupon, "一年");
     ModalScript script;
-    script.expectError("'一年' is not a valid integer value.");
+    script.expectError("'一年' 不是有效的整數.");
     pressKey(f.get(), Qt::Key_F12);
     script.verifyAllShown();
     EXPECT_TRUE(f->isVisible());

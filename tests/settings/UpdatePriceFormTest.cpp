@@ -110,7 +110,7 @@ TEST_F(UpdatePrice, ChangesAddInDoublePrecisionAndAZeroChangeWritesNothing) {
     TUpdatePriceForm f;
     typeInto(f.punishUpdate, "x");
     ModalScript script;
-    script.expectError("'x' is not a valid floating point value.");
+    script.expectError("'x' 不是有效的數值.");
     f.dispatch([&] { f.updatePunishClick(); });
     typeInto(f.punishUpdate, "1");
     typeInto(f.priceUpdate, "100000000");  // a change beyond any amount: nothing is written

@@ -51,14 +51,23 @@ bool tryStrToFloat(std::string_view s, double& out) {
     return true;
 }
 
+namespace {
+std::string quoted(std::string_view typed) { return "'" + std::string(typed) + "' "; }
+}  // namespace
+
+std::string notIntegerText(std::string_view typed) { return quoted(typed) + "不是有效的整數"; }
+std::string notNumberText(std::string_view typed) { return quoted(typed) + "不是有效的數值"; }
+std::string notDateText(std::string_view typed) { return quoted(typed) + "不是有效的日期"; }
+std::string notTimeText(std::string_view typed) { return quoted(typed) + "不是有效的時間"; }
+
 int strToInt(std::string_view s) {
     int v;
-    if (!tryStrToInt(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+    if (!tryStrToInt(s, v)) throw EConvertError(notIntegerText(s));
     return v;
 }
 
 double strToFloat(std::string_view s) {
     double v;
-    if (!tryStrToFloat(s, v)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+    if (!tryStrToFloat(s, v)) throw EConvertError(notNumberText(s));
     return v;
 }

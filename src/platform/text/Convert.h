@@ -18,3 +18,10 @@ double strToFloat(std::string_view s);
 // Non-throwing forms: false when the text is not a number.
 bool tryStrToInt(std::string_view s, int& out);
 bool tryStrToFloat(std::string_view s, double& out);
+
+// The conversion error's texts, naming the text typed: "'abc' 不是有效的數值".
+// The exception display adds the closing ".".
+std::string notIntegerText(std::string_view typed);
+std::string notNumberText(std::string_view typed);
+std::string notDateText(std::string_view typed);
+std::string notTimeText(std::string_view typed);

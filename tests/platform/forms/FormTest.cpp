@@ -283,8 +283,8 @@ TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
         std::string shown;
     };
     std::vector<Case> cases = {
-        {[] { strToInt("12a"); }, "'12a' is not a valid integer value."},
-        {[] { strToFloat(""); }, "'' is not a valid floating point value."},
+        {[] { strToInt("12a"); }, "'12a' 不是有效的整數."},
+        {[] { strToFloat(""); }, "'' 不是有效的數值."},
         {[] { throw dbException(dbException::AssertionFailed, "no current record"); }, "no current record."},
         {[] { throw dbException(dbException::FileError); }, "Database error 5."},
         {[] { throw std::runtime_error("已存在!"); }, "已存在!"},  // '!' sorts before '.'

@@ -80,6 +80,6 @@ TEST(Convert, StrictNumbers) {
     try {
         strToInt("abc");
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'abc' is not a valid integer value");
+        EXPECT_STREQ(e.what(), "'abc' 不是有效的整數");
     }
 }
