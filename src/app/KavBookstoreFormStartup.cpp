@@ -67,7 +67,7 @@ int TKavBookstoreForm::startUp() {
         } catch (...) {
         }
         database.close();
-        showExceptionMessage(exceptionDisplayText(e.what()));
+        showExceptionMessage(exceptionDisplayText(e));
         return 1;
     }
     return 0;

@@ -66,7 +66,7 @@ void TLendForm::completeActionExecute() {
         try {
             printReceipt();
         } catch (const std::exception& e) {
-            showExceptionMessage(e.what());
+            showExceptionMessage(exceptionDisplayText(e));
         }
     }
     database.commit();

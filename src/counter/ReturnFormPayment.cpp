@@ -68,7 +68,7 @@ void TReturnForm::completeActionExecute() {
         try {
             printActionExecute();
         } catch (const std::exception& e) {
-            showExceptionMessage(e.what());
+            showExceptionMessage(exceptionDisplayText(e));
         }
     }
     database.commit();

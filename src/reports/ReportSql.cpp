@@ -21,7 +21,7 @@ ReportStatement::ReportStatement(const char* sql) {
     if (sqlite3_prepare_v2(conn, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
         std::string message = sqlite3_errmsg(conn);
         std::cerr << "Report query failed: " << message << "\n";
-        throw dbException(dbException::FileError, message);
+        throw dbException(dbException::FileError, message, 0, message);
     }
 }
 
@@ -43,7 +43,7 @@ bool ReportStatement::step() {
     if (rc == SQLITE_DONE) return false;
     std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
     std::cerr << "Report query failed: " << message << "\n";
-    throw dbException(dbException::FileError, message);
+    throw dbException(dbException::FileError, message, 0, message);
 }
 
 long long ReportStatement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }

@@ -450,7 +450,7 @@ void TOutForm::completeActionExecute() {
         try {
             printActionExecute();
         } catch (const std::exception& e) {
-            showExceptionMessage(e.what());
+            showExceptionMessage(exceptionDisplayText(e));
         }
     }
     database.commit();

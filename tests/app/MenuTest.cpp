@@ -664,7 +664,7 @@ TEST_F(Menu, AClosingStepThatFailsStillEndsTheProgram) {
 
     ModalScript script;
     script.expectQuestion("關閉系統?", true);
-    script.expectError("Database is in use by another process.");
+    script.expectError("資料庫錯誤.\n資料檔正被另一個程式使用.");
     pressKey(menu.get(), Qt::Key_F12);
     script.verifyAllShown();
     ::close(otherCopy);

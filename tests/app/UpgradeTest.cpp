@@ -198,7 +198,7 @@ TEST_F(Upgrade, AStepThatFailsPartwayKeepsNothingAndEndsStartUp) {
     sqlite3_close(db);
 
     ModalScript script;
-    script.expectError("Cannot update Member: member 2 is damaged.");
+    script.expectError("資料庫錯誤.\nmember 2 is damaged.");
     EXPECT_EQ(start(), 1);
     script.verifyAllShown();
     EXPECT_FALSE(database.isOpen());

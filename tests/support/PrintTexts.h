@@ -1,5 +1,6 @@
 #pragma once
 // What tests read back of printed pages and of the picture decoder.
+#include "platform/forms/Form.h"
 #include "platform/print/PrintDocument.h"
 #include "printing/Jpeg.h"
 
@@ -14,13 +15,13 @@ inline std::vector<std::string> pageTexts(const PrintDocument& doc, int page = 1
     return out;
 }
 
-// The decoder's message for bytes that are no JPEG picture, as a damaged
-// stored logo raises it.
+// What the exception display shows of the decoder's error for bytes that are
+// no JPEG picture, as a damaged stored logo raises it.
 inline std::string jpegErrorOf(const std::string& bytes) {
     try {
         decodeJpeg(bytes);
     } catch (const JpegError& e) {
-        return e.what();
+        return exceptionDisplayText(e);
     }
     return {};
 }

@@ -655,27 +655,30 @@ void dbDatabase::checkOpen() {
     if (!opened || !conn) {
         const char* msg = sharedWithOthers ? "Database is in use by another process" : "Database is not open";
         std::cerr << msg << "\n";
-        throw dbException(dbException::DatabaseOpenError, msg);
+        throw dbException(dbException::DatabaseOpenError, msg, 0,
+                          sharedWithOthers ? "資料檔正被另一個程式使用" : "資料庫沒有開啟");
     }
 }
 
 void dbDatabase::fail(const std::string& what) {
     int rc = sqlite3_errcode(conn);
-    std::string msg = what + ": " + sqlite3_errmsg(conn);
+    std::string reason = sqlite3_errmsg(conn);
+    std::string msg = what + ": " + reason;
     std::cerr << msg << "\n";
     if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();  // SQLite undid it
-    throw dbException(errorClass(rc), msg, rc);
+    throw dbException(errorClass(rc), msg, rc, reason);
 }
 
 void dbDatabase::exec(const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(conn, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string what = std::string(sql) + ": " + (err ? err : "");
+        std::string reason = err ? err : "";
+        std::string what = std::string(sql) + ": " + reason;
         sqlite3_free(err);
         int rc = sqlite3_errcode(conn);
         std::cerr << what << "\n";
         if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();
-        throw dbException(errorClass(rc), what, rc);
+        throw dbException(errorClass(rc), what, rc, reason);
     }
 }
 
@@ -775,20 +778,22 @@ void dbDatabase::eventEnded(int depth, bool failed) {
         pendingAppends.clear();
         if (sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             int rc = sqlite3_errcode(conn);
-            std::string msg = "Cannot undo the writes of a failed handler: " + std::string(sqlite3_errmsg(conn));
+            std::string reason = sqlite3_errmsg(conn);
+            std::string msg = "Cannot undo the writes of a failed handler: " + reason;
             std::cerr << msg << "\n";
             // They must not stay pending to be committed later: undo the whole transaction.
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
             endTransaction();
-            throw dbException(errorClass(rc), msg, rc);
+            throw dbException(errorClass(rc), msg, rc, reason);
         }
     }
     if (sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         int rc = sqlite3_errcode(conn);
-        std::string msg = "Cannot end a handler's savepoint: " + std::string(sqlite3_errmsg(conn));
+        std::string reason = sqlite3_errmsg(conn);
+        std::string msg = "Cannot end a handler's savepoint: " + reason;
         std::cerr << msg << "\n";
         if (sqlite3_get_autocommit(conn)) endTransaction();
-        throw dbException(errorClass(rc), msg, rc);
+        throw dbException(errorClass(rc), msg, rc, reason);
     }
     if (sqlite3_get_autocommit(conn)) {
         endTransaction();

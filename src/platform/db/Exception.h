@@ -21,19 +21,24 @@ public:
         InconsistentInverseReference = 11,
     };
 
-    explicit dbException(int errCode, std::string msg = {}, int arg = 0)
-        : errCode_(errCode), msg_(std::move(msg)), arg_(arg) {
+    explicit dbException(int errCode, std::string msg = {}, int arg = 0, std::string reason = {})
+        : errCode_(errCode), msg_(std::move(msg)), arg_(arg), reason_(std::move(reason)) {
         what_ = msg_.empty() ? "Database error " + std::to_string(errCode_) : msg_;
     }
 
     int getErrCode() const { return errCode_; }
     const char* getMsg() const { return msg_.c_str(); }
     int getArg() const { return arg_; }
+    // Why the store refused, as the system says it ("database or disk is
+    // full"); empty for a failed check. The message names tables and
+    // statements and goes to the log; the user reads the reason.
+    const std::string& getReason() const { return reason_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     int errCode_;
     std::string msg_;
     int arg_;
+    std::string reason_;
     std::string what_;
 };

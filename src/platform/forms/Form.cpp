@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/db/EventGuard.h"
+#include "platform/db/Exception.h"
 #include "platform/forms/Feedback.h"
 
 #include <QAbstractButton>
@@ -22,6 +23,15 @@ std::string exceptionDisplayText(const std::string& message) {
     return text;
 }
 
+std::string exceptionDisplayText(const std::exception& error) {
+    if (const auto* db = dynamic_cast<const dbException*>(&error)) {
+        // The engine's message (tables, statements) is in the log already.
+        const std::string& reason = db->getReason();
+        return exceptionDisplayText(reason.empty() ? "資料庫錯誤." : "資料庫錯誤.\n" + reason);
+    }
+    return exceptionDisplayText(std::string(error.what()));
+}
+
 bool runEventHandler(const std::function<void()>& handler) {
     std::string error;
     bool failed = false;
@@ -34,17 +44,17 @@ bool runEventHandler(const std::function<void()>& handler) {
             scope.succeeded();
         } catch (const std::exception& e) {
             failed = true;
-            error = e.what();
+            error = exceptionDisplayText(e);
         } catch (...) {
             failed = true;
-            error = "Unknown error";
+            error = "未知的錯誤.";
         }
     } catch (const std::exception& e) {
         // The store could not end what the handler wrote.
-        if (!failed) error = e.what();
+        if (!failed) error = exceptionDisplayText(e);
         failed = true;
     }
-    if (failed) showExceptionMessage(exceptionDisplayText(error));
+    if (failed) showExceptionMessage(error);
     return !failed;
 }
 

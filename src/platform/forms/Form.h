@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ bool dispatchEvent(QWidget* control, const std::function<void()>& handler);
 // The text the default exception display shows for an error message: the
 // message, with a "." added when it does not end in punctuation.
 std::string exceptionDisplayText(const std::string& message);
+// The same for an exception; a database error reads "資料庫錯誤." with the
+// system's reason on a second line.
+std::string exceptionDisplayText(const std::exception& error);
 
 // The form that holds a widget (its window), or nullptr.
 Form* formOf(QWidget* widget);

@@ -659,7 +659,7 @@ void StringGrid::paintEvent(QPaintEvent*) {
         // A message box must not open inside a paint; show it right after.
         if (!paintErrorShown_) {
             paintErrorShown_ = true;
-            std::string text = exceptionDisplayText(e.what());
+            std::string text = exceptionDisplayText(e);
             QTimer::singleShot(0, this, [text] { showExceptionMessage(text); });
         }
     }

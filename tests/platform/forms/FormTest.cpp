@@ -265,13 +265,14 @@ TEST(FormErrors, AStoreThatCannotEndTheHandlerIsShown) {
         ~Failing() override { dbUnregisterEventParticipant(this); }
         void eventBegun(int) override {}
         void eventEnded(int, bool) override {
-            throw dbException(dbException::FileError, "Cannot end a handler's savepoint: disk I/O error");
+            throw dbException(dbException::FileError, "Cannot end a handler's savepoint: disk I/O error", 10,
+                              "disk I/O error");
         }
     } failing;
     DemoForm f;
     f.saveAction->setHandler([] {});
     ModalScript script;
-    script.expectError("Cannot end a handler's savepoint: disk I/O error.");
+    script.expectError("資料庫錯誤.\ndisk I/O error.");
     EXPECT_FALSE(f.saveAction->execute());
     script.verifyAllShown();
     EXPECT_EQ(dbEventDepth(), 0);
@@ -285,8 +286,13 @@ TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
     std::vector<Case> cases = {
         {[] { strToInt("12a"); }, "'12a' 不是有效的整數."},
         {[] { strToFloat(""); }, "'' 不是有效的數值."},
-        {[] { throw dbException(dbException::AssertionFailed, "no current record"); }, "no current record."},
-        {[] { throw dbException(dbException::FileError); }, "Database error 5."},
+        // The engine's message is for the log; the user reads the system's reason, when there is one.
+        {[] { throw dbException(dbException::AssertionFailed, "no current record"); }, "資料庫錯誤."},
+        {[] { throw dbException(dbException::FileError); }, "資料庫錯誤."},
+        {[] { throw dbException(dbException::FileError, "Cannot insert into LendHistory: database or disk is full", 13,
+                                "database or disk is full"); },
+         "資料庫錯誤.\ndatabase or disk is full."},
+        {[] { throw 42; }, "未知的錯誤."},
         {[] { throw std::runtime_error("已存在!"); }, "已存在!"},  // '!' sorts before '.'
         {[] { throw std::runtime_error("資料錯誤"); }, "資料錯誤."},
     };
