@@ -21,16 +21,16 @@ namespace {
 bool writePort(const std::string& name, int baud, std::initializer_list<std::string_view> pieces) {
     Port port;
     if (!port.open(name)) {
-        plainMessageBox("Unable to open " + name);
+        plainMessageBox("無法開啟連接埠 " + name + ".");
         return false;
     }
     if (baud > 0 && !(port.readSettings() && port.setLine(baud))) {
-        plainMessageBox(name + " is not available.");
+        plainMessageBox("連接埠 " + name + " 無法使用.");
         return false;
     }
     for (std::string_view piece : pieces) {
         if (!port.write(piece)) {
-            plainMessageBox("Unable to write" + name);
+            plainMessageBox("無法寫入連接埠 " + name + ".");
             return false;
         }
     }
@@ -51,7 +51,7 @@ bool runDrawerProgram(const std::string& file) {
         return false;
     }
     if (!startProgram(path)) {
-        plainMessageBox("Unable to run " + path);
+        plainMessageBox("無法執行 " + path + ".");
         return false;
     }
     return true;
@@ -60,13 +60,13 @@ bool runDrawerProgram(const std::string& file) {
 bool kickByPrinter() {
     std::vector<std::string> printers = printerNames();
     if (drawerPrinterIndex < 0 || drawerPrinterIndex >= static_cast<int>(printers.size())) {
-        plainMessageBox("Printer index out of range");
+        plainMessageBox("印表機編號超出範圍.");
         return false;
     }
     static const char kick[] = {0x1B, 0x70, 0x00, 0x19, static_cast<char>(0xFA), 0x00};
     const std::string& printer = printers[static_cast<std::size_t>(drawerPrinterIndex)];
     if (!printRaw(printer, kick, sizeof kick)) {
-        plainMessageBox("Unable to print to " + printer);
+        plainMessageBox("無法列印到 " + printer + ".");
         return false;
     }
     return true;

@@ -40,7 +40,7 @@ QImage decodeJpeg(std::string_view bytes) {
         jpeg_destroy_decompress(&info);
         delete image;
         delete row;
-        throw JpegError(err.message);
+        throw JpegError("不是有效的 JPEG 圖片.\n" + std::string(err.message));
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
@@ -77,7 +77,7 @@ std::string encodeJpeg(const QImage& picture) {
     if (setjmp(err.back)) {
         jpeg_destroy_compress(&info);
         std::free(buffer);
-        throw JpegError(err.message);
+        throw JpegError("JPEG 圖片無法寫入.\n" + std::string(err.message));
     }
     jpeg_create_compress(&info);
     jpeg_mem_dest(&info, &buffer, &size);

@@ -11,8 +11,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The picture the bytes hold; JpegError with libjpeg's message when they are
-// not a JPEG picture.
+// The picture the bytes hold; JpegError, with libjpeg's reason on its second
+// line, when they are not a JPEG picture.
 QImage decodeJpeg(std::string_view bytes);
 // The picture as baseline JPEG with libjpeg's default settings; "" for a
 // null picture.

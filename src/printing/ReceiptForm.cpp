@@ -117,11 +117,12 @@ void TReceiptForm::imageButtonClick() {
         const std::string ending = upperAscii(name.size() >= 4 ? name.substr(name.size() - 4) : name);
         if (ending == ".BMP") {
             QImage bitmap;
-            if (!bitmap.load(QString::fromStdString(name), "BMP")) throw std::runtime_error("Bitmap image is not valid");
+            if (!bitmap.load(QString::fromStdString(name), "BMP")) throw std::runtime_error("不是有效的點陣圖: " + name);
             setPicture(bitmap);
         } else if (ending == ".JPG") {
             QFile file(QString::fromStdString(name));
-            if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot open file \"" + name + "\"");
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error("無法開啟檔案 " + name + ".\n" + file.errorString().toStdString());
             const QByteArray bytes = file.readAll();
             setPicture(decodeJpeg(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
         }

@@ -94,7 +94,7 @@ TEST_F(Devices, CodesWithoutADeviceDoNothing) {
 
 TEST_F(Devices, PortFailuresAreShownAndThePortWorksOnceThere) {
     fs::create_symlink(folder / "unplugged", folder / "COM2");
-    script.expectPlainMessage("Unable to open COM2");
+    script.expectPlainMessage("無法開啟連接埠 COM2.");
     EXPECT_FALSE(openCashDrawer(2));
     script.verifyAllShown();
 
@@ -107,10 +107,10 @@ TEST_F(Devices, PortFailuresAreShownAndThePortWorksOnceThere) {
     writeFile("COM1", "");  // a plain file has no serial line
     fs::create_symlink("/dev/full", folder / "lpt1");
     fs::create_symlink(folder / "unplugged", folder / "COM4");
-    script.expectPlainMessage("COM1 is not available.")
-        .expectPlainMessage("Unable to writelpt1")
-        .expectPlainMessage("Unable to open COM4")
-        .expectPlainMessage("COM1 is not available.");
+    script.expectPlainMessage("連接埠 COM1 無法使用.")
+        .expectPlainMessage("無法寫入連接埠 lpt1.")
+        .expectPlainMessage("無法開啟連接埠 COM4.")
+        .expectPlainMessage("連接埠 COM1 無法使用.");
     EXPECT_FALSE(openCashDrawer(1));
     EXPECT_FALSE(openCashDrawer(13));
     EXPECT_FALSE(showOnDisplay(4, "10", 1));
@@ -168,7 +168,7 @@ TEST_F(Devices, DrawerProgramsStartFromTheDrawerFolder) {
 
 TEST_F(Devices, MissingOrUnstartableDrawerProgramIsShown) {
     script.expectPlainMessage("找不到檔案: " + path("drawer/D_COM2.exe"))
-        .expectPlainMessage("Unable to run " + path("drawer/Open.exe"));
+        .expectPlainMessage("無法執行 " + path("drawer/Open.exe") + ".");
     EXPECT_FALSE(openCashDrawer(10));
     fs::create_directories(folder / "drawer");
     writeFile("drawer/Open.exe", "MZ\x90");  // an .exe file this system cannot run
@@ -190,9 +190,9 @@ TEST_F(Devices, PrinterDrawerSendsSixBytesAsRawJob) {
 TEST_F(Devices, PrinterDrawerFailuresAreShownNotRaised) {
     CupsSandbox cups;
     ASSERT_TRUE(cups.start({{"Alpha"}, {"Drawer", /*accepting=*/false}}));
-    script.expectPlainMessage("Printer index out of range")
-        .expectPlainMessage("Printer index out of range")
-        .expectPlainMessage("Unable to print to Drawer");
+    script.expectPlainMessage("印表機編號超出範圍.")
+        .expectPlainMessage("印表機編號超出範圍.")
+        .expectPlainMessage("無法列印到 Drawer.");
     for (int index : {-1, 2}) {
         drawerPrinterIndex = index;
         EXPECT_FALSE(openCashDrawer(15)) << index;

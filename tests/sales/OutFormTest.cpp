@@ -444,7 +444,8 @@ TEST_F(SalesCounter, AReceiptThatCannotBeBuiltNeverKeepsTheSaleFromBeingStored) 
     }
     database.commit();
     const std::string why = jpegErrorOf(std::string("\x01\x02\x03", 3));
-    ASSERT_FALSE(why.empty());
+    // In Chinese, with libjpeg's reason on the second line.
+    ASSERT_EQ(why.rfind("不是有效的 JPEG 圖片.\n", 0), 0u) << why;
 
     auto f = openCounter();
     enter(f->memberId, "7");

@@ -465,7 +465,7 @@ TEST_F(SystemForm, DrawerTestUsesTheChosenEntries) {
     f->drawer->cashier_port->setItemIndex(15);
     f->drawer->printer->setItemIndex(2);
     ModalScript script;
-    script.expectPlainMessage("Printer index out of range");  // no such printer in this test
+    script.expectPlainMessage("印表機編號超出範圍.");  // no such printer in this test
     clickButton(f->drawer->openButton);
     script.verifyAllShown();
     EXPECT_EQ(drawerPrinterIndex, 2);
