@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 const char* const fileEndingMessage = "檔案名稱必須以 .xls 或 .csv 結尾.";
 
@@ -62,11 +63,14 @@ bool readFileBytes(const std::string& path, std::string& bytes, std::string& err
 }
 
 bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error) {
+    // The first failure's reason, taken before anything else can change errno.
+    int reason = 0;
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f) ok = std::fclose(f) == 0 && ok;
-    if (!ok) error = "無法寫入檔案 " + path + ".";
-    return ok;
+    if (!f) reason = errno;
+    if (f && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) reason = errno ? errno : EIO;
+    if (f && std::fclose(f) != 0 && !reason) reason = errno ? errno : EIO;
+    if (reason) error = "無法寫入檔案 " + path + ": " + std::strerror(reason) + ".";
+    return reason == 0;
 }
 
 namespace {

@@ -55,7 +55,8 @@ extern const char* const fileEndingMessage;
 // Reads the whole file; false with `error` set when it could not.
 bool readFileBytes(const std::string& path, std::string& bytes, std::string& error);
 
-// Writes the bytes as the whole file; false with `error` set when it could not.
+// Writes the bytes as the whole file; false with `error` set, naming the file
+// and the system's reason, when it could not.
 bool writeFileBytes(const std::string& path, const std::string& bytes, std::string& error);
 
 // Writes the file in the form its name asks for: "xls" a new workbook that

@@ -16,20 +16,22 @@ GridRows gridExportRows(const GridModel& grid, int minWidth) {
     return rows;
 }
 
-bool writeCommaSeparated(const std::string& path, const GridRows& rows) {
+bool writeCommaSeparated(const std::string& path, const GridRows& rows, std::string& error) {
     std::string out;
     for (const auto& row : rows) out += commaSeparatedLine(row);
-    std::string error;
     return writeFileBytes(path, toCp950(out), error);
 }
 
-bool writeExcelWorkbook(const std::string& path, const GridRows& rows) {
+bool writeExcelWorkbook(const std::string& path, const GridRows& rows, std::string& error) {
     TKavExcel excel(path);
     excel.SetVisible(false);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             excel.SetCell(static_cast<int>(c) + 1, static_cast<int>(r) + 1, rows[r][c]);
     bool saved = excel.Save(path);
+    if (!saved) error = excel.errorText();
     excel.Quit();
     return saved;
 }
+
+std::string exportFailureText(const std::string& error) { return "檔案輸出失敗.\n" + error; }

@@ -294,13 +294,15 @@ void TPrintPreviewForm::exportButtonClick() {
     if (name.empty()) return;
     const DataFileKind format = dataFileKindOf(name);
     bool written;
+    std::string error;
     {
         BusyCursor busy;
         const GridRows rows = gridExportRows(*sourceGrid, 5);
-        written = format == DataFileKind::Excel ? writeExcelWorkbook(name, rows) : writeCommaSeparated(name, rows);
+        written = format == DataFileKind::Excel ? writeExcelWorkbook(name, rows, error)
+                                                : writeCommaSeparated(name, rows, error);
     }
     if (!written) {
-        showMessageBox("檔案輸出失敗.", this);
+        showMessageBox(exportFailureText(error), this);
         return;
     }
     const std::string question =

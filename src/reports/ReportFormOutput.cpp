@@ -93,8 +93,9 @@ void TReportForm::saveActionExecute() {
     std::error_code ec;
     if (std::filesystem::exists(name, ec) && !askYesNo("檔案存在, 取代它嗎?", this)) return;
     // Every column, the hidden group column too.
-    if (!writeCommaSeparated(name, gridExportRows(*grid, -1))) {
-        showMessageBox("檔案輸出失敗.", this);
+    std::string error;
+    if (!writeCommaSeparated(name, gridExportRows(*grid, -1), error)) {
+        showMessageBox(exportFailureText(error), this);
         return;
     }
     showMessageBox("報表已成功存到" + name, this);

@@ -280,7 +280,7 @@ TEST_F(PreviewForm, PrintsTheTypedRangeOnTheChosenPrinter) {
         clickButton(f.printButton);
         return mrCancel;
     });
-    script.expectError("'x' is not a valid integer value.");
+    script.expectError("'x' 不是有效的整數.");
     script.expectPlainMessage("列印失敗.");
     f.ShowModal();
     script.verifyAllShown();
@@ -397,12 +397,14 @@ TEST_F(Export, AReplacedFileHoldsTheNewRows) {
     EXPECT_EQ(readFile("old.csv"), toCp950("欄2,欄3\r\n1-2,1234\r\n租借,2-3\r\n"));
 }
 
-TEST_F(Export, AFailedWriteIsReportedAndNeverAnnouncedAsDone) {
+TEST_F(Export, AFailedWriteIsReportedWithTheSystemsReasonAndNeverAnnouncedAsDone) {
     auto grid = pricedGrid();
-    for (const char* name : {"missing/list.csv", "missing/list.xls"}) {
+    const std::pair<const char*, const char*> cases[] = {{"missing/list.csv", "無法寫入檔案 "},
+                                                         {"missing/list.xls", "無法儲存 Excel 檔案 "}};
+    for (const auto& [name, what] : cases) {
         ModalScript script;
         script.expectSaveFile(path(name));
-        script.expectMessage("檔案輸出失敗.");
+        script.expectMessage(std::string("檔案輸出失敗.\n") + what + path(name) + ": No such file or directory.");
         exportGrid(grid.get(), script);
     }
 }

@@ -155,7 +155,8 @@ TEST_F(ReportScreen, SavingWritesEveryColumnInCp950WithCrLf) {
     EXPECT_EQ(readFile("lend.csv"), expected);
 
     // A file that cannot be written is reported, never as saved.
-    script.expectSaveFile(path("no such folder/lend.csv")).expectMessage("檔案輸出失敗.");
+    script.expectSaveFile(path("no such folder/lend.csv"))
+        .expectMessage("檔案輸出失敗.\n無法寫入檔案 " + path("no such folder/lend.csv") + ": No such file or directory.");
     clickButton(form.saveButton);
     script.verifyAllShown();
 }
@@ -353,7 +354,7 @@ TEST_F(ReportScreen, OverdueAsksTheDaysThenTheOrder) {
     pressKey(&form, Qt::Key_F5);
     script.expectTextInput("顯示過期日數大過:", "0");
     pressKey(&form, Qt::Key_F5);
-    script.expectTextInput("顯示過期日數大過:", "x").expectError("'x' is not a valid integer value.");
+    script.expectTextInput("顯示過期日數大過:", "x").expectError("'x' 不是有效的整數.");
     pressKey(&form, Qt::Key_F5);
     script.verifyAllShown();
     EXPECT_EQ(form.reportKind, ReportKind::Lend);

@@ -173,7 +173,7 @@ TEST_F(SalesList, SavingWritesTheBarcodeInBracketsWithoutItsComma) {
     std::filesystem::create_directories(path("locked"));
     script.expectSaveFile(path("locked"));
     script.expectQuestion("檔案存在, 取代它嗎?", true);
-    script.expectMessage("無法寫入檔案 " + path("locked") + ".");
+    script.expectMessage("無法寫入檔案 " + path("locked") + ": Is a directory.");
     f.saveAction->execute();
     script.verifyAllShown();
 }
