@@ -6,6 +6,8 @@
 #include <QApplication>
 
 int runApplication(int argc, char** argv) {
+    // Before any widget: each keeps the locale it was made with.
+    useChineseLocale();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installQtTranslations();

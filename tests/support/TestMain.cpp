@@ -1,5 +1,6 @@
 // Test programs run headless: offscreen Qt on a screen of the shop's 800 x 600 and a
 // private runtime folder, unless the caller chose a display of its own.
+#include "platform/forms/QtTranslations.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // The program's locale, as the shop runs it: whatever it formats itself
+    // must read the same under it.
+    useChineseLocale();
     QApplication app(argc, argv);
     // A modal show no test scripted fails that test instead of blocking it.
     installUnscriptedModalGuard();

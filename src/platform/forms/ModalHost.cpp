@@ -1,6 +1,7 @@
 #include "platform/forms/ModalHost.h"
 
 #include "platform/forms/Form.h"
+#include "platform/forms/QtTranslations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -85,6 +86,7 @@ void showExceptionMessage(const std::string& text) {
 std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
     if (handler) return handler->chooseFile(r);
     QFileDialog dlg(activeParent(), qs(r.title));
+    showProgramDates(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
     // Replacing an existing file is asked by the caller, in the shop's own words.
