@@ -321,10 +321,7 @@ void TBarCodeForm::refreshClick() {
     LabelRun run;
     if (!prepare(run)) return;
     const LabelSettings& s = settings_;
-    // The label's height in pixels; a typed height no image can take is cut to one that can.
-    const double labelPixels = s.cellHeight * 1123 / 297;
-    const int labelRows = labelPixels >= 1 ? static_cast<int>(std::min(labelPixels, 32767.0)) : 1;
-    firstLabel_ = QImage(1, labelRows, QImage::Format_RGB32);
+    firstLabel_ = QImage(1, labelCopyPixels(s.cellHeight), QImage::Format_RGB32);
     LabelPageResult result;
     {
         BusyCursor busy;

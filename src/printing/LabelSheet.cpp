@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,48 @@ void advanceFirst(std::string& prefix) {
     prefix.replace(0, end, next);
 }
 
+// A custom page is at most a metre across and down.
+constexpr double largestPageMm = 1000;
+
+bool within(double v, double low, double high) { return std::isfinite(v) && v >= low && v <= high; }
+
+// Each number of a block read from a file that no sheet could hold takes its
+// design value: not finite, a size or margin beyond the page, more cells or
+// pages than a sheet run takes.
+void keepToThePage(LabelSettings& s) {
+    const LabelSettings design;
+    auto keep = [](auto& value, bool fits, auto fallback) {
+        if (!fits) value = fallback;
+    };
+    auto pageFits = [](double size) { return within(size, 0, largestPageMm) && size > 0; };
+    keep(s.pageHeight, pageFits(s.pageHeight), design.pageHeight);
+    keep(s.pageWidth, pageFits(s.pageWidth), design.pageWidth);
+    double width = s.pageWidth, height = s.pageHeight;
+    if (s.paper != customPaper) paperSizeMm(static_cast<PaperSize>(s.paper), width, height);
+
+    keep(s.topMargin, within(s.topMargin, -height, height), design.topMargin);
+    keep(s.bottomMargin, within(s.bottomMargin, -height, height), design.bottomMargin);
+    keep(s.leftMargin, within(s.leftMargin, -width, width), design.leftMargin);
+    keep(s.rightMargin, within(s.rightMargin, -width, width), design.rightMargin);
+    keep(s.cellHeight, within(s.cellHeight, 0, height), design.cellHeight);
+    keep(s.cellWidth, within(s.cellWidth, 0, width), design.cellWidth);
+    keep(s.horizontal, within(s.horizontal, -width, width), design.horizontal);
+    keep(s.vertical, within(s.vertical, -height, height), design.vertical);
+    for (std::size_t i = 0; i < 3; ++i) {
+        keep(s.lineAcross[i], within(s.lineAcross[i], -width, width), design.lineAcross[i]);
+        keep(s.lineDown[i], within(s.lineDown[i], -height, height), design.lineDown[i]);
+    }
+    keep(s.columns, s.columns >= 0 && s.columns <= maxLabelCells, design.columns);
+    keep(s.rows, s.rows >= 0 && s.rows <= maxLabelCells, design.rows);
+    // Each cell costs a symbol's drawing: a grid past any sheet's would hold
+    // the preview for minutes.
+    if (s.columns * s.rows > maxLabelCells) {
+        s.columns = design.columns;
+        s.rows = design.rows;
+    }
+    keep(s.pages, s.pages >= 0 && s.pages <= maxLabelPages, design.pages);
+}
+
 }  // namespace
 
 const char* labelFormatName(int format) { return formats[format].name; }
@@ -136,6 +179,7 @@ std::optional<LabelSettings> readLabelFile(const std::string& path, LabelFonts& 
     s.printBarcode = b[oPrintBarcode] != 0;
     s.printString = b[oPrintString] != 0;
     s.printer = get<std::int32_t>(b, oPrinter);
+    keepToThePage(s);
 
     LogFont* targets[4] = {&fonts.code, &fonts.lines[0], &fonts.lines[1], &fonts.lines[2]};
     bool* flags[4] = {&read.code, &read.lines[0], &read.lines[1], &read.lines[2]};
@@ -222,6 +266,12 @@ constexpr const char* symbolRefused = "條碼的首字串必須是數字.";
 }  // namespace
 
 int labelBarPixels(int barHeightMm) { return barHeightMm * 1123 / 297; }
+
+int labelCopyPixels(double cellHeightMm) {
+    // A height no image can take is cut to one that can.
+    const double pixels = cellHeightMm * 1123 / 297;
+    return pixels >= 1 ? static_cast<int>(std::min(pixels, 32767.0)) : 1;
+}
 
 LabelPageResult drawLabelPage(PrintDocument& doc, const LabelSettings& s, const LabelFonts& fonts, TZqBarcode& symbol,
                               LabelRun& run, QImage* firstLabel) {

@@ -62,11 +62,19 @@ struct LabelFontsRead {
     std::array<bool, 3> lines{};
 };
 
+// The most cells a sheet read from a file has on a page (the smallest labels
+// sold come 270 to a sheet), and the most pages one print of it asks for.
+constexpr int maxLabelCells = 500, maxLabelPages = 1000;
+
 // Reads the file. Nothing when it does not open. A short file fills the block
 // as far as it goes (the rest reads 0) and gives the font records it holds
 // whole; a format, paper or font the lists do not hold reads as Code 128B,
 // A4 or the design font; the digit count is held to 0-40 and the bar height
-// to 1-100, as their fields allow.
+// to 1-100, as their fields allow. A number no sheet could hold reads as its
+// design value: a size, margin or offset that is not finite or lies beyond
+// the page (a custom page is at most 1000 mm), a negative count, more than
+// maxLabelPages pages; a grid of more than maxLabelCells cells takes both
+// design counts.
 std::optional<LabelSettings> readLabelFile(const std::string& path, LabelFonts& fonts, LabelFontsRead& read);
 // Writes the block and the four fonts; false when the file was not written.
 bool writeLabelFile(const std::string& path, const LabelSettings& settings, const LabelFonts& fonts);
@@ -101,3 +109,6 @@ LabelPageResult drawLabelPage(PrintDocument& doc, const LabelSettings& settings,
 
 // The symbol's height in page pixels for a bar height in mm (1123 to 297 mm).
 int labelBarPixels(int barHeightMm);
+// The height in those pixels of the first label's bitmap copy for a cell
+// height in mm: from 1 to 32767 whatever was typed.
+int labelCopyPixels(double cellHeightMm);

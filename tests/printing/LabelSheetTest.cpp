@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
+#include <set>
 
 namespace {
 
@@ -278,6 +282,75 @@ TEST_F(LabelSheets, ADamagedOrShortFileLoadsWhatItCan) {
         EXPECT_EQ(sf.code.height, c.codeFont ? -15 : -11) << c.size;
     }
     EXPECT_FALSE(readLabelFile(path("missing.cfg"), f, read));
+}
+
+TEST_F(LabelSheets, ANumberNoSheetCouldHoldReadsAsItsDesignValue) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    struct Case {
+        const char* what;
+        bool custom;                   // on a custom page of 100 x 50 mm, else on A4
+        std::size_t offset;
+        double value;                  // written as the field's type
+        std::function<double(const LabelSettings&)> field;
+        double read;
+    };
+    auto f = [](auto member) { return [member](const LabelSettings& s) { return double(s.*member); }; };
+    auto across = [](std::size_t i) { return [i](const LabelSettings& s) { return s.lineAcross[i]; }; };
+    auto down = [](std::size_t i) { return [i](const LabelSettings& s) { return s.lineDown[i]; }; };
+    const Case cases[] = {
+        {"page height NaN", true, 48, nan, f(&LabelSettings::pageHeight), 297},
+        {"page width 1e308", true, 56, 1e308, f(&LabelSettings::pageWidth), 210},
+        {"page width 0", true, 56, 0, f(&LabelSettings::pageWidth), 210},
+        {"page width a metre", true, 56, 1000, f(&LabelSettings::pageWidth), 1000},
+        {"top margin infinite", false, 72, inf, f(&LabelSettings::topMargin), 5},
+        {"left margin past the page", false, 80, 211, f(&LabelSettings::leftMargin), 10},
+        {"left margin before it", false, 80, -210, f(&LabelSettings::leftMargin), -210},
+        {"bottom margin past the custom page", true, 96, 51, f(&LabelSettings::bottomMargin), 5},
+        {"cell height NaN", false, 104, nan, f(&LabelSettings::cellHeight), 19},
+        {"cell width wider than A4", false, 112, 211, f(&LabelSettings::cellWidth), 38.1},
+        {"cell width negative", false, 112, -1, f(&LabelSettings::cellWidth), 38.1},
+        {"cell width of the whole page", false, 112, 210, f(&LabelSettings::cellWidth), 210},
+        {"cell width of no size", false, 112, 0, f(&LabelSettings::cellWidth), 0},
+        {"barcode across -1e200", false, 272, -1e200, f(&LabelSettings::horizontal), 10},
+        {"barcode down NaN", false, 280, nan, f(&LabelSettings::vertical), 5},
+        {"line 2 across infinite", false, 544, inf, across(1), 5},
+        {"line 1 across -1 (left out)", false, 536, -1, across(0), -1},
+        {"line 3 down below A4", false, 576, -298, down(2), 6},
+        {"cells across 2^31 - 1", false, 120, 2147483647, f(&LabelSettings::columns), 5},
+        {"cells across -3", false, 120, -3, f(&LabelSettings::columns), 5},
+        {"cells across 33 (495 cells)", false, 120, 33, f(&LabelSettings::columns), 33},
+        {"cells across 34 (510 cells)", false, 120, 34, f(&LabelSettings::columns), 5},
+        {"cells down 100 (500 cells)", false, 136, 100, f(&LabelSettings::rows), 100},
+        {"cells down 101 (505 cells)", false, 136, 101, f(&LabelSettings::rows), 15},
+        {"cells down 501", false, 136, 501, f(&LabelSettings::rows), 15},
+        {"pages 10^9", false, 64, 1e9, f(&LabelSettings::pages), 1},
+        {"pages -1", false, 64, -1, f(&LabelSettings::pages), 1},
+        {"pages none", false, 64, 0, f(&LabelSettings::pages), 0},
+    };
+    const std::set<std::size_t> wholeNumbers = {64, 120, 136};
+    for (const auto& c : cases) {
+        LabelSettings s;
+        if (c.custom) {
+            s.paper = customPaper;
+            s.pageWidth = 100;
+            s.pageHeight = 50;
+        }
+        ASSERT_TRUE(writeLabelFile(path("damaged.cfg"), s, LabelFonts{}));
+        std::string bytes = readFile("damaged.cfg");
+        if (wholeNumbers.count(c.offset)) {
+            const auto n = static_cast<std::int32_t>(c.value);
+            std::memcpy(bytes.data() + c.offset, &n, sizeof n);
+        } else {
+            std::memcpy(bytes.data() + c.offset, &c.value, sizeof c.value);
+        }
+        writeFile("damaged.cfg", bytes);
+        LabelFonts fonts;
+        LabelFontsRead read;
+        auto loaded = readLabelFile(path("damaged.cfg"), fonts, read);
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(c.field(*loaded), c.read) << c.what;
+        EXPECT_EQ(loaded->paper, c.custom ? customPaper : 1) << c.what;
+    }
 }
 
 TEST_F(LabelSheets, ScreenLoadsPreviewsAndFallsBackToItsDefaults) {

@@ -1,6 +1,7 @@
 #include "platform/print/PrintUnits.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -29,8 +30,13 @@ double convertMeasure(double value, PrintUnit from, PrintUnit to) {
 }
 
 int truncTowardZero(double value) {
+    if (std::isnan(value)) return 0;
     const double nudge = 1e-9 * std::max(1.0, std::fabs(value));
-    return static_cast<int>(std::trunc(value + std::copysign(nudge, value)));
+    const double whole = std::trunc(value + std::copysign(nudge, value));
+    // Past an int's range the nearest end stands for it.
+    if (whole >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(whole);
 }
 
 int truncMeasure(double value, PrintUnit from, PrintUnit to) {

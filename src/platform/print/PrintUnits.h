@@ -11,7 +11,8 @@ double convertMeasure(double value, PrintUnit from, PrintUnit to);
 // Conversion truncated toward zero to a whole number.
 int truncMeasure(double value, PrintUnit from, PrintUnit to);
 // Truncation toward zero that forgives the binary noise of exact conversions
-// (25.4 mm read back as 25.399999... still gives 25).
+// (25.4 mm read back as 25.399999... still gives 25). Defined for every
+// value: NaN gives 0, a value past an int's range the nearest end.
 int truncTowardZero(double value);
 
 inline double toUnits(double value, PrintUnit from) { return convertMeasure(value, from, PrintUnit::Units); }

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <utility>
+
 
 TEST(PrintUnits, ConversionsTruncateTowardZero) {
     struct Case {
@@ -26,6 +31,16 @@ TEST(PrintUnits, ConversionsTruncateTowardZero) {
     for (const auto& c : cases)
         EXPECT_EQ(truncMeasure(c.value, c.from, c.to), c.expected) << c.value;
     EXPECT_DOUBLE_EQ(convertMeasure(96, PrintUnit::Pixels, PrintUnit::Units), 2540.0);
+}
+
+TEST(PrintUnits, TruncationGivesAWholeNumberForAnyValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, int> cases[] = {
+        {std::nan(""), 0},        {inf, INT_MAX},           {-inf, INT_MIN},
+        {1e300, INT_MAX},         {-1e300, INT_MIN},        {2147483647.9, INT_MAX},
+        {-2147483648.9, INT_MIN}, {123456.7, 123456},       {-7.9, -7},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(truncTowardZero(value), expected) << value;
 }
 
 TEST(PrintFont, FromStoredLogFontAndColour) {
