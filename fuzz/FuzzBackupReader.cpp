@@ -6,35 +6,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Workspace {
-    fs::path root, archive, second, target;
-    Workspace() {
-        // tmpfs when there is one: restored files are synced to disk.
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "kavor-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
-        archive = root / "Vol.kbf";
-        second = root / "Vol.002";
-        target = root / "back";
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+struct Workspace : ScratchFolder {
+    fs::path archive = root / "Vol.kbf", second = root / "Vol.002", target = root / "back";
+    Workspace() : ScratchFolder("kavor-fuzz") {}
 };
-
-void put(const fs::path& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
 
 }  // namespace
 

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void put(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 std::string get(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the label sheet file's reader and draws the page
 // the screen's preview would draw from what it read: a damaged file must load
 // as something a sheet can hold, never crash, hang or fill the memory.
+#include "FuzzWorkspace.h"
 #include "platform/print/PrintDocument.h"
 #include "printing/Barcode.h"
 #include "printing/LabelSheet.h"
@@ -11,30 +12,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Workspace {
-    fs::path root, file;
-    Workspace() {
-        fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string tmpl = (base / "kavor-fuzz-label-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        root = tmpl;
-        file = root / "KavBarcode.cfg";
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Fonts are measured as the screen measures them, with no display.
@@ -44,14 +24,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static Workspace ws;
-    {
-        std::ofstream out(ws.file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    static const ScratchFolder ws("kavor-fuzz-label");
+    static const fs::path file = ws.root / "KavBarcode.cfg";
+    put(file, std::string_view(reinterpret_cast<const char*>(data), size));
     LabelFonts fonts;
     LabelFontsRead read;
-    const auto s = readLabelFile(ws.file.string(), fonts, read);
+    const auto s = readLabelFile(file.string(), fonts, read);
     if (!s) std::abort();
 
     // The preview's page, as the screen prepares it.
