@@ -43,10 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     symbol.SetHeight(labelBarPixels(s->barHeight));
     symbol.SetTyp(labelFormatType(s->codeFormat));
     PrintDocument doc;
-    if (s->paper == customPaper)
-        doc.setCustomPageSize(s->pageHeight, s->pageWidth);
-    else
-        doc.setPaperSize(static_cast<PaperSize>(s->paper));
+    setLabelPaper(doc, *s);
     QImage firstLabel(1, labelCopyPixels(s->cellHeight), QImage::Format_RGB32);
     LabelRun run{s->prefix, s->start};
     drawLabelPage(doc, *s, fonts, symbol, run, &firstLabel);

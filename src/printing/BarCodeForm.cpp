@@ -328,10 +328,7 @@ void TBarCodeForm::refreshClick() {
         GmPreview1->beginUpdate();
         GmPreview1->clear();
         PrintDocument& doc = GmPreview1->document();
-        if (s.paper == customPaper)
-            doc.setCustomPageSize(s.pageHeight, s.pageWidth);
-        else
-            doc.setPaperSize(static_cast<PaperSize>(s.paper));
+        setLabelPaper(doc, s);
         result = drawLabelPage(doc, s, fonts_, Barcode1, run, &firstLabel_);
         GmPreview1->endUpdate();
     }

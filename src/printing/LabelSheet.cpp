@@ -273,6 +273,13 @@ int labelCopyPixels(double cellHeightMm) {
     return pixels >= 1 ? static_cast<int>(std::min(pixels, 32767.0)) : 1;
 }
 
+void setLabelPaper(PrintDocument& doc, const LabelSettings& s) {
+    if (s.paper == customPaper)
+        doc.setCustomPageSize(s.pageHeight, s.pageWidth);
+    else
+        doc.setPaperSize(static_cast<PaperSize>(s.paper));
+}
+
 LabelPageResult drawLabelPage(PrintDocument& doc, const LabelSettings& s, const LabelFonts& fonts, TZqBarcode& symbol,
                               LabelRun& run, QImage* firstLabel) {
     const double pageWidth = doc.pageWidth(PrintUnit::Millimetres);

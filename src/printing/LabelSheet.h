@@ -101,6 +101,10 @@ struct LabelPageResult {
     bool prefixRefused = false;  // the message was about the prefix: its field is emptied
 };
 
+// Sets the document's page to the sheet's paper, or to its own size when
+// the paper is custom.
+void setLabelPaper(PrintDocument& doc, const LabelSettings& settings);
+
 // Draws the cells of one page on the document's current page, numbering on
 // from `run`. `firstLabel`, when given, receives the first cell's symbol as
 // a bitmap. Cells whose left or top edge lies beyond the page are left out.
