@@ -228,7 +228,7 @@ void TSearchMemberForm::printActionExecute() {
     previewListGrid(this, grid, [this](int c, int r) { return cellText(c, r); }, caption(), filter);
 }
 
-void TSearchMemberForm::showProgress(int done, int total) {
+void TSearchMemberForm::showProgress(long long done, long long total) {
     showPickerProgress(ProgressBar1, done, total);
 }
 

@@ -115,7 +115,7 @@ private:
     void showCount(int count);
     // The grid back to its heading row, before a commit resets the cursor.
     void emptyGrid();
-    void showProgress(int done, int total);
+    void showProgress(long long done, long long total);
     void endProgress();
 
     Mode mode_;

@@ -10,8 +10,6 @@
 #include "platform/forms/Feedback.h"
 #include "platform/forms/TypedNumber.h"
 
-#include <algorithm>
-
 void TSearchMemberForm::exportActionExecute() {
     std::string file = chooseDataFileToWrite(SaveDialog2, this, true);
     if (file.empty()) return;
@@ -46,7 +44,7 @@ void TSearchMemberForm::importActionExecute() {
         BusyCursor busy;
         MemberListRecord record;
         while (reader.next(record)) {
-            showProgress(int(reader.done() * 100 / std::max<std::size_t>(reader.total(), 1)), 100);
+            showProgress(static_cast<long long>(reader.done()), static_cast<long long>(reader.total()));
             MemberImporter::Outcome outcome = importer.add(record);
             if (outcome == MemberImporter::NumberExists) {
                 // Nothing of a file with a taken number stays.
