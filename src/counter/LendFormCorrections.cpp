@@ -94,12 +94,14 @@ void TLendForm::todayBookDblClick() {
 bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
     double sum = 0;
     for (int r = 1; r < todayBook->rowCount(); ++r) sum += strToFloat(todayBook->cell(colIndex(col), r));
-    const std::optional<double> entered = typedAmount(field, this);
-    if (!entered) {
+    // A refused total gives way to the sum of the lines again.
+    auto showSum = [&] {
         setAmount(field, sum);
         field->selectAll();
         return false;
-    }
+    };
+    const std::optional<double> entered = typedAmount(field, this);
+    if (!entered) return showSum();
     const double typed = *entered;
     if (sum == 0) {
         showMessageBox(zeroSum, this);
@@ -109,22 +111,15 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
     }
     if (typed < 0) {
         showMessageBox("不能負數.", this);
-        setAmount(field, sum);
-        field->selectAll();
+        showSum();
         field->setFocus();
         return false;
     }
     if (amount == &Lend::coupon && value(coupon) + sum - typed < 0) {
         showMessageBox("套票不足.", this);
-        setAmount(field, sum);
-        field->selectAll();
-        return false;
+        return showSum();
     }
-    if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) {
-        setAmount(field, sum);
-        field->selectAll();
-        return false;
-    }
+    if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return showSum();
     kavorCursor<Book> copies;
     kavorCursor<Lend> loans(dbCursorForUpdate);
     auto store = [&](int row, real4 v) {
