@@ -33,14 +33,7 @@ namespace {
 constexpr std::size_t readAheadSelection = 256;
 constexpr std::size_t readAheadRun = 32;
 
-// "SELECT t0.oid, t0.<each field>": a whole row, read by readRow.
-std::string selectRow(const dbTableDescriptor* table) {
-    std::string sql = "SELECT t0.oid";
-    for (const auto& f : table->fields) sql += ", t0.\"" + f.name + "\"";
-    return sql;
-}
-
-// Reads the record of the statement's row (the id in column 0) into buffer.
+// Reads the record of a row dbSelectRow selects into buffer.
 void readRow(dbTableDescriptor* table, sqlite3_stmt* s, void* buffer) {
     for (std::size_t i = 0; i < table->fields.size(); ++i)
         table->fields[i].access->read(s, static_cast<int>(i) + 1, buffer);
@@ -100,7 +93,7 @@ bool dbAnyCursor::readAhead() {
 
     if (r.broken) return false;
     if (!r.stmt) {
-        const std::string sql = selectRow(table) + " FROM kv_ids(?1, ?2) AS s CROSS JOIN \"" + table->name +
+        const std::string sql = dbSelectRow(table) + " FROM kv_ids(?1, ?2) AS s CROSS JOIN \"" + table->name +
                                 "\" AS t0 ON t0.oid = s.id";
         if (sqlite3_prepare_v2(conn, sql.c_str(), static_cast<int>(sql.size()), &r.stmt, nullptr) != SQLITE_OK ||
             dbBindIdList(r.stmt, 1, &ids) != SQLITE_OK) {

@@ -184,9 +184,7 @@ public:
         else  // ties keep table order
             result.sql += " ORDER BY " + orderBy + "t0.oid";
         if (!columns) {
-            std::string row = "SELECT t0.oid";
-            for (const auto& f : base->fields) row += ", t0.\"" + f.name + "\"";
-            result.rowScanSql = row + from;
+            result.rowScanSql = dbSelectRow(base) + from;
             result.rowSql = result.rowScanSql + " ORDER BY " + orderBy + "t0.oid";
             result.ordersText = orderBy.find(" COLLATE KAVOR") != std::string::npos;
         }
@@ -548,6 +546,12 @@ const dbCompiledQuery* dbCompileQuery(dbTableDescriptor* table, const dbQuery& q
     }
     if (c.size() > 4096) c.clear();
     return c.emplace(key, std::move(compiled)).first->second.get();
+}
+
+std::string dbSelectRow(const dbTableDescriptor* table) {
+    std::string sql = "SELECT t0.oid";
+    for (const auto& f : table->fields) sql += ", t0.\"" + f.name + "\"";
+    return sql;
 }
 
 void dbBindQuery(sqlite3_stmt* s, const dbCompiledQuery& compiled, const dbQuery& query) {

@@ -37,3 +37,6 @@ bool dbCompileQueryInto(dbTableDescriptor* table, const dbQuery& query, dbCompil
 bool dbCompileColumnsInto(dbTableDescriptor* table, const dbQuery& query, const std::vector<std::string>& columns,
                           bool countGroups, dbCompiledQuery& out, std::string& error);
 void dbBindQuery(sqlite3_stmt* stmt, const dbCompiledQuery& compiled, const dbQuery& query);
+// "SELECT t0.oid, t0.<each field>": a whole row of the table named t0, its id
+// in column 0 and its fields after it in their order.
+std::string dbSelectRow(const dbTableDescriptor* table);
