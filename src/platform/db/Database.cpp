@@ -228,6 +228,12 @@ bool hasColumn(const std::vector<std::string>& columns, const std::string& name)
     return std::any_of(columns.begin(), columns.end(), [&](const std::string& c) { return sameColumn(c, name); });
 }
 
+// The table's own columns: the id and a column for each field.
+bool declaresColumn(const dbTableDescriptor* t, const std::string& name) {
+    return sameColumn(name, "oid") ||
+           std::any_of(t->fields.begin(), t->fields.end(), [&](const auto& f) { return sameColumn(f.name, name); });
+}
+
 // The value a new record gives a column of the file that no field declares
 // and that takes neither a null nor a default: the zero of its declared type,
 // by SQLite's rules of affinity.
@@ -576,9 +582,7 @@ bool dbDatabase::convertTable(dbTableDescriptor* t) {
     }
     if (!dropUndeclared) return true;
     for (const auto& col : stored) {
-        if (sameColumn(col, "oid") ||
-            std::any_of(t->fields.begin(), t->fields.end(), [&](const auto& f) { return sameColumn(f.name, col); }))
-            continue;
+        if (declaresColumn(t, col)) continue;
         // Only a column that holds nothing goes: a value in it may be all
         // that is left of something, and nothing of ours would show it.
         const std::string table = quoted(t->name), column = quoted(col);
@@ -827,9 +831,7 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
         while (sqlite3_step(q) == SQLITE_ROW) {
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
             const unsigned char* type = sqlite3_column_text(q, 1);
-            if (sameColumn(name, "oid") ||
-                std::any_of(t->fields.begin(), t->fields.end(), [&](const auto& f) { return sameColumn(f.name, name); }))
-                continue;
+            if (declaresColumn(t, name)) continue;
             fillCols += ", " + quoted(name);
             fillValues += std::string(", ") + zeroOfType(type ? reinterpret_cast<const char*>(type) : "");
         }
