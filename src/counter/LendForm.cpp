@@ -328,6 +328,9 @@ void TLendForm::resetForm() {
     coupon->setText("0");
     // The next customer's receipt must not show this one's coupon expiry.
     couponExpireDate->setText("");
+    // Nor the last member's expiry and its renewal.
+    expirePanel->hide();
+    expireDate->setText("");
     barcode->setText("");
     bookName->setText("");
     receive->setText("0");
