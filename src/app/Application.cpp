@@ -1,9 +1,15 @@
 #include "app/Application.h"
 
+#include "app/Edition.h"
 #include "app/KavBookstoreForm.h"
 #include "platform/forms/QtTranslations.h"
 
 #include <QApplication>
+
+void nameApplication() {
+    // Boxes and windows without a caption of their own are titled with it.
+    QGuiApplication::setApplicationDisplayName(QString::fromUtf8(editionTitle()));
+}
 
 int runApplication(int argc, char** argv) {
     // Before any widget: each keeps the locale it was made with.
@@ -11,6 +17,7 @@ int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     installQtTranslations();
+    nameApplication();
 
     TKavBookstoreForm menu;
     if (int code = menu.startUp()) return code;
