@@ -2,6 +2,7 @@
 
 #include "common/KavExcel.h"
 #include "platform/text/Cp950.h"
+#include "platform/text/SystemReason.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,7 +70,7 @@ bool writeFileBytes(const std::string& path, const std::string& bytes, std::stri
     if (!f) reason = errno;
     if (f && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) reason = errno ? errno : EIO;
     if (f && std::fclose(f) != 0 && !reason) reason = errno ? errno : EIO;
-    if (reason) error = "無法寫入檔案 " + path + ": " + std::strerror(reason) + ".";
+    if (reason) error = "無法寫入檔案 " + path + ": " + systemReason(reason) + ".";
     return reason == 0;
 }
 

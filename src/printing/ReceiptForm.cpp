@@ -7,9 +7,12 @@
 #include "platform/forms/ModalHost.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
+#include "platform/text/SystemReason.h"
 #include "printing/Jpeg.h"
 
 #include <QFile>
+
+#include <fcntl.h>
 
 #include <stdexcept>
 
@@ -120,9 +123,10 @@ void TReceiptForm::imageButtonClick() {
             if (!bitmap.load(QString::fromStdString(name), "BMP")) throw std::runtime_error("不是有效的點陣圖: " + name);
             setPicture(bitmap);
         } else if (ending == ".JPG") {
-            QFile file(QString::fromStdString(name));
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("無法開啟檔案 " + name + ".\n" + file.errorString().toStdString());
+            const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) throw std::runtime_error("無法開啟檔案 " + name + ".\n" + systemReason(errno));
+            QFile file;
+            file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
             const QByteArray bytes = file.readAll();
             setPicture(decodeJpeg(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
         }

@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Records.h"
 #include "platform/db/Exception.h"
+#include "platform/db/StoreReason.h"
 
 #include <sqlite3.h>
 
@@ -21,7 +22,7 @@ ReportStatement::ReportStatement(const char* sql) {
     if (sqlite3_prepare_v2(conn, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
         std::string message = sqlite3_errmsg(conn);
         std::cerr << "Report query failed: " << message << "\n";
-        throw dbException(dbException::FileError, message, 0, message);
+        throw dbException(dbException::FileError, message, 0, storeReason(conn));
     }
 }
 
@@ -43,7 +44,7 @@ bool ReportStatement::step() {
     if (rc == SQLITE_DONE) return false;
     std::string message = sqlite3_errmsg(sqlite3_db_handle(stmt_));
     std::cerr << "Report query failed: " << message << "\n";
-    throw dbException(dbException::FileError, message, 0, message);
+    throw dbException(dbException::FileError, message, 0, storeReason(sqlite3_db_handle(stmt_)));
 }
 
 long long ReportStatement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }

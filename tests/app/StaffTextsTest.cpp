@@ -1,6 +1,8 @@
 // What the staff read is Chinese: the errors that used to reach them in
 // English, the sources' message calls, and Qt's calendars under the
 // program's locale.
+#include "app/Application.h"
+#include "app/Edition.h"
 #include "catalogue/CatalogueRules.h"
 #include "common/Devices.h"
 #include "common/Money.h"
@@ -8,6 +10,7 @@
 #include "data/DateTime.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ModalHost.h"
 #include "platform/forms/QtTranslations.h"
 #include "platform/text/Convert.h"
 #include "printing/Barcode.h"
@@ -26,6 +29,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGuiApplication>
+#include <QMessageBox>
 #include <QTableView>
 #include <QToolButton>
 
@@ -71,7 +76,7 @@ TEST_F(StaffTexts, TheErrorsThatReachedTheStaffInEnglishReadInChinese) {
         {shownError([] { makeDateTime(2026, 12, 14, 24, 0, 0); }), "'24:00:00' 不是有效的時間."},
         {shownError([] { CheckSumModulo10("12A"); }), "'A' 不是有效的整數."},
         {exportFailureText(exportError),
-         "檔案輸出失敗.\n無法寫入檔案 " + path("missing/list.csv") + ": No such file or directory."},
+         "檔案輸出失敗.\n無法寫入檔案 " + path("missing/list.csv") + ": 找不到檔案或資料夾."},
     };
     for (const auto& [shown, expected] : cases) EXPECT_EQ(shown, expected);
 
@@ -97,7 +102,7 @@ TEST_F(StaffTexts, AFullDiskShowsTheSystemsReasonAndKeepsNothingOfTheHandler) {
 
     testing::internal::CaptureStderr();
     ModalScript script;
-    script.expectError("資料庫錯誤.\ndatabase or disk is full.");
+    script.expectError("資料庫錯誤.\n磁碟已滿.");
     int written = 0;
     EXPECT_FALSE(runEventHandler([&] {
         for (; written < 100000; ++written) insert(LendHistory{});
@@ -106,6 +111,22 @@ TEST_F(StaffTexts, AFullDiskShowsTheSystemsReasonAndKeepsNothingOfTheHandler) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot insert into LendHistory"), std::string::npos);
     EXPECT_GT(written, 0);
     EXPECT_EQ(count<LendHistory>(), 0);
+}
+
+TEST(Captions, BoxesWithoutACaptionOfTheirOwnAreTitledWithTheEdition) {
+    const QString executable = QCoreApplication::applicationName();
+    struct Case {
+        int edition;
+        const char* title;
+    } cases[] = {{0, "租借銷售系統"}, {1, "租借管理系統"}};
+    for (const auto& c : cases) {
+        editionCode = c.edition;
+        nameApplication();
+        for (StandardBox kind : {StandardBox::Exception, StandardBox::Plain, StandardBox::Confirm})
+            EXPECT_EQ(makeStandardBox(kind, "x")->windowTitle().toStdString(), c.title) << c.edition;
+    }
+    editionCode = 0;
+    QGuiApplication::setApplicationDisplayName(executable);
 }
 
 TEST(ProgramLocale, CalendarsNameMonthsAndWeekdaysInChineseWhileTheProgramsOwnTextsStay) {

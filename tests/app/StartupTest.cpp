@@ -231,7 +231,7 @@ TEST_F(Startup, AFolderThatCannotBeWrittenIsRefusedWithTheSystemsReason) {
 TEST(StartupChild, DISABLED_StartInAReadOnlyFolder) {
     if (!enterChildFolder()) GTEST_SKIP();
     if (!becomeUnprivilegedChild()) std::_Exit(2);
-    std::string expected = std::string("資料庫開啟錯誤.\n") + std::strerror(EACCES);
+    std::string expected = "資料庫開啟錯誤.\n沒有權限";
     ModalScript script;
     script.expectMessage(expected);
     TKavBookstoreForm menu;

@@ -326,7 +326,7 @@ TEST_F(PickerOutput, AnUnknownEndingOrAnUnwritableFileIsReportedAndLeavesFilesAl
 
     std::string missing = path("no/such/folder/list.csv");
     script.expectSaveFile(missing);
-    script.expectMessage("無法寫入檔案 " + missing + ": No such file or directory.");
+    script.expectMessage("無法寫入檔案 " + missing + ": 找不到檔案或資料夾.");
     f.saveAction->execute();
     script.verifyAllShown();
 }

@@ -4,6 +4,7 @@
 #include "common/YesNoForm.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,30 @@ TEST_F(LendCounter, ExpiredMembershipIsAskedAbout) {
     serve(f, "8");  // a permanent membership is never asked about
     EXPECT_EQ(f.mode(), TLendForm::Mode::Serving);
     EXPECT_TRUE(f.expirePanel->isHidden());
+}
+
+TEST_F(LendCounter, TheExpiryShowsOnlyWhileItsMemberIsOnTheCounter) {
+    auto yearly = addMemberCategory("年費", 365);
+    auto member = addMember(9, "年費會員", yearly);
+    change(member, [&](Member& m) { m.expireDate = daysFromToday(30); });
+    TLendForm f;
+    ModalScript script;
+    script.expectForm<TLendForm>([&](TLendForm& c) {
+        serve(c, "9");
+        EXPECT_FALSE(c.expirePanel->isHidden());
+        EXPECT_EQ(c.expireDate->text(), formatDate(daysFromToday(30)));
+        pressKey(&c, Qt::Key_F12);  // nobody pending: the counter clears
+        EXPECT_EQ(c.mode(), TLendForm::Mode::Idle);
+        EXPECT_TRUE(c.expirePanel->isHidden());
+        serve(c, "");  // the next customer is no member
+        EXPECT_EQ(c.memberName->text(), "非會員");
+        EXPECT_TRUE(c.expirePanel->isHidden());
+        EXPECT_EQ(c.expireDate->text(), "");
+        pressKey(&c, Qt::Key_F12);
+        pressKey(&c, Qt::Key_F12);
+    });
+    EXPECT_EQ(f.ShowModal(), mrCancel);
+    script.verifyAllShown();
 }
 
 TEST_F(LendCounter, CopyRefusalsLendNothing) {
@@ -506,3 +531,19 @@ TEST_F(LendCounter, ShowsAMembersLoansMessageAndLapsedCoupons) {
 }
 
 }  // namespace
+
+TEST_F(LendCounter, AFullDiskIsToldInChineseAndLendsNothing) {
+    FullDisk disk;
+    TLendForm f;
+    serve(f, "1");
+    disk.fill();
+    ModalScript script;
+    script.expectError("資料庫錯誤.\n磁碟已滿.");
+    testing::internal::CaptureStderr();  // the engine's own message goes to the log
+    scan(f, "A1");
+    const std::string log = testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    EXPECT_NE(log.find("database or disk is full"), std::string::npos) << log;
+    EXPECT_EQ(count<Lend>(), 0);
+    EXPECT_TRUE(record(a[0]).lend.isNull());
+}

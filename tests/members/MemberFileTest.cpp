@@ -281,7 +281,7 @@ TEST_F(MemberFiles, FilesThatCannotBeReadOrWrittenAreReportedAndChangeNothing) {
     script.expectMessage("檔案名稱必須以 .xls 或 .csv 結尾.");
     f.exportAction->execute();
     script.expectSaveFile(path("missing/list.csv"));
-    script.expectMessage("無法寫入檔案 " + path("missing/list.csv") + ": No such file or directory.");
+    script.expectMessage("無法寫入檔案 " + path("missing/list.csv") + ": 找不到檔案或資料夾.");
     f.exportAction->execute();
     script.verifyAllShown();
 

@@ -404,7 +404,7 @@ TEST_F(Export, AFailedWriteIsReportedWithTheSystemsReasonAndNeverAnnouncedAsDone
     for (const auto& [name, what] : cases) {
         ModalScript script;
         script.expectSaveFile(path(name));
-        script.expectMessage(std::string("檔案輸出失敗.\n") + what + path(name) + ": No such file or directory.");
+        script.expectMessage(std::string("檔案輸出失敗.\n") + what + path(name) + ": 找不到檔案或資料夾.");
         exportGrid(grid.get(), script);
     }
 }

@@ -156,7 +156,7 @@ TEST_F(ReportScreen, SavingWritesEveryColumnInCp950WithCrLf) {
 
     // A file that cannot be written is reported, never as saved.
     script.expectSaveFile(path("no such folder/lend.csv"))
-        .expectMessage("檔案輸出失敗.\n無法寫入檔案 " + path("no such folder/lend.csv") + ": No such file or directory.");
+        .expectMessage("檔案輸出失敗.\n無法寫入檔案 " + path("no such folder/lend.csv") + ": 找不到檔案或資料夾.");
     clickButton(form.saveButton);
     script.verifyAllShown();
 }

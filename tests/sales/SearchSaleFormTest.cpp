@@ -255,7 +255,7 @@ TEST_F(SalePicker, AListOrAnExportThatCannotBeWrittenIsReportedNotSaved) {
     ModalScript script;
     for (Action* command : {f.saveAction, f.exportAction}) {
         script.expectSaveFile(path("missing/goods.csv"));
-        script.expectMessage("無法寫入檔案 " + path("missing/goods.csv") + ": No such file or directory.");
+        script.expectMessage("無法寫入檔案 " + path("missing/goods.csv") + ": 找不到檔案或資料夾.");
         command->execute();
         EXPECT_TRUE(f.ProgressBar1->isHidden());
     }

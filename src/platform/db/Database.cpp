@@ -5,7 +5,9 @@
 #include "platform/db/IdList.h"
 #include "platform/db/KeptRows.h"
 #include "platform/db/QueryCompiler.h"
+#include "platform/db/StoreReason.h"
 #include "platform/text/Cp950.h"
+#include "platform/text/SystemReason.h"
 
 #include <sqlite3.h>
 
@@ -276,8 +278,9 @@ void dbDatabase::registerTable(dbTableDescriptor* table) {
 
 bool dbDatabase::refuseUnwritable(const std::string& path, int mode) {
     if (faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 || errno == ENOENT) return false;
-    openFailure = std::strerror(errno);
-    std::cerr << "Cannot write " << path << ": " << openFailure << "\n";
+    const int error = errno;
+    openFailure = systemReason(error);
+    std::cerr << "Cannot write " << path << ": " << std::strerror(error) << "\n";
     return true;
 }
 
@@ -296,8 +299,9 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
         return false;
     lockFd = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lockFd < 0) {
-        openFailure = std::strerror(errno);
-        std::cerr << "Cannot open " << lockName << ": " << openFailure << "\n";
+        const int error = errno;
+        openFailure = systemReason(error);
+        std::cerr << "Cannot open " << lockName << ": " << std::strerror(error) << "\n";
         return false;
     }
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -666,8 +670,8 @@ void dbDatabase::checkOpen() {
 
 void dbDatabase::fail(const std::string& what) {
     int rc = sqlite3_errcode(conn);
-    std::string reason = sqlite3_errmsg(conn);
-    std::string msg = what + ": " + reason;
+    std::string reason = storeReason(conn);
+    std::string msg = what + ": " + sqlite3_errmsg(conn);
     std::cerr << msg << "\n";
     if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();  // SQLite undid it
     throw dbException(errorClass(rc), msg, rc, reason);
@@ -676,10 +680,10 @@ void dbDatabase::fail(const std::string& what) {
 void dbDatabase::exec(const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(conn, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string reason = err ? err : "";
-        std::string what = std::string(sql) + ": " + reason;
-        sqlite3_free(err);
+        std::string what = std::string(sql) + ": " + (err ? err : "");
         int rc = sqlite3_errcode(conn);
+        std::string reason = storeReason(sqlite3_extended_errcode(conn), sqlite3_system_errno(conn), err ? err : "");
+        sqlite3_free(err);
         std::cerr << what << "\n";
         if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();
         throw dbException(errorClass(rc), what, rc, reason);
@@ -782,8 +786,8 @@ void dbDatabase::eventEnded(int depth, bool failed) {
         pendingAppends.clear();
         if (sqlite3_exec(conn, ("ROLLBACK TO " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             int rc = sqlite3_errcode(conn);
-            std::string reason = sqlite3_errmsg(conn);
-            std::string msg = "Cannot undo the writes of a failed handler: " + reason;
+            std::string reason = storeReason(conn);
+            std::string msg = std::string("Cannot undo the writes of a failed handler: ") + sqlite3_errmsg(conn);
             std::cerr << msg << "\n";
             // They must not stay pending to be committed later: undo the whole transaction.
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -793,8 +797,8 @@ void dbDatabase::eventEnded(int depth, bool failed) {
     }
     if (sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         int rc = sqlite3_errcode(conn);
-        std::string reason = sqlite3_errmsg(conn);
-        std::string msg = "Cannot end a handler's savepoint: " + reason;
+        std::string reason = storeReason(conn);
+        std::string msg = std::string("Cannot end a handler's savepoint: ") + sqlite3_errmsg(conn);
         std::cerr << msg << "\n";
         if (sqlite3_get_autocommit(conn)) endTransaction();
         throw dbException(errorClass(rc), msg, rc, reason);

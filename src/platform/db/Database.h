@@ -63,7 +63,7 @@ public:
     // false after writing the reason to stderr. An empty or missing file is
     // no data file.
     bool checkFile(const std::string& file) const;
-    // Why the last open failed, in the system's words, when the system gave
+    // Why the last open failed, in the staff's words, when the system gave
     // the reason (a file or folder that cannot be written); empty otherwise.
     const std::string& openFailureReason() const { return openFailure; }
     // Commits what is pending and closes the file.

@@ -29,9 +29,9 @@ public:
     int getErrCode() const { return errCode_; }
     const char* getMsg() const { return msg_.c_str(); }
     int getArg() const { return arg_; }
-    // Why the store refused, as the system says it ("database or disk is
-    // full"); empty for a failed check. The message names tables and
-    // statements and goes to the log; the user reads the reason.
+    // Why the store refused, in the staff's words ("磁碟已滿"); empty for a
+    // failed check. The message names tables and statements and carries the
+    // engine's own text; it goes to the log, the user reads the reason.
     const std::string& getReason() const { return reason_; }
     const char* what() const noexcept override { return what_.c_str(); }
 

@@ -3,6 +3,7 @@
 #include "platform/excel/Compound.h"
 #include "platform/excel/NumberFormat.h"
 #include "platform/text/Cp950.h"
+#include "platform/text/SystemReason.h"
 
 #include <cerrno>
 #include <cmath>
@@ -375,7 +376,7 @@ XlsStatus readXls(const std::string& path, XlsWorkbook& book) {
     if (!std::filesystem::is_regular_file(st)) return {XlsError::NotXls, {}};
     {
         std::ifstream probe(path, std::ios::binary);
-        if (!probe) return {XlsError::Io, std::strerror(errno)};
+        if (!probe) return {XlsError::Io, systemReason(errno)};
         char header[8] = {};
         probe.read(header, sizeof header);
         // Every compound file starts with this signature.

@@ -2,6 +2,7 @@
 
 #include "platform/excel/Compound.h"
 #include "platform/text/Cp950.h"
+#include "platform/text/SystemReason.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -316,6 +317,6 @@ XlsStatus writeXls(const std::string& path, const XlsWorkbook& book) {
     if (book.sheets.empty()) return {XlsError::Io, "a workbook needs a sheet"};
     std::string bytes = compoundFile("Workbook", biffWorkbookStream(book));
     if (bytes.empty()) return {XlsError::Io, "cannot build the compound file"};
-    if (int error = replaceFile(path, bytes)) return {XlsError::Io, std::strerror(error)};
+    if (int error = replaceFile(path, bytes)) return {XlsError::Io, systemReason(error)};
     return {};
 }

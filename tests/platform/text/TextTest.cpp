@@ -1,7 +1,11 @@
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
+#include "platform/text/SystemReason.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 TEST(Cp950, RoundTripsChineseAndAscii) {
     const std::string texts[] = {"", "abc 123", "租借銷售系統", "密碼錯誤.", "大山天 mixed 文字", "\xe2\x80\xa6"};
@@ -82,4 +86,26 @@ TEST(Convert, StrictNumbers) {
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "'abc' 不是有效的整數");
     }
+}
+
+TEST(SystemReason, TheCommonReasonsReadInChineseAndAnyOtherAsTheSystemSaysIt) {
+    struct Case {
+        int code;
+        std::string reason;
+    } cases[] = {
+        {ENOSPC, "磁碟已滿"},
+        {EDQUOT, "磁碟已滿"},
+        {EACCES, "沒有權限"},
+        {EPERM, "沒有權限"},
+        {ENOENT, "找不到檔案或資料夾"},
+        {EROFS, "唯讀的檔案系統"},
+        {EIO, "輸入/輸出錯誤"},
+        {EBUSY, "檔案正在使用中或已被鎖定"},
+        {ETXTBSY, "檔案正在使用中或已被鎖定"},
+        {EWOULDBLOCK, "檔案正在使用中或已被鎖定"},
+        {ENOMEM, "記憶體不足"},
+        {ENAMETOOLONG, std::strerror(ENAMETOOLONG)},
+        {0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(systemReason(c.code), c.reason) << c.code;
 }

@@ -1,0 +1,95 @@
+#include "support/FullDisk.h"
+
+#include "data/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+namespace {
+
+bool full = false;
+sqlite3_vfs* realVfs = nullptr;
+
+// A file of the system's layer, behind ours.
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+int shimClose(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return realOf(f)->pMethods->xRead(realOf(f), p, n, at); }
+int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
+    if (full) {
+        errno = ENOSPC;
+        return SQLITE_FULL;
+    }
+    return realOf(f)->pMethods->xWrite(realOf(f), p, n, at);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 n) { return realOf(f)->pMethods->xTruncate(realOf(f), n); }
+int shimSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
+int shimFileSize(sqlite3_file* f, sqlite3_int64* n) { return realOf(f)->pMethods->xFileSize(realOf(f), n); }
+int shimLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
+int shimUnlock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); }
+int shimCheckReservedLock(sqlite3_file* f, int* out) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); }
+int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
+int shimDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+
+// Version 1 methods: the store keeps a rollback journal and maps nothing.
+const sqlite3_io_methods shimMethods = {
+    1,          shimClose,    shimRead,          shimWrite,           shimTruncate,          shimSync,
+    shimFileSize, shimLock,   shimUnlock,        shimCheckReservedLock, shimFileControl,     shimSectorSize,
+    shimDeviceCharacteristics,
+};
+
+int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<ShimFile*>(f);
+    shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
+    shim->base.pMethods = nullptr;
+    int rc = realVfs->xOpen(realVfs, name, shim->real, flags, outFlags);
+    if (shim->real->pMethods) shim->base.pMethods = &shimMethods;
+    return rc;
+}
+
+sqlite3_vfs shimVfs;
+
+void reopen() {
+    database.close();
+    ASSERT_TRUE(database.open("Kavor"));
+}
+
+}  // namespace
+
+FullDisk::FullDisk() {
+    if (!realVfs) {
+        realVfs = sqlite3_vfs_find(nullptr);
+        shimVfs = *realVfs;
+        shimVfs.iVersion = 1;
+        shimVfs.zName = "kavor-test-full-disk";
+        shimVfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + realVfs->szOsFile;
+        shimVfs.xOpen = shimOpen;
+        shimVfs.pNext = nullptr;
+    }
+    full = false;
+    sqlite3_vfs_register(&shimVfs, 1);
+    reopen();
+}
+
+FullDisk::~FullDisk() {
+    full = false;
+    sqlite3_vfs_register(realVfs, 1);
+    // The connection may be left in any state by the failures; a fresh one
+    // through the system's layer serves the rest of the test.
+    try {
+        database.rollback();
+    } catch (...) {
+    }
+    reopen();
+}
+
+void FullDisk::fill() { full = true; }
