@@ -115,7 +115,8 @@ LoanTexts describeLoan(dbReference<Lend> loanRef, kavorTDateTime now) {
 LendHistory historyOfLoan(const Lend& loan, kavorTDateTime returned) {
     LendHistory h;
     h.lendDate = loan.lendDate;
-    h.returnDate = returned;
+    // A clock set back would date the return before the loan.
+    h.returnDate = returned.stamp < loan.lendDate.stamp ? loan.lendDate : returned;
     h.book = loan.book;
     h.member = loan.member;
     h.memberId = loan.memberId;

@@ -75,5 +75,6 @@ struct LoanTexts {
 LoanTexts describeLoan(dbReference<Lend> loan, kavorTDateTime now);
 
 // The history record a loan becomes when its copy comes back (a return, or
-// a renewal): the loan's fields, returned at `returned`, no fines yet.
+// a renewal): the loan's fields, returned at `returned` (at the loan's own
+// date when the clock reads earlier), no fines yet.
 LendHistory historyOfLoan(const Lend& loan, kavorTDateTime returned);

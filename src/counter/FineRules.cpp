@@ -58,6 +58,8 @@ Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer)
 OverdueFine overdueFine(const Lend& loan, const Book& copy, const Item& series, const Category& category, FineFor use,
                         const FinePayer& payer, kavorTDateTime now) {
     OverdueFine r;
+    // A clock set back before the loan: the copy comes back as it went out.
+    if (now.stamp < loan.lendDate.stamp) return r;
     r.days = overdueDays(loan.returnDate, now);
     if (r.days <= 0) return r;
     kavorTDateTime reference = use == FineFor::Return ? loan.lendDate : kavorTDateTime(std::floor(now.stamp));

@@ -59,7 +59,8 @@ struct OverdueFine {
     Fine fine;
 };
 
-// The whole rule for one loan from its records.
+// The whole rule for one loan from its records. No day is late while the
+// clock reads earlier than the loan's date.
 OverdueFine overdueFine(const Lend& loan, const Book& copy, const Item& series, const Category& category, FineFor use,
                         const FinePayer& payer, kavorTDateTime now);
 // The same, reading the copy, series and category of the loan.

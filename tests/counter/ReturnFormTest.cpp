@@ -198,6 +198,33 @@ TEST_F(Return, AHeldIssueIsAnnouncedAndItsQueueLeftAsItWas) {
     EXPECT_EQ(record(issue).holds.length(), 3);
 }
 
+// A PC clock set back (a flat battery) reads earlier than loans made before.
+TEST_F(Return, AReturnWhileTheClockReadsBeforeTheLoanIsDatedAtTheLoanAndNeverLate) {
+    auto s = finedSeries("棋魂");
+    auto reader = member(4);
+    auto ahead = copy(s, 1, "K1");
+    auto movedBack = copy(s, 2, "K2");
+    const kavorTDateTime lent = makeDateTime(2026, 12, 15, 10, 0, 0);
+    loan(ahead, reader, lent, daysFromToday(4));
+    // Its due day lies before the clock: late by the calendar alone.
+    loan(movedBack, reader, lent, daysFromToday(-2));
+    database.commit();
+
+    auto f = open();
+    ModalScript script;
+    const int beeps = beepCount();
+    enter(f->barcode, "K1");
+    enter(f->barcode, "K2");
+    script.verifyAllShown();
+    EXPECT_EQ(beepCount(), beeps);
+    EXPECT_EQ(gridRows(f->todayBook, {"租借", "過期", "罰款", "罰票"}),
+              (GridTexts{{"15/12", "", "", ""}, {"15/12", "", "", ""}}));
+    EXPECT_EQ(f->totalPrice->text(), "0");
+    EXPECT_EQ(f->total->text(), "0");
+    EXPECT_EQ(closed(), (std::vector<Closed>{{ahead.getOid(), 4, lent.stamp, lent.stamp, 0, 0, 0},
+                                             {movedBack.getOid(), 4, lent.stamp, lent.stamp, 0, 0, 0}}));
+}
+
 TEST_F(Return, CopiesThatCannotComeBackAreRefused) {
     auto s = finedSeries("銀魂");
     copy(s, 1, "F1");
