@@ -11,11 +11,15 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 namespace {
 
 constexpr std::size_t writeBufferSize = 1 << 20;
 constexpr std::size_t readBufferSize = 1 << 16;
+
+constexpr char tempLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t tempSuffixLength = 6;
 
 std::string folderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -67,17 +71,58 @@ int createTempBeside(const std::string& path, std::string& tempPath) {
     std::size_t slash = path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
     std::minstd_rand random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string suffix;
-        for (int i = 0; i < 6; ++i) suffix += letters[random() % (sizeof letters - 1)];
+        for (std::size_t i = 0; i < tempSuffixLength; ++i) suffix += tempLetters[random() % (sizeof tempLetters - 1)];
         tempPath = folder + "." + name + "." + suffix;
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+std::string tempTarget(const std::string& fileName) {
+    // "." + name + "." + the suffix, with a name of at least one character.
+    if (fileName.size() < tempSuffixLength + 3 || fileName.front() != '.') return {};
+    const std::size_t dot = fileName.size() - tempSuffixLength - 1;
+    if (fileName[dot] != '.') return {};
+    for (std::size_t i = dot + 1; i < fileName.size(); ++i)
+        if (std::string_view(tempLetters).find(fileName[i]) == std::string_view::npos) return {};
+    return fileName.substr(1, dot - 1);
+}
+
+bool isLeftover(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    const auto recent = fs::file_time_type::clock::now() - leftoverAge;
+    std::error_code ec;
+    auto old = [&](const fs::path& p) {
+        const auto written = fs::last_write_time(p, ec);
+        return !ec && written <= recent;
+    };
+    if (!old(path)) return false;
+    if (!fs::is_directory(fs::symlink_status(path, ec))) return !ec;
+    fs::recursive_directory_iterator it(path, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (!it->is_symlink(ec) && !old(it->path())) return false;
+    return !ec;
+}
+
+void removeLeftoverTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    if (name.empty()) return;
+    std::error_code ec;
+    fs::directory_iterator it(target.has_parent_path() ? target.parent_path() : fs::path("."), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const fs::path entry = it->path();
+        std::error_code fileEc;
+        if (tempTarget(entry.filename().string()) == name && it->is_regular_file(fileEc) && !it->is_symlink(fileEc) &&
+            isLeftover(entry))
+            fs::remove(entry, fileEc);
+    }
 }
 
 VolumeSet::~VolumeSet() {
@@ -89,6 +134,8 @@ VolumeSet::~VolumeSet() {
 
 bool VolumeSet::begin(const std::string& finalPath) {
     if (fd >= 0 || failed) return false;
+    // What a killed backup to this name left would stay for good.
+    removeLeftoverTemps(finalPath);
     fd = createTempBeside(finalPath, currentTemp);
     if (fd < 0) {
         currentTemp.clear();

@@ -2,9 +2,11 @@
 // File handling of the backup archive: volumes and restored files are
 // written under temporary names in their own folder and renamed into place
 // once complete; archive volumes are read with bounds checks.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -27,6 +29,22 @@ bool writeFully(int fd, const void* data, std::size_t length);
 // Creates a new empty file beside path, under a name of its own; returns its
 // descriptor (-1 on failure) and sets tempPath.
 int createTempBeside(const std::string& path, std::string& tempPath);
+
+// The name a temporary of createTempBeside stands for (".Kavor0.kbf.a1b2c3"
+// gives "Kavor0.kbf"); empty for a name of any other form.
+std::string tempTarget(const std::string& fileName);
+
+// A run killed midway (a power cut) leaves its temporaries behind. One still
+// going, of another program writing to the same place, keeps writing its
+// own, so only what nothing has written for this long is taken for a leftover.
+inline constexpr std::chrono::minutes leftoverAge{10};
+
+// Nothing has written the file, or the folder and anything in it, for
+// leftoverAge. A time ahead of the clock (set back since) is recent.
+bool isLeftover(const std::filesystem::path& path);
+
+// Deletes the temporaries of path beside it that are leftovers.
+void removeLeftoverTemps(const std::string& path);
 
 // The volumes of an archive being written. Each goes under a temporary name
 // until commit() renames them all; whatever is not committed is deleted.

@@ -1,5 +1,6 @@
 #include "settings/BackupArchive.h"
 #include "settings/BackupFile.h"
+#include "settings/BackupIo.h"
 #include "settings/BackupWriter.h"
 
 #include "platform/text/Cp950.h"
@@ -12,7 +13,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <set>
@@ -317,6 +320,37 @@ TEST_F(BackupFileTest, StoppedOrFailedBackupKeepsThePreviousArchive) {
     EXPECT_EQ(reader.TotalSize(), 100000);
     EXPECT_EQ(reader.FileCount(), 1);
     EXPECT_EQ(listing(), (std::set<std::string>{"Kavor.kav", "Kavor3.kbf"}));
+}
+
+TEST_F(BackupFileTest, ABackupOverAKilledOneLeavesOneArchiveAndNoTemporary) {
+    writeDataFile("Kavor.kav", compressibleBytes(100000, 5));
+    writeFile("Kavor3.kbf", "yesterday");
+    // A backup killed midway leaves its temporary as it was last written.
+    auto killed = [&](const std::string& archive, std::chrono::minutes ago) {
+        std::string temp;
+        int fd = createTempBeside(path(archive), temp);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(::write(fd, "half an archive", 15), 15);
+        ::close(fd);
+        fs::last_write_time(temp, fs::file_time_type::clock::now() - ago);
+        return fs::path(temp).filename().string();
+    };
+    killed("Kavor3.kbf", std::chrono::hours(1));
+    killed("Kavor3.kbf", std::chrono::hours(30));
+    // Another program backing up to the same name now, and other names.
+    const std::string running = killed("Kavor3.kbf", std::chrono::minutes(1));
+    const std::string otherArchive = killed("Kavor4.kbf", std::chrono::hours(1));
+    for (const char* name : {".Kavor3.kbf.keep", "Kavor3.kbf.bak", ".Kavor3.kbf.A1B2C3"}) {
+        writeFile(name, "kept");
+        fs::last_write_time(path(name), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+
+    ASSERT_TRUE(writeBackup(root, path("Kavor3.kbf")));
+    TBackupFile reader;
+    EXPECT_EQ(reader.GetArchiveTitle(path("Kavor3.kbf")), "Backup Kavor");
+    EXPECT_EQ(reader.TotalSize(), 100000);
+    EXPECT_EQ(listing(), (std::set<std::string>{"Kavor.kav", "Kavor3.kbf", running, otherArchive, ".Kavor3.kbf.keep",
+                                                "Kavor3.kbf.bak", ".Kavor3.kbf.A1B2C3"}));
 }
 
 TEST_F(BackupFileTest, Big5NamesAreStoredAsCp950AndSplitByCharacters) {
