@@ -57,6 +57,8 @@ int TKavBookstoreForm::startUp() {
         database.close();
         return 1;
     }
+    // The folder is ours now: what killed backups and restores left goes.
+    removeKilledRunLeftovers(startFolder);
     try {
         startWithDatabase();
     } catch (const std::exception& e) {

@@ -1,10 +1,13 @@
 #include "app/Startup.h"
 
 #include "app/Supplier.h"
+#include "settings/BackupIo.h"
+#include "settings/ShopBackup.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -12,6 +15,15 @@ namespace {
 bool exists(const char* name) {
     std::error_code ec;
     return fs::exists(name, ec);
+}
+
+// "Kavor" + a slot as automaticBackupName writes it + ".kbf".
+bool isAutomaticBackupName(const std::string& name) {
+    const std::string_view head = "Kavor", tail = ".kbf";
+    if (name.size() <= head.size() + tail.size() || !name.starts_with(head) || !name.ends_with(tail)) return false;
+    const std::string slot = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (slot.size() > 1 && slot.front() == '0') return false;
+    return slot.find_first_not_of("0123456789") == std::string::npos;
 }
 }  // namespace
 
@@ -52,6 +64,20 @@ std::string automaticBackupName(const std::string& startFolder, int slot) {
     std::string name = startFolder;
     if (name.empty() || name.back() != '/') name += '/';
     return name + "Kavor" + std::to_string(slot) + ".kbf";
+}
+
+void removeKilledRunLeftovers(const std::string& startFolder) {
+    std::error_code ec;
+    fs::directory_iterator it(startFolder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code entryEc;
+        if (it->is_symlink(entryEc)) continue;
+        const std::string target = tempTarget(name);
+        const bool temporary = (target == "Kavor.kav" || isAutomaticBackupName(target)) && it->is_regular_file(entryEc);
+        const bool restoreFolder = isRestoreFolderName(name) && it->is_directory(entryEc);
+        if ((temporary || restoreFolder) && isLeftover(it->path())) fs::remove_all(it->path(), entryEc);
+    }
 }
 
 int takeBackupSlot(Config& config) {

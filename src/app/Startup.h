@@ -31,6 +31,12 @@ std::string currentStartFolder();
 // The automatic backup archive of a slot: startFolder/Kavor<slot>.kbf.
 std::string automaticBackupName(const std::string& startFolder, int slot);
 
+// Removes what backups and restores killed midway left in the start folder:
+// the temporaries of the automatic archives and of the data file, and the
+// restore folders, each once nothing has written it for a while. Only
+// names of exactly those forms are touched.
+void removeKilledRunLeftovers(const std::string& startFolder);
+
 // Takes the slot of the next automatic backup: returns Config.lastBackup and
 // moves it on to the next slot of the rotation (it stays when totalBackup is 0).
 int takeBackupSlot(Config& config);

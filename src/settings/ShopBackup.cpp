@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr std::string_view restoreFolderPrefix = ".kavor-restore-";
+}  // namespace
 
 std::string shopDataFile(const std::string& startFolder) {
     std::string path = startFolder;
@@ -38,7 +43,7 @@ bool isShopDataFile(const std::string& path) { return database.checkFile(path); 
 bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, const std::string& startFolder) {
     std::string target = shopDataFile(startFolder);
     // A private folder beside the data file, so the final rename stays on one file system.
-    std::string tmpl = fs::path(target).parent_path().string() + "/.kavor-restore-XXXXXX";
+    std::string tmpl = fs::path(target).parent_path().string() + "/" + std::string(restoreFolderPrefix) + "XXXXXX";
     if (!::mkdtemp(tmpl.data())) return false;
     fs::path work = tmpl;
     struct Cleanup {
@@ -63,4 +68,14 @@ bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, co
     // A journal left beside the old file would be played into the new one.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target + suffix, ec);
     return std::rename(restored.c_str(), target.c_str()) == 0;
+}
+
+bool isRestoreFolderName(const std::string& name) {
+    // mkdtemp's suffix: six of A-Z, a-z and 0-9.
+    if (name.size() != restoreFolderPrefix.size() + 6 || !name.starts_with(restoreFolderPrefix)) return false;
+    for (std::size_t i = restoreFolderPrefix.size(); i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
 }

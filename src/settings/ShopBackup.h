@@ -34,3 +34,7 @@ bool isShopDataFile(const std::string& path);
 // another program - the live file is left as it was and the result is false.
 // The database must be closed.
 bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, const std::string& startFolder);
+
+// The name is one of the private folders restoreShopDataFile works in
+// (".kavor-restore-" and six letters and digits).
+bool isRestoreFolderName(const std::string& name);

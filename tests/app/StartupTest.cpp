@@ -6,6 +6,7 @@
 #include "common/Devices.h"
 #include "common/Globals.h"
 #include "platform/text/Cp950.h"
+#include "settings/BackupIo.h"
 #include "settings/SetupForm.h"
 #include "support/ChildTest.h"
 #include "support/FormDriver.h"
@@ -13,15 +14,45 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
 
 namespace {
 kavorTDateTime day(int y, int m, int d) { return makeDateTime(y, m, d, 0, 0, 0); }
+
+// Last written this long ago, as a run killed then leaves its files.
+void writtenAgo(const fs::path& p, std::chrono::minutes ago) {
+    fs::last_write_time(p, fs::file_time_type::clock::now() - ago);
+}
+
+// A temporary as a backup or restore killed midway leaves it beside `target`.
+fs::path killedTemp(const fs::path& target, std::chrono::minutes ago = std::chrono::hours(1)) {
+    std::string temp;
+    int fd = createTempBeside(target.string(), temp);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, "half", 4), 4);
+    ::close(fd);
+    writtenAgo(temp, ago);
+    return temp;
+}
+
+// A restore's private folder as a killed restore leaves it, with the half
+// data file in it.
+fs::path killedRestoreFolder(const fs::path& shop, std::chrono::minutes ago = std::chrono::hours(1)) {
+    std::string name = (shop / ".kavor-restore-XXXXXX").string();
+    EXPECT_NE(::mkdtemp(name.data()), nullptr);
+    killedTemp(fs::path(name) / "Kavor.kav", ago);
+    writtenAgo(name, ago);
+    return name;
+}
 
 // Counts the commits on every SQLite connection opened while it lives.
 struct CommitCounter {
@@ -192,11 +223,14 @@ TEST_F(Startup, AFileThatIsNoDatabaseIsRefusedAndKept) {
 TEST_F(Startup, ASecondCopyOfTheProgramIsRefused) {
     ModalScript script;
     ASSERT_EQ(start(), 0);
+    // Only the copy that holds the folder clears it.
+    const fs::path leftover = killedTemp(path("Kavor2.kbf"));
     pid_t pid = spawnChildTest("StartupChild.DISABLED_StartWhileAnotherRuns", folder.string());
     ASSERT_GT(pid, 0);
     EXPECT_EQ(childExitCode(pid), 42) << "the second copy must show its message and end with code 1";
     // The first copy goes on with its file.
     EXPECT_EQ(storedSettings().regName, "示範租借店");
+    EXPECT_TRUE(fs::exists(leftover));
 }
 
 // Run by the test above in a process of its own.
@@ -238,6 +272,51 @@ TEST(StartupChild, DISABLED_StartInAReadOnlyFolder) {
     int code = menu.startUp();
     bool told = script.shownTexts() == std::vector<std::string>{expected};
     std::_Exit(code == 1 && told && !database.isOpen() ? 42 : 3);
+}
+
+TEST_F(Startup, WhatKilledBackupsAndRestoresLeftGoesAndNothingElse) {
+    using std::chrono::minutes;
+    makeDataFile([] { insert(settings()); });
+    writeFile("Kavor0.kbf", "an archive");
+    const fs::path gone[] = {
+        killedTemp(path("Kavor0.kbf")),
+        killedTemp(path("Kavor0.kbf")),
+        killedTemp(path("Kavor12.kbf")),
+        killedTemp(path("Kavor.kav")),
+        killedRestoreFolder(folder),
+    };
+    const fs::path kept[] = {
+        // Being written now, by another program backing up to this folder.
+        killedTemp(path("Kavor1.kbf"), minutes(1)),
+        // A restore still under way writes inside its folder.
+        [&] {
+            fs::path f = killedRestoreFolder(folder);
+            killedTemp(f / "Kavor.kav", minutes(0));
+            writtenAgo(f, minutes(60));
+            return f;
+        }(),
+    };
+    // Names of any other form, however old.
+    const char* others[] = {"Kavor0.kbf.bak",        ".Kavor0.kbf.keep",     ".Kavor0.kbf.ABC123",
+                            ".Kavor0.kbf.a1b2c",     ".Kavor0.kbf.a1b2c3d",  ".Kavor07.kbf.a1b2c3",
+                            ".KavorA.kbf.a1b2c3",    ".Shop.kbf.a1b2c3",     ".KavLendSale.kav.a1b2c3",
+                            ".kavor-restore-abc12",  ".kavor-restore-ab_123"};
+    for (const char* name : others) {
+        if (std::string(name).find("restore") != std::string::npos)
+            fs::create_directory(path(name));
+        else
+            writeFile(name, "kept");
+        writtenAgo(path(name), minutes(60));
+    }
+
+    ModalScript script;
+    ASSERT_EQ(start(), 0);
+    script.verifyAllShown();
+    for (const fs::path& p : gone) EXPECT_FALSE(fs::exists(p)) << p;
+    for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_FALSE(fs::is_empty(kept[1]));
+    for (const char* name : others) EXPECT_TRUE(fs::exists(path(name))) << name;
+    EXPECT_EQ(readFile("Kavor0.kbf"), "an archive");
 }
 
 TEST_F(Startup, SettingsGiveTheShopNameCutAtACharacterAndTheDrawerPrinter) {
