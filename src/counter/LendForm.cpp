@@ -11,9 +11,6 @@
 
 #include <QMouseEvent>
 
-#include <algorithm>
-#include <vector>
-
 const GridColumns<TLendForm::LineCol> TLendForm::lineColumns{{
     {"借號", 1},
     {"類別", 50},
@@ -63,16 +60,6 @@ QPushButton* button(QWidget* parent, int x, int y, int w, const std::string& cap
     QPushButton* b = addButton(parent, {x, y}, w, 30, caption);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-// Tab and Shift+Tab move along these fields only. Every other control (the
-// memo, the corrections, the figures, the lists) is reached by a click, so
-// a scan never lands in it.
-void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain) {
-    for (QWidget* w : form->findChildren<QWidget*>())
-        if ((w->focusPolicy() & Qt::TabFocus) && std::find(chain.begin(), chain.end(), w) == chain.end())
-            w->setFocusPolicy(Qt::ClickFocus);
-    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 }  // namespace

@@ -193,6 +193,20 @@ void guardAgainstScans(QWidget* box) {
     if (!ScanGuard::of(box)) new ScanGuard(box);
 }
 
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain) {
+    auto inChain = [&](const QWidget* w) {
+        // A field's own parts (the edit of a combo box) go with it.
+        for (; w && w != form; w = w->parentWidget())
+            if (std::find(chain.begin(), chain.end(), w) != chain.end()) return true;
+        return false;
+    };
+    for (QWidget* w : form->findChildren<QWidget*>())
+        // The form's own dialogs (a picker it keeps) have chains of their own.
+        if (w->window() == form && (w->focusPolicy() & Qt::TabFocus) && !inChain(w))
+            w->setFocusPolicy(Qt::ClickFocus);
+    for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 // ----- actions ---------------------------------------------------------------
 
 Action::Action(Form* form, std::string caption, int key, std::function<void()> handler)

@@ -75,6 +75,12 @@ std::string exceptionDisplayText(const std::exception& error);
 // The form that holds a widget (its window), or nullptr.
 Form* formOf(QWidget* widget);
 
+// Tab and Shift+Tab of the form move along these fields only, in this order
+// and round again; a field disabled or hidden at the moment is passed over.
+// Every other control (a memo, a correction, a figure, a button, a list) is
+// reached by a click, so a scan after a stray Tab never lands in it.
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain);
+
 // Keeps a barcode scanner from answering a box that a key answers (a message,
 // a question, the modal host's standard boxes): the scanner types its
 // characters and Enter into whatever window is in front. Printable characters
