@@ -57,6 +57,9 @@ TReserveForm::TReserveForm(QWidget* owner) : Form(owner) {
     cancelAction->bind(cancelButton);
     deleteAction->bind(deleteButton);
     setMode(Mode::Clean);
+    // Each tab's fields; those of the hidden tabs are passed over.
+    keepTabToChain(this, {memberPage->mMemberId, memberPage->subItemFrom, memberPage->subItemTo, memberPage->mBarcode,
+                          issuePage->subItem, issuePage->memberId, requestPage->aMemberId});
     memberPage->mMemberId->setFocus();
 }
 

@@ -64,8 +64,6 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     form.onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
     form.onClick(frontButton, [this] { frontButtonClick(); });
     form.onClick(backButton, [this] { backButtonClick(); });
-    setTabOrder(searchBookButton, subItem);
-    setTabOrder(subItem, memberId);
 }
 
 void ReserveIssuePage::searchBookButtonClick() {

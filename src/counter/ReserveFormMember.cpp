@@ -75,10 +75,6 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : Rese
         mHoldListSelectCell(row);
         return true;
     });
-    setTabOrder(mMemberId, mSearchBookButton);
-    setTabOrder(mSearchBookButton, subItemFrom);
-    setTabOrder(subItemFrom, subItemTo);
-    setTabOrder(subItemTo, mBarcode);
 }
 
 void ReserveMemberPage::mMemberIdKeyPress() {

@@ -30,7 +30,6 @@ ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : Re
     });
     form.onClick(aSearchMemberButton, [this] { aSearchMemberButtonClick(); });
     form.onClick(aSearchBookButton, [this] { aSearchBookButtonClick(); });
-    setTabOrder(aMemberId, aSearchBookButton);
 }
 
 void ReserveRequestPage::aMemberIdKeyDown() {

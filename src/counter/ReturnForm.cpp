@@ -193,6 +193,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
         return true;
     });
     history->onDoubleClick([this] { historyDblClick(); });
+    keepTabToChain(this, {memberId, barcode, receive});
 
     const kavorTDateTime now = kavorTDateTime::today();
     today->setText(formatDayMonth(now) + weekdays[now.dayOfWeek() - 1]);

@@ -24,6 +24,7 @@ TInForm::TInForm(QWidget* owner) : RecordScreen(owner) {
     buildLayout();
     buildGrids();
     connectFieldChain();
+    keepTabToChain(this, {category, name, publisher, author, purchasePrice, salePrice, no, count, barcode, barcodeSearch});
     fillCategoryTotals();
     clearSaleItem();
     setMode(Mode::Browsing);

@@ -87,7 +87,6 @@ void TOutForm::buildLayout() {
     discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", true);
     total = fieldAt(this, "應收:", {640, 224}, 60, 90, "0", true);
     receive = fieldAt(this, "收取:", {640, 258}, 60, 90, "0");
-    receive->setFocusPolicy(Qt::ClickFocus);
     change = fieldAt(this, "找贖:", {640, 292}, 60, 90, "0", true);
 
     saveButton = addButton(this, {10, 470}, 110, 34);
@@ -95,7 +94,6 @@ void TOutForm::buildLayout() {
     cPrint = addButton(this, {242, 470}, 110, 34);
     pDelete = addButton(this, {358, 470}, 110, 34);
     helpButton = addButton(this, {474, 470}, 110, 34);
-    for (QPushButton* b : {saveButton, BitBtn8, cPrint, pDelete, helpButton}) b->setFocusPolicy(Qt::TabFocus);
 
     completeAction = addAction("此單完成F9", Qt::Key_F9, [this] { completeActionExecute(); });
     cancelAction = addAction("取消服務F12", Qt::Key_F12, [this] { cancelActionExecute(); });
@@ -111,8 +109,8 @@ void TOutForm::buildLayout() {
     helpAction->bind(helpButton);
     updateActions();
 
-    setTabOrder(memberId, barcode);
-    setTabOrder(barcode, amount);
+    // The amount received is no tab stop: an empty barcode leads to it.
+    keepTabToChain(this, {memberId, barcode, amount});
     memberId->setFocus();
 }
 

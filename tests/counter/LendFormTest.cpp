@@ -404,31 +404,6 @@ TEST_F(LendCounter, AnEmptyBarcodeMovesToTheAmountReceived) {
     EXPECT_EQ(f.receive->selectedText().toStdString(), "10");
 }
 
-// Shift+Tab goes back along the fields a scan may meet, never into the
-// member's memo (or points), which a click still reaches.
-TEST_F(LendCounter, TabAndShiftTabKeepToTheFieldChain) {
-    TLendForm f;
-    f.show();
-    EXPECT_EQ(f.focusWidget(), f.memberId);
-    pressKey(&f, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(f.focusWidget(), f.receive);  // 條碼 is closed while nobody is served
-    pressKey(&f, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(f.focusWidget(), f.memberId);
-
-    serve(f, "1");
-    EXPECT_EQ(f.focusWidget(), f.barcode);
-    pressKey(&f, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(f.focusWidget(), f.receive);  // the member number is closed during the visit
-    pressKey(&f, Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(f.focusWidget(), f.barcode);
-    pressKey(&f, Qt::Key_Tab);
-    EXPECT_EQ(f.focusWidget(), f.receive);
-    pressKey(&f, Qt::Key_Tab);
-    EXPECT_EQ(f.focusWidget(), f.barcode);
-
-    EXPECT_TRUE(f.message->focusPolicy() & Qt::ClickFocus);  // a click still reaches the memo
-}
-
 TEST_F(LendCounter, PickingASeriesNamesTheIssueAndTheCopy) {
     copy(fire, 2, "A2b");
     TLendForm f;

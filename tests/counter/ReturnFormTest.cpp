@@ -303,6 +303,33 @@ TEST_F(Return, AScanIntoABoxAnswersNothing) {
     script.verifyAllShown();
 }
 
+// A stray Shift+Tab from 條碼 stays on the counter's field chain: the next
+// scan never lands in the member's message, which F9 would store.
+TEST_F(Return, AScanAfterShiftTabLeavesTheMembersMessageAsItWas) {
+    auto s = finedSeries("銀魂");
+    auto reader = member(1001);
+    change(reader, [](Member& m) { m.message = "欠款二十元"; });
+    auto c301 = copy(s, 1, "C301");
+    loan(c301, reader, daysFromToday(-3), daysFromToday(1));
+    database.commit();
+
+    auto f = open();
+    enter(f->memberId, "1001");
+    pressKey(f->barcode, Qt::Key_Tab, Qt::ShiftModifier);
+    typeKeys(f.get(), "C301");  // the scanner types where the focus is
+    pressKey(f.get(), Qt::Key_Return);
+    EXPECT_EQ(f->message->toPlainText().toStdString(), "欠款二十元");
+
+    pressKey(f.get(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f->focusWidget(), f->barcode);
+    typeKeys(f.get(), "C301");
+    pressKey(f.get(), Qt::Key_Return);
+    EXPECT_TRUE(record(c301).lend.isNull());
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(record(reader).message, "欠款二十元");
+    EXPECT_TRUE(f->message->focusPolicy() & Qt::ClickFocus);  // a click still reaches the memo
+}
+
 TEST_F(Return, LoansAreTakenBackFromTheListAndThroughThePicker) {
     auto s = finedSeries("三國");
     auto one = copy(s, 1, "S1");

@@ -94,6 +94,10 @@ void typeInto(QWidget* control, const std::string& text) {
     }
 }
 
+void typeKeys(QWidget* form, const std::string& text) {
+    for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), Qt::NoModifier, QString(c));
+}
+
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
     QString text;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) text = "\r";
@@ -139,4 +143,33 @@ void chooseTab(QTabWidget* tabs, QWidget* page) {
         if (tabs->currentIndex() == index) return;
     }
     tabs->setCurrentIndex(index);
+}
+
+void expectTabKeepsToChain(QWidget* form, const std::vector<ChainField>& chain, const std::string& screen) {
+    std::vector<const ChainField*> open;
+    for (const ChainField& f : chain)
+        if (f.field->isEnabled() && f.field->isVisibleTo(form)) open.push_back(&f);
+    auto nameOf = [&](QWidget* w) -> std::string {
+        if (!w) return "nothing";
+        for (const ChainField& f : chain)
+            if (f.field == w || f.field->isAncestorOf(w)) return f.name;
+        std::string kind = w->metaObject()->className();
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) kind += " \"" + button->text().toStdString() + "\"";
+        return kind;
+    };
+    const auto n = open.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const ChainField& from = *open[i];
+        const struct {
+            bool back;
+            const ChainField& expected;
+        } keys[] = {{false, *open[(i + 1) % n]}, {true, *open[(i + n - 1) % n]}};
+        for (const auto& k : keys) {
+            if (!k.back && from.tabActs) continue;
+            pressKey(from.field, Qt::Key_Tab, k.back ? Qt::ShiftModifier : Qt::NoModifier);
+            QWidget* now = form->focusWidget();
+            EXPECT_EQ(nameOf(now), k.expected.name)
+                << screen << ": " << (k.back ? "Shift+Tab" : "Tab") << " from " << from.name;
+        }
+    }
 }

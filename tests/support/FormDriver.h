@@ -5,6 +5,7 @@
 #include <Qt>
 
 #include <string>
+#include <vector>
 
 class QWidget;
 class QAbstractButton;
@@ -16,6 +17,10 @@ class QTabWidget;
 // (an edit's text is selected first; "" empties it). Every character is a key press that
 // the control's key handler sees.
 void typeInto(QWidget* control, const std::string& text);
+// Types the text, key by key, into the focused control of the form as it
+// stands (nothing is selected first): where the clerk's or the scanner's
+// next keys go.
+void typeKeys(QWidget* form, const std::string& text);
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -33,3 +38,17 @@ void chooseItem(ComboBox* combo, int index);
 // Chooses the tab that holds `page` as the user would (its change event runs);
 // a test failure when the page is not a visible, enabled tab.
 void chooseTab(QTabWidget* tabs, QWidget* page);
+
+// A field of a screen's field chain, named for the failure messages.
+// tabActs: Tab is one of the field's own keys (it acts as Enter does), so only
+// Shift+Tab is walked from it.
+struct ChainField {
+    QWidget* field;
+    std::string name;
+    bool tabActs = false;
+};
+// From each field of the chain that can take the focus now (enabled and
+// shown) presses Tab and Shift+Tab and expects the focus on the next and the
+// previous of those fields, round the chain; a failure names each key that
+// goes anywhere else.
+void expectTabKeepsToChain(QWidget* form, const std::vector<ChainField>& chain, const std::string& screen);

@@ -200,10 +200,12 @@ void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain) {
             if (std::find(chain.begin(), chain.end(), w) != chain.end()) return true;
         return false;
     };
-    for (QWidget* w : form->findChildren<QWidget*>())
+    for (QWidget* w : form->findChildren<QWidget*>()) {
         // The form's own dialogs (a picker it keeps) have chains of their own.
-        if (w->window() == form && (w->focusPolicy() & Qt::TabFocus) && !inChain(w))
-            w->setFocusPolicy(Qt::ClickFocus);
+        if (w->window() != form || !(w->focusPolicy() & Qt::TabFocus) || inChain(w)) continue;
+        // A clicked button leaves the focus where it was, so a scan's Enter never presses it again.
+        w->setFocusPolicy(qobject_cast<QAbstractButton*>(w) ? Qt::NoFocus : Qt::ClickFocus);
+    }
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 

@@ -77,8 +77,9 @@ Form* formOf(QWidget* widget);
 
 // Tab and Shift+Tab of the form move along these fields only, in this order
 // and round again; a field disabled or hidden at the moment is passed over.
-// Every other control (a memo, a correction, a figure, a button, a list) is
-// reached by a click, so a scan after a stray Tab never lands in it.
+// Every other control is reached by a click only: a memo, a correction, a
+// figure or a list takes the focus from it, a button or a tick box never
+// takes the focus. So a scan after a stray Tab or a click lands in a field.
 void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain);
 
 // Keeps a barcode scanner from answering a box that a key answers (a message,

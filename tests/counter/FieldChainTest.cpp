@@ -1,0 +1,147 @@
+// Tab and Shift+Tab at the counters keep to the fields a scan may meet, so a
+// stray key before a scan never leaves the scan in a memo, a correction, a
+// button or a list.
+#include "CounterFixture.h"
+
+#include "catalogue/SearchBookForm.h"
+#include "counter/LendForm.h"
+#include "counter/ReserveForm.h"
+#include "counter/ReturnForm.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void enter(QWidget* field, const std::string& text) {
+    typeInto(field, text);
+    pressKey(field, Qt::Key_Return);
+}
+
+class CounterChain : public CounterTest {
+protected:
+    void SetUp() override {
+        CounterTest::SetUp();
+        auto comics = category("漫畫", {{1, 9, 3, 0}});
+        fire = series("火影", comics);
+        copy(fire, 1, "A1");
+        copy(fire, 2, "A2");
+        reader = member(1);
+        change(reader, [](Member& m) { m.message = "欠書一本"; });
+        database.commit();
+    }
+
+    // The rental-item picker, answered with the series.
+    void pickSeries(ModalScript& script) {
+        script.expectForm<TSearchBookForm>([this](TSearchBookForm& p) {
+            for (int r = 1; r < p.grid->rowCount(); ++r)
+                if (p.cellText(5, r) == std::to_string(fire.getOid())) p.grid->setRow(r);
+            pressKey(p.grid, Qt::Key_Return);
+        });
+    }
+
+    dbReference<Item> fire;
+    dbReference<Member> reader;
+};
+
+// A screen in one of its states and its chain.
+struct ChainState {
+    std::unique_ptr<Form> screen;
+    std::vector<ChainField> chain;
+};
+
+template <class F>
+std::unique_ptr<F> shown() {
+    auto f = std::make_unique<F>();
+    f->show();
+    return f;
+}
+
+std::vector<ChainField> lendChain(TLendForm& f) {
+    return {{f.memberId, "會員編號", true}, {f.barcode, "條碼", true}, {f.receive, "收取"}};
+}
+
+std::vector<ChainField> returnChain(TReturnForm& f) {
+    return {{f.memberId, "會員編號", true}, {f.barcode, "條碼", true}, {f.receive, "收取"}};
+}
+
+std::vector<ChainField> holdsChain(TReserveForm& f) {
+    return {{f.memberPage->mMemberId, "會員留貨 會員編號", true},
+            {f.memberPage->subItemFrom, "期數由", true},
+            {f.memberPage->subItemTo, "至", true},
+            {f.memberPage->mBarcode, "會員留貨 條碼", true},
+            {f.issuePage->subItem, "貨品留貨 期數", true},
+            {f.issuePage->memberId, "貨品留貨 會員編號", true},
+            {f.requestPage->aMemberId, "預留 會員編號", true}};
+}
+
+TEST_F(CounterChain, TabAndShiftTabKeepToTheFieldsAScanMayMeet) {
+    ModalScript script;
+    const std::vector<std::pair<std::string, std::function<ChainState()>>> states{
+        {"租借, nobody served",  // 條碼 is closed
+         [] {
+             auto f = shown<TLendForm>();
+             auto chain = lendChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"租借, a member shown",  // the member number is closed
+         [] {
+             auto f = shown<TLendForm>();
+             enter(f->memberId, "1");
+             enter(f->barcode, "A1");
+             auto chain = lendChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"交還, nobody served",
+         [] {
+             auto f = shown<TReturnForm>();
+             auto chain = returnChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"交還, a member shown",
+         [] {
+             auto f = shown<TReturnForm>();
+             enter(f->memberId, "1");
+             auto chain = returnChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"留貨, a member and a range",
+         [&] {
+             auto f = shown<TReserveForm>();
+             enter(f->memberPage->mMemberId, "1");
+             pickSeries(script);
+             clickButton(f->memberPage->mSearchBookButton);
+             pressKey(f->memberPage->subItemFrom, Qt::Key_Return);
+             auto chain = holdsChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"留貨, an issue's queue",
+         [&] {
+             auto f = shown<TReserveForm>();
+             chooseTab(f->PageControl1, f->issuePage);
+             pickSeries(script);
+             clickButton(f->issuePage->searchBookButton);
+             pressKey(f->issuePage->subItem, Qt::Key_Return);
+             auto chain = holdsChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"留貨, requests",
+         [] {
+             auto f = shown<TReserveForm>();
+             chooseTab(f->PageControl1, f->requestPage);
+             auto chain = holdsChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+    };
+    for (const auto& [name, open] : states) {
+        ChainState s = open();
+        expectTabKeepsToChain(s.screen.get(), s.chain, name);
+    }
+    script.verifyAllShown();
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Tab and Shift+Tab on the sales screens keep to the fields a scan may meet,
+// so a stray key before a scan never sends the scan's Enter to a button.
+#include "SalesFixture.h"
+
+#include "sales/InForm.h"
+#include "sales/OutForm.h"
+#include "support/FormDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void enter(QWidget* field, const std::string& text) {
+    typeInto(field, text);
+    pressKey(field, Qt::Key_Return);
+}
+
+class SalesChain : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        auto comics = addCategory("漫畫");
+        issue(title("A", comics), 1, 5, "A1", 40, 100);
+        addMember(7, "陳大文", addMemberCategory("普通", 0));
+        database.commit();
+    }
+};
+
+struct ChainState {
+    std::unique_ptr<Form> screen;
+    std::vector<ChainField> chain;
+};
+
+std::vector<ChainField> salesChain(TOutForm& f) {
+    return {{f.memberId, "會員編號"}, {f.barcode, "條碼"}, {f.amount, "數量"}};
+}
+
+std::vector<ChainField> stockInChain(TInForm& f) {
+    return {{f.category, "類別"},      {f.name, "名稱"},         {f.publisher, "出版社"},
+            {f.author, "作者"},        {f.purchasePrice, "採購金額"}, {f.salePrice, "銷售金額"},
+            {f.no, "期數"},            {f.count, "數量"},        {f.barcode, "條碼"},
+            {f.barcodeSearch, "條碼找尋"}};
+}
+
+std::unique_ptr<TOutForm> salesCounter() {
+    auto f = std::make_unique<TOutForm>(nullptr);
+    f->show();
+    return f;
+}
+
+std::unique_ptr<TInForm> stockIn() {
+    auto f = std::make_unique<TInForm>(nullptr);
+    EXPECT_TRUE(f->loadCategories());
+    f->show();
+    return f;
+}
+
+TEST_F(SalesChain, TabAndShiftTabKeepToTheFieldsAScanMayMeet) {
+    const std::vector<std::pair<std::string, std::function<ChainState()>>> states{
+        {"銷貨, opened",
+         [] {
+             auto f = salesCounter();
+             auto chain = salesChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"銷貨, a member shown",  // the member number is closed
+         [] {
+             auto f = salesCounter();
+             enter(f->memberId, "7");
+             enter(f->barcode, "A1");
+             auto chain = salesChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"進貨, browsing",
+         [] {
+             auto f = stockIn();
+             auto chain = stockInChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+        {"進貨, a stock-in line",
+         [] {
+             auto f = stockIn();
+             pressKey(f.get(), Qt::Key_F6);
+             chooseItem(f->category, 0);
+             pressKey(f->category, Qt::Key_Return);
+             enter(f->name, "B");
+             enter(f->publisher, "");
+             enter(f->author, "");
+             enter(f->purchasePrice, "10");
+             enter(f->salePrice, "20");
+             enter(f->no, "1");
+             enter(f->count, "3");
+             auto chain = stockInChain(*f);
+             return ChainState{std::move(f), chain};
+         }},
+    };
+    for (const auto& [name, open] : states) {
+        ChainState s = open();
+        expectTabKeepsToChain(s.screen.get(), s.chain, name);
+    }
+}
+
+}  // namespace
