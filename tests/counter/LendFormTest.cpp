@@ -458,6 +458,32 @@ TEST_F(LendCounter, DueDateListMovesTheCategoryAndAsksBeforeMovingEarlier) {
     script.verifyAllShown();
 }
 
+// A typed day that is no date changes nothing: the box answered, the cell
+// shows the date in force again, still being edited, and the date typed
+// next applies at once.
+TEST_F(LendCounter, ADueDateThatIsNoDateLeavesTheListReadyForTheNextDate) {
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");
+    pressKey(&f, Qt::Key_F11);
+    ModalScript script;
+    script.expectKeys("'32/13/2026' 不是有效的日期.", [](QWidget& box) { pressKey(&box, Qt::Key_Return); });
+    typeKeys(&f, "32132026");
+    pressKey(&f, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "17/12/2026", "四"}));
+    EXPECT_TRUE(f.lendDate->isEditing());
+    EXPECT_EQ(f.focusWidget(), f.lendDate->editor());
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, daysFromToday(3).stamp);
+
+    typeKeys(&f, "20122026");
+    pressKey(&f, Qt::Key_Return);
+    EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "20/12/2026", "日"}));
+    EXPECT_EQ(line(f, 1)[3], "20/12");
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
+}
+
 TEST_F(LendCounter, ShowsAMembersLoansMessageAndLapsedCoupons) {
     Config c = defaultConfig();
     c.expireCoupon = 30;

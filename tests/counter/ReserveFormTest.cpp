@@ -339,6 +339,33 @@ TEST_F(Reserve, IssueTabListsIssueNumbersByValueAndRefusesUnknownOnes) {
     EXPECT_EQ(count<Hold>(), 0);
 }
 
+// An issue number that is no number changes nothing: the box answered, the
+// issues listed are as they were and the number typed next is taken at once.
+TEST_F(Reserve, IssueTabNumberThatIsNoNumberIsTypedAgainAtOnce) {
+    auto series = this->series("進擊", comics);
+    auto first = issue(series, 1);
+    issue(series, 2);
+    database.commit();
+    auto f = open();
+    chooseTab(f->PageControl1, f->issuePage);
+    ModalScript script;
+    pickSeries(script, series);
+    clickButton(f->issuePage->searchBookButton);
+
+    script.expectKeys("'x' 不是有效的整數.", [](QWidget& box) { pressKey(&box, Qt::Key_Return); });
+    typeInto(f->issuePage->subItem, "x");
+    pressKey(f.get(), Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(f->issuePage->subItem->items(), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(f->issuePage->subItem->isAncestorOf(f->focusWidget()));
+    EXPECT_FALSE(f->issuePage->memberId->isEnabled());
+
+    typeKeys(f.get(), "1");
+    pressKey(f.get(), Qt::Key_Return);
+    EXPECT_EQ(f->currentSubItem, first);
+    EXPECT_EQ(f->focusWidget(), f->issuePage->memberId);
+}
+
 TEST_F(Reserve, IssueTabQueueIsAddedToAtTheEndAndReorderedAtBothEnds) {
     auto series = this->series("銀魂", comics);
     auto s = issue(series, 1);

@@ -3,11 +3,14 @@
 #include "platform/db/EventGuard.h"
 #include "platform/db/Exception.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
@@ -121,6 +124,23 @@ private:
     bool typed_ = false;
 };
 
+// After an error ended a field's key (its box answered), the field is as the
+// clerk left it and ready for the value again: focused, its text selected so
+// that typing replaces it; a grid cell being edited takes back the text it had
+// before the edit, which the key was to apply.
+void readyToTypeAgain(QWidget* target) {
+    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<StringGrid*>(w); grid && grid->editor() == target) {
+            grid->restartEdit();
+            return;
+        }
+    if (!target->isVisible() || !target->isEnabled()) return;
+    target->setFocus();
+    QLineEdit* edit = qobject_cast<QLineEdit*>(target);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) edit = combo->lineEdit();
+    if (edit) edit->selectAll();
+}
+
 // Sees every key before the widget it is aimed at: action keys first, then
 // the control's own handler, then Qt (typing, focus chain).
 class KeyRouter : public QObject {
@@ -161,7 +181,11 @@ protected:
             KeyPress press{key, mods, ke->text().toStdString()};
             bool consumed = false;
             KeyHandler handler = *h;  // the handler may replace itself
-            form->dispatch([&] { consumed = handler(press); });
+            if (!form->dispatch([&] { consumed = handler(press); })) {
+                // The error ended the event: the key has no effect of its own either.
+                readyToTypeAgain(target);
+                return true;
+            }
             return consumed;
         }
         // Enter on a focused button presses it.

@@ -54,7 +54,10 @@ struct KeyPress {
     }
 };
 // Returns true when the key is consumed: Qt does nothing more with it
-// (no typing, no focus move). False lets it go on.
+// (no typing, no focus move). False lets it go on. A handler that ends with
+// an error consumes the key, and its field is ready for the value again:
+// focused with its text selected (a grid cell being edited shows its text
+// from before the edit).
 using KeyHandler = std::function<bool(const KeyPress&)>;
 
 // Runs one event handler as the layer runs every handler (see above).

@@ -401,7 +401,9 @@ void StringGrid::showEditor() {
     if (r.isEmpty()) return;
     auto it = masks_.find(current_.col);
     editor_->setInputMask(it == masks_.end() ? QString() : it->second);
-    editor_->setText(QString::fromStdString(cell(current_.col, current_.row)));
+    editCell_ = current_;
+    editStart_ = cell(current_.col, current_.row);
+    editor_->setText(QString::fromStdString(editStart_));
     editor_->setGeometry(r);
     editor_->show();
     editor_->setFocus();
@@ -409,10 +411,20 @@ void StringGrid::showEditor() {
 }
 
 void StringGrid::hideEditor() {
+    editCell_ = {};
     if (!editor_ || editor_->isHidden()) return;
     bool hadFocus = editor_->hasFocus();
     editor_->hide();
     if (hadFocus) setFocus();
+}
+
+void StringGrid::restartEdit() {
+    // The editor may have been hidden meanwhile, when the error's box took the focus.
+    if (editCell_ == current_) {
+        setCell(editCell_.col, editCell_.row, editStart_);
+        showEditor();
+    }
+    if (!isEditing()) setFocus();
 }
 
 // ----- selection -----------------------------------------------------------------

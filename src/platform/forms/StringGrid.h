@@ -95,6 +95,10 @@ public:
     void setEditMask(int col, const std::string& mask);
     bool isEditing() const;
     QLineEdit* editor() const { return editor_; }
+    // An error ended the key that was to apply the edit: the cell takes back
+    // its text from before the edit and the edit starts again with it
+    // selected, so the value is typed again at once.
+    void restartEdit();
 
     // ----- selection ---------------------------------------------------------
     int row() const { return current_.row; }
@@ -197,6 +201,8 @@ private:
     std::function<void()> click_;
     std::function<void()> doubleClick_;
     QLineEdit* editor_ = nullptr;
+    GridCoord editCell_;     // the cell the editor opened on, until it is closed
+    std::string editStart_;  // and its text then
     int sizingCol_ = -1;
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;

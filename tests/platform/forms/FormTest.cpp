@@ -151,6 +151,46 @@ TEST(FormKeys, ConsumedTabKeepsTheFocus) {
     EXPECT_EQ(f.focusWidget(), f.first);
 }
 
+// An error that ends a field's key changes nothing: Qt does not act on the
+// key either, and the field is ready for the value again, focused with its
+// text selected; a grid cell being edited shows its text from before the edit.
+TEST(FormKeys, AFieldWhoseKeyFailedIsReadyToTypeAgain) {
+    DemoForm f;
+    f.resize(400, 400);
+    f.grid->setEditable(true);
+    f.grid->setCell(1, 1, "5");
+    f.show();
+    ModalScript script;
+    f.onKey(f.first, [&](const KeyPress& k) {
+        if (k.isTab()) (void)strToInt(f.first->text());
+        return false;
+    });
+    script.expectError("'x' 不是有效的整數.");
+    typeInto(f.first, "x");
+    pressKey(f.first, Qt::Key_Tab);
+    script.verifyAllShown();
+    EXPECT_EQ(f.focusWidget(), f.first);
+    EXPECT_EQ(f.first->selectedText().toStdString(), "x");
+
+    std::vector<int> applied;
+    f.onKey(f.grid, [&](const KeyPress& k) {
+        if (k.isEnter()) applied.push_back(strToInt(f.grid->cell(1, 1)));
+        return false;
+    });
+    f.grid->moveTo(1, 1);
+    script.expectError("'7y' 不是有效的整數.");
+    typeInto(f.grid, "7y");
+    pressKey(f.grid, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(f.grid->cell(1, 1), "5");
+    ASSERT_TRUE(f.grid->isEditing());
+    EXPECT_EQ(f.grid->editor()->selectedText().toStdString(), "5");
+    typeKeys(&f, "8");
+    pressKey(&f, Qt::Key_Return);
+    EXPECT_EQ(applied, std::vector<int>{8});
+    EXPECT_FALSE(f.grid->isEditing());
+}
+
 TEST(FormKeys, GridKeysGoToItsHandlerAndItsOwnMoves) {
     DemoForm f;
     f.grid->setRowCount(4);
