@@ -57,9 +57,7 @@ Edit* edit(QWidget* parent, int x, int y, int w, bool readOnly = false) {
 }
 
 QPushButton* button(QWidget* parent, int x, int y, int w, const std::string& caption = {}) {
-    QPushButton* b = addButton(parent, {x, y}, w, 30, caption);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return addButton(parent, {x, y}, w, 30, caption);
 }
 
 }  // namespace

@@ -41,8 +41,6 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     setUpGrid(bookList, issueTabCopyColumns, 0);
     frontButton = addButton(this, {10, 428}, 100, 34, "排前");
     backButton = addButton(this, {120, 428}, 100, 34, "排後");
-    frontButton->setFocusPolicy(Qt::NoFocus);
-    backButton->setFocusPolicy(Qt::NoFocus);
     frontButton->setEnabled(false);
     backButton->setEnabled(false);
 

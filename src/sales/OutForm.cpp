@@ -59,7 +59,6 @@ void TOutForm::buildLayout() {
     resize(800, 600);
     memberId = fieldAt(this, "會員編號:", {10, 10}, 80, 120, "");
     searchMemberButton = addButton(this, {214, 10}, 30, fieldHeight, "...");
-    searchMemberButton->setFocusPolicy(Qt::NoFocus);
     memberName = fieldAt(this, "姓名:", {260, 10}, 45, 180, "", true);
     mark = fieldAt(this, "積分:", {500, 10}, 45, 80, "0", true);
 

@@ -17,11 +17,6 @@
 
 namespace {
 
-void enter(QWidget* field, const std::string& text) {
-    typeInto(field, text);
-    pressKey(field, Qt::Key_Return);
-}
-
 class CounterChain : public CounterTest {
 protected:
     void SetUp() override {

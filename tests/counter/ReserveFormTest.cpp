@@ -18,11 +18,6 @@
 namespace {
 using Queue = std::vector<std::pair<int, int>>;  // (member number, position)
 
-void enter(QWidget* field, const std::string& text) {
-    typeInto(field, text);
-    pressKey(field, Qt::Key_Return);
-}
-
 class Reserve : public CounterTest {
 protected:
     void SetUp() override {

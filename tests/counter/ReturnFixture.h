@@ -42,11 +42,6 @@ protected:
         return f;
     }
 
-    static void enter(QWidget* field, const std::string& text) {
-        typeInto(field, text);
-        pressKey(field, Qt::Key_Return);
-    }
-
     // One line on the pole display as the device receives it (mode 1).
     static std::string shown(const std::string& text) { return "\x1bs1\x1bQA " + text + "\r"; }
 

@@ -25,11 +25,6 @@ protected:
         database.commit();
     }
 
-    static void enter(QWidget* field, const std::string& text) {
-        typeInto(field, text);
-        pressKey(field, Qt::Key_Return);
-    }
-
     // Each counter in the middle of a visit, named for its picture.
     template <class Look>
     void eachCounter(Look look) {

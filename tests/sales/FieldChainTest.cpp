@@ -13,11 +13,6 @@
 
 namespace {
 
-void enter(QWidget* field, const std::string& text) {
-    typeInto(field, text);
-    pressKey(field, Qt::Key_Return);
-}
-
 class SalesChain : public SalesTest {
 protected:
     void SetUp() override {

@@ -21,11 +21,6 @@ std::vector<std::string> gridRow(StringGrid* g, int row) {
     return out;
 }
 
-void enter(Edit* field, const std::string& text) {
-    typeInto(field, text);
-    pressKey(field, Qt::Key_Return);
-}
-
 }  // namespace
 
 class StockIn : public SalesTest {

@@ -26,11 +26,6 @@ std::vector<std::string> gridRow(StringGrid* g, int row) {
     return out;
 }
 
-void enter(Edit* field, const std::string& text) {
-    typeInto(field, text);
-    pressKey(field, Qt::Key_Return);
-}
-
 // The bytes a display line arrives as.
 std::string displayBytes(const std::string& text) { return std::string("\x1Bs1\x1BQA ") + text + "\r"; }
 

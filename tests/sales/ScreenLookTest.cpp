@@ -37,11 +37,6 @@ protected:
         database.commit();
     }
 
-    static void enter(Edit* field, const std::string& text) {
-        typeInto(field, text);
-        pressKey(field, Qt::Key_Return);
-    }
-
     template <class Look>
     void eachScreen(Look look) {
         {

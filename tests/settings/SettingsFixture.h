@@ -15,12 +15,6 @@
 #include <optional>
 #include <vector>
 
-// Types into a field and presses Enter there.
-inline void enter(QWidget* field, const std::string& text) {
-    typeInto(field, text);
-    pressKey(field, Qt::Key_Return);
-}
-
 class SettingsTest : public ShopDatabaseTest {
 protected:
     void SetUp() override {

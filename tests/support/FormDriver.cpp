@@ -94,6 +94,11 @@ void typeInto(QWidget* control, const std::string& text) {
     }
 }
 
+void enter(QWidget* field, const std::string& text) {
+    typeInto(field, text);
+    pressKey(field, Qt::Key_Return);
+}
+
 void typeKeys(QWidget* form, const std::string& text) {
     for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), Qt::NoModifier, QString(c));
 }

@@ -17,6 +17,9 @@ class QTabWidget;
 // (an edit's text is selected first; "" empties it). Every character is a key press that
 // the control's key handler sees.
 void typeInto(QWidget* control, const std::string& text);
+// Types the text into the field and presses Enter, as a scan or a typed
+// entry ends.
+void enter(QWidget* field, const std::string& text);
 // Types the text, key by key, into the focused control of the form as it
 // stands (nothing is selected first): where the clerk's or the scanner's
 // next keys go.

@@ -682,7 +682,7 @@ void dbDatabase::exec(const char* sql) {
     if (sqlite3_exec(conn, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         std::string what = std::string(sql) + ": " + (err ? err : "");
         int rc = sqlite3_errcode(conn);
-        std::string reason = storeReason(sqlite3_extended_errcode(conn), sqlite3_system_errno(conn), err ? err : "");
+        std::string reason = storeReason(conn);
         sqlite3_free(err);
         std::cerr << what << "\n";
         if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();
