@@ -453,6 +453,19 @@ void TBookstoreForm::writeCaptions() {
                          holdBarcode->isChecked());
 }
 
+// The edit is not in the file: back to browsing the series as stored (a new
+// series went with the transaction).
+void TBookstoreForm::entriesCancelled() {
+    const dbReference<Item> edited = currentItem;
+    database.rollback();
+    backToBrowsing();
+    dbCursor<Item> stored;
+    if (!edited.isNull() && stored.at(edited)) {
+        currentItem = edited;
+        showSeries(edited);
+    }
+}
+
 bool TBookstoreForm::FormCloseQuery() {
     if (editing()) {
         if (!askYesNo("取消此單?", this)) return false;

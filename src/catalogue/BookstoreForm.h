@@ -108,6 +108,7 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
     void FormShow() override;
 
 private:

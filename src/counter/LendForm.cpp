@@ -375,6 +375,12 @@ bool TLendForm::FormCloseQuery() {
     return false;
 }
 
+// The visit is not in the file: the counter starts afresh.
+void TLendForm::entriesCancelled() {
+    database.rollback();
+    resetForm();
+}
+
 void TLendForm::cancelActionExecute() { setModalResult(mrCancel); }
 
 void TLendForm::returnActionExecute() {

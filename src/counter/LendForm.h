@@ -182,6 +182,7 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

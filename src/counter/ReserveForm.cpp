@@ -88,6 +88,13 @@ bool TReserveForm::FormCloseQuery() {
     return true;
 }
 
+// The holds entered are not in the file: the screen closes as its cancel does.
+void TReserveForm::entriesCancelled() {
+    database.rollback();
+    setMode(Mode::Clean);
+    setModalResult(mrCancel);
+}
+
 void TReserveForm::deleteActionExecute() {
     QWidget* page = PageControl1->currentWidget();
     StringGrid* list = page == memberPage    ? memberPage->mHoldList

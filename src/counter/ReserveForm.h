@@ -217,6 +217,7 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
 
 private:
     Mode mode_ = Mode::Clean;

@@ -253,6 +253,12 @@ bool TReturnForm::FormCloseQuery() {
     return false;
 }
 
+// The visit is not in the file: the counter starts afresh.
+void TReturnForm::entriesCancelled() {
+    database.rollback();
+    clearCounter();
+}
+
 // ----- the total rule and clearing ------------------------------------------------------
 
 void TReturnForm::updateTotal() {

@@ -148,6 +148,7 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
 
 private:
     // The loan of a row of `history` (1 = the first loan); null when none.

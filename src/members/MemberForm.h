@@ -145,6 +145,7 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -105,3 +105,11 @@ void TMemberForm::cancelEdit() {
     setMode(Mode::Browsing);
     firstActionExecute();
 }
+
+// The edit is not in the file: back to browsing the member as stored (a new
+// member went with the transaction).
+void TMemberForm::entriesCancelled() {
+    const dbReference<Member> edited = currentMember;
+    cancelEdit();
+    showMember(edited);
+}

@@ -312,6 +312,22 @@ void TInForm::helpActionExecute() { openHelpPage("in.htm"); }
 
 void TInForm::closeActionExecute() { closeForm(); }
 
+// The edit is not in the file: back to browsing the title as stored (a new
+// title went with the transaction).
+void TInForm::entriesCancelled() {
+    const dbReference<SaleItem> edited = currentSaleItem;
+    database.rollback();
+    setMode(Mode::Browsing);
+    fillCategoryTotals();
+    dbCursor<SaleItem> stored;
+    if (!edited.isNull() && stored.at(edited)) {
+        currentSaleItem = edited;
+        showSaleItem(edited);
+    } else {
+        firstActionExecute();
+    }
+}
+
 bool TInForm::FormCloseQuery() {
     if (!editing()) return true;
     if (!askYesNo("取消此單?", this)) return false;

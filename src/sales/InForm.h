@@ -74,6 +74,7 @@ public:
 protected:
     void FormShow() override;
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
 
 private:
     void buildLayout();

@@ -480,6 +480,12 @@ bool TOutForm::FormCloseQuery() {
     return false;
 }
 
+// The sale is not in the file: the counter starts afresh.
+void TOutForm::entriesCancelled() {
+    database.rollback();
+    resetSale();
+}
+
 void TOutForm::deleteActionExecute() {
     TDeleteSaleForm list(this);
     list.ShowModal();

@@ -72,6 +72,7 @@ public:
 
 protected:
     bool FormCloseQuery() override;
+    void entriesCancelled() override;
 
 private:
     void buildLayout();

@@ -353,6 +353,13 @@ void SettingsScreen::closeActionExecute() {
     closeForm();
 }
 
+// Only a rental-category edit waits unsaved across commands: it goes back to
+// the stored categories.
+void SettingsScreen::entriesCancelled() {
+    if (rental->mode() != RentalPage::Mode::Browsing) rental->cancelEdit();
+    else database.rollback();
+}
+
 void SettingsScreen::FormClose() {
     // Closed by the window's close box during a rental-category edit: the
     // edit is dropped, so no later commit can store a half-edited category.

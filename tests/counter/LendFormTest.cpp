@@ -533,6 +533,8 @@ TEST_F(LendCounter, ShowsAMembersLoansMessageAndLapsedCoupons) {
 
 }  // namespace
 
+// The first write of the visit fails: nothing entered before is lost, so the
+// member stays on the counter and, once there is room, the visit goes on.
 TEST_F(LendCounter, AFullDiskIsToldInChineseAndLendsNothing) {
     FullDisk disk;
     TLendForm f;
@@ -547,4 +549,12 @@ TEST_F(LendCounter, AFullDiskIsToldInChineseAndLendsNothing) {
     EXPECT_NE(log.find("database or disk is full"), std::string::npos) << log;
     EXPECT_EQ(count<Lend>(), 0);
     EXPECT_TRUE(record(a[0]).lend.isNull());
+    EXPECT_EQ(f.mode(), TLendForm::Mode::Serving);
+
+    disk.makeRoom();
+    scan(f, "A1");
+    pressKey(&f, Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(count<Lend>(), 1);
+    EXPECT_EQ(record(record(a[0]).lend).member, m1);
 }

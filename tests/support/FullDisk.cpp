@@ -1,6 +1,8 @@
 #include "support/FullDisk.h"
 
 #include "data/Database.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
@@ -93,3 +95,21 @@ FullDisk::~FullDisk() {
 }
 
 void FullDisk::fill() { full = true; }
+
+void FullDisk::makeRoom() { full = false; }
+
+bool FullDisk::cancelByPressing(QWidget* target, int key) {
+    fill();
+    bool engineEnded = false;
+    ModalScript script;
+    script.expectKeys("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.", [&engineEnded](QWidget& box) {
+        engineEnded = sqlite3_get_autocommit(database.connection()) != 0;
+        pressKey(&box, Qt::Key_Return);
+    });
+    testing::internal::CaptureStderr();  // the engine's messages
+    pressKey(target, key);
+    testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    makeRoom();
+    return engineEnded;
+}

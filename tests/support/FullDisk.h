@@ -2,6 +2,8 @@
 // A disk that fills up on purpose. While a FullDisk lives, the data file is
 // reopened through a file layer of its own; once `fill()` is called every
 // write to the data file or its journal fails as on a full disk.
+class QWidget;
+
 class FullDisk {
 public:
     // Commits what is pending and reopens the test's database "Kavor".
@@ -11,4 +13,12 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 
     void fill();
+    // Space again.
+    void makeRoom();
+
+    // Presses the key in `target` with the disk full, expecting the box that
+    // says the engine cancelled what was entered, then makes room. True when
+    // SQLite itself had ended the transaction as the box showed, so that a
+    // test shows the cancel really happened.
+    bool cancelByPressing(QWidget* target, int key);
 };

@@ -650,6 +650,8 @@ void dbDatabase::close() {
     resetCursors();
     frames.clear();
     inTransaction = false;
+    transactionWrites = 0;
+    cancelled = false;
     if (lockFd >= 0) {
         flock(lockFd, LOCK_UN);
         ::close(lockFd);
@@ -673,7 +675,7 @@ void dbDatabase::fail(const std::string& what) {
     std::string reason = storeReason(conn);
     std::string msg = what + ": " + sqlite3_errmsg(conn);
     std::cerr << msg << "\n";
-    if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();  // SQLite undid it
+    if (inTransaction && sqlite3_get_autocommit(conn)) transactionLost(writesBeforeHandler());
     throw dbException(errorClass(rc), msg, rc, reason);
 }
 
@@ -685,7 +687,7 @@ void dbDatabase::exec(const char* sql) {
         std::string reason = storeReason(conn);
         sqlite3_free(err);
         std::cerr << what << "\n";
-        if (inTransaction && sqlite3_get_autocommit(conn)) endTransaction();
+        if (inTransaction && sqlite3_get_autocommit(conn)) transactionLost(writesBeforeHandler());
         throw dbException(errorClass(rc), what, rc, reason);
     }
 }
@@ -717,6 +719,7 @@ void dbDatabase::beginIfNeeded() {
 }
 
 void dbDatabase::beforeWrite() {
+    refuseIfCancelled();
     beginIfNeeded();
     for (auto& f : frames) {
         if (f.savepoint) continue;
@@ -724,18 +727,44 @@ void dbDatabase::beforeWrite() {
         writeAllPending();
         exec(("SAVEPOINT kv_event" + std::to_string(f.depth)).c_str());
         f.savepoint = true;
+        f.writesBefore = transactionWrites;
     }
+    ++transactionWrites;
 }
 
 void dbDatabase::endTransaction() {
     inTransaction = false;
+    transactionWrites = 0;
     pendingAppends.clear();
     for (auto& f : frames) f.savepoint = false;
     resetCursors();
 }
 
+std::uint64_t dbDatabase::writesBeforeHandler() const {
+    if (!frames.empty() && frames.back().savepoint) return frames.back().writesBefore;
+    return transactionWrites;
+}
+
+void dbDatabase::transactionLost(std::uint64_t earlier) {
+    endTransaction();
+    // Ids handed out in it stay used.
+    oidDirty = true;
+    if (earlier == 0) return;
+    std::cerr << "The store cancelled the open transaction: its " << earlier << " earlier writes are lost\n";
+    cancelled = true;
+    dbNoteCancelledTransaction();
+}
+
+void dbDatabase::refuseIfCancelled() const {
+    if (!cancelled) return;
+    throw dbException(dbException::TransactionCancelled,
+                      "The store cancelled the open transaction: nothing more of it is stored", 0,
+                      dbLostEntriesReason);
+}
+
 void dbDatabase::commit() {
     checkOpen();
+    refuseIfCancelled();
     if (!inTransaction && !oidDirty) {
         resetCursors();
         return;
@@ -755,6 +784,7 @@ void dbDatabase::commit() {
 
 void dbDatabase::rollback() {
     checkOpen();
+    cancelled = false;
     if (inTransaction) {
         exec("ROLLBACK");
         // Ids handed out in the undone transaction stay used.
@@ -791,7 +821,7 @@ void dbDatabase::eventEnded(int depth, bool failed) {
             std::cerr << msg << "\n";
             // They must not stay pending to be committed later: undo the whole transaction.
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-            endTransaction();
+            transactionLost(f.writesBefore);
             throw dbException(errorClass(rc), msg, rc, reason);
         }
     }
@@ -800,11 +830,12 @@ void dbDatabase::eventEnded(int depth, bool failed) {
         std::string reason = storeReason(conn);
         std::string msg = std::string("Cannot end a handler's savepoint: ") + sqlite3_errmsg(conn);
         std::cerr << msg << "\n";
-        if (sqlite3_get_autocommit(conn)) endTransaction();
+        if (sqlite3_get_autocommit(conn)) transactionLost(f.writesBefore);
         throw dbException(errorClass(rc), msg, rc, reason);
     }
     if (sqlite3_get_autocommit(conn)) {
-        endTransaction();
+        // Gone although the handler ended well: its own writes are lost too.
+        transactionLost(transactionWrites);
         return;
     }
     if (failed) {
@@ -1349,8 +1380,7 @@ void dbDatabase::writePending(dbTableDescriptor* t) {
         // that do not point back at each other: undo it whole.
         if (inTransaction) {
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-            oidDirty = true;
-            endTransaction();
+            transactionLost(writesBeforeHandler());
         }
         throw;
     }

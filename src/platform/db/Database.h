@@ -70,8 +70,15 @@ public:
     void close();
     bool isOpen() const { return opened; }
 
+    // Both end the open transaction. A commit is refused (dbException
+    // TransactionCancelled) while the transaction is cancelled.
     void commit();
     void rollback();
+    // Whether the engine cancelled the open transaction (a full disk, an I/O
+    // error) while it held writes of handlers that had already ended: what a
+    // screen still shows as pending is not in the file. Until rollback()
+    // every write and commit is refused, so that nothing of it is half stored.
+    bool transactionCancelled() const override { return cancelled; }
     // Begins a transaction holding the file for this process alone.
     void lockExclusive();
 
@@ -158,10 +165,13 @@ private:
     struct EventFrame {
         int depth;
         bool savepoint;
+        // Writes of the transaction made before the savepoint.
+        std::uint64_t writesBefore = 0;
     };
 
     void eventBegun(int depth) override;
     void eventEnded(int depth, bool failed) override;
+    void endCancelledTransaction() override { rollback(); }
 
     // True (with openFailure set) when path exists and does not allow mode.
     bool refuseUnwritable(const std::string& path, int mode);
@@ -178,6 +188,14 @@ private:
     // failure is raised as `failure` and the table's name.
     oid_t stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t);
     void endTransaction();
+    // The engine ended the open transaction on its own; `earlier` of its
+    // writes were made before the failing handler began writing (a failed
+    // handler's own writes are undone as after any failure).
+    void transactionLost(std::uint64_t earlier);
+    // The writes of the open transaction made before the innermost running
+    // handler began writing.
+    std::uint64_t writesBeforeHandler() const;
+    void refuseIfCancelled() const;
     // Leaves the transaction open when asked (the first records of a new file join it).
     bool createSchema(bool leaveOpen);
     bool convertTable(dbTableDescriptor* t);
@@ -213,6 +231,8 @@ private:
     bool opened = false;
     bool sharedWithOthers = false;
     bool inTransaction = false;
+    std::uint64_t transactionWrites = 0;
+    bool cancelled = false;
     bool dropUndeclared = false;
     std::string dbName;
     std::string fileName;

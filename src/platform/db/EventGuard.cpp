@@ -12,6 +12,7 @@ std::vector<dbEventParticipant*>& participants() {
     return list;
 }
 int depth = 0;
+std::uint64_t cancels = 0;
 }  // namespace
 
 void dbRegisterEventParticipant(dbEventParticipant* p) { participants().push_back(p); }
@@ -26,6 +27,20 @@ int dbEventDepth() { return depth; }
 void dbBeginEvent() {
     ++depth;
     for (auto* p : participants()) p->eventBegun(depth);
+}
+
+std::uint64_t dbCancelledTransactions() { return cancels; }
+
+void dbNoteCancelledTransaction() { ++cancels; }
+
+bool dbTransactionCancelled() {
+    return std::any_of(participants().begin(), participants().end(),
+                       [](const dbEventParticipant* p) { return p->transactionCancelled(); });
+}
+
+void dbEndCancelledTransactions() {
+    for (auto* p : participants())
+        if (p->transactionCancelled()) p->endCancelledTransaction();
 }
 
 void dbEndEvent(bool failed) {

@@ -3,6 +3,7 @@
 // handler makes takes a savepoint; when the handler ends with an exception,
 // what it wrote is undone, while what earlier handlers wrote stays pending.
 // Handlers nest (a modal dialog's handlers run inside its opener's handler).
+#include <cstdint>
 #include <exception>
 
 // A handler starts.
@@ -11,6 +12,19 @@ void dbBeginEvent();
 // when the store could not undo or keep what the handler wrote (after undoing
 // the whole transaction when the undo failed).
 void dbEndEvent(bool failed);
+
+// The engine may cancel a whole open transaction when a statement or the
+// commit fails (a full disk, an I/O error). When it held writes of handlers
+// that had already ended (a visit a screen still shows as pending), they are
+// gone: the databases count such cancels and refuse every write and commit
+// until the program rolls the transaction back, so that nothing of it is
+// half stored. A handler that ends with a new count tells the clerk, and the
+// screens it ran for show again what the file holds.
+std::uint64_t dbCancelledTransactions();
+// Whether a cancelled transaction has not been rolled back yet.
+bool dbTransactionCancelled();
+// Rolls every cancelled transaction back.
+void dbEndCancelledTransactions();
 
 // RAII form: ends as failed unless succeeded() was called. Its end raises
 // what dbEndEvent raises, unless an exception is already on its way.

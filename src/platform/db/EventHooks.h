@@ -1,5 +1,6 @@
 #pragma once
 // Databases register here to take part in the event guard.
+#include <cstdint>
 #include <functional>
 
 struct dbEventParticipant {
@@ -8,7 +9,15 @@ struct dbEventParticipant {
     virtual void eventBegun(int depth) = 0;
     // The handler at `depth` ended; failed = undo what it wrote.
     virtual void eventEnded(int depth, bool failed) = 0;
+    // Whether the engine cancelled the open transaction while it held writes
+    // of earlier handlers, and it has not been rolled back yet.
+    virtual bool transactionCancelled() const { return false; }
+    // Ends a cancelled transaction as the program's own rollback does.
+    virtual void endCancelledTransaction() {}
 };
+
+// A participant's transaction was cancelled so (counted for the form layer).
+void dbNoteCancelledTransaction();
 
 void dbRegisterEventParticipant(dbEventParticipant* p);
 void dbUnregisterEventParticipant(dbEventParticipant* p);

@@ -3,6 +3,10 @@
 #include <exception>
 #include <string>
 
+// What the staff read when the engine cancelled the transaction that held
+// their unsaved entries.
+inline constexpr const char* dbLostEntriesReason = "未儲存的資料已經取消, 請重新輸入";
+
 class dbException : public std::exception {
 public:
     // Error classes; 0 is a failed check (no current record, index past the end, null reference).
@@ -19,6 +23,8 @@ public:
         LockRevoked = 9,
         DatabaseReadOnly = 10,
         InconsistentInverseReference = 11,
+        // A write or commit of a transaction that the engine cancelled.
+        TransactionCancelled = 12,
     };
 
     explicit dbException(int errCode, std::string msg = {}, int arg = 0, std::string reason = {})

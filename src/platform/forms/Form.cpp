@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/db/EventGuard.h"
+#include "platform/db/EventHooks.h"
 #include "platform/db/Exception.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/StringGrid.h"
@@ -35,9 +36,20 @@ std::string exceptionDisplayText(const std::exception& error) {
     return exceptionDisplayText(std::string(error.what()));
 }
 
+namespace {
+// The cancelled transactions the clerk has been told of.
+std::uint64_t toldCancels = 0;
+
+bool refusedAfterCancel(const std::exception& e) {
+    const auto* db = dynamic_cast<const dbException*>(&e);
+    return db && db->getErrCode() == dbException::TransactionCancelled;
+}
+}  // namespace
+
 bool runEventHandler(const std::function<void()>& handler) {
     std::string error;
     bool failed = false;
+    bool refused = false;
     try {
         // The scope ends before the message shows, so the handler's writes
         // are already undone while the user reads it.
@@ -48,6 +60,7 @@ bool runEventHandler(const std::function<void()>& handler) {
         } catch (const std::exception& e) {
             failed = true;
             error = exceptionDisplayText(e);
+            refused = refusedAfterCancel(e);
         } catch (...) {
             failed = true;
             error = "未知的錯誤.";
@@ -57,7 +70,20 @@ bool runEventHandler(const std::function<void()>& handler) {
         if (!failed) error = exceptionDisplayText(e);
         failed = true;
     }
-    if (failed) showExceptionMessage(error);
+    // The first handler to end after the engine cancelled the transaction
+    // says that what was entered is gone, with the reason when it failed on
+    // it; a write the cancel refused afterwards is not told again.
+    bool show = failed && !refused;
+    if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != toldCancels) {
+        toldCancels = cancels;
+        const std::string lost = exceptionDisplayText(std::string(dbLostEntriesReason));
+        error = show ? error + "\n" + lost : "資料庫錯誤.\n" + lost;
+        show = true;
+    }
+    if (show) showExceptionMessage(error);
+    // Nothing of the cancelled transaction can be stored: once no handler
+    // runs, the program starts afresh from what the file holds.
+    if (dbEventDepth() == 0) dbEndCancelledTransactions();
     return !failed;
 }
 
@@ -381,12 +407,24 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 bool Form::dispatch(const std::function<void()>& handler) {
     QPointer<Form> self(this);
+    const std::uint64_t cancelsBefore = dbCancelledTransactions();
     ++busy_;
     bool ok = runEventHandler(handler);
     if (!self) return ok;
+    // The engine cancelled what this form's earlier handlers entered (maybe
+    // inside a dialog it opened): it shows what the file holds again.
+    if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != cancelsBefore && cancels != shownCancels_) {
+        shownCancels_ = cancels;
+        runEventHandler([this] { entriesCancelled(); });
+        if (!self) return ok;
+    }
     --busy_;
     if (busy_ == 0) checkModalEnd();
     return ok;
+}
+
+void Form::entriesCancelled() {
+    if (isShowingModal()) setModalResult(mrCancel);
 }
 
 void Form::checkModalEnd() {

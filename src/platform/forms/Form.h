@@ -30,6 +30,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -178,6 +179,12 @@ public:
     virtual void FormShow() {}
     // The first time the form is shown, before FormShow.
     virtual void FormFirstShow() {}
+    // The engine cancelled the transaction that held what this form's earlier
+    // handlers entered (a full disk): the clerk has been told, and the form
+    // shows what the file holds, as after its own cancel (a rollback ends
+    // the cancelled transaction). By default a form in a modal show closes as
+    // its cancel does.
+    virtual void entriesCancelled();
 
     // ----- window -------------------------------------------------------------
 
@@ -261,4 +268,5 @@ private:
     bool closing_ = false;
     bool allowClose_ = false;
     int busy_ = 0;
+    std::uint64_t shownCancels_ = 0;
 };

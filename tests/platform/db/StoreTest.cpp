@@ -288,7 +288,8 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
     db.commit();
     testing::internal::CaptureStderr();
 
-    // A failed handler whose writes cannot be undone: the whole transaction is.
+    // A failed handler whose writes cannot be undone: the whole transaction
+    // is, and the earlier write it held is not stored later.
     add(2);
     EXPECT_THROW(
         {
@@ -298,6 +299,8 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
         },
         dbException);
     EXPECT_EQ(countPairs(), 1);
+    EXPECT_TRUE(db.transactionCancelled());
+    db.rollback();
 
     // A handler that succeeded and whose savepoint cannot be released: its writes stay pending.
     EXPECT_THROW(
@@ -323,6 +326,91 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
     EXPECT_EQ(countPairs(), 2);
     EXPECT_EQ(dbEventDepth(), 0);
     testing::internal::GetCapturedStderr();
+}
+
+// The engine cancels the whole transaction on a full disk: what earlier
+// handlers wrote is gone, so nothing more of it may be stored until the
+// program rolls it back; a cancel of the failing handler's own writes alone
+// loses nothing and refuses nothing.
+TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
+    dbDatabase db;
+    db.registerTable(dbTableOf<Pair>());
+    ASSERT_TRUE(db.open("Kavor"));
+    auto add = [&](int n) {
+        Pair p;
+        p.n = n;
+        insert(p, &db);
+    };
+    auto countPairs = [&] {
+        dbCursor<Pair> c(&db);
+        return c.select();
+    };
+    auto pageLimit = [&](const std::string& limit) {
+        ASSERT_EQ(sqlite3_exec(db.connection(), ("PRAGMA max_page_count=" + limit).c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    };
+    // Writes into new pages until the file may grow no more.
+    auto fillInHandler = [&] {
+        dbEventScope filling;
+        for (int n = 100; n < 100000; ++n) add(n);
+        filling.succeeded();
+    };
+    add(1);
+    db.commit();
+    int stored = 1;
+    testing::internal::CaptureStderr();
+
+    struct Case {
+        bool earlierWrite;  // a handler that ended before wrote and left it pending
+        bool cancelled;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.earlierWrite);
+        if (c.earlierWrite) {
+            dbEventScope earlier;
+            add(2);
+            earlier.succeeded();
+        }
+        const std::uint64_t cancelsBefore = dbCancelledTransactions();
+        countPairs();
+        sqlite3_stmt* pages = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db.connection(), "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
+        const std::string full = std::to_string(sqlite3_column_int(pages, 0));
+        sqlite3_finalize(pages);
+        pageLimit(full);
+        try {
+            fillInHandler();
+            ADD_FAILURE() << "the disk never filled";
+        } catch (const dbException& e) {
+            EXPECT_EQ(e.getReason(), "磁碟已滿");
+        }
+        // The engine really ended the transaction, not just the statement.
+        ASSERT_TRUE(sqlite3_get_autocommit(db.connection()));
+        pageLimit("1073741823");
+        EXPECT_EQ(db.transactionCancelled(), c.cancelled);
+        EXPECT_EQ(dbCancelledTransactions(), cancelsBefore + (c.cancelled ? 1 : 0));
+        EXPECT_EQ(countPairs(), stored);
+        if (c.cancelled) {
+            try {
+                add(3);
+                ADD_FAILURE() << "a write of the cancelled transaction was taken";
+            } catch (const dbException& e) {
+                EXPECT_EQ(e.getErrCode(), dbException::TransactionCancelled);
+                EXPECT_EQ(e.getReason(), "未儲存的資料已經取消, 請重新輸入");
+            }
+            EXPECT_THROW(db.commit(), dbException);
+            EXPECT_EQ(countPairs(), stored);
+            db.rollback();
+            EXPECT_FALSE(db.transactionCancelled());
+        }
+        // Space again: the program works on.
+        add(4);
+        db.commit();
+        EXPECT_EQ(countPairs(), ++stored);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dbEventDepth(), 0);
 }
 
 TEST_F(Store, ASecondProcessIsToldTheFileIsInUse) {

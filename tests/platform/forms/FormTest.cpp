@@ -318,6 +318,84 @@ TEST(FormErrors, AStoreThatCannotEndTheHandlerIsShown) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
+// A store whose engine cancels the open transaction on demand.
+struct CancellingStore : dbEventParticipant {
+    CancellingStore() { dbRegisterEventParticipant(this); }
+    ~CancellingStore() override { dbUnregisterEventParticipant(this); }
+    void eventBegun(int) override {}
+    void eventEnded(int, bool) override {}
+    bool transactionCancelled() const override { return cancelled; }
+    void endCancelledTransaction() override {
+        cancelled = false;
+        ++rollbacks;
+    }
+    [[noreturn]] void cancel() {
+        cancelled = true;
+        dbNoteCancelledTransaction();
+        throw dbException(dbException::FileError, "COMMIT: database or disk is full", 13, "磁碟已滿");
+    }
+    // A write after the cancel.
+    void write() const {
+        if (cancelled) throw dbException(dbException::TransactionCancelled, "cancelled", 0, dbLostEntriesReason);
+    }
+    bool cancelled = false;
+    int rollbacks = 0;
+};
+
+class CancelCountingForm : public DemoForm {
+public:
+    void entriesCancelled() override {
+        ++cancelsShown;
+        DemoForm::entriesCancelled();
+    }
+    int cancelsShown = 0;
+};
+
+// The engine cancels the transaction inside a dialog's handler: the clerk is
+// told once, with the reason; the dialog closes as its cancel does; the
+// screen that opened it shows the file again once its handler has ended (a
+// write it tries meanwhile is refused without a second box); then the
+// transaction is rolled back. A handler that swallowed the failure still tells it.
+TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEveryFormShowsTheFileAgain) {
+    CancellingStore store;
+    CancelCountingForm screen;
+    CancelCountingForm dialog;
+    int dialogResult = mrNone;
+    screen.saveAction->setHandler([&] {
+        dialogResult = dialog.ShowModal();
+        store.write();
+    });
+    dialog.saveAction->setHandler([&] { store.cancel(); });
+    ModalScript script;
+    script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+    script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+    EXPECT_FALSE(screen.saveAction->execute());
+    script.verifyAllShown();
+    EXPECT_EQ(dialogResult, mrCancel);
+    EXPECT_EQ(dialog.cancelsShown, 1);
+    EXPECT_EQ(screen.cancelsShown, 1);
+    EXPECT_FALSE(store.cancelled);
+    EXPECT_EQ(store.rollbacks, 1);
+    EXPECT_EQ(dbEventDepth(), 0);
+
+    // Later handlers tell nothing more.
+    screen.saveAction->setHandler([&] { store.write(); });
+    EXPECT_TRUE(screen.saveAction->execute());
+    EXPECT_EQ(screen.cancelsShown, 1);
+
+    screen.saveAction->setHandler([&] {
+        try {
+            store.cancel();
+        } catch (const dbException&) {
+        }
+    });
+    script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+    EXPECT_TRUE(screen.saveAction->execute());
+    script.verifyAllShown();
+    EXPECT_EQ(screen.cancelsShown, 2);
+    EXPECT_EQ(store.rollbacks, 2);
+}
+
 TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
     struct Case {
         std::function<void()> raise;
