@@ -7,6 +7,7 @@
 #include "sales/SaleGoods.h"
 #include "sales/SearchSaleForm.h"
 #include "support/FormDriver.h"
+#include "support/FullDisk.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +185,32 @@ TEST_F(StockIn, ALineRaisesTheIssueOfItsNumberAndTheRefusalsWriteNothing) {
     EXPECT_EQ(record(two).count, 5);  // rolled back
     EXPECT_EQ(record(two).barcode, "OLD");
     EXPECT_EQ(count<Purchase>(), 0);
+}
+
+// The engine cancelled the edit's transaction on a full disk at F9: the
+// screen browses the title as stored; entered again, the line is stored whole.
+TEST_F(StockIn, AnEditTheEngineCancelledGoesBackToTheStoredTitle) {
+    auto t = title("A", comics);
+    auto two = issue(t, 2, 5, "OLD", 10, 15);
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+    line(*f, "2", "3", "OLD");  // the stock raised in the open transaction
+    EXPECT_EQ(gridRow(f->saleSubItem, 1)[4], "8");
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+    EXPECT_EQ(f->name->text(), "A");
+    EXPECT_EQ(gridRow(f->saleSubItem, 1)[4], "5");
+    EXPECT_EQ(record(two).count, 5);
+    EXPECT_EQ(count<Purchase>(), 0);
+
+    pressKey(f.get(), Qt::Key_F8);
+    line(*f, "2", "3", "OLD");
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(record(two).count, 8);
+    EXPECT_EQ(purchasesOf(two), (std::vector<std::tuple<int, float>>{{3, 0.f}}));
 }
 
 TEST_F(StockIn, DeletingOneOfTwoIssuesWaitsForTheSaveButTheWholeTitleGoesAtOnce) {
