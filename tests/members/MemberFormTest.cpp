@@ -4,6 +4,7 @@
 #include "members/SearchMemberForm.h"
 #include "printing/MemberBarcodeForm.h"
 #include "support/FormDriver.h"
+#include "support/FullDisk.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +423,44 @@ TEST_F(MemberScreen, ClosingAnEditAsksAndItsYesRollsBack) {
     EXPECT_EQ(f->ShowModal(), mrCancel);
     script.verifyAllShown();
     EXPECT_EQ(record(m).name, "甲");
+    EXPECT_EQ(count<Coupon>(), 0);
+}
+
+// A save that fails on a full disk: when nothing written before was lost the
+// edit stays for F9 once there is room; when the engine cancelled what the
+// edit had written before, the screen browses the member as stored.
+TEST_F(MemberScreen, ASaveOnAFullDiskKeepsTheEditOrBrowsesTheMemberAsStored) {
+    stored(5, "甲");
+    auto own = stored(6, "乙");
+    FullDisk disk;
+    auto f = openScreen();
+    f->lastActionExecute();
+    pressKey(f.get(), Qt::Key_F8);
+    f->name->setText("改名");
+    disk.fill();
+    ModalScript script;
+    script.expectError("資料庫錯誤.\n磁碟已滿.");
+    testing::internal::CaptureStderr();
+    pressKey(f.get(), Qt::Key_F9);
+    testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Updating);
+    EXPECT_EQ(f->name->text(), "改名");
+    disk.makeRoom();
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+    database.rollback();
+    EXPECT_EQ(record(own).name, "改名");
+
+    pressKey(f.get(), Qt::Key_F8);
+    f->name->setText("再改");
+    insert(Coupon{});  // written into the open transaction during the edit
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+    EXPECT_EQ(f->currentMember, own);
+    EXPECT_EQ(f->name->text(), "改名");
+    database.rollback();
+    EXPECT_EQ(record(own).name, "改名");
     EXPECT_EQ(count<Coupon>(), 0);
 }
 
