@@ -2,6 +2,7 @@
 
 #include "app/Edition.h"
 #include "app/KavBookstoreForm.h"
+#include "platform/forms/Colors.h"
 #include "platform/forms/QtTranslations.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int runApplication(int argc, char** argv) {
     // Before any widget: each keeps the locale it was made with.
     useChineseLocale();
     QApplication app(argc, argv);
+    useShopPalette();
     app.setQuitOnLastWindowClosed(false);
     installQtTranslations();
     nameApplication();

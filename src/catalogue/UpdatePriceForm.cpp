@@ -133,7 +133,7 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
     punishCouponUpdate = labelledEdit(this, "改罰票:", {536, 384}, 62, 60, 24).edit;
     for (Edit* e : {priceUpdate, punishUpdate, depositUpdate, couponUpdate, punishCouponUpdate}) e->setText("0");
     auto* note = addLabel(this, "(以上的數目將會加在表格內資料上)", {8, 414}, 400, 24);
-    note->setFontColor(clRed);
+    note->setFontColor(noteRed);
 
     helpButton = new QPushButton("說明", this);
     helpButton->setGeometry(8, 450, 110, 34);

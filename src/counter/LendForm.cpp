@@ -69,6 +69,8 @@ TLendForm::TLendForm(QWidget* owner) : Form(owner) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, qColor(formGreen));
+    // Captions on the green form are white.
+    pal.setColor(QPalette::WindowText, qColor(clWhite));
     setPalette(pal);
 
     buildLayout();

@@ -177,6 +177,8 @@ void TReportForm::gridDrawCell(int col, int row, const CellState& state, CellLoo
         const std::string groupCell = groupCol >= 0 ? grid->cell(groupCol, row) : std::string();
         if (auto shade = rowShade(reportKind, row, categoryCount, groupCell)) look.background = *shade;
     }
+    // Black cannot be read on the selection's dark fill.
+    if (look.background == clHighlight) look.textColor = clHighlightText;
     look.align = col > leftCols ? CellAlign::Right : CellAlign::Left;
     look.indent = 1;
 }

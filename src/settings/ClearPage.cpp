@@ -45,7 +45,7 @@ void ClearPage::build() {
     auto* note = addLabel(
         this, "當系統使用了一段時間, 資料庫會漸大, 用這功能可刪除不必要的記錄, 但刪除後無法在報表查看.", {8, 250},
         700, 24);
-    note->setFontColor(clGray);
+    note->setFontColor(noteGray);
     if (wizard()) note->hide();
 
     screen.on(historyDate, &DatePicker::userChanged, [this] { historyDateChange(); });

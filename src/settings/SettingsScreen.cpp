@@ -88,7 +88,7 @@ int SettingsScreen::indexOf(Page page) const {
 void SettingsScreen::buildFrame() {
     resize(800, 600);
     auto* note = addLabel(this, "最少要在 [租期] 和[會員]頁設定租借和會員, 才可以使用主目錄的所有功能.", {8, 482}, 784, 20);
-    note->setFontColor(clGray);
+    note->setFontColor(noteGray);
     help = new QPlainTextEdit(this);
     help->setReadOnly(true);
     help->setStyleSheet("background-color: #ffffe1;");  // the tooltip colour

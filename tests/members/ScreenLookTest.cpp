@@ -22,7 +22,24 @@ protected:
         MemberTest::SetUp();
         auto normal = addMemberCategory("普通", 365);
         ann = member(7, "陳大文", normal, "A123456(7)", "2345 6789", "9123 4567");
-        auto bob = member(8, "李小明", normal);
+        auto bob = member(8, "李小明", normal, "B234567(8)", "2456 7890", "9234 5678");
+        {
+            // The member the screen shows has a stored text in every field.
+            dbCursor<Member> c(dbCursorForUpdate);
+            c.at(bob);
+            c->officeTel = "2567 8901";
+            c->pager = "7123 4567";
+            c->email = "bob@example.com";
+            c->school = "九龍中學";
+            c->level = "中三";
+            c->address = "九龍彌敦道100號3樓";
+            c->message = "上次借的漫畫欠一本";
+            c->remark = "喜歡少年漫畫";
+            c->mark = 12;
+            c->discount = 5;
+            c->coupon = 3;
+            c.update();
+        }
         // The last member's purchases and coupons fill the screen's two lists.
         SaleItem goods;
         goods.name = "漫畫週刊";

@@ -104,6 +104,9 @@ TEST_F(ReportScreen, AReportFillsTheGridShadesItsGroupsAndCommits) {
     EXPECT_EQ(form.grid->cellLook(4, 1).align, CellAlign::Left);
     EXPECT_EQ(form.grid->cellLook(5, 1).align, CellAlign::Right);
     EXPECT_EQ(form.grid->cellLook(5, 1).textColor, clBlack);
+    // The selected cell is written in the selection's own text colour.
+    EXPECT_EQ(form.grid->cellLook(1, 1).background, clHighlight);
+    EXPECT_EQ(form.grid->cellLook(1, 1).textColor, clHighlightText);
 }
 
 TEST_F(ReportScreen, AnEmptyDayKeepsTheHeadingsAndDisablesPrinting) {

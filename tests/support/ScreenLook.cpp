@@ -6,18 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 std::string screenshotBase() {
     const char* base = std::getenv("KAVOR_SCREENSHOT");
@@ -184,10 +194,130 @@ std::vector<std::string> columnsCuttingTheirValues(QWidget& screen) {
     return out;
 }
 
+namespace {
+
+double luminance(const QColor& c) {
+    auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+// (L1 + 0.05) / (L2 + 0.05) of the relative luminances: 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+constexpr double readableContrast = 4.5;
+
+// A control that fills no background of its own shows the nearest holder's.
+QColor shownBehind(const QWidget& w) {
+    const QWidget* at = &w;
+    while (!at->autoFillBackground() && !at->isWindow() && at->parentWidget()) at = at->parentWidget();
+    return at->palette().color(at->backgroundRole());
+}
+
+struct TextColors {
+    QColor text;
+    QColor back;
+};
+
+// The colours a control draws its text in, as its palette gives them in the
+// control's state (palette() answers in the disabled group while it is off).
+// Nothing for a control whose parts draw the text, one with no text, and a
+// command that is off.
+std::optional<TextColors> textColors(const QWidget& w) {
+    const QPalette& pal = w.palette();
+    if (qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w) ||
+        qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QAbstractItemView*>(&w))
+        return TextColors{pal.color(QPalette::Text), pal.color(QPalette::Base)};
+    if (auto* combo = qobject_cast<const QComboBox*>(&w)) {
+        // An editable one shows its text in its own edit.
+        if (combo->isEditable()) return std::nullopt;
+        return TextColors{pal.color(QPalette::ButtonText), pal.color(QPalette::Button)};
+    }
+    if (auto* label = qobject_cast<const QLabel*>(&w)) {
+        if (label->text().isEmpty()) return std::nullopt;
+        return TextColors{pal.color(w.foregroundRole()), shownBehind(w)};
+    }
+    if (auto* box = qobject_cast<const QGroupBox*>(&w)) {
+        if (box->title().isEmpty()) return std::nullopt;
+        return TextColors{pal.color(QPalette::WindowText), shownBehind(w)};
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(&w)) {
+        if (button->text().isEmpty()) return std::nullopt;
+        // A tick's caption is drawn beside it, on the panel; it tells a stored value.
+        if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w))
+            return TextColors{pal.color(QPalette::WindowText), shownBehind(w)};
+        if (!w.isEnabled()) return std::nullopt;
+        return TextColors{pal.color(QPalette::ButtonText), pal.color(QPalette::Button)};
+    }
+    return std::nullopt;
+}
+
+std::string colorText(const QColor& c) { return c.name().toStdString(); }
+
+// A field's text, to tell which one a line names.
+std::string fieldText(const QWidget& w) {
+    QString text;
+    if (auto* edit = qobject_cast<const QLineEdit*>(&w)) text = edit->text();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(&w)) text = memo->toPlainText();
+    if (auto* combo = qobject_cast<const QComboBox*>(&w)) text = combo->currentText();
+    return text.isEmpty() ? std::string() : " \"" + text.section('\n', 0, 0).toStdString() + "\"";
+}
+
+std::string faintLine(const std::string& what, double ratio, const QColor& text, const QColor& back) {
+    char figure[16];
+    std::snprintf(figure, sizeof figure, "%.2f", ratio);
+    return what + " reads at " + figure + ": " + colorText(text) + " on " + colorText(back);
+}
+
+// The rows a grid shows: its fixed ones and those scrolled into view.
+std::vector<int> rowsInView(const StringGrid& grid) {
+    std::vector<int> rows;
+    for (int r = 0; r < grid.fixedRows() && r < grid.rowCount(); ++r) rows.push_back(r);
+    const int last = std::min(grid.rowCount(), grid.topRow() + grid.visibleRowCount() + 1);
+    for (int r = std::max(grid.topRow(), grid.fixedRows()); r < last; ++r) rows.push_back(r);
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> faintTexts(QWidget& screen) {
+    std::vector<std::string> out;
+    for (QWidget* w : screen.findChildren<QWidget*>()) {
+        if (!shownOn(*w, screen)) continue;
+        if (auto* grid = qobject_cast<StringGrid*>(w)) {
+            for (int row : rowsInView(*grid))
+                for (int col = 0; col < grid->colCount(); ++col) {
+                    if (grid->colWidth(col) <= 0) continue;
+                    const CellLook look = grid->cellLook(col, row);
+                    if (look.text.empty()) continue;
+                    const QColor text = qColor(look.textColor), back = qColor(look.background);
+                    const double ratio = contrastRatio(text, back);
+                    if (ratio < readableContrast)
+                        out.push_back(faintLine(describe(*grid) + " cell " + std::to_string(col) + "," +
+                                                    std::to_string(row) + " \"" + look.text + "\"",
+                                                ratio, text, back));
+                }
+            continue;
+        }
+        const std::optional<TextColors> colors = textColors(*w);
+        if (!colors) continue;
+        const double ratio = contrastRatio(colors->text, colors->back);
+        if (ratio < readableContrast)
+            out.push_back(faintLine(describe(*w) + fieldText(*w), ratio, colors->text, colors->back));
+    }
+    return out;
+}
+
 void expectScreenLooksRight(QWidget& screen, const std::string& name) {
     EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(partsOffScreen(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(columnsCuttingTheirValues(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(faintTexts(screen), testing::IsEmpty()) << name;
 }

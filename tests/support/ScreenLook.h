@@ -38,5 +38,13 @@ std::vector<std::string> partsOffScreen(QWidget& form);
 // number, a 13-digit barcode, a 7-digit amount, ... (known by the heading).
 std::vector<std::string> columnsCuttingTheirValues(QWidget& screen);
 
+// The texts shown on `screen` that read at less than 4.5:1 against what lies
+// behind them (the contrast of the web's accessibility guidelines), one line
+// each: the colours the control's palette gives its state (text on base for
+// fields, the face of a drop-down or a button, the panel behind a caption)
+// and each grid cell's own. A command that is off is passed over: its grey
+// says it is off.
+std::vector<std::string> faintTexts(QWidget& screen);
+
 // Every check above on a screen as it stands, a failure naming the screen.
 void expectScreenLooksRight(QWidget& screen, const std::string& name);

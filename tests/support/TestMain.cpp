@@ -1,5 +1,6 @@
 // Test programs run headless: offscreen Qt on a screen of the shop's 800 x 600 and a
 // private runtime folder, unless the caller chose a display of its own.
+#include "platform/forms/Colors.h"
 #include "platform/forms/QtTranslations.h"
 #include "support/ModalScript.h"
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     // must read the same under it.
     useChineseLocale();
     QApplication app(argc, argv);
+    useShopPalette();
     // A modal show no test scripted fails that test instead of blocking it.
     installUnscriptedModalGuard();
     return RUN_ALL_TESTS();

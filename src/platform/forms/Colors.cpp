@@ -30,7 +30,7 @@ QColor qColor(TColor c) {
     case 13: return pal.color(QPalette::Active, QPalette::Highlight);
     case 14: return pal.color(QPalette::Active, QPalette::HighlightedText);
     case 15: return pal.color(QPalette::Active, QPalette::Button);
-    case 17: return pal.color(QPalette::Disabled, QPalette::Text);
+    case 17: return pal.color(QPalette::Disabled, QPalette::ButtonText);
     case 18: return pal.color(QPalette::Active, QPalette::ButtonText);
     case 23: return pal.color(QPalette::Active, QPalette::ToolTipText);
     case 24: return pal.color(QPalette::Active, QPalette::ToolTipBase);
@@ -40,3 +40,12 @@ QColor qColor(TColor c) {
 }
 
 TColor tColor(const QColor& c) { return rgbColor(c.red(), c.green(), c.blue()); }
+
+void useShopPalette() {
+    QPalette pal = QApplication::palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(group, QPalette::Highlight, QColor(pal.color(group, QPalette::Highlight).darker(135).rgb()));
+    QApplication::setPalette(pal);
+}

@@ -60,6 +60,13 @@ constexpr TColor clInfoBk = clSystemColor | 24;
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
+// The application's palette, set once the application exists: a field or a
+// caption that may not be changed now keeps its text dark (its silver or grey
+// background says it is off), so a screen that browses shows every stored
+// text readable; only a command that is off (a button) draws its text grey.
+// The selection is dark enough for its white text.
+void useShopPalette();
+
 // The colour to draw: plain colours from their bytes, system colours from
 // the application's palette (classic values where the palette has none).
 QColor qColor(TColor c);
@@ -69,3 +76,7 @@ TColor tColor(const QColor& c);
 constexpr TColor rgbColor(int r, int g, int b) {
     return static_cast<TColor>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
+
+// A grey and a red for a note on the light panel, dark enough to read there.
+constexpr TColor noteGray = rgbColor(96, 96, 96);
+constexpr TColor noteRed = rgbColor(192, 0, 0);

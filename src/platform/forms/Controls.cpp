@@ -132,6 +132,11 @@ void Label::setPointSize(int points) {
 // ----- ComboBox --------------------------------------------------------------
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    // The chosen entry is drawn in the button text colour; a list that is off
+    // still shows it dark, unlike a command that is off.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, pal.color(QPalette::Active, QPalette::ButtonText));
+    setPalette(pal);
     connect(this, &QComboBox::activated, this, [this](int) { emit userChanged(); });
 }
 
