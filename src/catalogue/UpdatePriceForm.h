@@ -14,10 +14,11 @@
 
 // The filter over the series: a category name ("" = every category) and the
 // texts of the five amount filters. A blank text adds no condition, nor does
-// a negative number; any other text must be a number (EConvertError).
+// a negative number; any other text must be a number (EConvertError). Every
+// member has an initialiser, so a filter can name only the conditions it sets.
 struct ItemFilter {
-    std::string categoryName;
-    std::string price, punish, deposit, coupon, punishCoupon;
+    std::string categoryName{};
+    std::string price{}, punish{}, deposit{}, coupon{}, punishCoupon{};
 };
 
 // The query of a filter: conditions joined by "and", values bound. False

@@ -98,17 +98,18 @@ struct Category {
     bool operator==(const Category&) const = default;
 };
 
+// Every field has an initialiser, so a series can be written naming only some.
 struct Item {
     static constexpr const char* dbTableName = "Item";
-    dbReference<Category> category;
-    std::string name;
-    std::string publisher;
-    std::string author;
+    dbReference<Category> category{};
+    std::string name{};
+    std::string publisher{};
+    std::string author{};
     real4 price = 0;
     real4 deposit = 0;
     real4 punish = 0;
-    dbArray<dbReference<SubItem>> subItems;
-    dbArray<dbReference<Request>> requests;
+    dbArray<dbReference<SubItem>> subItems{};
+    dbArray<dbReference<Request>> requests{};
     real4 coupon = 0;
     real4 punishCoupon = 0;
     static void describe(dbFields<Item>& f);

@@ -715,8 +715,7 @@ TEST(CounterHandOver, EachCounterClosedWithItsHandOverOpensTheOther) {
 }
 
 // Not a check: writes a picture of the menu for a person to look at.
-//   KAVOR_SCREENSHOT=/tmp/menu.png QT_QPA_PLATFORM=xcb xvfb-run -a \
-//     build/<you>/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+//   KAVOR_SCREENSHOT=/tmp/menu.png QT_QPA_PLATFORM=xcb xvfb-run -a build/<you>/tests/app/test_app --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
 TEST_F(Menu, DISABLED_Screenshot) {
     const char* file = std::getenv("KAVOR_SCREENSHOT");
     if (!file) GTEST_SKIP();

@@ -160,7 +160,9 @@ TEST_F(Startup, EditionGuard) {
             EXPECT_EQ(readFile("version.cfg"), c.versionAfter);
         else
             EXPECT_FALSE(fs::exists(path("version.cfg")));
-        if (c.refusal && c.dataFile) EXPECT_EQ(readFile("Kavor.kav"), dataBefore);
+        if (c.refusal && c.dataFile) {
+            EXPECT_EQ(readFile("Kavor.kav"), dataBefore);
+        }
         menu.reset();
         if (database.isOpen()) database.close();
         database.folder.clear();

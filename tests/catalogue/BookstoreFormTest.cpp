@@ -486,8 +486,7 @@ TEST_F(Catalogue, BlankBarcodeIsAskedForAndMayRepeat) {
 
 // Not a check: pictures of the screen, empty and with a series, and of the
 // shelf-moving dialog under a message, for a person to look at:
-//   KAVOR_SCREENSHOT=/tmp/catalogue QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' \
-//     build/<you>/tests/catalogue/test_catalogue --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+//   KAVOR_SCREENSHOT=/tmp/catalogue QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' build/<you>/tests/catalogue/test_catalogue --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
 TEST_F(Catalogue, DISABLED_Screenshot) {
     const char* base = std::getenv("KAVOR_SCREENSHOT");
     if (!base) GTEST_SKIP();

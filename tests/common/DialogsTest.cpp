@@ -174,8 +174,7 @@ TEST(PasswordForm, EnterOkEscapeCancelAndTheButtonsLikewise) {
 }  // namespace
 
 // Saves pictures of the message box and the number pad for a look under Xvfb:
-//   KAVOR_SCREENSHOT=/tmp/dialog QT_QPA_PLATFORM=xcb xvfb-run -a \
-//     build/<you>/tests/common/test_common --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+//   KAVOR_SCREENSHOT=/tmp/dialog QT_QPA_PLATFORM=xcb xvfb-run -a build/<you>/tests/common/test_common --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
 // writes /tmp/dialog-yesno.png and /tmp/dialog-numpad.png.
 TEST(Dialogs, DISABLED_Screenshot) {
     const char* base = std::getenv("KAVOR_SCREENSHOT");

@@ -189,7 +189,9 @@ TEST(Barcode, RotatedByNinetyDegreesStillDecodes) {
         TZqBarcode code = make({bcCode128B, "KAVOR-2024"});
         code.SetAngle(angle);
         const QImage image = render(code);
-        if (angle != 180.0) EXPECT_GE(image.height(), code.Width() + 48);
+        if (angle != 180.0) {
+            EXPECT_GE(image.height(), code.Width() + 48);
+        }
         const auto result = decode(image, ZXing::BarcodeFormat::Code128);
         ASSERT_TRUE(result.isValid()) << angle;
         EXPECT_EQ(result.text(), "KAVOR-2024");

@@ -280,7 +280,9 @@ TEST_F(ListWindow, PrintHeadsTheListWithShopNameTitleAndSubtitle) {
             EXPECT_NEAR(firstCell->y1 * 96 / 2540, 130, 1e-6);
         }
         for (const auto& it : items)
-            if (it.kind == PrintItemKind::TextBox) EXPECT_EQ(it.hAlign, HAlign::Left);
+            if (it.kind == PrintItemKind::TextBox) {
+                EXPECT_EQ(it.hAlign, HAlign::Left);
+            }
         EXPECT_NE(dynamic_cast<TListForm*>(p.parentWidget()), nullptr);  // owned by the list window
         return mrCancel;
     });

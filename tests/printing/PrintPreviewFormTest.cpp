@@ -153,7 +153,9 @@ TEST_F(PreviewForm, TheFixedRowHeadsEveryPageFifteenMillimetresDown) {
         auto cells = boxes(doc, p);
         ASSERT_GE(cells.size(), 4u);
         EXPECT_EQ(cells[0]->text, "欄0") << "page " << p;
-        if (p > 1) EXPECT_NEAR(cells[0]->y1, 1500, 1e-6);
+        if (p > 1) {
+            EXPECT_NEAR(cells[0]->y1, 1500, 1e-6);
+        }
         // Nothing reaches into the 5 mm above the footer.
         EXPECT_LE(cells.back()->y2, doc.contentBottom() - 500 + 1e-6);
         dataRows += static_cast<int>(cells.size()) / 2 - 1;

@@ -296,7 +296,9 @@ TEST_F(ReportScreen, TheMonthlyReportShowsItsChartAndPrintsWholeDays) {
         const double rowHeight = toUnits(form.grid->rowHeight(1), PrintUnit::Pixels);
         for (int page = 1; page <= doc.pageCount(); ++page)
             for (const auto& item : doc.items(page))
-                if (item.kind == PrintItemKind::TextBox) EXPECT_NEAR(item.y2 - item.y1, rowHeight, 1e-6) << item.text;
+                if (item.kind == PrintItemKind::TextBox) {
+                    EXPECT_NEAR(item.y2 - item.y1, rowHeight, 1e-6) << item.text;
+                }
         return mrCancel;
     });
     clickButton(form.printButton);

@@ -28,7 +28,9 @@ TEST(SaleTypedNumbers, IssueNumbersQuantitiesAndPrices) {
     for (const auto& c : quantities) {
         TypedQuantity q = typedQuantity(c.text);
         EXPECT_EQ(q.kind, c.kind) << c.text;
-        if (q.kind == TypedQuantity::Number) EXPECT_EQ(q.value, c.value) << c.text;
+        if (q.kind == TypedQuantity::Number) {
+            EXPECT_EQ(q.value, c.value) << c.text;
+        }
     }
 
     struct PriceCase {

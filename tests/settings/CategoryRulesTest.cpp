@@ -72,7 +72,9 @@ TEST(CategoryToSave, RefusesWithTheFirstFaultInReadingOrder) {
         c.change(in);
         const CategorySave save = categoryToSave(in, Category{}, c.nameTaken);
         EXPECT_EQ(save.message, c.message) << c.name;
-        if (*c.message) EXPECT_TRUE(save.days.empty()) << c.name;
+        if (*c.message) {
+            EXPECT_TRUE(save.days.empty()) << c.name;
+        }
     }
     CategoryInput wrong = typed();
     wrong.days[0][DayCol::Day] = "一";

@@ -28,8 +28,8 @@ TEST_F(RestoreCheck, OnlyAFileOfOursReplacesTheLiveOne) {
         bool fromLive;  // a copy of the live file, changed by sql
         std::string sql;
         // For a restored file: a statement run after the next open, and the text it reads.
-        const char* query;
-        const char* reads;
+        const char* query = nullptr;
+        const char* reads = nullptr;
     } cases[] = {
         {"a store table of one column", true, "DROP TABLE _kavor; CREATE TABLE _kavor(key TEXT);"},
         {"tables of our names without the store table", false,

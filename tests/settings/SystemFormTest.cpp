@@ -490,8 +490,7 @@ TEST_F(SystemForm, DisplayTestWritesTheSampleToTheChosenPort) {
 
 // Not a check: a picture of every tab of the settings screen and of the
 // wizard, for a person to look at:
-//   KAVOR_SCREENSHOT=/tmp/settings QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' \
-//     build/<you>/tests/settings/test_settings --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+//   KAVOR_SCREENSHOT=/tmp/settings QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' build/<you>/tests/settings/test_settings --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
 TEST_F(SystemForm, DISABLED_Screenshot) {
     const char* base = std::getenv("KAVOR_SCREENSHOT");
     if (!base) GTEST_SKIP();

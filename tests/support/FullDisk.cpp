@@ -47,6 +47,7 @@ const sqlite3_io_methods shimMethods = {
     1,          shimClose,    shimRead,          shimWrite,           shimTruncate,          shimSync,
     shimFileSize, shimLock,   shimUnlock,        shimCheckReservedLock, shimFileControl,     shimSectorSize,
     shimDeviceCharacteristics,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // the methods of later versions
 };
 
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {

@@ -3,8 +3,7 @@
 //
 // Pictures for a person to look at are taken by the disabled Screenshot tests,
 // run by hand under Xvfb on an 800 x 600 desktop:
-//   KAVOR_SCREENSHOT=/tmp/shot QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' \
-//     build/<you>/tests/<folder>/test_<folder> --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
+//   KAVOR_SCREENSHOT=/tmp/shot QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 800x600x24' build/<you>/tests/<folder>/test_<folder> --gtest_also_run_disabled_tests --gtest_filter='*DISABLED_Screenshot'
 // writes /tmp/shot-<name>.png for each screen.
 #include <string>
 #include <vector>

@@ -546,7 +546,10 @@ TEST(ModalScriptGuard, RecordsWhatWasShownAndAnswersChoosers) {
         .expectShellOpen(ModalScript::fileUrl("help/index.htm"));
     plainMessageBox("找不到檔案: x");
     EXPECT_TRUE(confirmYesNo("繼續嗎?"));
-    FileDialogRequest save{true, "", "Comma 分隔檔案|*.csv|Excel File|*.xls", 1, "csv"};
+    FileDialogRequest save;
+    save.save = true;
+    save.filter = "Comma 分隔檔案|*.csv|Excel File|*.xls";
+    save.defaultExt = "csv";
     auto chosen = chooseFile(save);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->fileName, "/tmp/out.csv");
