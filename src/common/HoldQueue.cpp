@@ -2,24 +2,28 @@
 
 #include "data/Cursors.h"
 
-#include <algorithm>
-
 dbReference<Hold> appendHold(dbReference<Member> member, dbReference<SubItem> subItem) {
     int highest = 0;
+    kavorTDateTime date = kavorTDateTime::today();
     dbCursor<SubItem> issue;
     if (!subItem.isNull()) {
         issue.at(subItem);
         dbCursor<Hold> h;
+        kavorTDateTime ahead = date;
         for (const auto& ref : issue->holds) {
             h.at(ref);
-            highest = std::max<int>(highest, h->position);
+            if (h->position <= highest) continue;
+            highest = h->position;
+            ahead = h->holdDate;
         }
+        // A clock set back would date the hold before the one ahead of it.
+        if (ahead.stamp > date.stamp) date = ahead;
     }
     Hold rec;
     rec.subItem = subItem;
     rec.member = member;
     rec.position = static_cast<int2>(highest + 1);
-    rec.holdDate = kavorTDateTime::today();
+    rec.holdDate = date;
     return insert(rec);
 }
 

@@ -6,7 +6,8 @@
 #include "data/Records.h"
 
 // A new hold at the end of the issue's queue (highest position + 1, 1 for
-// the first), dated today at 00:00, inserted into the open transaction.
+// the first), dated today at 00:00, or the date of the hold ahead of it when
+// that is later; inserted into the open transaction.
 dbReference<Hold> appendHold(dbReference<Member> member, dbReference<SubItem> subItem);
 
 // Removes the hold and moves every later hold of its issue up by one.

@@ -27,7 +27,9 @@ bool storeCouponPurchase(dbReference<Member> member, const CouponPurchase& bough
     Member* m = members.at(member);
     if (!m) return false;
     m->coupon = static_cast<real4>(m->coupon + bought.coupons);
-    m->couponDate = now;
+    // A clock set back never moves the coupon date back, or the coupons
+    // bought before would lapse early.
+    if (now.stamp > m->couponDate.stamp) m->couponDate = now;
     members.update();
     Coupon purchase;
     purchase.transDate = now;

@@ -19,6 +19,6 @@ struct CouponPurchase {
 std::optional<CouponPurchase> askCouponPurchase(QWidget* owner);
 
 // The member's balance grows by the coupons and its coupon date becomes
-// `now`; a Coupon record of the purchase is inserted. False (nothing
-// written) when the member is gone.
+// `now`, unless the stored date is later; a Coupon record of the purchase is
+// inserted. False (nothing written) when the member is gone.
 bool storeCouponPurchase(dbReference<Member> member, const CouponPurchase& bought, kavorTDateTime now);

@@ -32,6 +32,7 @@
 #include <QPushButton>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class TLendForm : public Form {
@@ -74,8 +75,10 @@ public:
     // Puts a member on the screen (name, expiry, points, coupons, loans,
     // due dates of today's categories, message).
     void showMember(dbReference<Member> member);
-    // The lending step of one copy (barcode, picker, renewal).
-    void addBook(dbReference<Book> copy);
+    // The lending step of one copy (barcode, picker, renewal), lent now or,
+    // for a renewal under a clock set back, at the moment of the loan it
+    // closed (which already counts the copy on that day).
+    void addBook(dbReference<Book> copy, std::optional<kavorTDateTime> renewedAt = std::nullopt);
     // total = rent + deposits + other charges.
     void updateTotal();
     // Gives every copy of the category lent today the day; with `ask`, a

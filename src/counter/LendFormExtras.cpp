@@ -67,6 +67,9 @@ void TLendForm::continueActionExecute() {
     if (!found) return;
     const Lend loan = *found;
     kavorTDateTime now = kavorTDateTime::now();
+    // A clock set back before the loan: the copy goes out again as it went
+    // out, never earlier, and is due by the day table from there.
+    const bool setBack = now.stamp < loan.lendDate.stamp;
 
     LendHistory closed = historyOfLoan(loan, now);
     FinePayer payer{isCash->isChecked(), true, value(coupon)};
@@ -94,7 +97,7 @@ void TLendForm::continueActionExecute() {
     removeLoanRow(row);
     // The returned copy is part of the visit even when it is not lent again.
     setPending();
-    addBook(copyRef);
+    addBook(copyRef, setBack ? std::optional(loan.lendDate) : std::nullopt);
     continueAction->setEnabled(false);
 }
 

@@ -138,7 +138,7 @@ bool TLendForm::rentTotalOutOfStep() {
     return true;
 }
 
-void TLendForm::addBook(dbReference<Book> copyRef) {
+void TLendForm::addBook(dbReference<Book> copyRef, std::optional<kavorTDateTime> renewedAt) {
     CopyRecords copy = copyRecords(copyRef);
     if (!copy.found || lendRefused(copy) || rentTotalOutOfStep()) return;
     if (!currentMember.isNull()) {
@@ -165,7 +165,7 @@ void TLendForm::addBook(dbReference<Book> copyRef) {
 
     LendCustomer who = customer();
     VisitRows rows = readRows();
-    LendOutcome out = lendCopy(rows, copyRef, who, kavorTDateTime::now());
+    LendOutcome out = lendCopy(rows, copyRef, who, renewedAt.value_or(kavorTDateTime::now()), renewedAt.has_value());
     insertLine(rows.lines.front(), out.quote);
     showRowDates(rows);
     showDueListEntries(out.dueList);

@@ -10,13 +10,17 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/text/Convert.h"
 #include "printing/CounterReceipt.h"
 
 #include <exception>
 
 bool TLendForm::receiveKeyPress(const KeyPress& key) {
     if (!key.isEnter()) return false;
-    if (mode_ == Mode::Pending) takePayment();
+    if (mode_ == Mode::Pending)
+        takePayment();
+    else
+        strToFloat(receive->text());  // a scan typed here between visits is refused, never dropped
     return true;
 }
 

@@ -233,7 +233,8 @@ std::optional<kavorTDateTime> parseDueListDate(const std::string& text, kavorTDa
 
 // ----- the steps ---------------------------------------------------------------------
 
-LendOutcome lendCopy(VisitRows& rows, dbReference<Book> copyRef, const LendCustomer& customer, kavorTDateTime now) {
+LendOutcome lendCopy(VisitRows& rows, dbReference<Book> copyRef, const LendCustomer& customer, kavorTDateTime now,
+                     bool countedThatDay) {
     LendOutcome out;
     CopyRecords copy = copyRecords(copyRef);
     if (!copy.found) throw dbException(dbException::AssertionFailed, "no such copy");
@@ -242,7 +243,7 @@ LendOutcome lendCopy(VisitRows& rows, dbReference<Book> copyRef, const LendCusto
 
     DayCounts n;
     if (customer.isMember()) {
-        n = countMemberDay(customer.member, copy.categoryRef, now, true);
+        n = countMemberDay(customer.member, copy.categoryRef, now, !countedThatDay);
     } else {
         std::vector<std::string> names;
         for (const auto& line : rows.lines) names.push_back(line.category);

@@ -147,8 +147,11 @@ struct LendOutcome {
 // Prices and dates one copy, stores its loan and puts its line at the top of
 // rows.lines: counts, day-table rule and due dates of the category, the new
 // line, deposit and payment, the loan, then the all-categories rule. The
-// caller has checked the copy can be lent.
-LendOutcome lendCopy(VisitRows& rows, dbReference<Book> copy, const LendCustomer& customer, kavorTDateTime now);
+// caller has checked the copy can be lent. countedThatDay: the member's
+// copies of the day already hold this one (a renewal dated on the day of the
+// loan it closed), so it is not counted again.
+LendOutcome lendCopy(VisitRows& rows, dbReference<Book> copy, const LendCustomer& customer, kavorTDateTime now,
+                     bool countedThatDay = false);
 
 // After a line or a listed loan of the category is gone: the category's count
 // again without it, and its copies of the day moved to the rule's day (or

@@ -20,7 +20,10 @@ std::string padTo20(std::string text) {
 }  // namespace
 
 void TReturnForm::receiveKeyPress() {
-    if (!saveButton->isEnabled()) return;
+    if (!saveButton->isEnabled()) {
+        strToFloat(receive->text());  // a scan typed here between visits is refused, never dropped
+        return;
+    }
     const std::optional<double> received = typedAmount(receive, this);
     if (!received) return;
     const double difference = *received - strToFloat(total->text());

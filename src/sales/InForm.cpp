@@ -140,6 +140,8 @@ void TInForm::setMode(Mode mode) {
     }
     noPanel->setVisible(edit);
     barcodePanel->setVisible(!edit);
+    // Browsing, a scan finds its title: the barcode search waits for it.
+    if (!edit) barcodeSearch->setFocus();
 }
 
 // ----- showing a title ----------------------------------------------------------------

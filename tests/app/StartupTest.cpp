@@ -215,7 +215,7 @@ TEST_F(Startup, AFileThatIsNoDatabaseIsRefusedAndKept) {
     writeFile("Kavor.kav", "not a data file at all, but the shop's own bytes");
     writeFile("version.cfg", "0\n");
     ModalScript script;
-    script.expectMessage("資料庫開啟錯誤.");
+    script.expectMessage("資料庫開啟錯誤.\n不是資料檔或檔案已損壞");
     EXPECT_EQ(start(), 1);
     script.verifyAllShown();
     EXPECT_FALSE(database.isOpen());

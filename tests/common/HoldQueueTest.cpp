@@ -48,6 +48,25 @@ TEST_F(HoldQueueTest, AppendGoesToTheEndDatedToday) {
     EXPECT_EQ(h->holdDate.hour(), 0);
 }
 
+// A PC clock set back (a flat battery) reads earlier than the holds placed
+// before: the lists would show the later hold as the older one.
+TEST_F(HoldQueueTest, AHoldIsNeverDatedBeforeTheOneAheadOfIt) {
+    for (const ClockSetBack& c : clockSetBack) {
+        SCOPED_TRACE(c.what);
+        auto queued = addSubItem(addItem(c.what), 1);
+        auto empty = addSubItem(addItem(std::string(c.what) + " 2"), 1);
+        setClock(2026, 12, 14);
+        auto ahead = appendHold(members[0], queued);
+        setClock(c.year, c.month, c.day);
+        auto later = appendHold(members[1], queued);
+        auto first = appendHold(members[1], empty);
+        EXPECT_EQ(record(later).holdDate, record(ahead).holdDate);
+        EXPECT_EQ(record(later).position, 2);
+        // With nobody ahead the clock's day stands.
+        EXPECT_EQ(record(first).holdDate, makeDateTime(c.year, c.month, c.day, 0, 0, 0));
+    }
+}
+
 TEST_F(HoldQueueTest, RemoveClosesTheGapOfItsIssueOnly) {
     std::vector<dbReference<Hold>> holds;
     for (auto& m : members) holds.push_back(appendHold(m, issue));

@@ -23,8 +23,8 @@ protected:
         CounterTest::SetUp();
         auto comics = category("漫畫", {{1, 9, 3, 0}});
         fire = series("火影", comics);
-        copy(fire, 1, "A1");
-        copy(fire, 2, "A2");
+        a1 = copy(fire, 1, "A1");
+        a2 = copy(fire, 2, "A2");
         reader = member(1);
         change(reader, [](Member& m) { m.message = "欠書一本"; });
         database.commit();
@@ -40,6 +40,7 @@ protected:
     }
 
     dbReference<Item> fire;
+    dbReference<Book> a1, a2;
     dbReference<Member> reader;
 };
 
@@ -137,6 +138,36 @@ TEST_F(CounterChain, TabAndShiftTabKeepToTheFieldsAScanMayMeet) {
         expectTabKeepsToChain(s.screen.get(), s.chain, name);
     }
     script.verifyAllShown();
+}
+
+// With a member shown, 會員編號 is closed and Shift+Tab from 條碼 goes round
+// to 收取. A scan that lands there is no amount: it says so, between visits
+// as during one, with the text selected for the next entry.
+template <class F>
+void scanLandsInReceived(ModalScript& script, const std::string& code) {
+    F f;
+    f.show();
+    enter(f.memberId, "1");
+    pressKey(f.barcode, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(f.focusWidget(), f.receive);
+    script.expectError("'0" + code + "' 不是有效的數值.");
+    typeKeys(&f, code);
+    pressKey(&f, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(f.focusWidget(), f.receive);
+    EXPECT_EQ(f.receive->selectedText().toStdString(), "0" + code);
+}
+
+TEST_F(CounterChain, AScanThatLandsInReceivedIsRefusedAndLendsOrTakesBackNothing) {
+    loan(a2, reader, daysFromToday(-1), daysFromToday(2));
+    database.commit();
+    ModalScript script;
+    scanLandsInReceived<TLendForm>(script, "A1");
+    scanLandsInReceived<TReturnForm>(script, "A2");
+    EXPECT_TRUE(record(a1).lend.isNull());
+    EXPECT_FALSE(record(a2).lend.isNull());
+    EXPECT_EQ(count<Lend>(), 1);
+    EXPECT_EQ(count<LendHistory>(), 0);
 }
 
 }  // namespace

@@ -92,6 +92,41 @@ TEST_F(LendExtras, RenewalPaysBackTheOldDepositBeforeTakingItAgain) {
     EXPECT_FLOAT_EQ(onlyRecord<LendHistory>().deposit, 20);
 }
 
+// A PC clock set back (a flat battery) reads earlier than the loan renewed:
+// the new loan takes the old one's moment and is due by the day table from
+// there, the copy counted once among that day's copies.
+TEST_F(LendExtras, ARenewalWhileTheClockReadsBeforeTheLoanIsLentAgainAtTheLoansMoment) {
+    const kavorTDateTime lent = makeDateTime(2026, 12, 14, 9, 0, 0);
+    const kavorTDateTime due = daysFromToday(3);  // 2 copies of comics that day: 3 days
+    loan(a[0], m1, lent, due);
+    auto beside = loan(a[1], m1, lent, due);
+    database.commit();
+    for (const ClockSetBack& c : clockSetBack) {
+        SCOPED_TRACE(c.what);
+        setClock(c.year, c.month, c.day);
+        {
+            TLendForm f;
+            serve(f, "1");
+            for (int r = 1; r < f.history->rowCount(); ++r)
+                if (loanRow(f, r)[2] == "1") selectRow(f.history, r);
+            ModalScript script;
+            script.expectQuestion("這會員己借過 [火影] 第1期, 租借此貨嗎?", true);
+            pressKey(&f, Qt::Key_F6);
+            script.verifyAllShown();
+            EXPECT_EQ(line(f, 1), (Strings{"漫畫", "火影", "1", "17/12", "0", "10", "0"}));
+            EXPECT_EQ(f.total->text(), "10");
+            const Lend again = record(record(a[0]).lend);
+            EXPECT_DOUBLE_EQ(again.lendDate.stamp, lent.stamp);
+            EXPECT_DOUBLE_EQ(again.returnDate.stamp, due.stamp);
+            EXPECT_DOUBLE_EQ(record(beside).returnDate.stamp, due.stamp);
+            const LendHistory closed = onlyRecord<LendHistory>();
+            EXPECT_DOUBLE_EQ(closed.returnDate.stamp, lent.stamp);
+            EXPECT_FLOAT_EQ(closed.punish, 0);
+        }
+        database.rollback();
+    }
+}
+
 TEST_F(LendExtras, ExchangeCancelsThisMorningsLoanOfTheSamePrice) {
     change(m1, [](Member& m) { m.needDeposit = true; });
     kavorTDateTime morning(today().stamp + 0.3);
@@ -277,6 +312,48 @@ TEST_F(LendExtras, AHugeStoredBalanceShowsWithOneSignAndTheMemberStillBorrows) {
     database.rollback();
     EXPECT_FLOAT_EQ(record(m1).coupon, -9.2233720e15f);
     EXPECT_EQ(record(record(a[0]).lend).member, m1);
+}
+
+// A PC clock set back reads earlier than the coupons bought last: the coupon
+// date stays, so they do not lapse early.
+TEST_F(LendExtras, CouponsBoughtWhileTheClockReadsEarlierKeepTheLaterCouponDate) {
+    Config settings = defaultConfig();
+    settings.expireCoupon = 30;
+    insert(settings);
+    const kavorTDateTime bought = now();
+    change(m1, [&](Member& m) {
+        m.coupon = 10;
+        m.couponDate = bought;
+    });
+    database.commit();
+    for (const ClockSetBack& c : clockSetBack) {
+        SCOPED_TRACE(c.what);
+        setClock(c.year, c.month, c.day);
+        ModalScript script;
+        {
+            TLendForm f;
+            serve(f, "1");
+            script.expectForm<TCouponForm>([](TCouponForm& d) {
+                typeInto(d.price, "50");
+                typeInto(d.coupon, "5");
+                return mrOk;
+            });
+            pressKey(&f, Qt::Key_F10);
+            pressKey(&f, Qt::Key_F9);
+        }
+        EXPECT_DOUBLE_EQ(record(m1).couponDate.stamp, bought.stamp);
+        // The next day by the right clock every coupon is still there.
+        setClock(2026, 12, 15);
+        {
+            TLendForm f;
+            serve(f, "1");
+            EXPECT_EQ(f.coupon->text(), "15");
+            f.resetForm();
+        }
+        script.verifyAllShown();
+        change(m1, [](Member& m) { m.coupon = 10; });
+        database.commit();
+    }
 }
 
 TEST_F(LendExtras, MembershipRenewalAddsAPeriodAndItsFeeEachTime) {

@@ -316,8 +316,11 @@ TEST_F(Return, AScanAfterShiftTabLeavesTheMembersMessageAsItWas) {
     auto f = open();
     enter(f->memberId, "1001");
     pressKey(f->barcode, Qt::Key_Tab, Qt::ShiftModifier);
+    ModalScript script;
+    script.expectError("'0C301' 不是有效的數值.");  // it went round to 收取
     typeKeys(f.get(), "C301");  // the scanner types where the focus is
     pressKey(f.get(), Qt::Key_Return);
+    script.verifyAllShown();
     EXPECT_EQ(f->message->toPlainText().toStdString(), "欠款二十元");
 
     pressKey(f.get(), Qt::Key_Tab, Qt::ShiftModifier);

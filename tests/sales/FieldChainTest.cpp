@@ -69,7 +69,7 @@ TEST_F(SalesChain, TabAndShiftTabKeepToTheFieldsAScanMayMeet) {
              auto chain = salesChain(*f);
              return ChainState{std::move(f), chain};
          }},
-        {"進貨, browsing",
+        {"進貨, browsing",  // only the barcode search takes typing
          [] {
              auto f = stockIn();
              auto chain = stockInChain(*f);

@@ -380,6 +380,40 @@ TEST_F(StockIn, FindingByBarcodeAndThroughThePicker) {
     EXPECT_FALSE(f->isVisible());
 }
 
+// Browsing, a scan finds its title wherever the screen has just been: the
+// focus waits in 條碼找尋 at opening, after a save, after a cancelled search
+// and after a title deleted, and a stray Tab never leaves it for a field that
+// takes no typing.
+TEST_F(StockIn, BrowsingEveryScanGoesToTheBarcodeSearch) {
+    issue(title("A", comics), 1, 2, "A1");
+    issue(title("B", comics), 1, 4, "B1");
+    issue(title("C", comics), 1, 1, "C1");
+    database.commit();
+    auto f = openScreen();
+    ModalScript script;
+    auto scanFinds = [&](const std::string& code, const std::string& name, const std::string& after) {
+        EXPECT_EQ(f->focusWidget(), f->barcodeSearch) << after;
+        pressKey(f.get(), Qt::Key_Tab);
+        typeKeys(f.get(), code);
+        pressKey(f.get(), Qt::Key_Return);
+        EXPECT_EQ(f->name->text(), name) << after;
+    };
+    scanFinds("B1", "B", "opening");
+    pressKey(f.get(), Qt::Key_F8);
+    line(*f, "1", "2", "B1");
+    pressKey(f.get(), Qt::Key_F9);
+    scanFinds("A1", "A", "a save");
+    script.expectForm<TSearchSaleForm>([](TSearchSaleForm&) { return mrCancel; });
+    pressKey(f.get(), Qt::Key_F10);
+    scanFinds("B1", "B", "a cancelled search");
+    pressKey(f.get(), Qt::Key_F8);
+    script.expectQuestion("刪除整個系列嗎?  ", true);
+    pressKey(f.get(), Qt::Key_F7);
+    script.verifyAllShown();
+    EXPECT_EQ(f->name->text(), "A");
+    scanFinds("C1", "C", "a deletion");
+}
+
 TEST_F(StockIn, OpeningShowsTheCaptionsAndTotalsOrRefusesWithoutCategories) {
     BookStoreConfig config;
     config.publisher = "雜誌社:";

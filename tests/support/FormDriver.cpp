@@ -78,6 +78,11 @@ void clickGridCell(StringGrid* grid, int col, int row, bool twice) {
     }
     click(grid->viewport(), r.center(), twice);
 }
+bool isReadOnly(const QWidget* field) {
+    auto* edit = qobject_cast<const QLineEdit*>(field);
+    return edit && edit->isReadOnly();
+}
+
 }  // namespace
 
 void typeInto(QWidget* control, const std::string& text) {
@@ -153,7 +158,7 @@ void chooseTab(QTabWidget* tabs, QWidget* page) {
 void expectTabKeepsToChain(QWidget* form, const std::vector<ChainField>& chain, const std::string& screen) {
     std::vector<const ChainField*> open;
     for (const ChainField& f : chain)
-        if (f.field->isEnabled() && f.field->isVisibleTo(form)) open.push_back(&f);
+        if (f.field->isEnabled() && f.field->isVisibleTo(form) && !isReadOnly(f.field)) open.push_back(&f);
     auto nameOf = [&](QWidget* w) -> std::string {
         if (!w) return "nothing";
         for (const ChainField& f : chain)

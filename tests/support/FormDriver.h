@@ -50,8 +50,8 @@ struct ChainField {
     std::string name;
     bool tabActs = false;
 };
-// From each field of the chain that can take the focus now (enabled and
-// shown) presses Tab and Shift+Tab and expects the focus on the next and the
-// previous of those fields, round the chain; a failure names each key that
-// goes anywhere else.
+// From each field of the chain that can take the focus now (enabled, shown
+// and not read-only) presses Tab and Shift+Tab and expects the focus on the
+// next and the previous of those fields, round the chain; a failure names
+// each key that goes anywhere else.
 void expectTabKeepsToChain(QWidget* form, const std::vector<ChainField>& chain, const std::string& screen);

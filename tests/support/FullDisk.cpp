@@ -68,7 +68,7 @@ void reopen() {
 
 }  // namespace
 
-FullDisk::FullDisk() {
+FullDiskLayer::FullDiskLayer() {
     if (!realVfs) {
         realVfs = sqlite3_vfs_find(nullptr);
         shimVfs = *realVfs;
@@ -80,12 +80,22 @@ FullDisk::FullDisk() {
     }
     full = false;
     sqlite3_vfs_register(&shimVfs, 1);
+}
+
+FullDiskLayer::~FullDiskLayer() {
+    full = false;
+    sqlite3_vfs_register(realVfs, 1);
+}
+
+void FullDiskLayer::fill() { full = true; }
+
+FullDisk::FullDisk() {
+    layer_.emplace();
     reopen();
 }
 
 FullDisk::~FullDisk() {
-    full = false;
-    sqlite3_vfs_register(realVfs, 1);
+    layer_.reset();
     // The connection may be left in any state by the failures; a fresh one
     // through the system's layer serves the rest of the test.
     try {
@@ -95,7 +105,7 @@ FullDisk::~FullDisk() {
     reopen();
 }
 
-void FullDisk::fill() { full = true; }
+void FullDisk::fill() { layer_->fill(); }
 
 void FullDisk::makeRoom() { full = false; }
 

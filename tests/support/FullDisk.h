@@ -2,7 +2,22 @@
 // A disk that fills up on purpose. While a FullDisk lives, the data file is
 // reopened through a file layer of its own; once `fill()` is called every
 // write to the data file or its journal fails as on a full disk.
+#include <optional>
+
 class QWidget;
+
+// The file layer alone, for a store the test opens itself: while it lives,
+// every file SQLite opens goes through it, and once `fill()` is called every
+// write fails as on a full disk.
+class FullDiskLayer {
+public:
+    FullDiskLayer();
+    ~FullDiskLayer();
+    FullDiskLayer(const FullDiskLayer&) = delete;
+    FullDiskLayer& operator=(const FullDiskLayer&) = delete;
+
+    void fill();
+};
 
 class FullDisk {
 public:
@@ -21,4 +36,7 @@ public:
     // SQLite itself had ended the transaction as the box showed, so that a
     // test shows the cancel really happened.
     bool cancelByPressing(QWidget* target, int key);
+
+private:
+    std::optional<FullDiskLayer> layer_;
 };

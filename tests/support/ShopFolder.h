@@ -6,6 +6,14 @@
 #include <filesystem>
 #include <string>
 
+// The clock of a PC set back (a flat battery) from the tests' moment, by a
+// day and by a year: a table of cases for what stores dates from the clock.
+struct ClockSetBack {
+    const char* what;
+    int year, month, day;
+};
+inline constexpr ClockSetBack clockSetBack[] = {{"a day back", 2026, 12, 13}, {"a year back", 2025, 12, 14}};
+
 class ShopFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

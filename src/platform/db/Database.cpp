@@ -157,12 +157,37 @@ FileKind shapeOf(sqlite3* c, std::string& why) {
     return FileKind::Ours;
 }
 
-// What the file holds, found without changing a byte of it.
-FileKind probeFile(const std::string& path, std::string& why) {
+// That a file holds no data of ours, in the staff's words.
+std::string noDataOfOurs() { return storeReason(SQLITE_NOTADB, 0, {}); }
+
+// Why the store would not take a file it read, in the staff's words: its
+// reason for the connection's last failure, or, when nothing failed, that the
+// file holds no data of ours.
+std::string refusalOf(sqlite3* c) {
+    return c && sqlite3_errcode(c) != SQLITE_OK ? storeReason(c) : noDataOfOurs();
+}
+
+// Why a step of opening failed, in the staff's words: the reason the error
+// carries, else the store's for the connection's last failure; empty when
+// neither tells.
+std::string failureReason(const std::exception& error, sqlite3* c) {
+    const auto* stored = dynamic_cast<const dbException*>(&error);
+    if (stored && !stored->getReason().empty()) return stored->getReason();
+    return c && sqlite3_errcode(c) != SQLITE_OK ? storeReason(c) : std::string();
+}
+
+// What the file holds, found without changing a byte of it. For a file that
+// is not taken, `reason` (when given) tells the staff why.
+FileKind probeFile(const std::string& path, std::string& why, std::string* reason = nullptr) {
+    std::string unused;
+    std::string& refusal = reason ? *reason : unused;
+    refusal = noDataOfOurs();  // unless the system or the store says otherwise
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return FileKind::New;
-        why = std::strerror(errno);
+        const int error = errno;
+        if (error == ENOENT) return FileKind::New;
+        why = std::strerror(error);
+        refusal = systemReason(error);
         return FileKind::Foreign;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -195,6 +220,7 @@ FileKind probeFile(const std::string& path, std::string& why) {
         kind = shapeOf(c, why);
     else
         why = c ? sqlite3_errmsg(c) : "out of memory";
+    if (kind == FileKind::Foreign) refusal = refusalOf(c);
     sqlite3_close(c);
     return kind;
 }
@@ -305,8 +331,9 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
         return false;
     }
     if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK) {
-            std::cerr << "Cannot lock " << lockName << ": " << std::strerror(errno) << "\n";
+        if (const int error = errno; error != EWOULDBLOCK) {
+            openFailure = systemReason(error);
+            std::cerr << "Cannot lock " << lockName << ": " << std::strerror(error) << "\n";
             ::close(lockFd);
             lockFd = -1;
             return false;
@@ -322,7 +349,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     // Only a file of ours is opened for writing: another program's file
     // would be converted, and a table of the same name lose its columns.
     std::string why;
-    FileKind kind = probeFile(fileName, why);
+    FileKind kind = probeFile(fileName, why, &openFailure);
     if (kind == FileKind::Foreign) {
         std::cerr << "Cannot open database " << fileName << ": " << why << "\n";
         ::close(lockFd);
@@ -335,6 +362,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     if (rc != SQLITE_OK) {
         std::cerr << "Cannot open database " << fileName << ": " << (conn ? sqlite3_errmsg(conn) : "out of memory")
                   << "\n";
+        openFailure = storeReason(conn);
         if (conn) sqlite3_close(conn);
         conn = nullptr;
         ::close(lockFd);
@@ -357,7 +385,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
             kind = shapeOf(conn, why);
             struct stat st {};
             if (kind != FileKind::Ours && ::stat(fileName.c_str(), &st) == 0 && st.st_size == 0) kind = FileKind::New;
-            if (kind == FileKind::Foreign) throw dbException(dbException::DatabaseOpenError, why);
+            if (kind == FileKind::Foreign) throw dbException(dbException::DatabaseOpenError, why, 0, refusalOf(conn));
         }
         exec("PRAGMA journal_mode=DELETE");
         // The commit that makes a new file holds nothing of the shop's yet: a
@@ -372,6 +400,9 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     } catch (const dbException& e) {
         if (e.getErrCode() == dbException::DatabaseOpenError)
             std::cerr << "Cannot open database " << fileName << ": " << e.what() << "\n";
+        // A journal that cannot be played back, a file in use, a full disk
+        // while converting: the staff read why.
+        openFailure = failureReason(e, conn);
         ok = false;
     }
     if (ok && inTransaction) {
@@ -387,6 +418,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
             exec("PRAGMA synchronous=FULL");
         } catch (const std::exception& e) {
             std::cerr << "Cannot write the first records of " << fileName << ": " << e.what() << "\n";
+            openFailure = failureReason(e, conn);
             if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
             endTransaction();
             oidDirty = false;

@@ -230,6 +230,26 @@ private:
     QPointer<QWidget> lastTarget_;
 };
 
+// Keeps a field of a chain out of Tab's way while it is read-only: a click
+// still reaches it (its text can be copied), Tab and Shift+Tab pass it over.
+class ReadOnlyTabPass : public QObject {
+public:
+    explicit ReadOnlyTabPass(QLineEdit* field) : QObject(field), open_(field->focusPolicy()) {
+        apply(field);
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ReadOnlyChange) apply(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+
+private:
+    void apply(QLineEdit* field) { field->setFocusPolicy(field->isReadOnly() ? Qt::ClickFocus : open_); }
+    Qt::FocusPolicy open_;
+};
+
 void installKeyRouter() {
     static QPointer<KeyRouter> router;
     if (router || !qApp) return;
@@ -257,6 +277,8 @@ void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain) {
         w->setFocusPolicy(qobject_cast<QAbstractButton*>(w) ? Qt::NoFocus : Qt::ClickFocus);
     }
     for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    for (QWidget* w : chain)
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) new ReadOnlyTabPass(edit);
 }
 
 // ----- actions ---------------------------------------------------------------

@@ -80,7 +80,8 @@ std::string exceptionDisplayText(const std::exception& error);
 Form* formOf(QWidget* widget);
 
 // Tab and Shift+Tab of the form move along these fields only, in this order
-// and round again; a field disabled or hidden at the moment is passed over.
+// and round again; a field disabled, hidden or read-only at the moment is
+// passed over (a click still reaches a read-only one).
 // Every other control is reached by a click only: a memo, a correction, a
 // figure or a list takes the focus from it, a button or a tick box never
 // takes the focus. So a scan after a stray Tab or a click lands in a field.
