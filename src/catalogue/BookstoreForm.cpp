@@ -459,8 +459,8 @@ void TBookstoreForm::entriesCancelled() {
     const dbReference<Item> edited = currentItem;
     database.rollback();
     backToBrowsing();
-    dbCursor<Item> stored;
-    if (!edited.isNull() && stored.at(edited)) {
+    kavorCursor<Item> stored;
+    if (stored.at(edited)) {
         currentItem = edited;
         showSeries(edited);
     }

@@ -321,8 +321,8 @@ void TInForm::entriesCancelled() {
     database.rollback();
     setMode(Mode::Browsing);
     fillCategoryTotals();
-    dbCursor<SaleItem> stored;
-    if (!edited.isNull() && stored.at(edited)) {
+    kavorCursor<SaleItem> stored;
+    if (stored.at(edited)) {
         currentSaleItem = edited;
         showSaleItem(edited);
     } else {

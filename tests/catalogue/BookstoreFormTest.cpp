@@ -4,6 +4,7 @@
 #include "catalogue/SearchBookForm.h"
 #include "common/YesNoForm.h"
 #include "common/Globals.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,31 @@ TEST_F(Catalogue, BarcodeSearchFindsTheCopyInAnotherSeries) {
     EXPECT_EQ(gridCell(f->book, CopyCol::Barcode, 2), "B72");
     EXPECT_EQ(f->barcodeSearch->text(), "");
     EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
+}
+
+// The engine cancelled a new series' transaction on a full disk at F9: the
+// screen browses what the file holds, the series stored alone; entered again
+// the series is stored whole.
+TEST_F(Catalogue, ANewSeriesTheEngineCancelledLeavesTheStoredSeriesShown) {
+    auto kept = addItem("保留", comics);
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    enterNewSeries(*f, "海賊王");
+    enterCopy(*f, "1", "c1");
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+    EXPECT_EQ(f->currentItem, kept);
+    EXPECT_EQ(f->name->text(), "保留");
+    EXPECT_EQ(count<Item>(), 1);
+    EXPECT_EQ(count<Book>(), 0);
+
+    enterNewSeries(*f, "海賊王");
+    enterCopy(*f, "1", "c1");
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(count<Item>(), 2);
+    EXPECT_EQ(count<Book>(), 1);
 }
 
 TEST_F(Catalogue, CloseQuestionRollsBackTheEditAndTheNextCloseStoresTheCaptions) {
