@@ -6,6 +6,7 @@
 #include "platform/forms/Feedback.h"
 #include "printing/PrintPreviewForm.h"
 #include "support/FormDriver.h"
+#include "support/FullDisk.h"
 #include "support/GridReader.h"
 #include "support/ModalScript.h"
 
@@ -610,4 +611,24 @@ TEST_F(Reserve, ClosingAsksOnlyWithChangesAndKeepsOrUndoesThem) {
     script.verifyAllShown();
     database.rollback();
     EXPECT_EQ(count<Hold>(), 1);
+}
+
+// The engine cancelled the holds' transaction on a full disk at F9: nothing
+// of them is stored, and the screen closes as its cancel does, asking nothing.
+TEST_F(Reserve, HoldsTheEngineCancelledCloseTheScreenAndStoreNothing) {
+    auto series = this->series("柯南", comics);
+    copy(series, 1, "K1");
+    member(1);
+    database.commit();
+    FullDisk disk;
+    ModalScript script;
+    script.expectForm<TReserveForm>([&](TReserveForm& f) {
+        enter(f.memberPage->mMemberId, "1");
+        enter(f.memberPage->mBarcode, "K1");
+        EXPECT_TRUE(disk.cancelByPressing(&f, Qt::Key_F9));
+    });
+    EXPECT_EQ(TReserveForm().ShowModal(), mrCancel);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(count<Hold>(), 0);
 }
