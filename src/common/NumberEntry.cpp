@@ -1,6 +1,7 @@
 #include "common/NumberEntry.h"
 
 #include "common/Dialogs.h"
+#include "platform/text/Convert.h"
 
 void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
     showMessageBox(message, owner);
@@ -16,6 +17,8 @@ std::optional<double> typedAmount(Edit* edit, QWidget* owner) {
     }
     return a.value;
 }
+
+void refuseTextThatIsNoAmount(const Edit* edit) { strToFloat(edit->text()); }
 
 std::optional<double> typedAmount(std::string_view answer, QWidget* owner) {
     TypedAmount a = checkTypedAmount(answer);

@@ -36,3 +36,8 @@ std::optional<Int> typedInt(Edit* edit, QWidget* owner, const std::optional<Numb
 std::optional<double> typedAmount(Edit* edit, QWidget* owner);
 // The amount in a typed answer; "數值錯誤." shown when it is out of range.
 std::optional<double> typedAmount(std::string_view answer, QWidget* owner);
+
+// Enter in the amount received while nothing waits for it (no visit or order
+// pending): a text that is no number raises the conversion error all the
+// same, so a scan that lands there is told, never dropped.
+void refuseTextThatIsNoAmount(const Edit* edit);

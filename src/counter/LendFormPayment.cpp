@@ -10,7 +10,6 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
-#include "platform/text/Convert.h"
 #include "printing/CounterReceipt.h"
 
 #include <exception>
@@ -20,7 +19,7 @@ bool TLendForm::receiveKeyPress(const KeyPress& key) {
     if (mode_ == Mode::Pending)
         takePayment();
     else
-        strToFloat(receive->text());  // a scan typed here between visits is refused, never dropped
+        refuseTextThatIsNoAmount(receive);
     return true;
 }
 

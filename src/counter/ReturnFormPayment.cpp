@@ -21,7 +21,7 @@ std::string padTo20(std::string text) {
 
 void TReturnForm::receiveKeyPress() {
     if (!saveButton->isEnabled()) {
-        strToFloat(receive->text());  // a scan typed here between visits is refused, never dropped
+        refuseTextThatIsNoAmount(receive);
         return;
     }
     const std::optional<double> received = typedAmount(receive, this);

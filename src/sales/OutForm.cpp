@@ -409,7 +409,10 @@ void TOutForm::gridDblClick() {
 }
 
 void TOutForm::receiveKeyPress() {
-    if (!orderPending()) return;
+    if (!orderPending()) {
+        refuseTextThatIsNoAmount(receive);
+        return;
+    }
     const std::optional<double> typed = typedAmount(receive, this);
     if (!typed) return;
     const double received = *typed;

@@ -5,6 +5,7 @@
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
 #include "support/FormDriver.h"
+#include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
@@ -99,3 +100,18 @@ TEST_F(SalesChain, TabAndShiftTabKeepToTheFieldsAScanMayMeet) {
 }
 
 }  // namespace
+
+// A scan typed into 收取 (reached by a click) between orders is no amount: it
+// says so, as during an order, and sells nothing.
+TEST_F(SalesChain, AScanThatLandsInReceivedIsRefusedAndSellsNothing) {
+    auto f = salesCounter();
+    f->receive->setFocus(Qt::MouseFocusReason);  // as a click leaves it
+    ASSERT_EQ(f->focusWidget(), f->receive);
+    ModalScript script;
+    script.expectError("'0A1' 不是有效的數值.");
+    typeKeys(f.get(), "A1");
+    pressKey(f.get(), Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(f->receive->selectedText().toStdString(), "0A1");
+    EXPECT_EQ(count<Sale>(), 0);
+}
