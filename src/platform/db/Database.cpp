@@ -160,20 +160,22 @@ FileKind shapeOf(sqlite3* c, std::string& why) {
 // That a file holds no data of ours, in the staff's words.
 std::string noDataOfOurs() { return storeReason(SQLITE_NOTADB, 0, {}); }
 
+// The store's reason for the connection's last failure; empty when nothing failed.
+std::string lastFailure(sqlite3* c) { return c && sqlite3_errcode(c) != SQLITE_OK ? storeReason(c) : std::string(); }
+
 // Why the store would not take a file it read, in the staff's words: its
-// reason for the connection's last failure, or, when nothing failed, that the
-// file holds no data of ours.
+// last failure, or, when nothing failed, that the file holds no data of ours.
 std::string refusalOf(sqlite3* c) {
-    return c && sqlite3_errcode(c) != SQLITE_OK ? storeReason(c) : noDataOfOurs();
+    std::string reason = lastFailure(c);
+    return reason.empty() ? noDataOfOurs() : reason;
 }
 
 // Why a step of opening failed, in the staff's words: the reason the error
-// carries, else the store's for the connection's last failure; empty when
-// neither tells.
+// carries, else the connection's last failure; empty when neither tells.
 std::string failureReason(const std::exception& error, sqlite3* c) {
     const auto* stored = dynamic_cast<const dbException*>(&error);
     if (stored && !stored->getReason().empty()) return stored->getReason();
-    return c && sqlite3_errcode(c) != SQLITE_OK ? storeReason(c) : std::string();
+    return lastFailure(c);
 }
 
 // What the file holds, found without changing a byte of it. For a file that

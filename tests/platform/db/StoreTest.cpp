@@ -68,6 +68,24 @@ struct Pair {
     }
 };
 
+// A store of Pair records, open in the current folder.
+struct PairStore {
+    PairStore() {
+        db.registerTable(dbTableOf<Pair>());
+        EXPECT_TRUE(db.open("Kavor"));
+    }
+    void add(int n) {
+        Pair p;
+        p.n = n;
+        insert(p, &db);
+    }
+    int count() {
+        dbCursor<Pair> c(&db);
+        return c.select();
+    }
+    dbDatabase db;
+};
+
 std::vector<std::string> columns(sqlite3* conn, const char* table) {
     std::vector<std::string> out;
     sqlite3_stmt* s = nullptr;
@@ -214,91 +232,71 @@ TEST_F(Store, AFileThatIsNotOursDoesNotOpen) {
 }
 
 TEST_F(Store, EventGuardUndoesOnlyTheFailedHandler) {
-    dbDatabase db;
-    db.registerTable(dbTableOf<Pair>());
-    ASSERT_TRUE(db.open("Kavor"));
-    auto add = [&](int n) {
-        Pair p;
-        p.n = n;
-        insert(p, &db);
-    };
-    auto countPairs = [&] {
-        dbCursor<Pair> c(&db);
-        return c.select();
-    };
+    PairStore pairs;
+    dbDatabase& db = pairs.db;
     {
         dbEventScope first;  // an earlier handler's write stays pending
-        add(1);
+        pairs.add(1);
         first.succeeded();
     }
     try {
         dbEventScope failing;
-        add(2);
+        pairs.add(2);
         {
             dbEventScope nested;  // a dialog's handler inside it
-            add(3);
+            pairs.add(3);
             nested.succeeded();
         }
         throw std::runtime_error("handler failed");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(countPairs(), 1);
+    EXPECT_EQ(pairs.count(), 1);
     {
         dbEventScope outer;
-        add(4);
+        pairs.add(4);
         try {
             dbEventScope inner;
-            add(5);
+            pairs.add(5);
             throw std::runtime_error("inner failed");
         } catch (const std::runtime_error&) {
         }
         outer.succeeded();
     }
-    EXPECT_EQ(countPairs(), 2);
+    EXPECT_EQ(pairs.count(), 2);
     {
         // A handler that commits and then fails keeps what it committed.
         dbEventScope committing;
-        add(6);
+        pairs.add(6);
         db.commit();
-        add(7);
+        pairs.add(7);
     }
-    EXPECT_EQ(countPairs(), 3);
+    EXPECT_EQ(pairs.count(), 3);
     db.rollback();
-    EXPECT_EQ(countPairs(), 3);
+    EXPECT_EQ(pairs.count(), 3);
 }
 
 TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
-    dbDatabase db;
-    db.registerTable(dbTableOf<Pair>());
-    ASSERT_TRUE(db.open("Kavor"));
-    auto add = [&](int n) {
-        Pair p;
-        p.n = n;
-        insert(p, &db);
-    };
-    auto countPairs = [&] {
-        dbCursor<Pair> c(&db);
-        return c.select();
-    };
+    PairStore pairs;
+    dbDatabase& db = pairs.db;
     // The handler's savepoint is taken away behind the store's back.
     auto loseSavepoint = [&] {
         ASSERT_EQ(sqlite3_exec(db.connection(), "RELEASE kv_event1", nullptr, nullptr, nullptr), SQLITE_OK);
     };
-    add(1);
+    pairs.add(1);
     db.commit();
     testing::internal::CaptureStderr();
 
     // A failed handler whose writes cannot be undone: the whole transaction
     // is, and the earlier write it held is not stored later.
-    add(2);
+    pairs.add(2);
     EXPECT_THROW(
         {
             dbEventScope failing;
-            add(3);
+            pairs.add(3);
             loseSavepoint();
         },
         dbException);
-    EXPECT_EQ(countPairs(), 1);
+    EXPECT_EQ(pairs.count(), 1);
     EXPECT_TRUE(db.transactionCancelled());
     db.rollback();
 
@@ -306,24 +304,24 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
     EXPECT_THROW(
         {
             dbEventScope ok;
-            add(4);
+            pairs.add(4);
             loseSavepoint();
             ok.succeeded();
         },
         dbException);
-    EXPECT_EQ(countPairs(), 2);
+    EXPECT_EQ(pairs.count(), 2);
     db.commit();
 
     // An exception already on its way is the one that arrives.
     try {
         dbEventScope failing;
-        add(5);
+        pairs.add(5);
         loseSavepoint();
         throw std::runtime_error("handler failed");
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "handler failed");
     }
-    EXPECT_EQ(countPairs(), 2);
+    EXPECT_EQ(pairs.count(), 2);
     EXPECT_EQ(dbEventDepth(), 0);
     testing::internal::GetCapturedStderr();
 }
@@ -333,18 +331,8 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
 // program rolls it back; a cancel of the failing handler's own writes alone
 // loses nothing and refuses nothing.
 TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
-    dbDatabase db;
-    db.registerTable(dbTableOf<Pair>());
-    ASSERT_TRUE(db.open("Kavor"));
-    auto add = [&](int n) {
-        Pair p;
-        p.n = n;
-        insert(p, &db);
-    };
-    auto countPairs = [&] {
-        dbCursor<Pair> c(&db);
-        return c.select();
-    };
+    PairStore pairs;
+    dbDatabase& db = pairs.db;
     auto pageLimit = [&](const std::string& limit) {
         ASSERT_EQ(sqlite3_exec(db.connection(), ("PRAGMA max_page_count=" + limit).c_str(), nullptr, nullptr, nullptr),
                   SQLITE_OK);
@@ -352,10 +340,10 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
     // Writes into new pages until the file may grow no more.
     auto fillInHandler = [&] {
         dbEventScope filling;
-        for (int n = 100; n < 100000; ++n) add(n);
+        for (int n = 100; n < 100000; ++n) pairs.add(n);
         filling.succeeded();
     };
-    add(1);
+    pairs.add(1);
     db.commit();
     int stored = 1;
     testing::internal::CaptureStderr();
@@ -368,11 +356,11 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
         SCOPED_TRACE(c.earlierWrite);
         if (c.earlierWrite) {
             dbEventScope earlier;
-            add(2);
+            pairs.add(2);
             earlier.succeeded();
         }
         const std::uint64_t cancelsBefore = dbCancelledTransactions();
-        countPairs();
+        pairs.count();
         sqlite3_stmt* pages = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db.connection(), "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
         ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
@@ -390,24 +378,24 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
         pageLimit("1073741823");
         EXPECT_EQ(db.transactionCancelled(), c.cancelled);
         EXPECT_EQ(dbCancelledTransactions(), cancelsBefore + (c.cancelled ? 1 : 0));
-        EXPECT_EQ(countPairs(), stored);
+        EXPECT_EQ(pairs.count(), stored);
         if (c.cancelled) {
             try {
-                add(3);
+                pairs.add(3);
                 ADD_FAILURE() << "a write of the cancelled transaction was taken";
             } catch (const dbException& e) {
                 EXPECT_EQ(e.getErrCode(), dbException::TransactionCancelled);
                 EXPECT_EQ(e.getReason(), "未儲存的資料已經取消, 請重新輸入");
             }
             EXPECT_THROW(db.commit(), dbException);
-            EXPECT_EQ(countPairs(), stored);
+            EXPECT_EQ(pairs.count(), stored);
             db.rollback();
             EXPECT_FALSE(db.transactionCancelled());
         }
         // Space again: the program works on.
-        add(4);
+        pairs.add(4);
         db.commit();
-        EXPECT_EQ(countPairs(), ++stored);
+        EXPECT_EQ(pairs.count(), ++stored);
     }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(dbEventDepth(), 0);
