@@ -1,6 +1,8 @@
 // Tab 租期: the rental categories with their Enter chain and day tables.
 #include "SettingsFixture.h"
 
+#include "support/FullDisk.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -253,6 +255,26 @@ TEST_F(Categories, CancelRollsBackAReset) {
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->saveAction->isEnabled());
     EXPECT_TRUE(f->PageControl1->isTabVisible(4));
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 3);
+    database.commit();
+    EXPECT_EQ(dayTable("COMIC").size(), 2u);
+}
+
+// The engine cancelled the reset's transaction on a full disk at F9: the edit
+// is dropped as by its cancel, and the stored day table is shown and kept.
+TEST_F(Categories, AnEditTheEngineCancelledGoesBackToTheStoredCategories) {
+    addRentalCategory("COMIC", {{1, 2, 1}, {3, 4, 2}});
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    chooseTab(f->PageControl1, f->rental);
+    pressKey(f.get(), Qt::Key_F8);
+    pressKey(f.get(), Qt::Key_F5);  // the day rows removed in the open transaction
+    enter(f->rental->max, "3");
+    enter(f->rental->day, "2");
+    enter(f->rental->discountP, "1");
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_FALSE(f->saveAction->isEnabled());
     EXPECT_EQ(f->rental->StringGrid1->rowCount(), 3);
     database.commit();
     EXPECT_EQ(dayTable("COMIC").size(), 2u);
