@@ -55,13 +55,19 @@ protected:
     // The eleven actions, each bound to its button, calling the screen's
     // handlers of the same names (helpActionExecute, firstActionExecute, ...).
     template <class Screen>
-    void addRecordCommands(Screen* s, QPushButton* helpButton, QPushButton* closeButton, HelpCommand help = {}) {
+    void addRecordCommands(Screen* s, QPushButton* helpButton, QPushButton* closeButton, HelpCommand help) {
         addRecordActions(
             help, helpButton, closeButton,
             {[s] { s->helpActionExecute(); }, [s] { s->firstActionExecute(); }, [s] { s->prevActionExecute(); },
              [s] { s->nextActionExecute(); }, [s] { s->lastActionExecute(); }, [s] { s->insertActionExecute(); },
              [s] { s->deleteActionExecute(); }, [s] { s->updateActionExecute(); }, [s] { s->saveActionExecute(); },
              [s] { s->searchActionExecute(); }, [s] { s->closeActionExecute(); }});
+    }
+    // An overload, not a default argument: HelpCommand's initialisers may only
+    // be used once the class is complete.
+    template <class Screen>
+    void addRecordCommands(Screen* s, QPushButton* helpButton, QPushButton* closeButton) {
+        addRecordCommands(s, helpButton, closeButton, HelpCommand{});
     }
 
     // Browsing: the panel shown, the moves past the ends of the order off.
