@@ -28,8 +28,10 @@ const Crypto& crypto() {
     static const Crypto lib = [] {
         Crypto c;
         SharedLibrary so("libcrypto.so.3", "passwords");
-        c.loaded = so.bind(c.pbkdf2, "PKCS5_PBKDF2_HMAC") & so.bind(c.sha256, "EVP_sha256") &
-                   so.bind(c.randomBytes, "RAND_bytes");
+        so.bind(c.pbkdf2, "PKCS5_PBKDF2_HMAC");
+        so.bind(c.sha256, "EVP_sha256");
+        so.bind(c.randomBytes, "RAND_bytes");
+        c.loaded = so.allBound();
         return c;
     }();
     return lib;

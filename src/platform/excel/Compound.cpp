@@ -49,16 +49,23 @@ const Gsf& gsf() {
     static const Gsf lib = [] {
         Gsf g;
         SharedLibrary so("libgsf-1.so.114", "workbooks");
-        g.loaded = so.bind(g.init, "gsf_init") & so.bind(g.unref, "g_object_unref") &
-                   so.bind(g.errorFree, "g_error_free") & so.bind(g.inputStdioNew, "gsf_input_stdio_new") &
-                   so.bind(g.infileMsoleNew, "gsf_infile_msole_new") &
-                   so.bind(g.infileChildByName, "gsf_infile_child_by_name") & so.bind(g.inputSize, "gsf_input_size") &
-                   so.bind(g.inputRead, "gsf_input_read") & so.bind(g.outputMemoryNew, "gsf_output_memory_new") &
-                   so.bind(g.outputMemoryGetBytes, "gsf_output_memory_get_bytes") &
-                   so.bind(g.outfileMsoleNew, "gsf_outfile_msole_new") &
-                   so.bind(g.outfileNewChild, "gsf_outfile_new_child") & so.bind(g.outputWrite, "gsf_output_write") &
-                   so.bind(g.outputClose, "gsf_output_close") & so.bind(g.outputIsClosed, "gsf_output_is_closed") &
-                   so.bind(g.outputSize, "gsf_output_size");
+        so.bind(g.init, "gsf_init");
+        so.bind(g.unref, "g_object_unref");
+        so.bind(g.errorFree, "g_error_free");
+        so.bind(g.inputStdioNew, "gsf_input_stdio_new");
+        so.bind(g.infileMsoleNew, "gsf_infile_msole_new");
+        so.bind(g.infileChildByName, "gsf_infile_child_by_name");
+        so.bind(g.inputSize, "gsf_input_size");
+        so.bind(g.inputRead, "gsf_input_read");
+        so.bind(g.outputMemoryNew, "gsf_output_memory_new");
+        so.bind(g.outputMemoryGetBytes, "gsf_output_memory_get_bytes");
+        so.bind(g.outfileMsoleNew, "gsf_outfile_msole_new");
+        so.bind(g.outfileNewChild, "gsf_outfile_new_child");
+        so.bind(g.outputWrite, "gsf_output_write");
+        so.bind(g.outputClose, "gsf_output_close");
+        so.bind(g.outputIsClosed, "gsf_output_is_closed");
+        so.bind(g.outputSize, "gsf_output_size");
+        g.loaded = so.allBound();
         if (g.loaded) g.init();
         return g;
     }();

@@ -29,13 +29,20 @@ const Cups& cups() {
     static const Cups lib = [] {
         Cups c;
         SharedLibrary so("libcups.so.2", "printing");
-        c.loaded = so.bind(c.httpConnect2, "httpConnect2") & so.bind(c.httpClose, "httpClose") &
-                   so.bind(c.cupsServer, "cupsServer") & so.bind(c.ippPort, "ippPort") &
-                   so.bind(c.cupsEncryption, "cupsEncryption") & so.bind(c.cupsGetDests2, "cupsGetDests2") &
-                   so.bind(c.cupsGetNamedDest, "cupsGetNamedDest") & so.bind(c.cupsFreeDests, "cupsFreeDests") &
-                   so.bind(c.cupsCreateJob, "cupsCreateJob") & so.bind(c.cupsStartDocument, "cupsStartDocument") &
-                   so.bind(c.cupsWriteRequestData, "cupsWriteRequestData") &
-                   so.bind(c.cupsFinishDocument, "cupsFinishDocument") & so.bind(c.cupsCancelJob2, "cupsCancelJob2");
+        so.bind(c.httpConnect2, "httpConnect2");
+        so.bind(c.httpClose, "httpClose");
+        so.bind(c.cupsServer, "cupsServer");
+        so.bind(c.ippPort, "ippPort");
+        so.bind(c.cupsEncryption, "cupsEncryption");
+        so.bind(c.cupsGetDests2, "cupsGetDests2");
+        so.bind(c.cupsGetNamedDest, "cupsGetNamedDest");
+        so.bind(c.cupsFreeDests, "cupsFreeDests");
+        so.bind(c.cupsCreateJob, "cupsCreateJob");
+        so.bind(c.cupsStartDocument, "cupsStartDocument");
+        so.bind(c.cupsWriteRequestData, "cupsWriteRequestData");
+        so.bind(c.cupsFinishDocument, "cupsFinishDocument");
+        so.bind(c.cupsCancelJob2, "cupsCancelJob2");
+        c.loaded = so.allBound();
         return c;
     }();
     return lib;

@@ -6,7 +6,9 @@
 // own.
 //
 //   SharedLibrary lib("libcups.so.2", "printing");
-//   bool ok = lib.bind(connect, "httpConnect2") & lib.bind(close, "httpClose");
+//   lib.bind(connect, "httpConnect2");
+//   lib.bind(close, "httpClose");
+//   bool ok = lib.allBound();
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -19,16 +21,22 @@ public:
         if (!handle_) std::fprintf(stderr, "No %s: %s\n", use, dlerror());
     }
 
-    // Sets fn to the named function; false when there is none.
+    // Sets fn to the named function; false when there is none. Each bind runs
+    // whatever the ones before found, so every missing function is said.
     template <class F>
     bool bind(F& fn, const char* name) {
         fn = handle_ ? reinterpret_cast<F>(dlsym(handle_, name)) : nullptr;
         if (handle_ && !fn) std::fprintf(stderr, "No %s: %s lacks %s\n", use_, soname_, name);
+        if (!fn) missing_ = true;
         return fn != nullptr;
     }
+
+    // The library is there and every function bound so far was found.
+    bool allBound() const { return handle_ && !missing_; }
 
 private:
     const char* soname_;
     const char* use_;
     void* handle_ = nullptr;
+    bool missing_ = false;
 };
