@@ -18,11 +18,7 @@ std::string plainDecimal(double x) {
 
 std::string amountText(double x) {
     if (x > -0.01 && x < 0.01) return "0";
-    // GCC 12 reports a false -Wrestrict on this concatenation.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     if (x < 0) return "-" + amountText(-x);
-#pragma GCC diagnostic pop
     if (!(x < largestRounded)) return plainDecimal(x);
     // Thousandths are truncated, not rounded: float(1.15) shows as 1.1.
     std::int64_t m = static_cast<std::int64_t>(x * 1000.0);

@@ -145,11 +145,7 @@ CopyQuote quoteCopy(const Book& copy, const Item& series, const Category& catego
     CopyQuote q;
     q.newCopy = isNewCopy(copy.enterDate, startOfDay(now), category.newDay);
     q.newSetup = q.newCopy && category.useNewSetup;
-    // GCC 12 reports a false -Wrestrict on this concatenation.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     if (q.newCopy) q.newMark = (q.newSetup ? "*" : "") + formatDayMonth(copy.enterDate);
-#pragma GCC diagnostic pop
 
     real4 price = series.price, deposit = series.deposit, couponPrice = series.coupon;
     if (q.newSetup) {

@@ -256,13 +256,9 @@ void RollReceipt::drawSample() {
         if (i > 0) table.appendRow();
         table.cells.back()[0] = lines[i];
     }
-    // GCC 12 reports a false -Wrestrict on assigning a one-letter literal.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     table.cells[1][1] = "1";
     table.cells[1][2] = "23/12";
     table.cells[1][3] = "5";
-#pragma GCC diagnostic pop
     startPage();
     layTable();
     PageCanvas& canvas = doc_.canvas();

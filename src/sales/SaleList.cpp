@@ -10,11 +10,7 @@
 GridRow<SaleListCol> saleListCells(const Sale& sale) {
     GridRow<SaleListCol> row;
     row[SaleListCol::Date] = formatDayMonth(sale.transDate);
-    // GCC 12 reports a false -Wrestrict on assigning a one-letter literal.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     row[SaleListCol::MemberId] = "0";
-#pragma GCC diagnostic pop
     row[SaleListCol::MemberName] = "非會員";
     kavorCursor<Member> members;
     if (Member* m = members.at(sale.member)) {

@@ -15,11 +15,7 @@ constexpr std::string_view restoreFolderPrefix = ".kavor-restore-";
 
 std::string shopDataFile(const std::string& startFolder) {
     std::string path = startFolder;
-    // GCC 12 reports a false -Wrestrict on assigning a one-letter literal.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
     if (path.empty()) path = ".";
-#pragma GCC diagnostic pop
     if (path.back() != '/') path += '/';
     return path + "Kavor.kav";
 }

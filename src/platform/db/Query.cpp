@@ -157,11 +157,7 @@ std::string dbLikeLiteral(std::string_view typed) {
     return out;
 }
 
-// GCC 12 reports a false -Wrestrict on this concatenation.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wrestrict"
 std::string dbLikeContaining(std::string_view typed) { return "%" + dbLikeLiteral(typed) + "%"; }
-#pragma GCC diagnostic pop
 
 dbQuery& operator,(dbQuery& q, const char* text) { return q.append(text); }
 dbQuery& operator,(dbQuery& q, const std::string& value) { return q.append(value); }

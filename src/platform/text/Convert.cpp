@@ -52,8 +52,7 @@ bool tryStrToFloat(std::string_view s, double& out) {
 }
 
 namespace {
-// Appended: GCC 12 reports a false -Wrestrict on "'" + std::string(typed).
-std::string quoted(std::string_view typed) { return std::string("'").append(typed).append("' "); }
+std::string quoted(std::string_view typed) { return "'" + std::string(typed) + "' "; }
 }  // namespace
 
 std::string notIntegerText(std::string_view typed) { return quoted(typed) + "不是有效的整數"; }
