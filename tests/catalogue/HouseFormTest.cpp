@@ -58,7 +58,7 @@ TEST_F(ShelfMoving, ScansMoveCopiesAndCancelDropsThem) {
 }
 
 TEST_F(ShelfMoving, SaveKeepsTheMovesAndWrongScansChangeNothing) {
-    visit([this](THouseForm& f) {
+    visit([](THouseForm& f) {
         ModalScript inner;
         typeInto(f.to, "7");
         scan(f, "H2");

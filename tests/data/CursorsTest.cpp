@@ -213,7 +213,7 @@ TEST_F(Cursors, CommitAndRollbackResetCursors) {
     EXPECT_EQ(k.at(0), nullptr);
     EXPECT_EQ(k.get(), nullptr);
     EXPECT_EQ(d.get(), nullptr);
-    EXPECT_THROW(d->id, dbException);
+    EXPECT_THROW((void)d->id, dbException);
     EXPECT_EQ(k.getPosition(), 1);  // the position is kept
     d.select();
     database.rollback();

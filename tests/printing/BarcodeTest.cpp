@@ -201,7 +201,9 @@ TEST(Barcode, RotatedByNinetyDegreesStillDecodes) {
 TEST(Barcode, TextsTheSymbologiesRewriteAndTheirChecks) {
     struct Case {
         Symbol symbol;
-        std::string text;  // Text after the build
+        // Text after the build; a literal, as GCC 12 at -O3 wrongly warns that
+        // a local table of strings may be destroyed uninitialised.
+        const char* text;
     } cases[] = {
         {{bcCode128C, "123"}, "0123"},
         {{bcCodeEAN128C, "12", true}, "012"},
