@@ -415,7 +415,7 @@ TEST_F(ReportScreen, TheAgeReportsAskTheirDay) {
     EXPECT_EQ(form.grid->cell(7, 0), "最近租借");
 
     // Every copy entered today is new since yesterday.
-    script.expectForm<TTimeForm>([this](TTimeForm& t) {
+    script.expectForm<TTimeForm>([](TTimeForm& t) {
         t.from->setStamp(at(13).stamp);
         return mrOk;
     });
