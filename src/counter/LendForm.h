@@ -35,6 +35,8 @@
 #include <optional>
 #include <string>
 
+class CounterReceipt;
+
 class TLendForm : public Form {
     Q_OBJECT
 
@@ -86,8 +88,8 @@ public:
     kavorTDateTime setReturnDate(const std::string& category, kavorTDateTime day, bool ask);
     // The category's row of the due-date list (added and shown when missing).
     void showReturnDate(const std::string& category, kavorTDateTime date);
-    // The lending receipt, on the layout the settings choose.
-    void printReceipt();
+    // The lending receipt, laid out on the layout the settings choose.
+    std::unique_ptr<CounterReceipt> lendingReceipt();
     // The copy of a row of the lines or of the outstanding loans (column 0).
     static dbReference<Book> copyOfRow(const StringGrid* grid, int row);
 

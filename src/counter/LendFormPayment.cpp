@@ -7,12 +7,11 @@
 #include "common/Money.h"
 #include "common/NumberEntry.h"
 #include "common/NumPadForm.h"
+#include "counter/VisitCompletion.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
 #include "printing/CounterReceipt.h"
-
-#include <exception>
 
 bool TLendForm::receiveKeyPress(const KeyPress& key) {
     if (!key.isEnter()) return false;
@@ -64,24 +63,17 @@ void TLendForm::completeActionExecute() {
             members.update();
         }
     }
-    if (settings && config->printReceipt) {
-        // A receipt that cannot be printed never keeps the visit from being stored.
-        try {
-            printReceipt();
-        } catch (const std::exception& e) {
-            showExceptionMessage(exceptionDisplayText(e));
-        }
-    }
-    database.commit();
+    commitThenPrint(settings && config->printReceipt, [this] { return lendingReceipt(); });
     resetForm();
 }
 
-void TLendForm::printActionExecute() { printReceipt(); }
+void TLendForm::printActionExecute() { lendingReceipt()->print(); }
 
-void TLendForm::printReceipt() {
+std::unique_ptr<CounterReceipt> TLendForm::lendingReceipt() {
     dbCursor<Config> config;
     int type = config.select() > 0 ? config->receiptType : 0;
-    CounterReceipt receipt(type);
+    auto laidOut = std::make_unique<CounterReceipt>(type);
+    CounterReceipt& receipt = *laidOut;
     std::vector<std::string> info{"會員: " + memberId->text()};
     if (receipt.isRoll()) {
         receipt.prepare(*todayBook, receiptDateText(), ReceiptKind::Lend);
@@ -94,5 +86,5 @@ void TLendForm::printReceipt() {
         if (payCoupon->text() != "0") info.push_back("總套票: " + payCoupon->text());
     }
     receipt.addCounterLines({total->text(), receive->text(), change->text(), info});
-    receipt.print();
+    return laidOut;
 }

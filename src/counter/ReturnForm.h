@@ -25,6 +25,7 @@
 
 #include <memory>
 
+class CounterReceipt;
 class TSearchBookForm;
 
 class TReturnForm : public Form {
@@ -145,6 +146,8 @@ public:
     void receiveTextClick();
     void completeActionExecute();
     void printActionExecute();
+    // The return receipt, laid out on the layout the settings choose.
+    std::unique_ptr<CounterReceipt> returnReceipt();
 
 protected:
     bool FormCloseQuery() override;

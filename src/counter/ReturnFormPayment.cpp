@@ -5,6 +5,7 @@
 #include "common/Money.h"
 #include "common/NumberEntry.h"
 #include "common/NumPadForm.h"
+#include "counter/VisitCompletion.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
@@ -66,23 +67,18 @@ void TReturnForm::completeActionExecute() {
         }
         member.update();
     }
-    if (settings.returnPrint) {
-        // A receipt that cannot be printed never keeps the visit from being stored.
-        try {
-            printActionExecute();
-        } catch (const std::exception& e) {
-            showExceptionMessage(exceptionDisplayText(e));
-        }
-    }
-    database.commit();
+    commitThenPrint(settings.returnPrint, [this] { return returnReceipt(); });
     clearCounter();
 }
 
-void TReturnForm::printActionExecute() {
+void TReturnForm::printActionExecute() { returnReceipt()->print(); }
+
+std::unique_ptr<CounterReceipt> TReturnForm::returnReceipt() {
     Config settings;
     dbCursor<Config> c;
     if (c.select() > 0) settings = *c;
-    CounterReceipt receipt(settings.receiptType);
+    auto laidOut = std::make_unique<CounterReceipt>(settings.receiptType);
+    CounterReceipt& receipt = *laidOut;
     if (todayBook->rowCount() > 1) receipt.prepare(*todayBook, receiptDateText(), ReceiptKind::Return);
     CounterLines lines;
     lines.total = total->text();
@@ -94,5 +90,5 @@ void TReturnForm::printActionExecute() {
     if (receipt.isRoll() && !currentMember.isNull() && couponExpireDate->isVisibleTo(this))
         lines.info.push_back("套票有效日期: " + couponExpireDate->text());
     receipt.addCounterLines(lines);
-    receipt.print();
+    return laidOut;
 }

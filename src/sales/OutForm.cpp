@@ -8,6 +8,7 @@
 #include "common/YesNoForm.h"
 #include "counter/CounterDisplay.h"
 #include "counter/CounterLookup.h"
+#include "counter/VisitCompletion.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "members/SearchMemberForm.h"
@@ -445,31 +446,30 @@ void TOutForm::completeActionExecute() {
                 pointsAfterSale(config.saleMark, strToFloat(total->text()), strToFloat(mark->text())));
         m.update();
     }
-    if (config.salePrint) {
-        // A receipt that cannot be printed never keeps the sale from being stored.
-        try {
-            printActionExecute();
-        } catch (const std::exception& e) {
-            showExceptionMessage(exceptionDisplayText(e));
-        }
-    }
-    database.commit();
+    commitThenPrint(config.salePrint && hasLines(), [this] { return saleReceipt(); });
+    // A member's order without lines is stored all the same; only its receipt is refused.
+    if (config.salePrint && !hasLines()) showMessageBox("請先輸入銷售貨品.", this);
     resetSale();
 }
 
 void TOutForm::printActionExecute() {
-    if (grid->rowCount() <= 1) {
+    if (!hasLines()) {
         showMessageBox("請先輸入銷售貨品.", this);
         return;
     }
-    CounterReceipt receipt(settings().receiptType);
+    saleReceipt()->print();
+}
+
+std::unique_ptr<CounterReceipt> TOutForm::saleReceipt() {
+    auto laidOut = std::make_unique<CounterReceipt>(settings().receiptType);
+    CounterReceipt& receipt = *laidOut;
     receipt.prepare(*grid, receiptDateText(), ReceiptKind::Sale);
     CounterLines lines{total->text(), receive->text(), change->text(),
                        {"會員: " + memberId->text(), "總數量: " + totalAmount->text()}};
     // The roll's footer starts 20 mm below the first amount line.
     lines.footFrom = 20;
     receipt.addCounterLines(lines);
-    receipt.print();
+    return laidOut;
 }
 
 void TOutForm::cancelActionExecute() { closeForm(); }

@@ -15,8 +15,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class CounterReceipt;
 
 class TOutForm : public Form {
     Q_OBJECT
@@ -87,6 +90,8 @@ private:
     // The member step is done: barcodes open, the member fields closed.
     void openOrder();
     bool hasLines() const;
+    // The sale's receipt, laid out on the layout the settings choose.
+    std::unique_ptr<CounterReceipt> saleReceipt();
     // A member accepted or a line added: the order can be completed, and
     // closing asks first.
     bool orderPending() const;

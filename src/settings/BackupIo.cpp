@@ -27,14 +27,22 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void syncFolder(const std::string& path) {
-    int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);  // best effort: the rename is done either way
-    ::close(fd);
-}
+std::function<void(const std::string&)> folderSyncWatcher;
 
 }  // namespace
+
+void syncFolder(const std::string& path) {
+    const std::string folder = folderOf(path);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+    if (folderSyncWatcher) folderSyncWatcher(folder);
+}
+
+void setFolderSyncWatcher(std::function<void(const std::string& folder)> watcher) {
+    folderSyncWatcher = std::move(watcher);
+}
 
 FileHandle::~FileHandle() { close(); }
 

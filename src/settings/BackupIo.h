@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -45,6 +46,14 @@ bool isLeftover(const std::filesystem::path& path);
 
 // Deletes the temporaries of path beside it that are leftovers.
 void removeLeftoverTemps(const std::string& path);
+
+// Makes the renames in the folder of path last through a power cut (an
+// fsync of the folder). Best effort: the rename is done either way.
+void syncFolder(const std::string& path);
+
+// Every later syncFolder() hands the folder it synced to the watcher, so that
+// tests see what is made durable and when; nullptr stops it.
+void setFolderSyncWatcher(std::function<void(const std::string& folder)> watcher);
 
 // The volumes of an archive being written. Each goes under a temporary name
 // until commit() renames them all; whatever is not committed is deleted.

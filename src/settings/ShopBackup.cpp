@@ -1,6 +1,7 @@
 #include "settings/ShopBackup.h"
 
 #include "data/Database.h"
+#include "settings/BackupIo.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,7 +68,10 @@ bool restoreShopDataFile(TBackupFile& backupFile, const std::string& archive, co
 
     // A journal left beside the old file would be played into the new one.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target + suffix, ec);
-    return std::rename(restored.c_str(), target.c_str()) == 0;
+    if (std::rename(restored.c_str(), target.c_str()) != 0) return false;
+    // Until the folder is synced, a power cut can bring the old file back.
+    syncFolder(target);
+    return true;
 }
 
 bool isRestoreFolderName(const std::string& name) {

@@ -3,6 +3,8 @@
 #include "LendFixture.h"
 
 #include "platform/print/PrintPrinters.h"
+#include "printing/ReceiptLayout.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,31 @@ TEST_F(LendReceipt, APrinterThatTakesNoJobIsToldAndTheVisitIsStillStored) {
     database.rollback();
     EXPECT_EQ(count<Lend>(), 1);
     EXPECT_EQ(count<POSReceiptSetup>(), 1);  // the layout record went with the visit
+}
+
+// The receipt of a visit is printed only once the visit is stored: a commit
+// that fails shows its own box alone and prints nothing, whether the first
+// receipt inserts its layout with the visit or the layout is stored already.
+TEST_F(LendReceipt, AVisitThatIsNotStoredPrintsNoReceipt) {
+    settings.printReceipt = true;
+    insert(settings);
+    database.commit();
+    for (bool layoutStored : {false, true}) {
+        SCOPED_TRACE(layoutStored ? "layout stored" : "first receipt");
+        if (layoutStored) {
+            saveRollLayout(rollLayoutDesign());
+            database.commit();
+        }
+        FullDisk disk;
+        TLendForm f;
+        serve(f, "");
+        scan(f, "A1");
+        EXPECT_TRUE(disk.cancelByPressing(&f, Qt::Key_F9));
+        EXPECT_TRUE(printed.empty());
+        EXPECT_EQ(f.mode(), TLendForm::Mode::Idle);
+    }
+    database.rollback();
+    EXPECT_EQ(count<Lend>(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include "common/NumPadForm.h"
 #include "platform/print/PrintDocument.h"
 #include "platform/print/PrintPrinters.h"
+#include "printing/ReceiptLayout.h"
+#include "support/FullDisk.h"
+#include "support/PrintJobs.h"
 #include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
@@ -508,4 +511,22 @@ TEST_F(ReturnVisit, F4PrintsTheAmountsAloneWhenOnlyCouponsWereBoughtAndTheExpiry
     EXPECT_TRUE(has(printed, "會員: ---"));
     EXPECT_TRUE(std::none_of(printed.begin(), printed.end(),
                              [](const std::string& t) { return t.rfind("套票有效日期", 0) == 0; }));
+}
+
+// The receipt is printed once the return is stored: a commit that fails shows
+// its own box alone and prints nothing.
+TEST_F(ReturnVisit, AReturnThatIsNotStoredPrintsNoReceipt) {
+    setConfig([](Config& c) { c.returnPrint = true; });
+    lentCopy("G1", {}, 2);
+    saveRollLayout(rollLayoutDesign());
+    database.commit();
+    CountedPrintJobs printer;
+    FullDisk disk;
+    auto f = open();
+    enter(f->barcode, "G1");
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_EQ(printer.jobs, 0);
+    EXPECT_EQ(f->todayBook->rowCount(), 1);
+    database.rollback();
+    EXPECT_EQ(count<LendHistory>(), 0);
 }

@@ -7,11 +7,13 @@
 #include "platform/forms/Feedback.h"
 #include "platform/os/Pty.h"
 #include "platform/print/PrintPrinters.h"
+#include "printing/ReceiptLayout.h"
 #include "sales/DeleteSaleForm.h"
 #include "sales/OutForm.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
 #include "support/ModalScript.h"
+#include "support/PrintJobs.h"
 #include "support/PrintTexts.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +460,25 @@ TEST_F(SalesCounter, AReceiptThatCannotBeBuiltNeverKeepsTheSaleFromBeingStored) 
     database.rollback();
     EXPECT_EQ(count<Sale>(), 1);  // stored once, and the counter is ready for the next customer
     EXPECT_EQ(f->grid->rowCount(), 1);
+}
+
+// The receipt is printed once the sale is stored: a commit that fails shows
+// its own box alone and prints nothing.
+TEST_F(SalesCounter, ASaleThatIsNotStoredPrintsNoReceipt) {
+    setConfig(0, true);
+    saveRollLayout(rollLayoutDesign());
+    database.commit();
+    CountedPrintJobs printer;
+    FullDisk disk;
+    auto f = openCounter();
+    enter(f->memberId, "7");
+    scan(*f, "A1", "2");
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_EQ(printer.jobs, 0);
+    EXPECT_EQ(f->grid->rowCount(), 1);
+    database.rollback();
+    EXPECT_EQ(count<Sale>(), 0);
+    EXPECT_EQ(record(a).count, 5);
 }
 
 TEST_F(SalesCounter, CompletingAMembersEmptyOrderStoresTheMessageAndThePointsShown) {

@@ -3,6 +3,7 @@
 #include "SettingsFixture.h"
 
 #include "common/YesNoForm.h"
+#include "settings/BackupIo.h"
 #include "settings/BackupWriter.h"
 #include "settings/ShopBackup.h"
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,6 +89,29 @@ TEST_F(BackupRestore, RoundTripBringsTheOldDataBack) {
     // Nothing of the private unpacking folder is left.
     for (const auto& e : fs::directory_iterator(folder))
         EXPECT_EQ(e.path().filename().string().rfind(".kavor-restore", 0), std::string::npos);
+}
+
+// Once the restore says it is done, a power cut cannot bring the old file
+// back: the data file's folder is synced after the restored file took its name.
+TEST_F(BackupRestore, ARestoreIsOnDiskOnceItIsReported) {
+    TSystemForm hidden;
+    hidden.startFolder = folder.string();
+    ASSERT_TRUE(hidden.backupTo(path("Kavor1.kbf")));
+    auto inode = [this] {
+        struct stat st {};
+        return ::stat(path("Kavor.kav").c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto liveInode = inode();
+    // For each sync of the shop's folder: whether the data file was then the restored one.
+    std::vector<bool> restoredWhenSynced;
+    setFolderSyncWatcher([&](const std::string& synced) {
+        std::error_code ec;
+        if (fs::equivalent(synced, folder, ec)) restoredWhenSynced.push_back(inode() != liveInode);
+    });
+    restoreFrom(path("Kavor1.kbf"), "修復完成. 請從新執行程式.");
+    setFolderSyncWatcher(nullptr);
+    EXPECT_NE(inode(), liveInode);
+    EXPECT_EQ(restoredWhenSynced, std::vector<bool>{true});
 }
 
 TEST_F(BackupRestore, DamagedArchivesLeaveTheDataFileAsItWas) {
