@@ -251,7 +251,6 @@ private:
     std::vector<oid_t> touchedIds;
     // Per table: (field index, record) -> ids to append, in order.
     std::unordered_map<dbTableDescriptor*, std::map<std::pair<int, oid_t>, std::vector<oid_t>>> pendingAppends;
-    int writeDepth = 0;
     // Writes undone by a rollback to a savepoint: they change what was read
     // without adding to SQLite's count of changes.
     std::uint64_t undoneWrites = 0;
