@@ -2,6 +2,8 @@
 
 #include "platform/forms/Layout.h"
 
+#include <QKeyEvent>
+
 TYesNoForm::TYesNoForm(QWidget* owner) : Form(owner) {
     setCaption("信息");
     setFixedSize(546, 170);
@@ -25,3 +27,14 @@ TYesNoForm::TYesNoForm(QWidget* owner) : Form(owner) {
 }
 
 ModalKind TYesNoForm::modalKind() const { return NoButton->isHidden() ? ModalKind::Message : ModalKind::Question; }
+
+void TYesNoForm::keyPressEvent(QKeyEvent* event) {
+    // A box with one answer closes on Esc as on the platform's own boxes.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && modalKind() == ModalKind::Message &&
+        YesButton->isVisibleTo(this)) {
+        event->accept();
+        YesAction->execute();
+        return;
+    }
+    Form::keyPressEvent(event);
+}

@@ -3,7 +3,8 @@
 // Callers that ask in their own words set msg, may recaption or hide the
 // buttons and move YesButton, then compare ShowModal() with mrOk / mrCancel.
 // It opens with the focus on YesButton and is guarded against scans
-// (guardAgainstScans, Form.h).
+// (guardAgainstScans, Form.h). A question is answered by its two actions
+// only; a message (NoButton hidden) also closes on Esc, as YesButton does.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -24,4 +25,7 @@ public:
     // A message box when NoButton is hidden, else a question.
     ModalKind modalKind() const override;
     std::string modalText() const override { return msg->text(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -21,7 +21,7 @@ struct Closer {
     std::function<void(TYesNoForm&)> close;
 };
 
-TEST(ShowMessageBox, OneCentredOkButtonThatF10F12AndTheButtonAllClose) {
+TEST(ShowMessageBox, OneCentredOkButtonThatF10F12EscAndTheButtonAllClose) {
     std::vector<Closer> closers = {
         {"F10", [](TYesNoForm& f) { pressKey(&f, Qt::Key_F10); }},
         {"F12", [](TYesNoForm& f) { pressKey(&f, Qt::Key_F12); }},  // its action stays active
@@ -31,6 +31,11 @@ TEST(ShowMessageBox, OneCentredOkButtonThatF10F12AndTheButtonAllClose) {
         {"a scan answers nothing, then F12", [](TYesNoForm& f) {
              expectScanRefused(f, "A0012");
              pressKey(&f, Qt::Key_F12);
+         }},
+        {"Esc", [](TYesNoForm& f) { pressKey(&f, Qt::Key_Escape); }},
+        {"a scan answers nothing, then Esc", [](TYesNoForm& f) {
+             expectScanRefused(f, "A0012");
+             pressKey(&f, Qt::Key_Escape);
          }},
     };
     for (const auto& c : closers) {
@@ -48,6 +53,18 @@ TEST(ShowMessageBox, OneCentredOkButtonThatF10F12AndTheButtonAllClose) {
         showMessageBox("條碼錯誤.");
         script.verifyAllShown();
     }
+}
+
+// A box a screen words itself with its one button answers Esc as that button: OK.
+TEST(YesNoForm, AMessageOfItsOwnAnswersEscWithOk) {
+    ModalScript script;
+    script.expectKeys("黑名單會員不能借貨.", [](QWidget& box) { pressKey(&box, Qt::Key_Escape); });
+    TYesNoForm box;
+    box.msg->setText("黑名單會員不能借貨.");
+    box.NoButton->hide();
+    box.YesButton->setText("確定");
+    EXPECT_EQ(box.ShowModal(), mrOk);
+    script.verifyAllShown();
 }
 
 TEST(AskYesNo, TrueOnlyForTheYesButtonOrF10) {
