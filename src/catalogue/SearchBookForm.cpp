@@ -91,7 +91,8 @@ TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     sortBy->setItemIndex(0);
 
     const char* headings[] = {"名稱", "出版社", "作者", "期數", "類別", "ID"};
-    const int widths[] = {250, 150, 150, 50, 60, 0};
+    // 期數 holds a range of four-digit numbers whole ("2601-2602").
+    const int widths[] = {250, 150, 150, 80, 60, 0};
     for (int c = 0; c < 6; ++c) {
         grid->setCell(c, 0, headings[c]);
         grid->setColWidth(c, widths[c]);

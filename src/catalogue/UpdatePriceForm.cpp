@@ -107,7 +107,8 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
     grid->setColCount(8);
     grid->setFixedCols(0);
     grid->setRowSelect(true);
-    const std::pair<const char*, int> columns[] = {{"類別", 50}, {"名稱", 280}, {"期數", 50}, {"租金", 60},
+    // 期數 holds a range of four-digit numbers whole ("2601-2602").
+    const std::pair<const char*, int> columns[] = {{"類別", 50}, {"名稱", 280}, {"期數", 80}, {"租金", 60},
                                                    {"罰款", 60}, {"按金", 60},  {"套票", 50}, {"罰票", 50}};
     for (int c = 0; c < 8; ++c) {
         grid->setCell(c, 0, columns[c].first);

@@ -21,10 +21,11 @@ std::string saleStockText(const SaleItem& title);
 std::string saleCategoryText(const SaleItem& title);
 
 // The sale-goods picker's title list; the publisher and author headings are
-// replaced by the stored captions when it opens.
+// replaced by the stored captions when it opens. The issues column holds a
+// range of four-digit numbers whole ("2601-2602").
 enum class SaleTitleCol { Name, Publisher, Author, Issues, Stock, Category, Count };
 inline constexpr GridColumns<SaleTitleCol> saleTitleColumns{
-    {{"名稱", 225}, {"出版社", 150}, {"作者", 150}, {"期數", 50}, {"數量", 50}, {"類別", 50}}};
+    {{"名稱", 225}, {"出版社", 150}, {"作者", 150}, {"期數", 80}, {"數量", 50}, {"類別", 50}}};
 
 // One row per category in table order: its name and the stock of its titles.
 enum class CategoryStockCol { Name, Stock, Count };

@@ -20,6 +20,10 @@ TEST_F(CatalogueLook, EveryControlStandsWithinItsPanel) {
     auto item = addItem("海賊王", comics);
     auto issue = addSubItem(item, 1);
     auto copy = addBook(issue, "A1");
+    // A monthly after it by name, its issues numbered by month: the picker shows "2601-2602".
+    auto monthly = addItem("龍珠", comics);
+    addSubItem(monthly, 2601);
+    addSubItem(monthly, 2602);
     // The copy's and the issue's lists have rows to show.
     auto reader = addMember(12, "陳大文");
     returned(copy, reader, makeDateTime(2026, 3, 2, 10, 0, 0), 3, 0, 1, 0);

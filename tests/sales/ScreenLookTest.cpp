@@ -26,8 +26,12 @@ protected:
         m.name = "陳大文";
         m.category = addMemberCategory("普通", 365);
         m.expireDate = kavorTDateTime(kavorTDateTime::today() + 30);
+        m.message = "上次買的漫畫欠一本";
         auto ann = insert(m);
-        auto a = issue(title("火影忍者", comics, "天下", "岸本"), 5, 10, "A1", 40, 100);
+        // Issues numbered as a monthly's are: the picker shows the range "2601-2602".
+        auto fire = title("火影忍者", comics, "天下", "岸本");
+        auto a = issue(fire, 2601, 10, "A1", 40, 100);
+        issue(fire, 2602, 4, "A2", 40, 100);
         auto b = issue(title("三國演義", comics), 2, 4, "B1", 20, 9.9f);
         sale(a, 3, 90, ann);
         purchase(a, 10, 40);

@@ -12,7 +12,11 @@ class SettingsLook : public SettingsTest {
 protected:
     void SetUp() override {
         SettingsTest::SetUp();
-        addRentalCategory("COMIC", {{1, 2, 1}, {3, 5, 2}});
+        auto comics = addRentalCategory("COMIC", {{1, 2, 1}, {3, 5, 2}});
+        // The price list shows a monthly's issue range "2601-2602".
+        auto monthly = addItem("龍珠", comics);
+        addSubItem(monthly, 2601);
+        addSubItem(monthly, 2602);
         addMemberCategory("普通");
         database.commit();
     }
