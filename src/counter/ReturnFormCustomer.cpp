@@ -70,7 +70,7 @@ void TReturnForm::showCustomer(dbReference<Member> member) {
             if (m.message.find_first_not_of(" \t\r\n") != std::string::npos) {
                 message->setPlainText(QString::fromStdString(m.message));
                 message->moveCursor(QTextCursor::Start);
-                pal.setColor(QPalette::Text, qColor(clRed));
+                pal.setColor(QPalette::Text, qColor(noteRed));
             }
             message->setPalette(pal);
             coupon->setText(amountText(m.coupon));
@@ -93,7 +93,7 @@ void TReturnForm::showCustomer(dbReference<Member> member) {
 
 void TReturnForm::messageClick() {
     QPalette pal = message->palette();
-    pal.setColor(QPalette::Text, qColor(clRed));
+    pal.setColor(QPalette::Text, qColor(noteRed));
     message->setPalette(pal);
 }
 

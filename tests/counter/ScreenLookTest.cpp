@@ -20,8 +20,12 @@ protected:
         auto fire = series("火影忍者", comics, 10, 20);
         for (int i = 1; i <= 3; ++i) copy(fire, i, "A" + std::to_string(i));
         auto three = series("三國演義", category("小說", {{1, 9, 7, 0}}), 8, 30);
-        member(1);
-        loan(copy(three, 1, "N1"), member(2), daysFromToday(-9), daysFromToday(-2));
+        // The members served have messages; the one at the return counter a loan overdue to pay for.
+        auto message = [](Member& m) { m.message = "上次借的漫畫欠一本"; };
+        change(member(1), message);
+        auto reader = member(2);
+        change(reader, message);
+        loan(copy(three, 1, "N1"), reader, daysFromToday(-9), daysFromToday(-2));
         database.commit();
     }
 
@@ -39,6 +43,7 @@ protected:
             TReturnForm ret;
             ret.show();
             enter(ret.memberId, "2");
+            enter(ret.barcode, "N1");
             look(ret, "return");
         }
         TReserveForm holds;

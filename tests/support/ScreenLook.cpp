@@ -17,8 +17,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <unordered_map>
 
 std::string screenshotBase() {
     const char* base = std::getenv("KAVOR_SCREENSHOT");
@@ -86,6 +92,15 @@ void eachPanel(const QWidget& holder, QSize room, Visit visit) {
     if (!holder.layout()) visit(holder, room, shown);
     for (const QWidget* w : shown)
         if (holdsLaidControls(*w)) eachPanel(*w, w->size(), visit);
+}
+
+// The rows a grid shows: its fixed ones and those scrolled into view.
+std::vector<int> rowsInView(const StringGrid& grid) {
+    std::vector<int> rows;
+    for (int r = 0; r < grid.fixedRows() && r < grid.rowCount(); ++r) rows.push_back(r);
+    const int last = std::min(grid.rowCount(), grid.topRow() + grid.visibleRowCount() + 1);
+    for (int r = std::max(grid.topRow(), grid.fixedRows()); r < last; ++r) rows.push_back(r);
+    return rows;
 }
 
 }  // namespace
@@ -194,6 +209,29 @@ std::vector<std::string> columnsCuttingTheirValues(QWidget& screen) {
     return out;
 }
 
+std::vector<std::string> cutCells(QWidget& screen) {
+    std::vector<std::string> out;
+    for (StringGrid* grid : screen.findChildren<StringGrid*>()) {
+        if (!shownOn(*grid, screen)) continue;
+        for (int row : rowsInView(*grid))
+            for (int col = 0; col < grid->colCount(); ++col) {
+                const int width = grid->colWidth(col);
+                if (width <= 5) continue;  // a hidden key column
+                const CellLook look = grid->cellLook(col, row);
+                if (look.text.empty()) continue;
+                QFont font = grid->font();
+                font.setBold(look.bold);
+                const int needs = QFontMetrics(font).horizontalAdvance(QString::fromStdString(look.text)) +
+                                  (look.align == CellAlign::Center ? 0 : look.indent);
+                if (needs > width)
+                    out.push_back(describe(*grid) + " cell " + std::to_string(col) + "," + std::to_string(row) +
+                                  " \"" + look.text + "\" needs " + std::to_string(needs) + " px of " +
+                                  std::to_string(width));
+            }
+    }
+    return out;
+}
+
 namespace {
 
 double luminance(const QColor& c) {
@@ -212,49 +250,137 @@ double contrastRatio(const QColor& a, const QColor& b) {
 
 constexpr double readableContrast = 4.5;
 
-// A control that fills no background of its own shows the nearest holder's.
-QColor shownBehind(const QWidget& w) {
-    const QWidget* at = &w;
-    while (!at->autoFillBackground() && !at->isWindow() && at->parentWidget()) at = at->parentWidget();
-    return at->palette().color(at->backgroundRole());
+// The style option a control draws itself with; Qt keeps its filling
+// protected, so it is reached through a class that makes it public.
+template <class Widget, class Option>
+Option styleOptionOf(const Widget& w) {
+    struct Open : Widget {
+        using Widget::initStyleOption;
+    };
+    Option option;
+    (w.*(&Open::initStyleOption))(&option);
+    return option;
 }
 
-struct TextColors {
-    QColor text;
-    QColor back;
-};
+// The rows of a list that show, each as the part its text is drawn in.
+std::vector<QRect> itemTextAreas(const QAbstractItemView& view) {
+    struct OpenView : QAbstractItemView {
+        using QAbstractItemView::initViewItemOption;
+    };
+    struct OpenDelegate : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    std::vector<QRect> areas;
+    auto* delegate = qobject_cast<QStyledItemDelegate*>(view.itemDelegate());
+    const QAbstractItemModel* model = view.model();
+    if (!delegate || !model) return areas;
+    const QRect shown = view.viewport()->rect();
+    for (int row = 0; row < model->rowCount(view.rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view.rootIndex());
+        const QRect place = view.visualRect(index);
+        if (!place.intersects(shown) || index.data().toString().isEmpty()) continue;
+        QStyleOptionViewItem option;
+        (view.*(&OpenView::initViewItemOption))(&option);
+        (delegate->*(&OpenDelegate::initStyleOption))(&option, index);
+        option.rect = place;
+        const QRect text = view.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &view) & shown;
+        areas.push_back(text.translated(view.viewport()->pos()));
+    }
+    return areas;
+}
 
-// The colours a control draws its text in, as its palette gives them in the
-// control's state (palette() answers in the disabled group while it is off).
-// Nothing for a control whose parts draw the text, one with no text, and a
-// command that is off.
-std::optional<TextColors> textColors(const QWidget& w) {
-    const QPalette& pal = w.palette();
-    if (qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QPlainTextEdit*>(&w) ||
-        qobject_cast<const QTextEdit*>(&w) || qobject_cast<const QAbstractItemView*>(&w))
-        return TextColors{pal.color(QPalette::Text), pal.color(QPalette::Base)};
+// Where a control draws its text, in its own coordinates: inside its frame,
+// beside its tick, apart from its drop-down arrow. Nothing for a control
+// with no text, one whose parts draw the text (the edit of a drop-down or a
+// date), and a command that is off: its grey says it is off.
+std::vector<QRect> textAreas(const QWidget& w) {
+    QStyle* style = w.style();
+    if (auto* edit = qobject_cast<const QLineEdit*>(&w)) {
+        if (edit->text().isEmpty() || edit->echoMode() == QLineEdit::NoEcho) return {};
+        const auto option = styleOptionOf<QLineEdit, QStyleOptionFrame>(*edit);
+        return {style->subElementRect(QStyle::SE_LineEditContents, &option, &w)};
+    }
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(&w)) {
+        if (memo->document()->isEmpty()) return {};
+        return {memo->viewport()->geometry()};
+    }
+    if (auto* memo = qobject_cast<const QTextEdit*>(&w)) {
+        if (memo->document()->isEmpty()) return {};
+        return {memo->viewport()->geometry()};
+    }
+    if (auto* list = qobject_cast<const QAbstractItemView*>(&w)) return itemTextAreas(*list);
     if (auto* combo = qobject_cast<const QComboBox*>(&w)) {
-        // An editable one shows its text in its own edit.
-        if (combo->isEditable()) return std::nullopt;
-        return TextColors{pal.color(QPalette::ButtonText), pal.color(QPalette::Button)};
+        if (combo->isEditable() || combo->currentText().isEmpty()) return {};
+        const auto option = styleOptionOf<QComboBox, QStyleOptionComboBox>(*combo);
+        return {style->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &w)};
     }
     if (auto* label = qobject_cast<const QLabel*>(&w)) {
-        if (label->text().isEmpty()) return std::nullopt;
-        return TextColors{pal.color(w.foregroundRole()), shownBehind(w)};
+        if (label->text().isEmpty()) return {};
+        return {label->contentsRect()};
     }
     if (auto* box = qobject_cast<const QGroupBox*>(&w)) {
-        if (box->title().isEmpty()) return std::nullopt;
-        return TextColors{pal.color(QPalette::WindowText), shownBehind(w)};
+        if (box->title().isEmpty()) return {};
+        const auto option = styleOptionOf<QGroupBox, QStyleOptionGroupBox>(*box);
+        return {style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &w)};
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(&w)) {
-        if (button->text().isEmpty()) return std::nullopt;
-        // A tick's caption is drawn beside it, on the panel; it tells a stored value.
-        if (qobject_cast<const QCheckBox*>(&w) || qobject_cast<const QRadioButton*>(&w))
-            return TextColors{pal.color(QPalette::WindowText), shownBehind(w)};
-        if (!w.isEnabled()) return std::nullopt;
-        return TextColors{pal.color(QPalette::ButtonText), pal.color(QPalette::Button)};
+        if (button->text().isEmpty()) return {};
+        // A tick's caption tells a stored value, also while it may not be changed.
+        if (auto* tick = qobject_cast<const QCheckBox*>(&w)) {
+            const auto option = styleOptionOf<QCheckBox, QStyleOptionButton>(*tick);
+            return {style->subElementRect(QStyle::SE_CheckBoxContents, &option, &w)};
+        }
+        if (auto* choice = qobject_cast<const QRadioButton*>(&w)) {
+            const auto option = styleOptionOf<QRadioButton, QStyleOptionButton>(*choice);
+            return {style->subElementRect(QStyle::SE_RadioButtonContents, &option, &w)};
+        }
+        if (!w.isEnabled()) return {};
+        if (auto* push = qobject_cast<const QPushButton*>(&w)) {
+            const auto option = styleOptionOf<QPushButton, QStyleOptionButton>(*push);
+            return {style->subElementRect(QStyle::SE_PushButtonContents, &option, &w)};
+        }
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &w) + 1;
+        return {w.rect().adjusted(frame, frame, -frame, -frame)};
     }
-    return std::nullopt;
+    return {};
+}
+
+// The blinking bar of a focused field, drawn in a colour of its own: it is no text.
+QRect caretOf(const QWidget& w) {
+    if (!w.hasFocus()) return {};
+    QRect caret;
+    if (qobject_cast<const QLineEdit*>(&w)) caret = w.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (auto* memo = qobject_cast<const QPlainTextEdit*>(&w))
+        caret = memo->cursorRect().translated(memo->viewport()->pos());
+    if (auto* memo = qobject_cast<const QTextEdit*>(&w)) caret = memo->cursorRect().translated(memo->viewport()->pos());
+    return caret.isValid() ? caret.adjusted(-1, 0, 1, 0) : QRect();
+}
+
+struct DrawnText {
+    QColor text;
+    QColor back;
+    double ratio = 0;
+};
+
+// The colours drawn in `area` of the picture: the most frequent is what lies
+// behind the text, and the text's is the one that stands out most from it
+// (a glyph's inner pixels carry its whole colour, its edges a blend).
+std::optional<DrawnText> drawnText(const QImage& shot, QRect area, const QRect& caret) {
+    area &= shot.rect();
+    std::unordered_map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!caret.contains(x, y)) ++counts[shot.pixel(x, y) | 0xFF000000u];
+    if (counts.empty()) return std::nullopt;
+    const QRgb back = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                      })->first;
+    DrawnText drawn{QColor(back), QColor(back), 1.0};
+    for (const auto& [rgb, count] : counts) {
+        const double ratio = contrastRatio(QColor(rgb), drawn.back);
+        if (ratio > drawn.ratio) drawn = {QColor(rgb), drawn.back, ratio};
+    }
+    return drawn;
 }
 
 std::string colorText(const QColor& c) { return c.name().toStdString(); }
@@ -274,18 +400,12 @@ std::string faintLine(const std::string& what, double ratio, const QColor& text,
     return what + " reads at " + figure + ": " + colorText(text) + " on " + colorText(back);
 }
 
-// The rows a grid shows: its fixed ones and those scrolled into view.
-std::vector<int> rowsInView(const StringGrid& grid) {
-    std::vector<int> rows;
-    for (int r = 0; r < grid.fixedRows() && r < grid.rowCount(); ++r) rows.push_back(r);
-    const int last = std::min(grid.rowCount(), grid.topRow() + grid.visibleRowCount() + 1);
-    for (int r = std::max(grid.topRow(), grid.fixedRows()); r < last; ++r) rows.push_back(r);
-    return rows;
-}
-
 }  // namespace
 
 std::vector<std::string> faintTexts(QWidget& screen) {
+    QApplication::processEvents();  // the picture shows the screen as laid out
+    QImage shot = screen.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal scale = shot.devicePixelRatio();
     std::vector<std::string> out;
     for (QWidget* w : screen.findChildren<QWidget*>()) {
         if (!shownOn(*w, screen)) continue;
@@ -304,11 +424,15 @@ std::vector<std::string> faintTexts(QWidget& screen) {
                 }
             continue;
         }
-        const std::optional<TextColors> colors = textColors(*w);
-        if (!colors) continue;
-        const double ratio = contrastRatio(colors->text, colors->back);
-        if (ratio < readableContrast)
-            out.push_back(faintLine(describe(*w) + fieldText(*w), ratio, colors->text, colors->back));
+        auto inShot = [&](const QRect& r) {
+            return r.isValid() ? QRect(w->mapTo(&screen, r.topLeft()) * scale, r.size() * scale) : QRect();
+        };
+        const QRect caret = inShot(caretOf(*w));
+        for (const QRect& area : textAreas(*w)) {
+            const std::optional<DrawnText> drawn = drawnText(shot, inShot(area), caret);
+            if (drawn && drawn->ratio < readableContrast)
+                out.push_back(faintLine(describe(*w) + fieldText(*w), drawn->ratio, drawn->text, drawn->back));
+        }
     }
     return out;
 }
@@ -319,5 +443,6 @@ void expectScreenLooksRight(QWidget& screen, const std::string& name) {
     EXPECT_THAT(gridsWiderThanShown(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(partsOffScreen(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(columnsCuttingTheirValues(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(cutCells(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(faintTexts(screen), testing::IsEmpty()) << name;
 }

@@ -37,12 +37,17 @@ std::vector<std::string> partsOffScreen(QWidget& form);
 // number, a 13-digit barcode, a 7-digit amount, ... (known by the heading).
 std::vector<std::string> columnsCuttingTheirValues(QWidget& screen);
 
+// The cells in view on the grids shown on `screen` whose text is wider than
+// its column (so part of it is cut off), one line each.
+std::vector<std::string> cutCells(QWidget& screen);
+
 // The texts shown on `screen` that read at less than 4.5:1 against what lies
 // behind them (the contrast of the web's accessibility guidelines), one line
-// each: the colours the control's palette gives its state (text on base for
-// fields, the face of a drop-down or a button, the panel behind a caption)
-// and each grid cell's own. A command that is off is passed over: its grey
-// says it is off.
+// each. Measured on the screen as drawn, whether a palette or a style sheet
+// gave the colours: in the part of a control where its text stands, the
+// colour most of it shows lies behind, and the text's is the one that stands
+// out most from it. A grid's cells are measured by the colours it paints them
+// with. A command that is off is passed over: its grey says it is off.
 std::vector<std::string> faintTexts(QWidget& screen);
 
 // Every check above on a screen as it stands, a failure naming the screen.
