@@ -27,6 +27,8 @@ void TReturnForm::deleteActionExecute() {
     if (!loans.at(loanRef)) return;
     const Lend loan = *loans;
     if (!askYesNo("刪除 " + copyTitle(loan.book) + " 嗎?", this)) return;
+    loans.at(loanRef);
+    loans.remove();
     if (!currentMember.isNull()) {
         // The loan is undone: its coupons go back, its rent and deposit are paid back.
         addTo(coupon, loan.coupon);
@@ -38,8 +40,6 @@ void TReturnForm::deleteActionExecute() {
             updateTotal();
         }
     }
-    loans.at(loanRef);
-    loans.remove();
     showCustomer(currentMember);
     setMode(Mode::Pending);
 }
@@ -77,10 +77,10 @@ void TReturnForm::todayBookDblClick() {
             showMessageBox("罰票不足.", this);
             return;
         }
-        addTo(totalPunishCoupon, v - old);
-        coupon->setText(amountText(old + balance - v));
         h->punishCoupon = static_cast<real4>(v);
         h.update();
+        addTo(totalPunishCoupon, v - old);
+        coupon->setText(amountText(old + balance - v));
         todayBook->setCell(colIndex(ReturnedCol::FineCoupon), row, amountText(v));
         return;
     }
@@ -95,10 +95,10 @@ void TReturnForm::todayBookDblClick() {
         return;
     }
     const double old = h.at(ref)->punish;
-    addTo(totalPrice, v - old);
-    updateTotal();
     h->punish = static_cast<real4>(v);
     h.update();
+    addTo(totalPrice, v - old);
+    updateTotal();
     todayBook->setCell(colIndex(ReturnedCol::Fine), row, amountText(v));
 }
 
@@ -126,12 +126,14 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
     const std::vector<std::optional<real4>> spread = spreadTotalFine(cells, v);
     kavorCursor<LendHistory> h(dbCursorForUpdate);
     for (std::size_t i = 0; i < spread.size(); ++i) {
-        if (!spread[i]) continue;
-        const int row = static_cast<int>(i) + 1;
-        if (h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, row))) {
+        if (spread[i] && h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, static_cast<int>(i) + 1))) {
             (*h).*fine = *spread[i];
             h.update();
         }
+    }
+    for (std::size_t i = 0; i < spread.size(); ++i) {
+        if (!spread[i]) continue;
+        const int row = static_cast<int>(i) + 1;
         // The first row shows nothing for no coupons; a money fine always shows.
         const bool blank = col == ReturnedCol::FineCoupon && row == 1 && sameAmount(*spread[i], 0);
         todayBook->setCell(colIndex(col), row, blank ? std::string() : amountText(*spread[i]));

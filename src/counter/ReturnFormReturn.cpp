@@ -9,6 +9,8 @@
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
 
+#include <optional>
+
 void TReturnForm::barcodeKeyPress() {
     if (barcode->text().empty()) {
         receive->setText(total->text());
@@ -88,21 +90,38 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
 
     kavorCursor<Lend> loans;
     const dbReference<Member> borrower = loans.at(loan)->member;
-    if (mode_ != Mode::Waiting) {
-        if (borrower != currentMember) {
-            beep();
-            showMessageBox("不能同時處理多個會員.", this);
-            return;
-        }
-    } else {
-        currentMember = borrower;
-        // The first copy names the customer: shown in full now.
-        if (!currentMember.isNull()) showCustomer(currentMember);
+    // The first copy names the customer; later ones must be the same customer's.
+    const bool first = mode_ == Mode::Waiting;
+    if (!first && borrower != currentMember) {
+        beep();
+        showMessageBox("不能同時處理多個會員.", this);
+        return;
     }
 
     const kavorTDateTime now = kavorTDateTime::now();
-    const FinePayer payer{isCash->isChecked(), !currentMember.isNull(), strToFloat(coupon->text())};
+    std::optional<Member> customer;
+    {
+        kavorCursor<Member> members;
+        if (const Member* m = members.at(borrower)) customer = *m;
+    }
+    // Before the first copy the balance is the one the customer's display
+    // will start from; after it, the one the visit shows.
+    double balance = strToFloat(coupon->text());
+    if (first && customer) balance = couponsLapsed(*customer, couponValidity, now) ? 0 : customer->coupon;
+    const FinePayer payer{isCash->isChecked(), !borrower.isNull(), balance};
     TakenBack back = takeBack(loan, payer, now);
+    // A deposit taken is paid back whatever the member's deposit duty is now.
+    const bool refund = !customer || customer->needDeposit || back.loan.deposit > 0 ||
+                        !sameAmount(strToFloat(totalDeposit->text()), 0);
+
+    // Stored first: a return the store refuses leaves the counter as it was.
+    const dbReference<LendHistory> closed = closeLoan(loan, back.fine.fine, now);
+
+    if (first) {
+        currentMember = borrower;
+        // Shown in full now.
+        if (!currentMember.isNull()) showCustomer(currentMember);
+    }
     bookName->setText(back.seriesName);
     if (back.fine.days > 0) {
         beep();
@@ -118,10 +137,6 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
     }
     if (!back.holdHead.empty()) beep();
 
-    // A deposit taken is paid back whatever the member's deposit duty is now.
-    kavorCursor<Member> members;
-    const Member* m = members.at(currentMember);
-    const bool refund = !m || m->needDeposit || back.loan.deposit > 0 || !sameAmount(strToFloat(totalDeposit->text()), 0);
     if (!refund) {
         depositPanel->hide();
         total->setText(amountText(strToFloat(totalPrice->text()) + otherCharges));
@@ -132,7 +147,6 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
         updateTotal();
     }
 
-    const dbReference<LendHistory> closed = closeLoan(loan, back.fine.fine, now);
     back.row[ReturnedCol::Id] = idText(closed);
     std::vector<GridRow<ReturnedCol>> rows{back.row};
     for (int r = 1; r < todayBook->rowCount(); ++r) {
