@@ -219,7 +219,22 @@ private:
     bool lendRefused(const CopyRecords& copy);
     bool rentTotalOutOfStep();
     void showDueListEntries(const std::vector<DueListEntry>& entries);
-    void redateCategory(dbReference<Category> category);
+    // A copy lent: what the counter shows of it once its loan is stored.
+    struct Lent {
+        std::string seriesName;
+        LendCustomer who;
+        VisitRows rows;
+        LendOutcome out;
+    };
+    // The checks and questions of the lending step, then the loan written
+    // against the customer and rows given; nothing shown. Nothing when refused.
+    std::optional<Lent> lendBook(dbReference<Book> copy, const LendCustomer& who, VisitRows rows,
+                                 std::optional<kavorTDateTime> renewedAt);
+    void showLent(const Lent& lent);
+    // The rows taken on by the category's day table once a line or a loan is
+    // gone from `rows`: written, and shown by showRedated.
+    DueListEntry redate(VisitRows& rows, dbReference<Category> category) const;
+    void showRedated(const VisitRows& rows, const DueListEntry& entry);
     void showOnDisplay(const std::string& text, int mode = 1);
     void receiveTotal();
 

@@ -11,6 +11,8 @@
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
+#include <vector>
+
 // ----- one line -------------------------------------------------------------------------------
 
 void TLendForm::todayBookDblClick() {
@@ -120,24 +122,24 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         return showSum();
     }
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return showSum();
-    kavorCursor<Book> copies;
-    kavorCursor<Lend> loans(dbCursorForUpdate);
-    auto store = [&](int row, real4 v) {
-        Book* copy = copies.at(copyOfRow(todayBook, row));
-        if (Lend* loan = copy ? loans.at(copy->lend) : nullptr) {
-            loan->*amount = v;
-            loans.update();
-        }
-        todayBook->setCell(colIndex(col), row, amountText(v));
-    };
+    std::vector<real4> shares(static_cast<std::size_t>(todayBook->rowCount()), 0);
     real4 spread = 0;
     for (int r = 2; r < todayBook->rowCount(); ++r) {
-        auto v = static_cast<real4>(strToFloat(todayBook->cell(colIndex(col), r)) * typed / sum);
-        store(r, v);
-        spread += v;
+        shares[r] = static_cast<real4>(strToFloat(todayBook->cell(colIndex(col), r)) * typed / sum);
+        spread += shares[r];
     }
     // The newest line takes what the others leave.
-    store(1, static_cast<real4>(typed - spread));
+    shares[1] = static_cast<real4>(typed - spread);
+    kavorCursor<Book> copies;
+    kavorCursor<Lend> loans(dbCursorForUpdate);
+    for (int r = 1; r < todayBook->rowCount(); ++r) {
+        Book* copy = copies.at(copyOfRow(todayBook, r));
+        if (Lend* loan = copy ? loans.at(copy->lend) : nullptr) {
+            loan->*amount = shares[r];
+            loans.update();
+        }
+    }
+    for (int r = 1; r < todayBook->rowCount(); ++r) todayBook->setCell(colIndex(col), r, amountText(shares[r]));
     if (amount == &Lend::coupon) setAmount(coupon, value(coupon) + sum - typed);
     return true;
 }

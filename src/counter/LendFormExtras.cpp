@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +86,13 @@ void TLendForm::continueActionExecute() {
     double deposits = value(totalDeposit) - loan.deposit;
     loans.remove();
     insert(closed);
+    // Lent again against the visit as it stands after the renewal.
+    LendCustomer who = customer();
+    who.balance = balance;
+    VisitRows rows = readRows();
+    rows.loans.erase(rows.loans.begin() + (row - 1));
+    const std::optional<Lent> lent =
+        lendBook(copyRef, who, std::move(rows), setBack ? std::optional(loan.lendDate) : std::nullopt);
 
     if (fine.days > 0) {
         setAmount(coupon, balance);
@@ -97,7 +106,7 @@ void TLendForm::continueActionExecute() {
     removeLoanRow(row);
     // The returned copy is part of the visit even when it is not lent again.
     setPending();
-    addBook(copyRef, setBack ? std::optional(loan.lendDate) : std::nullopt);
+    if (lent) showLent(*lent);
     continueAction->setEnabled(false);
 }
 
@@ -113,11 +122,14 @@ void TLendForm::changeBookActionExecute() {
     // The cancelled loan's deposit is offset as a deleted line's is: the new
     // line has charged its own.
     VisitTotals left = totalsWithout(*found);
+    VisitRows rows = readRows();
+    rows.loans.erase(rows.loans.begin() + (row - 1));
     loans.remove();
+    const DueListEntry due = redate(rows, copy.categoryRef);
     showTotals(left);
     removeLoanRow(row);
     changeBookAction->setEnabled(false);
-    redateCategory(copy.categoryRef);
+    showRedated(rows, due);
 }
 
 // ----- gift vouchers ------------------------------------------------------------------------
@@ -136,10 +148,8 @@ void TLendForm::giftActionExecute() {
         showMessageBox("贈券不能多過總租金.", this);
         return;
     }
-    setAmount(gift, g);
-    addAmount(totalPrice, -g);
-    updateTotal();
     real4 left = g;
+    std::vector<std::pair<int, real4>> rents;
     kavorCursor<Book> copies;
     kavorCursor<Lend> loans(dbCursorForUpdate);
     for (int row = 1; row < todayBook->rowCount() && left > 0; ++row) {
@@ -155,9 +165,13 @@ void TLendForm::giftActionExecute() {
             left -= loan->price;
             loan->price = 0;
         }
-        todayBook->setCell(colIndex(LineCol::Rent), row, amountText(loan->price));
+        rents.emplace_back(row, loan->price);
         loans.update();
     }
+    for (const auto& [row, rent] : rents) todayBook->setCell(colIndex(LineCol::Rent), row, amountText(rent));
+    setAmount(gift, g);
+    addAmount(totalPrice, -g);
+    updateTotal();
     changeBookAction->setEnabled(false);
     giftAction->setEnabled(false);
     receiveTotal();
@@ -192,7 +206,7 @@ void TLendForm::continueMemberActionExecute() {
     int days = category ? category->expireDay : 0;
     real4 fee = category ? category->continuePrice : 0;
     m->expireDate = kavorTDateTime(m->expireDate.stamp + days);
-    expireDate->setText(formatDate(m->expireDate));
+    const kavorTDateTime expires = m->expireDate;
     Coupon renewal;
     renewal.transDate = kavorTDateTime::now();
     renewal.member = currentMember;
@@ -200,6 +214,7 @@ void TLendForm::continueMemberActionExecute() {
     insert(renewal);
     members.update();
 
+    expireDate->setText(formatDate(expires));
     otherCharges += fee;
     addAmount(total, fee);
     receiveTotal();

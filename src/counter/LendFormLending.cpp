@@ -139,39 +139,45 @@ bool TLendForm::rentTotalOutOfStep() {
 }
 
 void TLendForm::addBook(dbReference<Book> copyRef, std::optional<kavorTDateTime> renewedAt) {
+    if (std::optional<Lent> lent = lendBook(copyRef, customer(), readRows(), renewedAt)) showLent(*lent);
+}
+
+std::optional<TLendForm::Lent> TLendForm::lendBook(dbReference<Book> copyRef, const LendCustomer& who, VisitRows rows,
+                                                   std::optional<kavorTDateTime> renewedAt) {
     CopyRecords copy = copyRecords(copyRef);
-    if (!copy.found || lendRefused(copy) || rentTotalOutOfStep()) return;
-    if (!currentMember.isNull()) {
+    if (!copy.found || lendRefused(copy) || rentTotalOutOfStep()) return std::nullopt;
+    if (who.isMember()) {
         dbReference<SubItem> issue = copy.book.subItem;
         dbQuery q;
-        q = "member=", currentMember, "and book.subItem=", issue;
+        q = "member=", who.member, "and book.subItem=", issue;
         dbCursor<LendHistory> before;
         dbCursor<Lend> out;
         if (before.select(q) > 0 || out.select(q) > 0) {
             beep();
-            if (!askYesNo("這會員己借過 " + copyText(copy) + "期, 租借此貨嗎?", this)) return;
+            if (!askYesNo("這會員己借過 " + copyText(copy) + "期, 租借此貨嗎?", this)) return std::nullopt;
         }
         kavorCursor<Hold> holds;
         for (const auto& ref : copy.issue.holds) {
             Hold* h = holds.at(ref);
-            if (h && h->member == currentMember) {
+            if (h && h->member == who.member) {
                 removeHold(ref);
                 break;
             }
         }
     }
-    bookName->setText(copy.series.name);
-    lendDate->setEnabled(true);
-
-    LendCustomer who = customer();
-    VisitRows rows = readRows();
     LendOutcome out = lendCopy(rows, copyRef, who, renewedAt.value_or(kavorTDateTime::now()), renewedAt.has_value());
-    insertLine(rows.lines.front(), out.quote);
-    showRowDates(rows);
-    showDueListEntries(out.dueList);
+    return Lent{copy.series.name, who, std::move(rows), std::move(out)};
+}
 
-    const CopyQuote& q = out.quote;
-    if (!who.isMember() || who.needDeposit) {
+void TLendForm::showLent(const Lent& lent) {
+    bookName->setText(lent.seriesName);
+    lendDate->setEnabled(true);
+    insertLine(lent.rows.lines.front(), lent.out.quote);
+    showRowDates(lent.rows);
+    showDueListEntries(lent.out.dueList);
+
+    const CopyQuote& q = lent.out.quote;
+    if (!lent.who.isMember() || lent.who.needDeposit) {
         addAmount(totalDeposit, q.deposit);
         updateTotal();
     }
@@ -220,7 +226,10 @@ void TLendForm::deleteActionExecute() {
     if (!loan) return;
     if (!askYesNo("刪除 " + copy.series.name + " 第" + std::to_string(copy.issue.no) + "期 嗎?", this)) return;
     VisitTotals left = totalsWithout(*loan);
+    VisitRows rows = readRows();
+    rows.lines.erase(rows.lines.begin() + (row - 1));
     loans.remove();
+    const DueListEntry due = redate(rows, copy.categoryRef);
 
     deleteGridRow(todayBook, row);
     if (lineCount() == 0) {
@@ -229,16 +238,18 @@ void TLendForm::deleteActionExecute() {
     }
     totalAmount->setText(std::to_string(lineCount()));
     showTotals(left);
-    redateCategory(copy.categoryRef);
+    showRedated(rows, due);
     // The selected line is gone: F8 must not stay offered for it.
     judgeRowActions();
 }
 
-void TLendForm::redateCategory(dbReference<Category> category) {
-    VisitRows rows = readRows();
-    DueListEntry e = redateAfterRemoval(rows, category, customer(), kavorTDateTime::now());
+DueListEntry TLendForm::redate(VisitRows& rows, dbReference<Category> category) const {
+    return redateAfterRemoval(rows, category, customer(), kavorTDateTime::now());
+}
+
+void TLendForm::showRedated(const VisitRows& rows, const DueListEntry& entry) {
     showRowDates(rows);
-    showReturnDate(e.category, e.due);
+    showReturnDate(entry.category, entry.due);
 }
 
 // ----- the due-date list ---------------------------------------------------------------------------
