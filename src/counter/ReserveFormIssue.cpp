@@ -139,8 +139,9 @@ void ReserveIssuePage::memberIdKeyDown() {
     dbReference<Member> member = form_.memberEntry(memberId, TReserveForm::EntryTab::Issue);
     if (member.isNull()) return;
     kavorCursor<Member> m;
-    memberName->setText(m.at(member)->name);
+    const std::string name = m.at(member)->name;
     addHold(member);
+    memberName->setText(name);
     memberId->selectAll();
 }
 

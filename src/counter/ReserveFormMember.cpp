@@ -162,13 +162,15 @@ void ReserveMemberPage::subItemToKeyDown() {
     kavorCursor<Item> series;
     const std::vector<dbReference<SubItem>> issues = series.at(form_.currentItem)->subItems.vector();
     kavorCursor<SubItem> s;
+    bool added = false;
     for (const auto& issue : issues) {
         const SubItem* sub = s.at(issue);
         if (!sub || sub->no < from || sub->no > to) continue;
         if (!mayHold(form_.currentMember, issue)) continue;
         appendHold(form_.currentMember, issue);
-        form_.setMode(TReserveForm::Mode::Pending);
+        added = true;
     }
+    if (added) form_.setMode(TReserveForm::Mode::Pending);
     showMemberHolds(form_.currentMember);
 }
 

@@ -59,16 +59,19 @@ void ReserveRequestPage::aSearchBookButtonClick() {
         return;
     }
     const SeriesNames names = seriesNames(*picked);
+    const bool requested = hasRequest(form_.currentMember, *picked);
+    if (!requested) {
+        Request request;
+        request.member = form_.currentMember;
+        request.item = *picked;
+        insert(request);
+    }
     aCategory->setText(names.category);
     aItemName->setText(names.name);
-    if (hasRequest(form_.currentMember, *picked)) {
+    if (requested) {
         showMessageBox("會員已預留這系列.", &form_);
         return;
     }
-    Request request;
-    request.member = form_.currentMember;
-    request.item = *picked;
-    insert(request);
     showMemberRequests(form_.currentMember);
     form_.setMode(TReserveForm::Mode::Pending);
 }
