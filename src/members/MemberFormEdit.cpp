@@ -45,7 +45,7 @@ void TMemberForm::updateActionExecute() {
 }
 
 void TMemberForm::saveActionExecute() {
-    MemberInput in = read();
+    const MemberInput in = read();
     if (std::optional<MemberRefusal> refusal = checkMemberSave(in, currentMember)) {
         showMessageBox(refusal->message, this);
         Edit* field = nullptr;
@@ -63,26 +63,26 @@ void TMemberForm::saveActionExecute() {
         return;
     }
 
-    if (currentMember.isNull()) {
+    // The screen takes a new member as its own only once it is stored: after
+    // a failed save the same F9 inserts it again.
+    dbReference<Member> saved = currentMember;
+    if (saved.isNull()) {
         Member m = memberFromInput(in, nullptr);
-        currentMember = insert(m);
-        if (std::optional<Coupon> fee = membershipFee(currentMember, m.category)) {
+        saved = insert(m);
+        if (std::optional<Coupon> fee = membershipFee(saved, m.category)) {
             if (askYesNo("收費會費" + amountText(fee->price) + "嗎?", this)) insert(*fee);
         }
     } else {
-        // The memos are kept without their trailing line breaks, as shown.
-        for (QPlainTextEdit* memo : {address, message, remark})
-            memo->setPlainText(QString::fromStdString(withoutTrailingLineBreaks(memo->toPlainText().toStdString())));
-        in = read();
         dbCursor<Member> stored;
-        Member before = *stored.at(currentMember);
-        updateMember(currentMember, memberFromInput(in, &before));
+        Member before = *stored.at(saved);
+        updateMember(saved, memberFromInput(in, &before));
     }
     database.commit();
 
+    currentMember = saved;
     setMode(Mode::Browsing);
-    kavorCursor<Member> saved;
-    if (Member* m = saved.at(currentMember)) displayMember(*m);
+    kavorCursor<Member> shown;
+    if (Member* m = shown.at(currentMember)) displayMember(*m);
 }
 
 void TMemberForm::deleteActionExecute() {
@@ -110,6 +110,8 @@ void TMemberForm::cancelEdit() {
 // member went with the transaction).
 void TMemberForm::entriesCancelled() {
     const dbReference<Member> edited = currentMember;
-    cancelEdit();
+    clearDisplay();
+    setMode(Mode::Browsing);
+    firstActionExecute();
     showMember(edited);
 }

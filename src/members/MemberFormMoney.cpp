@@ -49,12 +49,13 @@ void TMemberForm::couponButtonClick() {
     dbCursor<Member> member(dbCursorForUpdate);
     member.at(currentMember);
     member->coupon = static_cast<real4>(list.couponTotal);
+    const real4 balance = member->coupon;
     member.update();
-    coupon->setText(amountText(member->coupon));
     // While browsing nothing else waits in the transaction: the deletions are
     // kept now rather than left for an unrelated later commit or rollback.
     // An edit keeps them for its save or cancel.
     if (!editing()) database.commit();
+    coupon->setText(amountText(balance));
 }
 
 void TMemberForm::saleButtonClick() {

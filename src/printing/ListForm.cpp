@@ -86,8 +86,8 @@ void TListForm::deleteCoupon(int row) {
         showMessageBox("刪除這個記錄會導致會員總套票負數, 不能刪除.", this);
         return;
     }
-    couponTotal -= coupon;
     coupons.remove();
+    couponTotal -= coupon;
     // The rows below move up and the grid loses its last row.
     for (int r = row; r + 1 < grid->rowCount(); ++r)
         for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, grid->cell(c, r + 1));

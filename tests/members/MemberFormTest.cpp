@@ -464,6 +464,36 @@ TEST_F(MemberScreen, ASaveOnAFullDiskKeepsTheEditOrBrowsesTheMemberAsStored) {
     EXPECT_EQ(count<Coupon>(), 0);
 }
 
+// The disk fills while the fee is asked: the save fails and the screen keeps
+// the new member for F9, which stores it once there is room again.
+TEST_F(MemberScreen, ANewMemberWhoseSaveFailedIsStoredOnceByTheNextSave) {
+    FullDisk disk;
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F6);
+    typeInto(f->name, "陳大文");
+    ModalScript script;
+    script.expectKeys("收費會費50嗎?", [&disk](QWidget& box) {
+        disk.fill();
+        pressKey(&box, Qt::Key_Return);
+    });
+    script.expectError("資料庫錯誤.\n磁碟已滿.");
+    testing::internal::CaptureStderr();  // the engine's messages
+    pressKey(f.get(), Qt::Key_F9);
+    testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    disk.makeRoom();
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Inserting);
+    EXPECT_TRUE(f->currentMember.isNull());
+
+    script.expectQuestion("收費會費50嗎?", true);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+    database.rollback();
+    EXPECT_EQ(onlyRecord<Member>().name, "陳大文");
+    EXPECT_EQ(onlyRecord<Coupon>().member, f->currentMember);
+}
+
 TEST_F(MemberScreen, HelpMailAndTheCardCommand) {
     stored(5, "甲");
     auto f = openScreen();
