@@ -48,9 +48,9 @@ void TBookstoreForm::batchInsertButtonClick() {
         return;
     }
 
-    const int added = runBatchInsert(s, &currentItem);
-    showCategoryTotals();
+    const int added = runBatchInsert(s);
     database.commit();
+    showCategoryTotals();
     firstActionExecute();
     showMessageBox("已成功加入" + intToText(added) + "貨品.", this);
 }

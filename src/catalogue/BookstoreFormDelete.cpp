@@ -39,8 +39,8 @@ void TBookstoreForm::reshowWhileEditing() {
 void TBookstoreForm::deleteSeries() {
     if (!askYesNo("刪除整個系列嗎?  ", this)) return;
     removeRecord(currentItem);
-    currentItem = {};
     database.commit();
+    currentItem = {};
     backToBrowsing();
 }
 
@@ -126,8 +126,8 @@ void TBookstoreForm::moveActionExecute() {
         if (!askYesNo("移動整個系列到 '" + targetName + "' 嗎?", this)) return;
         if (!joinCopy(copy, target)) giveIssue(issue, target);
         removeRecord(currentItem);
-        currentItem = {};
         database.commit();
+        currentItem = {};
         backToBrowsing();
         return;
     }

@@ -20,13 +20,14 @@ void focusAndSelect(Edit* e) {
 }  // namespace
 
 void TBookstoreForm::insertActionExecute() {
+    // Stored first: a series the store refuses leaves the screen on the one it showed.
+    const dbReference<Item> added = insert(Item{});
     for (Edit* e : {name, author, publisher, no, barcode, deposit, price, coupon, punishCoupon, punish}) e->setText("");
     requestNo->setText("0");
     layGrid(subItem, issueColumns, std::vector<GridRow<IssueCol>>{});
     layGrid(book, copyColumns, std::vector<GridRow<CopyCol>>{});
 
-    Item rec;
-    currentItem = insert(rec);
+    currentItem = added;
     setMode(Mode::Inserting);
 
     // A new series starts with the prices of the category shown before.
@@ -67,9 +68,9 @@ void TBookstoreForm::saveActionExecute() {
     c.at(currentItem);
     *c = save.record;
     c.update();
-    showCategoryTotals();
     database.commit();
 
+    showCategoryTotals();
     setMode(Mode::Browsing);
     showSeries(currentItem);
     barcodeSearch->setFocus();

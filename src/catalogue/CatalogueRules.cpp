@@ -266,7 +266,7 @@ bool batchBarcodesFit(const BatchSettings& s) {
            big5Length(batchBarcode(s.prefix, s.last, s.width)) <= batchBarcodeLimit;
 }
 
-int runBatchInsert(const BatchSettings& s, dbReference<Item>* last) {
+int runBatchInsert(const BatchSettings& s) {
     dbCursor<Category> c;
     c.at(s.category);
     const Category category = *c;
@@ -279,7 +279,6 @@ int runBatchInsert(const BatchSettings& s, dbReference<Item>* last) {
         if (s.publisherIsBarcode) item.publisher = barcode;
         if (s.authorIsBarcode) item.author = barcode;
         auto itemRef = insert(item);
-        if (last) *last = itemRef;
         SubItem issue;
         issue.no = 1;
         issue.item = itemRef;

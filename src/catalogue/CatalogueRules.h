@@ -117,8 +117,8 @@ struct BatchSettings {
 bool batchBarcodesFit(const BatchSettings& s);
 
 // A series with one issue and one copy per number whose barcode no copy has
-// yet; the number of series added. `last` follows the newest series.
-int runBatchInsert(const BatchSettings& s, dbReference<Item>* last = nullptr);
+// yet; the number of series added.
+int runBatchInsert(const BatchSettings& s);
 
 // ----- lendings of an issue ----------------------------------------------------
 

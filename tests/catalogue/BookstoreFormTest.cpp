@@ -259,6 +259,60 @@ TEST_F(Catalogue, ANewSeriesTheEngineCancelledLeavesTheStoredSeriesShown) {
     EXPECT_EQ(count<Book>(), 1);
 }
 
+// A save the engine cancelled leaves the categories' totals as the file holds
+// them; saved again they count the new copies.
+TEST_F(Catalogue, ASaveTheEngineCancelledLeavesTheCategoryTotalsAsStored) {
+    auto kept = addItem("保留", comics);
+    auto issue = addSubItem(kept, 1);
+    addBook(issue, "k1");
+    addBook(issue, "k2");
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    const std::vector<std::string> stored{"2", "0"};
+    EXPECT_EQ(gridColumn(f->categoryCount, CategoryCountCol::Copies), stored);
+    enterNewSeries(*f, "海賊王");
+    enterCopy(*f, "1", "c1");
+    enterCopy(*f, "2", "c2");
+    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
+    EXPECT_EQ(gridColumn(f->categoryCount, CategoryCountCol::Copies), stored);
+
+    enterNewSeries(*f, "海賊王");
+    enterCopy(*f, "1", "c1");
+    enterCopy(*f, "2", "c2");
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(gridColumn(f->categoryCount, CategoryCountCol::Copies), (std::vector<std::string>{"4", "0"}));
+}
+
+// F6 on a full disk leaves the screen on the series it showed; with room
+// again F6 starts the new series, stored once.
+TEST_F(Catalogue, ANewSeriesTheStoreRefusesAtF6LeavesTheShownSeries) {
+    auto kept = addItem("保留", comics);
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    ASSERT_EQ(f->name->text(), "保留");
+    disk.fill();
+    {
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n磁碟已滿.");
+        testing::internal::CaptureStderr();  // the engine's messages
+        pressKey(f.get(), Qt::Key_F6);
+        testing::internal::GetCapturedStderr();
+        script.verifyAllShown();
+    }
+    disk.makeRoom();
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+    EXPECT_EQ(f->currentItem, kept);
+    EXPECT_EQ(f->name->text(), "保留");
+
+    enterNewSeries(*f, "海賊王");
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(count<Item>(), 2);
+    EXPECT_EQ(record(kept).name, "保留");
+}
+
 TEST_F(Catalogue, CloseQuestionRollsBackTheEditAndTheNextCloseStoresTheCaptions) {
     auto kept = addItem("保留", comics);
     database.commit();
