@@ -171,11 +171,13 @@ void TInForm::stockInLine() {
 // ----- insert, update, save ------------------------------------------------------------------
 
 void TInForm::insertActionExecute() {
+    // Stored first: a title the store refuses leaves the screen on the one it showed.
+    const dbReference<SaleItem> added = insert(SaleItem{});
     setMode(Mode::Editing);
     category->setItemIndex(-1);
     for (Edit* e : {name, publisher, author, no, barcode, purchasePrice, salePrice}) e->setText("");
     layGrid(saleSubItem, saleIssueColumns, std::vector<GridRow<SaleIssueCol>>{});
-    currentSaleItem = insert(SaleItem{});
+    currentSaleItem = added;
     updateAction->setEnabled(false);
     category->setFocus();
 }
@@ -214,8 +216,8 @@ void TInForm::saveActionExecute() {
         title->salePrice = static_cast<real4>(sale.value);
         title.update();
     }
-    fillCategoryTotals();
     database.commit();
+    fillCategoryTotals();
     setMode(Mode::Browsing);
     if (!currentSaleItem.isNull()) showSaleItem(currentSaleItem);
     updateAction->setEnabled(!currentSaleItem.isNull());

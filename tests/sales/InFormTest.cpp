@@ -213,6 +213,41 @@ TEST_F(StockIn, AnEditTheEngineCancelledGoesBackToTheStoredTitle) {
     EXPECT_EQ(purchasesOf(two), (std::vector<std::tuple<int, float>>{{3, 0.f}}));
 }
 
+// F6 on a full disk leaves the screen on the title it showed, so no save can
+// write the new title's fields over it; with room again F6 starts the new
+// title, stored once.
+TEST_F(StockIn, ANewTitleTheStoreRefusesAtF6LeavesTheShownTitle) {
+    auto t = title("A", comics);
+    issue(t, 1, 5);
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    ASSERT_EQ(f->name->text(), "A");
+    disk.fill();
+    {
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n磁碟已滿.");
+        testing::internal::CaptureStderr();  // the engine's messages
+        pressKey(f.get(), Qt::Key_F6);
+        testing::internal::GetCapturedStderr();
+        script.verifyAllShown();
+    }
+    disk.makeRoom();
+    EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+    EXPECT_EQ(f->currentSaleItem, t);
+    EXPECT_EQ(f->name->text(), "A");
+
+    pressKey(f.get(), Qt::Key_F6);
+    chooseItem(f->category, 0);
+    enter(f->name, "B");
+    enter(f->purchasePrice, "0");
+    enter(f->salePrice, "0");
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(count<SaleItem>(), 2);
+    EXPECT_EQ(record(t).name, "A");
+}
+
 TEST_F(StockIn, DeletingOneOfTwoIssuesWaitsForTheSaveButTheWholeTitleGoesAtOnce) {
     auto a = title("A", comics);
     auto one = issue(a, 1, 2);
