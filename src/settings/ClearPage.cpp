@@ -90,9 +90,9 @@ void ClearPage::clearRemoveClick() {
     }
     if (!askYesNo("清除" + std::to_string(n) + "個已刪除的貨品嗎?", &screen)) return;
     clearRemovedCopies();
+    database.commit();
     showMessageBox("所有已刪除的貨品已被清除.", &screen);
     totalRemove->setText("0");
-    database.commit();
     // Their loan history went with them.
     historyDateChange();
 }

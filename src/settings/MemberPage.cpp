@@ -94,10 +94,10 @@ void MemberPage::updateMemberCategory() {
     dialog.continuePrice->setText(amountText(r->continuePrice));
     if (dialog.ShowModal() != mrOk) return;
     readDialog(dialog, *r);
-    member->item(chosen)->setText(
-        QString::fromStdString(memberLine(r->name, r->expireDay, r->enterPrice, r->continuePrice)));
+    const std::string line = memberLine(r->name, r->expireDay, r->enterPrice, r->continuePrice);
     c.update();
     database.commit();
+    member->item(chosen)->setText(QString::fromStdString(line));
     screen.deleteAction->setEnabled(true);
 }
 
