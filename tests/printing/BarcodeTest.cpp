@@ -14,20 +14,24 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// The text is a view of a literal or a string of the test: with a string
+// here, GCC 12 at -O3 wrongly warns that the tables of cases below may
+// destroy an uninitialised one.
 struct Symbol {
     TBarcodeType type;
-    std::string text;
+    std::string_view text;
     bool checksum = false;
 };
 
 TZqBarcode make(const Symbol& s, int modul = 2) {
     TZqBarcode code;
     code.SetTyp(s.type);
-    code.SetText(s.text);
+    code.SetText(std::string(s.text));
     code.SetChecksum(s.checksum);
     code.SetModul(modul);
     code.SetHeight(60);
@@ -201,9 +205,7 @@ TEST(Barcode, RotatedByNinetyDegreesStillDecodes) {
 TEST(Barcode, TextsTheSymbologiesRewriteAndTheirChecks) {
     struct Case {
         Symbol symbol;
-        // Text after the build; a literal, as GCC 12 at -O3 wrongly warns that
-        // a local table of strings may be destroyed uninitialised.
-        const char* text;
+        std::string text;  // Text after the build
     } cases[] = {
         {{bcCode128C, "123"}, "0123"},
         {{bcCodeEAN128C, "12", true}, "012"},
