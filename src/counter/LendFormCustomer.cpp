@@ -79,7 +79,7 @@ void TLendForm::refuseBlacklisted(dbReference<Member> member) {
     {
         TYesNoForm warning(this);
         warning.msg->setText("黑名單會員不能借貨.");
-        warning.msg->setFontColor(clRed);
+        warning.msg->setFontColor(noteRed);
         warning.msg->setBold(true);
         warning.msg->setPointSize(14);
         warning.NoButton->hide();

@@ -102,7 +102,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     totalPrice = figure(this, "總罰款:", {616, 202});
     totalPunishCoupon = figure(this, "總罰票:", {616, 232});
     depositPanel = new QWidget(this);
-    depositPanel->setGeometry(608, 262, 190, 60);
+    depositPanel->setGeometry(608, 262, 180, 60);
     deposit = readOnlyFigure(depositPanel, "按金:", {8, 0});
     totalDeposit = readOnlyFigure(depositPanel, "總按金:", {8, 30});
     depositPanel->hide();
@@ -267,7 +267,7 @@ void TReturnForm::updateTotal() {
     total->setText(t.text);
     totalText->setText(t.payable ? "應付" : "應收");
     receiveText->setText(t.payable ? "支付" : "收取");
-    total->setFontColor(t.payable ? clRed : clBlue);
+    total->setFontColor(t.payable ? noteRed : clBlue);
 }
 
 void TReturnForm::clearCounter() {

@@ -238,7 +238,7 @@ void TOutForm::memberIdKeyPress() {
     if (customer.bad) {
         TYesNoForm box(this);
         box.msg->setText("黑名單會員不能購貨.");
-        box.msg->setFontColor(clRed);
+        box.msg->setFontColor(noteRed);
         box.msg->setPointSize(14);
         box.msg->setBold(true);
         box.NoButton->hide();

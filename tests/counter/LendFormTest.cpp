@@ -176,7 +176,7 @@ TEST_F(LendCounter, BlacklistedMemberIsShownInRedButNotServed) {
     ModalScript script;
     script.expectForm<TYesNoForm>([](TYesNoForm& w) {
         EXPECT_EQ(w.msg->text(), "黑名單會員不能借貨.");
-        EXPECT_EQ(w.msg->fontColor(), clRed);
+        EXPECT_EQ(w.msg->fontColor(), noteRed);
         EXPECT_TRUE(w.NoButton->isHidden());
         EXPECT_EQ(w.YesButton->text().toStdString(), "確定");
         EXPECT_EQ(w.YesButton->x(), 158);

@@ -147,7 +147,7 @@ TEST_F(Return, DepositsArePaidBackToNonMembersAndForEveryLoanThatTookOne) {
     EXPECT_EQ(f->total->text(), "50");
     EXPECT_EQ(f->totalText->text(), "應付");
     EXPECT_EQ(f->receiveText->text(), "支付");
-    EXPECT_EQ(f->total->fontColor(), clRed);
+    EXPECT_EQ(f->total->fontColor(), noteRed);
     EXPECT_EQ(onlyRecord<LendHistory>().memberId, nonMemberId);
     EXPECT_EQ(onlyRecord<LendHistory>().deposit, 50);
 

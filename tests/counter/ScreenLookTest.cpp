@@ -1,10 +1,12 @@
 // The counters as the staff see them: every control in its place.
 #include "CounterFixture.h"
 
+#include "common/YesNoForm.h"
 #include "counter/LendForm.h"
 #include "counter/ReserveForm.h"
 #include "counter/ReturnForm.h"
 #include "support/FormDriver.h"
+#include "support/ModalScript.h"
 #include "support/ScreenLook.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +25,11 @@ protected:
         // The members served have messages; the one at the return counter a loan overdue to pay for.
         auto message = [](Member& m) { m.message = "上次借的漫畫欠一本"; };
         change(member(1), message);
-        auto reader = member(2);
+        // Its deposit is more than the fine: the counter pays out.
+        auto reader = member(2, true);
         change(reader, message);
-        loan(copy(three, 1, "N1"), reader, daysFromToday(-9), daysFromToday(-2));
+        change(loan(copy(three, 1, "N1"), reader, daysFromToday(-9), daysFromToday(-2)), [](Lend& l) { l.deposit = 100; });
+        change(member(3), [](Member& m) { m.bad = true; });
         database.commit();
     }
 
@@ -38,6 +42,17 @@ protected:
             enter(lend.memberId, "1");
             for (const char* code : {"A1", "A2", "A3"}) enter(lend.barcode, code);
             look(lend, "lend");
+        }
+        {
+            TLendForm lend;
+            lend.show();
+            ModalScript script;
+            script.expectForm<TYesNoForm>([&look](TYesNoForm& warning) {
+                look(warning, "lend-blacklisted");
+                return mrOk;
+            });
+            enter(lend.memberId, "3");
+            script.verifyAllShown();
         }
         {
             TReturnForm ret;

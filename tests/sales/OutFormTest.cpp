@@ -306,7 +306,7 @@ TEST_F(SalesCounter, MembersRefusedOrAskedAbout) {
     EXPECT_EQ(beepCount(), beeps + 2);
     script.expectForm<TYesNoForm>([](TYesNoForm& box) {
         EXPECT_EQ(box.msg->text(), "黑名單會員不能購貨.");
-        EXPECT_EQ(box.msg->fontColor(), clRed);
+        EXPECT_EQ(box.msg->fontColor(), noteRed);
         EXPECT_TRUE(box.NoButton->isHidden());
         EXPECT_EQ(box.YesButton->text().toStdString(), "確定");
         EXPECT_EQ(box.YesButton->x(), 158);

@@ -1,6 +1,7 @@
 // The sales screens as the staff see them: every control in its place.
 #include "SalesFixture.h"
 
+#include "common/YesNoForm.h"
 #include "sales/DeleteSaleForm.h"
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
@@ -28,6 +29,10 @@ protected:
         m.expireDate = kavorTDateTime(kavorTDateTime::today() + 30);
         m.message = "上次買的漫畫欠一本";
         auto ann = insert(m);
+        m.id = 8;
+        m.name = "黑名單";
+        m.bad = true;
+        insert(m);
         // Issues numbered as a monthly's are: the picker shows the range "2601-2602".
         auto fire = title("火影忍者", comics, "天下", "岸本");
         auto a = issue(fire, 2601, 10, "A1", 40, 100);
@@ -50,6 +55,17 @@ protected:
             counter.amount->setText("2");
             enter(counter.barcode, "A1");
             look(counter, "counter");
+        }
+        {
+            TOutForm counter;
+            counter.show();
+            ModalScript script;
+            script.expectForm<TYesNoForm>([&look](TYesNoForm& warning) {
+                look(warning, "counter-blacklisted");
+                return mrOk;
+            });
+            enter(counter.memberId, "8");
+            script.verifyAllShown();
         }
         {
             TDeleteSaleForm list;
