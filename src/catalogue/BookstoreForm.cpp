@@ -457,8 +457,8 @@ void TBookstoreForm::writeCaptions() {
 // series went with the transaction).
 void TBookstoreForm::entriesCancelled() {
     const dbReference<Item> edited = currentItem;
-    database.rollback();
     backToBrowsing();
+    showCategoryTotals();
     kavorCursor<Item> stored;
     if (stored.at(edited)) {
         currentItem = edited;

@@ -76,7 +76,7 @@ TLendForm::TLendForm(QWidget* owner) : Form(owner) {
     buildLayout();
     buildGrids();
     connectEvents();
-    keepTabToChain(this, {memberId, barcode, receive});
+    keepTabToChain(this, {memberId, barcode, receive}, {barcode, memberId});
 
     kavorTDateTime now = kavorTDateTime::now();
     static const char* const weekdays[] = {" 星期日", " 星期一", " 星期二", " 星期三",
@@ -378,10 +378,7 @@ bool TLendForm::FormCloseQuery() {
 }
 
 // The visit is not in the file: the counter starts afresh.
-void TLendForm::entriesCancelled() {
-    database.rollback();
-    resetForm();
-}
+void TLendForm::entriesCancelled() { resetForm(); }
 
 void TLendForm::cancelActionExecute() { setModalResult(mrCancel); }
 

@@ -90,7 +90,6 @@ bool TReserveForm::FormCloseQuery() {
 
 // The holds entered are not in the file: the screen closes as its cancel does.
 void TReserveForm::entriesCancelled() {
-    database.rollback();
     setMode(Mode::Clean);
     setModalResult(mrCancel);
 }

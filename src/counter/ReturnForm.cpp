@@ -193,7 +193,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
         return true;
     });
     history->onDoubleClick([this] { historyDblClick(); });
-    keepTabToChain(this, {memberId, barcode, receive});
+    keepTabToChain(this, {memberId, barcode, receive}, {barcode});
 
     const kavorTDateTime now = kavorTDateTime::today();
     today->setText(formatDayMonth(now) + weekdays[now.dayOfWeek() - 1]);
@@ -254,10 +254,7 @@ bool TReturnForm::FormCloseQuery() {
 }
 
 // The visit is not in the file: the counter starts afresh.
-void TReturnForm::entriesCancelled() {
-    database.rollback();
-    clearCounter();
-}
+void TReturnForm::entriesCancelled() { clearCounter(); }
 
 // ----- the total rule and clearing ------------------------------------------------------
 

@@ -318,7 +318,6 @@ void TInForm::closeActionExecute() { closeForm(); }
 // title went with the transaction).
 void TInForm::entriesCancelled() {
     const dbReference<SaleItem> edited = currentSaleItem;
-    database.rollback();
     setMode(Mode::Browsing);
     fillCategoryTotals();
     kavorCursor<SaleItem> stored;

@@ -484,10 +484,7 @@ bool TOutForm::FormCloseQuery() {
 }
 
 // The sale is not in the file: the counter starts afresh.
-void TOutForm::entriesCancelled() {
-    database.rollback();
-    resetSale();
-}
+void TOutForm::entriesCancelled() { resetSale(); }
 
 void TOutForm::deleteActionExecute() {
     TDeleteSaleForm list(this);

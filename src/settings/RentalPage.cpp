@@ -523,6 +523,10 @@ void RentalPage::saveCategory() {
 
 void RentalPage::cancelEdit() {
     if (database.isOpen()) database.rollback();
+    showStoredCategories();
+}
+
+void RentalPage::showStoredCategories() {
     category->setItemIndex(0);
     if (!wizard()) screen.deleteAction->setEnabled(true);
     screen.insertAction->setEnabled(true);

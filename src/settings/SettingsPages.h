@@ -92,6 +92,8 @@ public:
     void useNewSetupClick();
     // Ends an insert or update without saving (rollback).
     void cancelEdit();
+    // Back to browsing the categories as the file holds them.
+    void showStoredCategories();
 
     ComboBox* category;
     Edit* categoryEdit;

@@ -356,8 +356,7 @@ void SettingsScreen::closeActionExecute() {
 // Only a rental-category edit waits unsaved across commands: it goes back to
 // the stored categories.
 void SettingsScreen::entriesCancelled() {
-    if (rental->mode() != RentalPage::Mode::Browsing) rental->cancelEdit();
-    else database.rollback();
+    if (rental->mode() != RentalPage::Mode::Browsing) rental->showStoredCategories();
 }
 
 void SettingsScreen::FormClose() {

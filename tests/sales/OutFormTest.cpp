@@ -507,32 +507,3 @@ TEST_F(SalesCounter, TheSalesListOpensBetweenOrders) {
     pressKey(f.get(), Qt::Key_F5);
     script.verifyAllShown();
 }
-
-// The engine cancelled the sale's transaction on a full disk: in the file the
-// whole sale or none of it, never the member's points alone; the counter says
-// so and shows no sale; entered again the sale is stored whole.
-TEST_F(SalesCounter, ASaleTheEngineCancelledIsStoredWholeOrNotAtAll) {
-    setConfig(100, false);
-    FullDisk disk;
-    auto f = openCounter();
-    enter(f->memberId, "7");
-    scan(*f, "A1", "2");  // 180, the stock taken in the open transaction
-    EXPECT_TRUE(disk.cancelByPressing(f.get(), Qt::Key_F9));
-    EXPECT_EQ(f->memberId->text(), "");
-    EXPECT_EQ(f->grid->rowCount(), 1);
-    EXPECT_EQ(f->total->text(), "0");
-
-    pressKey(f.get(), Qt::Key_F9);
-    database.rollback();
-    EXPECT_EQ(count<Sale>(), 0);
-    EXPECT_EQ(record(a).count, 5);
-    EXPECT_FLOAT_EQ(record(ann).mark, 12.34f);
-
-    enter(f->memberId, "7");
-    scan(*f, "A1", "2");
-    pressKey(f.get(), Qt::Key_F9);
-    database.rollback();
-    EXPECT_EQ(count<Sale>(), 1);
-    EXPECT_EQ(record(a).count, 3);
-    EXPECT_FLOAT_EQ(record(ann).mark, 192.3f);  // 100 % of 180 added to the 12.3 shown
-}

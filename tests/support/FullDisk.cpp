@@ -1,6 +1,7 @@
 #include "support/FullDisk.h"
 
 #include "data/Database.h"
+#include "platform/db/EventGuard.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
@@ -13,6 +14,7 @@
 namespace {
 
 bool full = false;
+int readsFailing = 0;  // the next reads that fail; every one when negative
 sqlite3_vfs* realVfs = nullptr;
 
 // A file of the system's layer, behind ours.
@@ -24,7 +26,14 @@ struct ShimFile {
 sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
 
 int shimClose(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
-int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) { return realOf(f)->pMethods->xRead(realOf(f), p, n, at); }
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
+    if (readsFailing != 0) {
+        if (readsFailing > 0) --readsFailing;
+        errno = EIO;
+        return SQLITE_IOERR_READ;
+    }
+    return realOf(f)->pMethods->xRead(realOf(f), p, n, at);
+}
 int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 at) {
     if (full) {
         errno = ENOSPC;
@@ -78,23 +87,35 @@ FullDiskLayer::FullDiskLayer() {
         shimVfs.xOpen = shimOpen;
         shimVfs.pNext = nullptr;
     }
-    full = false;
+    mend();
     sqlite3_vfs_register(&shimVfs, 1);
 }
 
 FullDiskLayer::~FullDiskLayer() {
-    full = false;
+    mend();
     sqlite3_vfs_register(realVfs, 1);
 }
 
 void FullDiskLayer::fill() { full = true; }
 
+void FullDiskLayer::failReads(int count) { readsFailing = count; }
+
+void FullDiskLayer::mend() {
+    full = false;
+    readsFailing = 0;
+}
+
 FullDisk::FullDisk() {
     layer_.emplace();
     reopen();
+    dbBeginEvent();
 }
 
 FullDisk::~FullDisk() {
+    try {
+        dbEndEvent(false);
+    } catch (...) {
+    }
     layer_.reset();
     // The connection may be left in any state by the failures; a fresh one
     // through the system's layer serves the rest of the test.

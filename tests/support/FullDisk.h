@@ -17,11 +17,20 @@ public:
     FullDiskLayer& operator=(const FullDiskLayer&) = delete;
 
     void fill();
+    // The next `count` reads of a page that is not in the store's cache fail
+    // as on a failing disk (every one when negative).
+    void failReads(int count = -1);
+    // Writes and reads work again.
+    void mend();
 };
 
+// While it lives, the test runs inside a handler that is still running, as
+// the main menu's is while a screen it opened is shown: the screen's
+// commands run one level deeper, as in the program.
 class FullDisk {
 public:
-    // Commits what is pending and reopens the test's database "Kavor".
+    // Commits what is pending, reopens the test's database "Kavor" and
+    // begins the menu's handler.
     FullDisk();
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;

@@ -110,8 +110,14 @@ bool dbAnyCursor::readAhead() {
         r.changes = changes;
         r.stepping = true;
     }
+    const int rc = sqlite3_step(r.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // A read that failed is no end of the rows.
+        r.stepping = false;
+        db->fail("Cannot read " + table->name);
+    }
     // A record gone since the select gives no row, and the next one's id differs.
-    if (sqlite3_step(r.stmt) != SQLITE_ROW || static_cast<oid_t>(sqlite3_column_int64(r.stmt, 0)) != ids[index]) {
+    if (rc != SQLITE_ROW || static_cast<oid_t>(sqlite3_column_int64(r.stmt, 0)) != ids[index]) {
         sqlite3_reset(r.stmt);
         r.stepping = false;
         return false;

@@ -157,46 +157,39 @@ FileKind shapeOf(sqlite3* c, std::string& why) {
     return FileKind::Ours;
 }
 
+// Why the store would not open or take a file, in the staff's words: the
+// reason the error carries, else the connection's last failure, else
+// `otherwise`.
+std::string refusalReason(sqlite3* c, const std::exception* error = nullptr, std::string otherwise = {}) {
+    const auto* stored = dynamic_cast<const dbException*>(error);
+    if (stored && !stored->getReason().empty()) return stored->getReason();
+    if (c && sqlite3_errcode(c) != SQLITE_OK) return storeReason(c);
+    return otherwise;
+}
+
 // That a file holds no data of ours, in the staff's words.
 std::string noDataOfOurs() { return storeReason(SQLITE_NOTADB, 0, {}); }
 
-// The store's reason for the connection's last failure; empty when nothing failed.
-std::string lastFailure(sqlite3* c) { return c && sqlite3_errcode(c) != SQLITE_OK ? storeReason(c) : std::string(); }
+// What a file holds, found without changing a byte of it; for a file that is
+// not taken, why (for the log) and the reason the staff read.
+struct Probe {
+    FileKind kind = FileKind::Foreign;
+    std::string why;
+    std::string reason;
+};
 
-// Why the store would not take a file it read, in the staff's words: its
-// last failure, or, when nothing failed, that the file holds no data of ours.
-std::string refusalOf(sqlite3* c) {
-    std::string reason = lastFailure(c);
-    return reason.empty() ? noDataOfOurs() : reason;
-}
-
-// Why a step of opening failed, in the staff's words: the reason the error
-// carries, else the connection's last failure; empty when neither tells.
-std::string failureReason(const std::exception& error, sqlite3* c) {
-    const auto* stored = dynamic_cast<const dbException*>(&error);
-    if (stored && !stored->getReason().empty()) return stored->getReason();
-    return lastFailure(c);
-}
-
-// What the file holds, found without changing a byte of it. For a file that
-// is not taken, `reason` (when given) tells the staff why.
-FileKind probeFile(const std::string& path, std::string& why, std::string* reason = nullptr) {
-    std::string unused;
-    std::string& refusal = reason ? *reason : unused;
-    refusal = noDataOfOurs();  // unless the system or the store says otherwise
+Probe probeFile(const std::string& path) {
+    auto foreign = [](std::string why, std::string reason) {
+        return Probe{FileKind::Foreign, std::move(why), std::move(reason)};
+    };
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
-        if (error == ENOENT) return FileKind::New;
-        why = std::strerror(error);
-        refusal = systemReason(error);
-        return FileKind::Foreign;
+        if (error == ENOENT) return {FileKind::New, {}, {}};
+        return foreign(std::strerror(error), systemReason(error));
     }
-    if (!S_ISREG(st.st_mode)) {
-        why = "it is not a file";
-        return FileKind::Foreign;
-    }
-    if (st.st_size == 0) return FileKind::New;
+    if (!S_ISREG(st.st_mode)) return foreign("it is not a file", noDataOfOurs());
+    if (st.st_size == 0) return {FileKind::New, {}, {}};
     // Beside a journal the file's own first page may not be written yet; the
     // read below tells whether the journal must be played back.
     struct stat journal {};
@@ -205,26 +198,21 @@ FileKind probeFile(const std::string& path, std::string& why, std::string* reaso
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ssize_t got = fd >= 0 ? ::read(fd, header, sizeof header) : -1;
         if (fd >= 0) ::close(fd);
-        if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) {
-            why = "it is not a database";
-            return FileKind::Foreign;
-        }
+        if (got != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+            return foreign("it is not a database", noDataOfOurs());
         // Ours always keep a rollback journal; a write-ahead log would be
         // folded into the file by merely opening it for writing.
-        if (header[18] != 1 || header[19] != 1) {
-            why = "it keeps a write-ahead log";
-            return FileKind::Foreign;
-        }
+        if (header[18] != 1 || header[19] != 1) return foreign("it keeps a write-ahead log", noDataOfOurs());
     }
     sqlite3* c = nullptr;
-    FileKind kind = FileKind::Foreign;
+    Probe probe;
     if (sqlite3_open_v2(path.c_str(), &c, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK)
-        kind = shapeOf(c, why);
+        probe.kind = shapeOf(c, probe.why);
     else
-        why = c ? sqlite3_errmsg(c) : "out of memory";
-    if (kind == FileKind::Foreign) refusal = refusalOf(c);
+        probe.why = c ? sqlite3_errmsg(c) : "out of memory";
+    if (probe.kind == FileKind::Foreign) probe.reason = refusalReason(c, nullptr, noDataOfOurs());
     sqlite3_close(c);
-    return kind;
+    return probe;
 }
 
 // The declared schema as one number (64-bit FNV-1a over names, kinds and
@@ -315,6 +303,8 @@ bool dbDatabase::refuseUnwritable(const std::string& path, int mode) {
 bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     if (opened) close();
     openFailure.clear();
+    cancelled = false;
+    cancelDepth = 0;
     dbName = name ? name : "";
     fileName = file && *file ? file : dbName + ".kav";
     std::replace(fileName.begin(), fileName.end(), '\\', '/');
@@ -350,9 +340,11 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
 
     // Only a file of ours is opened for writing: another program's file
     // would be converted, and a table of the same name lose its columns.
-    std::string why;
-    FileKind kind = probeFile(fileName, why, &openFailure);
+    Probe probe = probeFile(fileName);
+    FileKind kind = probe.kind;
+    std::string& why = probe.why;
     if (kind == FileKind::Foreign) {
+        openFailure = probe.reason;
         std::cerr << "Cannot open database " << fileName << ": " << why << "\n";
         ::close(lockFd);
         lockFd = -1;
@@ -387,7 +379,8 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
             kind = shapeOf(conn, why);
             struct stat st {};
             if (kind != FileKind::Ours && ::stat(fileName.c_str(), &st) == 0 && st.st_size == 0) kind = FileKind::New;
-            if (kind == FileKind::Foreign) throw dbException(dbException::DatabaseOpenError, why, 0, refusalOf(conn));
+            if (kind == FileKind::Foreign)
+                throw dbException(dbException::DatabaseOpenError, why, 0, refusalReason(conn, nullptr, noDataOfOurs()));
         }
         exec("PRAGMA journal_mode=DELETE");
         // The commit that makes a new file holds nothing of the shop's yet: a
@@ -404,7 +397,7 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
             std::cerr << "Cannot open database " << fileName << ": " << e.what() << "\n";
         // A journal that cannot be played back, a file in use, a full disk
         // while converting: the staff read why.
-        openFailure = failureReason(e, conn);
+        openFailure = refusalReason(conn, &e);
         ok = false;
     }
     if (ok && inTransaction) {
@@ -414,13 +407,16 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
         opened = true;
         currentDatabase = this;
         dbRegisterEventParticipant(this);
+        firstCommit = true;
         try {
             newFileRecords();
             commit();
             exec("PRAGMA synchronous=FULL");
+            firstCommit = false;
         } catch (const std::exception& e) {
+            firstCommit = false;
             std::cerr << "Cannot write the first records of " << fileName << ": " << e.what() << "\n";
-            openFailure = failureReason(e, conn);
+            openFailure = refusalReason(conn, &e);
             if (!sqlite3_get_autocommit(conn)) sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
             endTransaction();
             oidDirty = false;
@@ -450,8 +446,9 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
 }
 
 bool dbDatabase::checkFile(const std::string& file) const {
-    std::string why;
-    FileKind kind = probeFile(file, why);
+    Probe probe = probeFile(file);
+    const FileKind kind = probe.kind;
+    std::string& why = probe.why;
     if (kind != FileKind::Ours) {
         std::cerr << file << " is no data file: " << (kind == FileKind::New ? "it is empty" : why) << "\n";
         return false;
@@ -522,6 +519,7 @@ long long dbDatabase::schemaFingerprint() const { return fingerprintOf(tableList
 bool dbDatabase::createSchema(bool leaveOpen) {
     exec("BEGIN");
     inTransaction = true;
+    writesBase = sqlite3_total_changes64(conn);
     try {
         exec("CREATE TABLE IF NOT EXISTS _kavor(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         exec("INSERT OR IGNORE INTO _kavor VALUES('nextOid', 1)");
@@ -548,7 +546,7 @@ bool dbDatabase::createSchema(bool leaveOpen) {
                 sqlite3_stmt* s = prepare("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
                 StmtUse use(s);
                 sqlite3_bind_text(s, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
-                exists = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_int(s, 0) > 0;
+                exists = stepRow(s, "Cannot read the schema") && sqlite3_column_int(s, 0) > 0;
             }
             if (!exists) {
                 std::string sql = "CREATE TABLE " + quoted(t->name) + " (oid INTEGER PRIMARY KEY";
@@ -604,7 +602,7 @@ bool dbDatabase::convertTable(dbTableDescriptor* t) {
     {
         sqlite3_stmt* s = prepare("PRAGMA table_info(" + quoted(t->name) + ")");
         StmtUse use(s);
-        while (sqlite3_step(s) == SQLITE_ROW)
+        while (stepRow(s, "Cannot read the columns of " + t->name))
             stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
     }
     if (!hasColumn(stored, "oid")) {
@@ -644,7 +642,7 @@ bool dbDatabase::convertTable(dbTableDescriptor* t) {
                                       ") il, pragma_index_info(il.name) ii WHERE ii.name = ? COLLATE NOCASE");
             StmtUse use(s);
             sqlite3_bind_text(s, 1, col.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(s) == SQLITE_ROW)
+            while (stepRow(s, "Cannot read the indexes of " + t->name))
                 indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
         }
         std::string sql = "SAVEPOINT kv_drop;";
@@ -684,7 +682,8 @@ void dbDatabase::close() {
     resetCursors();
     frames.clear();
     inTransaction = false;
-    transactionWrites = 0;
+    writesBase = 0;
+    shallowestWrite = noWrites;
     cancelled = false;
     if (lockFd >= 0) {
         flock(lockFd, LOCK_UN);
@@ -709,7 +708,7 @@ void dbDatabase::fail(const std::string& what) {
     std::string reason = storeReason(conn);
     std::string msg = what + ": " + sqlite3_errmsg(conn);
     std::cerr << msg << "\n";
-    if (inTransaction && sqlite3_get_autocommit(conn)) transactionLost(writesBeforeHandler());
+    noticeLoss();
     throw dbException(errorClass(rc), msg, rc, reason);
 }
 
@@ -721,7 +720,7 @@ void dbDatabase::exec(const char* sql) {
         std::string reason = storeReason(conn);
         sqlite3_free(err);
         std::cerr << what << "\n";
-        if (inTransaction && sqlite3_get_autocommit(conn)) transactionLost(writesBeforeHandler());
+        noticeLoss();
         throw dbException(errorClass(rc), what, rc, reason);
     }
 }
@@ -747,62 +746,90 @@ sqlite3_stmt* dbDatabase::prepare(const std::string& sql) {
 
 void dbDatabase::beginIfNeeded() {
     checkOpen();
-    if (inTransaction) return;
+    if (inTransaction && !noticeLoss()) return;
     exec("BEGIN");
     inTransaction = true;
+    writesBase = sqlite3_total_changes64(conn);
+}
+
+bool dbDatabase::noticeLoss() {
+    if (!inTransaction || !conn || !sqlite3_get_autocommit(conn)) return false;
+    transactionLost(heldBeforeHandler());
+    return true;
 }
 
 void dbDatabase::beforeWrite() {
-    refuseIfCancelled();
     beginIfNeeded();
+    refuseIfCancelled();
     for (auto& f : frames) {
         if (f.savepoint) continue;
         // Links kept before the handler began are not its to undo.
         writeAllPending();
         exec(("SAVEPOINT kv_event" + std::to_string(f.depth)).c_str());
         f.savepoint = true;
-        f.writesBefore = transactionWrites;
+        f.before = {pendingWrites(), shallowestWrite};
     }
-    ++transactionWrites;
+    shallowestWrite = std::min(shallowestWrite, dbEventDepth());
+}
+
+std::uint64_t dbDatabase::pendingWrites() const {
+    if (!conn || !inTransaction) return 0;
+    return static_cast<std::uint64_t>(sqlite3_total_changes64(conn) - writesBase);
 }
 
 void dbDatabase::endTransaction() {
     inTransaction = false;
-    transactionWrites = 0;
+    shallowestWrite = noWrites;
     pendingAppends.clear();
     for (auto& f : frames) f.savepoint = false;
     resetCursors();
 }
 
-std::uint64_t dbDatabase::writesBeforeHandler() const {
-    if (!frames.empty() && frames.back().savepoint) return frames.back().writesBefore;
-    return transactionWrites;
+dbDatabase::Held dbDatabase::heldBeforeHandler() const {
+    if (!frames.empty() && frames.back().savepoint) return frames.back().before;
+    return {pendingWrites(), shallowestWrite};
 }
 
-void dbDatabase::transactionLost(std::uint64_t earlier) {
+void dbDatabase::transactionLost(const Held& earlier) {
+    const bool ownWritesLost = pendingWrites() > earlier.writes;
     endTransaction();
     // Ids handed out in it stay used.
     oidDirty = true;
-    if (earlier == 0) return;
-    std::cerr << "The store cancelled the open transaction: its " << earlier << " earlier writes are lost\n";
+    if (firstCommit) return;
+    if (earlier.writes == 0) {
+        // Only the failing handler's own writes went: the rest of it must not
+        // be stored alone.
+        if (ownWritesLost && !frames.empty()) frames.back().writesLost = true;
+        return;
+    }
+    std::cerr << "The store cancelled the open transaction: its " << earlier.writes << " earlier writes are lost\n";
     cancelled = true;
+    cancelDepth = std::max(0, std::min(earlier.depth, dbEventDepth()));
     dbNoteCancelledTransaction();
 }
 
 void dbDatabase::refuseIfCancelled() const {
-    if (!cancelled) return;
-    throw dbException(dbException::TransactionCancelled,
-                      "The store cancelled the open transaction: nothing more of it is stored", 0,
-                      dbLostEntriesReason);
+    if (cancelled)
+        throw dbException(dbException::TransactionCancelled,
+                          "The store cancelled the open transaction: nothing more of it is stored", 0,
+                          dbLostEntriesReason);
+    // Told as a failure of the handler: its box is the only word of the loss.
+    for (const auto& f : frames)
+        if (f.writesLost)
+            throw dbException(dbException::FileError,
+                              "The store lost the open transaction: nothing more of the handler is stored", 0,
+                              dbLostEntriesReason);
 }
 
 void dbDatabase::commit() {
     checkOpen();
+    noticeLoss();
     refuseIfCancelled();
     if (!inTransaction && !oidDirty) {
         resetCursors();
         return;
     }
+    refuseIfCancelled();
     beginIfNeeded();
     writeAllPending();
     if (oidDirty) {
@@ -818,7 +845,12 @@ void dbDatabase::commit() {
 
 void dbDatabase::rollback() {
     checkOpen();
-    cancelled = false;
+    // A cancel stays while a handler that may still add to its entries runs
+    // (a dialog's rollback must not let the command that opened it store the
+    // rest alone); the form layer ends it once they have ended.
+    const int depth = dbEventDepth();
+    if (depth == 0 || cancelDepth > depth) cancelled = false;
+    for (auto& f : frames) f.writesLost = false;
     if (inTransaction) {
         exec("ROLLBACK");
         // Ids handed out in the undone transaction stay used.
@@ -829,18 +861,25 @@ void dbDatabase::rollback() {
 
 void dbDatabase::lockExclusive() {
     checkOpen();
-    if (!inTransaction) {
+    if (!inTransaction || noticeLoss()) {
         exec("BEGIN EXCLUSIVE");
         inTransaction = true;
+        writesBase = sqlite3_total_changes64(conn);
     }
 }
 
-void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false}); }
+void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false, {}, false}); }
 
 void dbDatabase::eventEnded(int depth, bool failed) {
     if (frames.empty() || frames.back().depth != depth) return;
+    if (conn) noticeLoss();
     EventFrame f = frames.back();
     frames.pop_back();
+    if (f.writesLost && !failed) {
+        // It ended well, but what it wrote is not in the file.
+        throw dbException(dbException::FileError, "The store lost the writes of a handler that ended", 0,
+                          dbLostEntriesReason);
+    }
     if (!f.savepoint || !conn || !inTransaction) return;
     std::string name = "kv_event" + std::to_string(depth);
     if (failed) {
@@ -855,22 +894,20 @@ void dbDatabase::eventEnded(int depth, bool failed) {
             std::cerr << msg << "\n";
             // They must not stay pending to be committed later: undo the whole transaction.
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-            transactionLost(f.writesBefore);
+            transactionLost(f.before);
             throw dbException(errorClass(rc), msg, rc, reason);
         }
+        // Undone writes are no longer pending.
+        writesBase += static_cast<std::int64_t>(pendingWrites() - f.before.writes);
+        shallowestWrite = f.before.depth;
     }
     if (sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         int rc = sqlite3_errcode(conn);
         std::string reason = storeReason(conn);
         std::string msg = std::string("Cannot end a handler's savepoint: ") + sqlite3_errmsg(conn);
         std::cerr << msg << "\n";
-        if (sqlite3_get_autocommit(conn)) transactionLost(f.writesBefore);
+        if (sqlite3_get_autocommit(conn)) transactionLost(f.before);
         throw dbException(errorClass(rc), msg, rc, reason);
-    }
-    if (sqlite3_get_autocommit(conn)) {
-        // Gone although the handler ended well: its own writes are lost too.
-        transactionLost(transactionWrites);
-        return;
     }
     if (failed) {
         // Cursors showed what the handler wrote; show the records as they are again.
@@ -897,7 +934,7 @@ const dbDatabase::TableStatements& dbDatabase::statements(dbTableDescriptor* t) 
                                   "dflt_value IS NULL AND pk = 0");
         StmtUse use(q);
         sqlite3_bind_text(q, 1, t->name.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(q) == SQLITE_ROW) {
+        while (stepRow(q, "Cannot read the columns of " + t->name)) {
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
             const unsigned char* type = sqlite3_column_text(q, 1);
             if (declaresColumn(t, name)) continue;
@@ -976,7 +1013,9 @@ bool dbDatabase::readLinks(dbTableDescriptor* t, oid_t oid, std::vector<std::vec
 }
 
 void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) {
-    beforeWrite();
+    // An update that changes nothing writes nothing: no savepoint, no entry.
+    beginIfNeeded();
+    refuseIfCancelled();
     writePending(t);
     const auto& st = statements(t);
     std::size_t n = t->fields.size();
@@ -1009,6 +1048,7 @@ void dbDatabase::updateRecord(dbTableDescriptor* t, oid_t oid, const void* rec) 
         }
     }
     if (changed.find('1') == std::string::npos) return;
+    beforeWrite();
     {
         std::string sql = "UPDATE " + quoted(t->name) + " SET ";
         bool first = true;
@@ -1229,6 +1269,13 @@ std::string orderKey(dbTableDescriptor* t, const std::string& field) {
 
 }  // namespace
 
+bool dbDatabase::stepRow(sqlite3_stmt* s, const std::string& failure) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) fail(failure);
+    return false;
+}
+
 oid_t dbDatabase::stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t) {
     int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) return static_cast<oid_t>(sqlite3_column_int64(s, 0));
@@ -1413,8 +1460,9 @@ void dbDatabase::writePending(dbTableDescriptor* t) {
         // Committing the transaction without its links would store records
         // that do not point back at each other: undo it whole.
         if (inTransaction) {
+            const Held earlier = heldBeforeHandler();
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-            transactionLost(writesBeforeHandler());
+            transactionLost(earlier);
         }
         throw;
     }

@@ -75,10 +75,15 @@ public:
     void commit();
     void rollback();
     // Whether the engine cancelled the open transaction (a full disk, an I/O
-    // error) while it held writes of handlers that had already ended: what a
-    // screen still shows as pending is not in the file. Until rollback()
-    // every write and commit is refused, so that nothing of it is half stored.
+    // error) while it held writes made before the failing handler began
+    // writing: what a screen still shows as pending is not in the file. Until
+    // rollback() every write and commit is refused, so that nothing of it is
+    // half stored. The engine's own state is asked before every write and
+    // commit, so a loss after any statement is found.
     bool transactionCancelled() const override { return cancelled; }
+    // The handler depth at which the lost entries were written (0 outside any
+    // handler): the cancel may end once no handler that deep runs.
+    int cancelledEntriesDepth() const override { return cancelDepth; }
     // Begins a transaction holding the file for this process alone.
     void lockExclusive();
 
@@ -162,12 +167,24 @@ private:
         std::string linkSql;           // the link columns that inverses or ownership need
         std::vector<int> linkFields;   // their field indexes
     };
+    // What the open transaction holds: its writes still pending (rows
+    // changed and not undone) and the shallowest handler depth that made one.
+    struct Held {
+        std::uint64_t writes = 0;
+        int depth = noWrites;
+    };
+    static constexpr int noWrites = 1 << 30;
     struct EventFrame {
         int depth;
         bool savepoint;
-        // Writes of the transaction made before the savepoint.
-        std::uint64_t writesBefore = 0;
+        // What the transaction held when the savepoint was taken.
+        Held before;
+        // The engine ended the transaction while this handler's own writes
+        // were in it: they are gone, so nothing more of it may be stored.
+        bool writesLost = false;
     };
+
+    friend class dbAnyCursor;
 
     void eventBegun(int depth) override;
     void eventEnded(int depth, bool failed) override;
@@ -176,25 +193,39 @@ private:
     // True (with openFailure set) when path exists and does not allow mode.
     bool refuseUnwritable(const std::string& path, int mode);
     void checkOpen();
+    // Begins a transaction unless one is open; one the engine ended on its
+    // own is taken as lost first.
     void beginIfNeeded();
+    // Refuses a write of a cancelled or lost transaction, begins one, and
+    // takes the savepoints of the running handlers.
     void beforeWrite();
+    // Whether the engine ended the open transaction on its own (a failure
+    // that a caller caught, a read that failed); it is then handled as lost.
+    bool noticeLoss();
     void exec(const char* sql);
     sqlite3_stmt* prepare(const std::string& sql);
     // The same for a text kept in tableSql, found by its address: hashing a
     // long statement text at every record read costs more than reading it.
     sqlite3_stmt* prepareKept(const std::string& sql);
     [[noreturn]] void fail(const std::string& what);
+    // Steps s once: true at a row, false past the last; a failure (a read the
+    // disk refused, no memory) is raised as `failure`, never taken for the end.
+    bool stepRow(sqlite3_stmt* s, const std::string& failure);
     // Steps s once: the id in its first column, 0 when there is no row; a
     // failure is raised as `failure` and the table's name.
     oid_t stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t);
     void endTransaction();
-    // The engine ended the open transaction on its own; `earlier` of its
-    // writes were made before the failing handler began writing (a failed
-    // handler's own writes are undone as after any failure).
-    void transactionLost(std::uint64_t earlier);
-    // The writes of the open transaction made before the innermost running
-    // handler began writing.
-    std::uint64_t writesBeforeHandler() const;
+    // The engine ended the open transaction on its own; `earlier` is what it
+    // held before the failing handler began writing: when that held writes,
+    // the transaction is cancelled; when only the handler's own went, the
+    // handler may store nothing more (a failed handler's writes are undone as
+    // after any failure).
+    void transactionLost(const Held& earlier);
+    // The rows the open transaction has changed and not undone.
+    std::uint64_t pendingWrites() const;
+    // What the open transaction held before the innermost running handler
+    // began writing.
+    Held heldBeforeHandler() const;
     void refuseIfCancelled() const;
     // Leaves the transaction open when asked (the first records of a new file join it).
     bool createSchema(bool leaveOpen);
@@ -231,8 +262,14 @@ private:
     bool opened = false;
     bool sharedWithOthers = false;
     bool inTransaction = false;
-    std::uint64_t transactionWrites = 0;
+    // The connection's count of changed rows that the open transaction's
+    // pending writes start from (raised by what a savepoint's undo took back).
+    std::int64_t writesBase = 0;
+    int shallowestWrite = noWrites;
     bool cancelled = false;
+    int cancelDepth = 0;
+    // A new file's first commit: its failure fails the open, nothing more.
+    bool firstCommit = false;
     bool dropUndeclared = false;
     std::string dbName;
     std::string fileName;

@@ -40,7 +40,8 @@ bool dbTransactionCancelled() {
 
 void dbEndCancelledTransactions() {
     for (auto* p : participants())
-        if (p->transactionCancelled()) p->endCancelledTransaction();
+        if (p->transactionCancelled() && (depth == 0 || p->cancelledEntriesDepth() > depth))
+            p->endCancelledTransaction();
 }
 
 void dbEndEvent(bool failed) {

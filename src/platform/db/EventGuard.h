@@ -23,7 +23,10 @@ void dbEndEvent(bool failed);
 std::uint64_t dbCancelledTransactions();
 // Whether a cancelled transaction has not been rolled back yet.
 bool dbTransactionCancelled();
-// Rolls every cancelled transaction back.
+// Rolls back each cancelled transaction that no running handler may still
+// add to: every handler as deep as the ones that wrote its lost entries has
+// ended (a dialog's handler inside a screen's command ends before the
+// command, which may still write). With no handler running, every one.
 void dbEndCancelledTransactions();
 
 // RAII form: ends as failed unless succeeded() was called. Its end raises

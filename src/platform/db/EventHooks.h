@@ -12,6 +12,9 @@ struct dbEventParticipant {
     // Whether the engine cancelled the open transaction while it held writes
     // of earlier handlers, and it has not been rolled back yet.
     virtual bool transactionCancelled() const { return false; }
+    // The handler depth at which the entries it lost were written: the
+    // cancel may end once no handler that deep runs (0: none at all).
+    virtual int cancelledEntriesDepth() const { return 0; }
     // Ends a cancelled transaction as the program's own rollback does.
     virtual void endCancelledTransaction() {}
 };

@@ -4,6 +4,7 @@
 #include "platform/db/EventHooks.h"
 #include "platform/db/Exception.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
 
 #include <QAbstractButton>
@@ -203,6 +204,7 @@ protected:
         // Shift+Tab goes back along Qt's focus chain on every form; the
         // handlers only ever see the forward keys.
         if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier)) return false;
+        if (routeStrayScanKey(target, *ke)) return true;
         if (const KeyHandler* h = form->keyHandlerFor(target)) {
             KeyPress press{key, mods, ke->text().toStdString()};
             bool consumed = false;
@@ -263,7 +265,8 @@ void guardAgainstScans(QWidget* box) {
     if (!ScanGuard::of(box)) new ScanGuard(box);
 }
 
-void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain) {
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields) {
+    setScanFields(form, chain, scanFields);
     auto inChain = [&](const QWidget* w) {
         // A field's own parts (the edit of a combo box) go with it.
         for (; w && w != form; w = w->parentWidget())
@@ -315,6 +318,7 @@ bool Action::execute() {
     if (!enabled_) return false;
     if (!handler_) return true;
     auto handler = handler_;  // the handler may replace itself
+    ScanFocusForCommand scanFocus(form_);
     return form_->dispatch(handler);
 }
 

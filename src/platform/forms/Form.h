@@ -85,7 +85,10 @@ Form* formOf(QWidget* widget);
 // Every other control is reached by a click only: a memo, a correction, a
 // figure or a list takes the focus from it, a button or a tick box never
 // takes the focus. So a scan after a stray Tab or a click lands in a field.
-void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain);
+// The scan fields are where a scan typed into a list, or met by a command,
+// goes: the first of them open at the moment (ScanFocus.h); by default the
+// chain's fields.
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields = {});
 
 // Keeps a barcode scanner from answering a box that a key answers (a message,
 // a question, the modal host's standard boxes): the scanner types its
@@ -181,10 +184,11 @@ public:
     // The first time the form is shown, before FormShow.
     virtual void FormFirstShow() {}
     // The engine cancelled the transaction that held what this form's earlier
-    // handlers entered (a full disk): the clerk has been told, and the form
-    // shows what the file holds, as after its own cancel (a rollback ends
-    // the cancelled transaction). By default a form in a modal show closes as
-    // its cancel does.
+    // handlers entered (a full disk): the clerk has been told and the form
+    // layer has rolled the transaction back (a form deeper than the handlers
+    // that wrote the entries, a dialog they opened, is called before); the
+    // form shows what the file holds, as after its own cancel, and writes
+    // nothing. By default a form in a modal show closes as its cancel does.
     virtual void entriesCancelled();
 
     // ----- window -------------------------------------------------------------
@@ -254,6 +258,9 @@ public slots:
 
 private:
     void checkModalEnd();
+    // Runs one of this form's handlers (runEventHandler); when the engine
+    // cancelled entries meanwhile, entriesCancelled follows.
+    bool runHandler(const std::function<void()>& handler);
     bool runCloseQuery();
     void finishModal();
 

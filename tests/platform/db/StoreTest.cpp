@@ -3,8 +3,10 @@
 #include "platform/db/Cursor.h"
 #include "platform/db/EventGuard.h"
 #include "platform/db/EventHooks.h"
+#include "platform/db/KeptRows.h"
 #include "StampField.h"
 #include "support/ChildTest.h"
+#include "support/FullDisk.h"
 #include "support/ShopFolder.h"
 #include "support/SqliteFile.h"
 
@@ -16,7 +18,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <fcntl.h>
 #include <poll.h>
@@ -329,7 +333,8 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
 // The engine cancels the whole transaction on a full disk: what earlier
 // handlers wrote is gone, so nothing more of it may be stored until the
 // program rolls it back; a cancel of the failing handler's own writes alone
-// loses nothing and refuses nothing.
+// loses nothing and refuses nothing. Only writes still pending count: not
+// those a failed handler's undo took back, not an update that changed nothing.
 TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
     PairStore pairs;
     dbDatabase& db = pairs.db;
@@ -349,16 +354,41 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
     testing::internal::CaptureStderr();
 
     struct Case {
-        bool earlierWrite;  // a handler that ended before wrote and left it pending
+        const char* name;
+        std::function<void()> earlier;  // handlers that ran before the failing one
         bool cancelled;
-    } cases[] = {{false, false}, {true, true}};
+    } cases[] = {
+        {"nothing before", [] {}, false},
+        {"a handler that ended before wrote and left it pending",
+         [&] {
+             dbEventScope earlier;
+             pairs.add(2);
+             earlier.succeeded();
+         },
+         true},
+        {"a handler that failed, its writes undone",
+         [&] {
+             try {
+                 dbEventScope failed;
+                 pairs.add(2);
+                 throw std::runtime_error("handler failed");
+             } catch (const std::runtime_error&) {
+             }
+         },
+         false},
+        {"an update that changed nothing",
+         [&] {
+             dbEventScope same;
+             dbCursor<Pair> c(dbCursorForUpdate, &db);
+             ASSERT_GT(c.select(), 0);
+             c.update();
+             same.succeeded();
+         },
+         false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.earlierWrite);
-        if (c.earlierWrite) {
-            dbEventScope earlier;
-            pairs.add(2);
-            earlier.succeeded();
-        }
+        SCOPED_TRACE(c.name);
+        c.earlier();
         const std::uint64_t cancelsBefore = dbCancelledTransactions();
         pairs.count();
         sqlite3_stmt* pages = nullptr;
@@ -398,6 +428,130 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
         EXPECT_EQ(pairs.count(), ++stored);
     }
     testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A cancel ends once the commands that wrote its entries have ended: not
+// under a command that opened the dialog the disk filled in, nor only when
+// the menu's handler that opened the screen ends.
+TEST_F(Store, ACancelEndsOnceTheCommandsThatWroteItsEntriesHaveEnded) {
+    PairStore pairs;
+    dbDatabase& db = pairs.db;
+    pairs.add(1);
+    db.commit();
+    testing::internal::CaptureStderr();
+    {
+        dbEventScope menu;  // the screen is open
+        {
+            dbEventScope scan;  // an earlier command of the screen
+            pairs.add(2);
+            scan.succeeded();
+        }
+        {
+            dbEventScope complete;  // the screen's command that opens a dialog
+            try {
+                dbEventScope dialog;
+                ASSERT_EQ(sqlite3_exec(db.connection(), "PRAGMA max_page_count=1", nullptr, nullptr, nullptr),
+                          SQLITE_OK);
+                for (int n = 100; n < 100000; ++n) pairs.add(n);
+                dialog.succeeded();
+            } catch (const dbException&) {
+            }
+            ASSERT_TRUE(db.transactionCancelled());
+            EXPECT_EQ(db.cancelledEntriesDepth(), 2);
+            dbEndCancelledTransactions();  // the dialog's handler has ended
+            EXPECT_TRUE(db.transactionCancelled());
+            db.rollback();  // a dialog's own rollback ends nothing either
+            EXPECT_TRUE(db.transactionCancelled());
+            EXPECT_THROW(pairs.add(3), dbException);
+            complete.succeeded();
+        }
+        dbEndCancelledTransactions();
+        EXPECT_FALSE(db.transactionCancelled());
+        ASSERT_EQ(sqlite3_exec(db.connection(), "PRAGMA max_page_count=1073741823", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        pairs.add(4);
+        db.commit();
+        menu.succeeded();
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(pairs.count(), 2);
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A read that fails on the disk ends the whole transaction in the engine.
+// Whether the store read it itself (a selection read row after row) or a
+// statement of its own read it and its caller went on, the next write is
+// refused while earlier entries are gone, never stored alone.
+TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
+    FullDiskLayer disk;
+    const std::size_t keptBefore = dbKeptRows::setLimit(0);  // rows are read from the file
+    testing::internal::CaptureStderr();
+    struct Case {
+        const char* name;
+        // Makes the next read of the disk fail inside it.
+        std::function<void(dbDatabase&, FullDiskLayer&)> read;
+    } cases[] = {
+        {"a selection read row after row",
+         [](dbDatabase& db, FullDiskLayer& disk) {
+             dbCursor<Pair> c(&db);
+             ASSERT_GT(c.select(), 300);
+             disk.failReads(1);
+             try {
+                 while (c.next()) {
+                 }
+                 ADD_FAILURE() << "the failing read was taken for the end of the rows";
+             } catch (const dbException& e) {
+                 EXPECT_FALSE(e.getReason().empty());
+             }
+         }},
+        {"a statement of its own",
+         [](dbDatabase& db, FullDiskLayer& disk) {
+             disk.failReads(1);
+             EXPECT_EQ(sqlite3_exec(db.connection(), "SELECT sum(n) FROM Pair", nullptr, nullptr, nullptr),
+                       SQLITE_IOERR);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PairStore pairs;
+            for (int n = 0; n < 5000; ++n) pairs.add(n);
+            pairs.db.commit();
+        }
+        PairStore pairs;  // opened again: nothing of the file in its cache
+        dbDatabase& db = pairs.db;
+        ASSERT_EQ(sqlite3_exec(db.connection(), "PRAGMA cache_size=10", nullptr, nullptr, nullptr), SQLITE_OK);
+        const int stored = pairs.count();
+        {
+            dbEventScope earlier;
+            pairs.add(-1);
+            earlier.succeeded();
+        }
+        {
+            dbEventScope reading;
+            c.read(db, disk);
+            disk.mend();
+            ASSERT_TRUE(sqlite3_get_autocommit(db.connection())) << "the engine kept the transaction";
+            try {
+                pairs.add(-2);
+                db.commit();
+                ADD_FAILURE() << "a write of the lost transaction was taken";
+            } catch (const dbException& e) {
+                EXPECT_EQ(e.getErrCode(), dbException::TransactionCancelled);
+            }
+            reading.succeeded();
+        }
+        db.rollback();
+        EXPECT_EQ(pairs.count(), stored);
+        pairs.add(-3);
+        db.commit();
+        EXPECT_EQ(pairs.count(), stored + 1);
+        db.close();
+        std::filesystem::remove("Kavor.kav");
+    }
+    testing::internal::GetCapturedStderr();
+    dbKeptRows::setLimit(keptBefore);
     EXPECT_EQ(dbEventDepth(), 0);
 }
 

@@ -318,19 +318,23 @@ TEST(FormErrors, AStoreThatCannotEndTheHandlerIsShown) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
-// A store whose engine cancels the open transaction on demand.
+// A store whose engine cancels the open transaction on demand, its lost
+// entries written by handlers as deep as `entriesDepth`.
 struct CancellingStore : dbEventParticipant {
     CancellingStore() { dbRegisterEventParticipant(this); }
     ~CancellingStore() override { dbUnregisterEventParticipant(this); }
     void eventBegun(int) override {}
     void eventEnded(int, bool) override {}
     bool transactionCancelled() const override { return cancelled; }
+    int cancelledEntriesDepth() const override { return entriesDepth; }
     void endCancelledTransaction() override {
         cancelled = false;
         ++rollbacks;
+        rolledBackAtDepth = dbEventDepth();
     }
-    [[noreturn]] void cancel() {
+    [[noreturn]] void cancel(int depth) {
         cancelled = true;
+        entriesDepth = depth;
         dbNoteCancelledTransaction();
         throw dbException(dbException::FileError, "COMMIT: database or disk is full", 13, "磁碟已滿");
     }
@@ -339,61 +343,128 @@ struct CancellingStore : dbEventParticipant {
         if (cancelled) throw dbException(dbException::TransactionCancelled, "cancelled", 0, dbLostEntriesReason);
     }
     bool cancelled = false;
+    int entriesDepth = 0;
     int rollbacks = 0;
+    int rolledBackAtDepth = -1;
 };
 
+// Counts its calls, and the store's rollbacks it saw.
 class CancelCountingForm : public DemoForm {
 public:
+    explicit CancelCountingForm(const CancellingStore& s) : store(s) {}
     void entriesCancelled() override {
         ++cancelsShown;
+        rollbacksSeen = store.rollbacks;
         DemoForm::entriesCancelled();
     }
+    const CancellingStore& store;
     int cancelsShown = 0;
+    int rollbacksSeen = -1;
 };
 
-// The engine cancels the transaction inside a dialog's handler: the clerk is
-// told once, with the reason; the dialog closes as its cancel does; the
-// screen that opened it shows the file again once its handler has ended (a
-// write it tries meanwhile is refused without a second box); then the
-// transaction is rolled back. A handler that swallowed the failure still tells it.
-TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEveryFormShowsTheFileAgain) {
+// A screen is shown by the main menu from inside the menu's handler, which
+// runs on while the screen is open: its commands run one level deeper.
+void asTheMenuShowsIt(const std::function<void()>& screenOpen) {
+    ASSERT_TRUE(runEventHandler(screenOpen));
+}
+
+// The engine cancels the transaction inside a dialog opened by a screen's
+// command: the clerk is told once, with the reason; the dialog closes as its
+// cancel does; the command's write afterwards is refused without a second
+// box; the transaction is rolled back once the command has ended (not under
+// it, and not only when the menu's handler ends); then the screen shows the
+// file again. The same for a cancel in a close handler. A handler that
+// swallowed the failure still tells it.
+TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensCommandHasEnded) {
     CancellingStore store;
-    CancelCountingForm screen;
-    CancelCountingForm dialog;
-    int dialogResult = mrNone;
-    screen.saveAction->setHandler([&] {
-        dialogResult = dialog.ShowModal();
-        store.write();
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        CancelCountingForm dialog(store);
+        int dialogResult = mrNone;
+        bool writeRefused = false;
+        screen.saveAction->setHandler([&] {
+            dialogResult = dialog.ShowModal();
+            EXPECT_EQ(store.rollbacks, 0) << "rolled back under the command that opened the dialog";
+            try {
+                store.write();
+            } catch (const dbException&) {
+                writeRefused = true;
+                throw;
+            }
+        });
+        dialog.saveAction->setHandler([&] { store.cancel(2); });
+        ModalScript script;
+        script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_FALSE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_EQ(dialogResult, mrCancel);
+        EXPECT_TRUE(writeRefused);
+        EXPECT_EQ(dialog.cancelsShown, 1);
+        EXPECT_EQ(screen.cancelsShown, 1);
+        EXPECT_EQ(screen.rollbacksSeen, 1) << "the screen showed the file before the rollback";
+        EXPECT_EQ(store.rollbacks, 1);
+        EXPECT_EQ(store.rolledBackAtDepth, 1);
+
+        // Later handlers tell nothing more.
+        screen.saveAction->setHandler([&] { store.write(); });
+        EXPECT_TRUE(screen.saveAction->execute());
+        EXPECT_EQ(screen.cancelsShown, 1);
+
+        screen.saveAction->setHandler([&] {
+            try {
+                store.cancel(2);
+            } catch (const dbException&) {
+            }
+        });
+        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_TRUE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_EQ(screen.cancelsShown, 2);
+        EXPECT_EQ(store.rollbacks, 2);
+
+        // A cancel while the screen closes: it stays open, showing the file.
+        struct ClosingScreen : CancelCountingForm {
+            using CancelCountingForm::CancelCountingForm;
+            bool FormCloseQuery() override {
+                if (queries++ == 0) const_cast<CancellingStore&>(store).cancel(2);
+                return true;
+            }
+        } closing(store);
+        script.expectForm<ClosingScreen>([&](ClosingScreen& f) {
+            pressKey(f.first, Qt::Key_F12);
+            EXPECT_EQ(store.rollbacks, 3);
+            EXPECT_TRUE(f.isShowingModal());
+            pressKey(f.first, Qt::Key_F12);
+        });
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_EQ(closing.ShowModal(), mrCancel);
+        script.verifyAllShown();
+        EXPECT_EQ(store.rollbacks, 3);
+        EXPECT_EQ(store.rolledBackAtDepth, 1);
+        EXPECT_EQ(closing.cancelsShown, 1);
     });
-    dialog.saveAction->setHandler([&] { store.cancel(); });
-    ModalScript script;
-    script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
-    script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
-    EXPECT_FALSE(screen.saveAction->execute());
-    script.verifyAllShown();
-    EXPECT_EQ(dialogResult, mrCancel);
-    EXPECT_EQ(dialog.cancelsShown, 1);
-    EXPECT_EQ(screen.cancelsShown, 1);
-    EXPECT_FALSE(store.cancelled);
-    EXPECT_EQ(store.rollbacks, 1);
     EXPECT_EQ(dbEventDepth(), 0);
+}
 
-    // Later handlers tell nothing more.
-    screen.saveAction->setHandler([&] { store.write(); });
-    EXPECT_TRUE(screen.saveAction->execute());
-    EXPECT_EQ(screen.cancelsShown, 1);
-
-    screen.saveAction->setHandler([&] {
-        try {
-            store.cancel();
-        } catch (const dbException&) {
-        }
+// Entries written outside any handler (before the menu's) end with it: a
+// command that meets the cancel meanwhile is told, never refused in silence.
+TEST(FormErrors, AWriteRefusedInALaterCommandIsTold) {
+    CancellingStore store;
+    CancelCountingForm screen(store);
+    asTheMenuShowsIt([&] {
+        screen.saveAction->setHandler([&] { store.cancel(0); });
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_FALSE(screen.saveAction->execute());
+        screen.saveAction->setHandler([&] { store.write(); });
+        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_FALSE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_EQ(store.rollbacks, 0);
     });
-    script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
-    EXPECT_TRUE(screen.saveAction->execute());
-    script.verifyAllShown();
-    EXPECT_EQ(screen.cancelsShown, 2);
-    EXPECT_EQ(store.rollbacks, 2);
+    EXPECT_EQ(store.rollbacks, 1);
+    EXPECT_EQ(store.rolledBackAtDepth, 0);
 }
 
 TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
