@@ -57,9 +57,12 @@ TReserveForm::TReserveForm(QWidget* owner) : Form(owner) {
     cancelAction->bind(cancelButton);
     deleteAction->bind(deleteButton);
     setMode(Mode::Clean);
-    // Each tab's fields; those of the hidden tabs are passed over.
-    keepTabToChain(this, {memberPage->mMemberId, memberPage->subItemFrom, memberPage->subItemTo, memberPage->mBarcode,
-                          issuePage->subItem, issuePage->memberId, requestPage->aMemberId});
+    // Each tab's fields; those of the hidden tabs are passed over. A stray
+    // scan goes to the shown tab's barcode, else its member number or issue.
+    keepTabToChain(this,
+                   {memberPage->mMemberId, memberPage->subItemFrom, memberPage->subItemTo, memberPage->mBarcode,
+                    issuePage->subItem, issuePage->memberId, requestPage->aMemberId},
+                   {memberPage->mBarcode, issuePage->memberId, issuePage->subItem, requestPage->aMemberId});
     memberPage->mMemberId->setFocus();
 }
 

@@ -24,7 +24,8 @@ TInForm::TInForm(QWidget* owner) : RecordScreen(owner) {
     buildLayout();
     buildGrids();
     connectFieldChain();
-    keepTabToChain(this, {category, name, publisher, author, purchasePrice, salePrice, no, count, barcode, barcodeSearch});
+    keepTabToChain(this, {category, name, publisher, author, purchasePrice, salePrice, no, count, barcode, barcodeSearch},
+                   {barcode, barcodeSearch});
     fillCategoryTotals();
     clearSaleItem();
     setMode(Mode::Browsing);

@@ -110,7 +110,7 @@ void TOutForm::buildLayout() {
     updateActions();
 
     // The amount received is no tab stop: an empty barcode leads to it.
-    keepTabToChain(this, {memberId, barcode, amount});
+    keepTabToChain(this, {memberId, barcode, amount}, {barcode, memberId});
     memberId->setFocus();
 }
 

@@ -1,6 +1,6 @@
 // Tab and Shift+Tab at the counters keep to the fields a scan may meet, so a
 // stray key before a scan never leaves the scan in a memo, a correction, a
-// button or a list.
+// button or a list; nor does a command run on a list.
 #include "CounterFixture.h"
 
 #include "catalogue/SearchBookForm.h"
@@ -25,6 +25,7 @@ protected:
         fire = series("火影", comics);
         a1 = copy(fire, 1, "A1");
         a2 = copy(fire, 2, "A2");
+        a3 = copy(fire, 3, "A3");
         reader = member(1);
         change(reader, [](Member& m) { m.message = "欠書一本"; });
         database.commit();
@@ -39,10 +40,21 @@ protected:
         });
     }
 
+    bool lentTo(dbReference<Book> copy, dbReference<Member> who) {
+        const dbReference<Lend> loan = record(copy).lend;
+        return !loan.isNull() && record(loan).member == who;
+    }
+
     dbReference<Item> fire;
-    dbReference<Book> a1, a2;
+    dbReference<Book> a1, a2, a3;
     dbReference<Member> reader;
 };
+
+// The scanner types into whatever has the focus.
+void scanAtFocus(QWidget* form, const std::string& code) {
+    typeKeys(form, code);
+    pressKey(form, Qt::Key_Return);
+}
 
 // A screen in one of its states and its chain.
 struct ChainState {
@@ -168,6 +180,104 @@ TEST_F(CounterChain, AScanThatLandsInReceivedIsRefusedAndLendsOrTakesBackNothing
     EXPECT_FALSE(record(a2).lend.isNull());
     EXPECT_EQ(count<Lend>(), 1);
     EXPECT_EQ(count<LendHistory>(), 0);
+}
+
+// ----- a scan after a command run on a list -----------------------------------
+// A click on a row, then the command's key: the next scan is taken, never
+// lost. The command leaves the focus in the scan field, and keys typed into a
+// list go there.
+
+TEST_F(CounterChain, TheLendingCounterLendsTheScanAfterARenewal) {
+    loan(a1, reader, daysFromToday(-1), daysFromToday(2));
+    TLendForm f;
+    f.show();
+    enter(f.memberId, "1");
+    clickCell(f.history, 1, 1);
+    ModalScript script;
+    script.expectQuestion("這會員己借過 [火影] 第1期, 租借此貨嗎?", true);
+    pressKey(&f, Qt::Key_F6);
+    script.verifyAllShown();
+    scanAtFocus(&f, "A2");
+    EXPECT_TRUE(lentTo(a1, reader));
+    EXPECT_TRUE(lentTo(a2, reader));
+    EXPECT_EQ(f.todayBook->rowCount(), 3);  // the heading and two lines
+}
+
+TEST_F(CounterChain, TheLendingCounterLendsTheScanAfterAnExchangeOrAClickOnALoan) {
+    loan(a1, reader, kavorTDateTime(today().stamp + 0.3), daysFromToday(3));
+    TLendForm f;
+    f.show();
+    enter(f.memberId, "1");
+    enter(f.barcode, "A2");
+    clickCell(f.todayBook, 1, 1);
+    clickCell(f.history, 1, 1);
+    ASSERT_TRUE(f.changeBookAction->isEnabled());
+    pressKey(&f, Qt::Key_F8);
+    EXPECT_TRUE(record(a1).lend.isNull());
+    // The exchanged line's rent is no longer in the total: the lending step
+    // says so and puts it back, and the next scan lends.
+    ModalScript script;
+    script.expectMessage("租金錯誤.");
+    scanAtFocus(&f, "A3");
+    script.verifyAllShown();
+    EXPECT_TRUE(record(a3).lend.isNull());
+    scanAtFocus(&f, "A3");
+    EXPECT_TRUE(lentTo(a3, reader));
+
+    // A scan right after a click on a row, no command between.
+    f.resetForm();
+    enter(f.memberId, "1");
+    clickCell(f.history, 1, 1);
+    ASSERT_EQ(f.focusWidget(), f.history);
+    scanAtFocus(&f, "A1");
+    EXPECT_TRUE(lentTo(a1, reader));
+}
+
+TEST_F(CounterChain, TheReturnCounterTakesBackTheScanAfterAReturnFromTheList) {
+    loan(a1, reader, daysFromToday(-1), daysFromToday(2));
+    loan(a2, reader, daysFromToday(-1), daysFromToday(2));
+    database.commit();
+    TReturnForm f;
+    f.show();
+    enter(f.memberId, "1");
+    clickCell(f.history, 1, 1);
+    pressKey(&f, Qt::Key_F8);
+    const bool firstBack = record(a1).lend.isNull();
+    ASSERT_NE(firstBack, record(a2).lend.isNull());  // one of the two came back
+    scanAtFocus(&f, firstBack ? "A2" : "A1");
+    EXPECT_TRUE(record(a1).lend.isNull());
+    EXPECT_TRUE(record(a2).lend.isNull());
+    EXPECT_EQ(count<LendHistory>(), 2);
+}
+
+TEST_F(CounterChain, TheHoldsScreenHoldsTheScanAfterADeleteFromTheList) {
+    TReserveForm f;
+    f.show();
+    enter(f.memberPage->mMemberId, "1");
+    enter(f.memberPage->mBarcode, "A1");
+    clickCell(f.memberPage->mHoldList, 1, 1);
+    ModalScript script;
+    script.expectQuestion("刪除單項?", true);
+    pressKey(&f, Qt::Key_F7);
+    script.verifyAllShown();
+    EXPECT_EQ(count<Hold>(), 0);
+    scanAtFocus(&f, "A2");
+    ASSERT_EQ(count<Hold>(), 1);
+    EXPECT_EQ(onlyRecord<Hold>().subItem, record(a2).subItem);
+    EXPECT_EQ(onlyRecord<Hold>().member, reader);
+}
+
+// The list tab has no field a scan could go to: the scan is refused with a box.
+TEST_F(CounterChain, TheHoldsListTabRefusesAScanWithABox) {
+    TReserveForm f;
+    f.show();
+    chooseTab(f.PageControl1, f.listPage);
+    clickWidget(f.listPage->holdList);
+    ModalScript script;
+    script.expectPlainMessage("此處不能輸入.");
+    scanAtFocus(&f, "A1");
+    script.verifyAllShown();
+    EXPECT_EQ(count<Hold>(), 0);
 }
 
 }  // namespace

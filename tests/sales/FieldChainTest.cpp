@@ -1,5 +1,6 @@
 // Tab and Shift+Tab on the sales screens keep to the fields a scan may meet,
-// so a stray key before a scan never sends the scan's Enter to a button.
+// so a stray key before a scan never sends the scan's Enter to a button; a
+// command run on a list never leaves the next scan in the list.
 #include "SalesFixture.h"
 
 #include "sales/InForm.h"
@@ -19,10 +20,21 @@ protected:
     void SetUp() override {
         SalesTest::SetUp();
         auto comics = addCategory("漫畫");
-        issue(title("A", comics), 1, 5, "A1", 40, 100);
+        goods = title("A", comics);
+        issue(goods, 1, 5, "A1", 40, 100);
+        a2 = issue(goods, 2, 5, "A2", 40, 100);
         addMember(7, "陳大文", addMemberCategory("普通", 0));
         database.commit();
     }
+
+    // The scanner types into whatever has the focus.
+    static void scanAtFocus(QWidget* form, const std::string& code) {
+        typeKeys(form, code);
+        pressKey(form, Qt::Key_Return);
+    }
+
+    dbReference<SaleItem> goods;
+    dbReference<SaleSubItem> a2;
 };
 
 struct ChainState {
@@ -114,4 +126,36 @@ TEST_F(SalesChain, AScanThatLandsInReceivedIsRefusedAndSellsNothing) {
     script.verifyAllShown();
     EXPECT_EQ(f->receive->selectedText().toStdString(), "0A1");
     EXPECT_EQ(count<Sale>(), 0);
+}
+
+// A new unit price by a double click on a line leaves the focus in the list.
+TEST_F(SalesChain, TheSalesCounterSellsTheScanAfterANewPriceOnALine) {
+    TOutForm f(nullptr);
+    f.show();
+    enter(f.memberId, "7");
+    enter(f.barcode, "A1");
+    ModalScript script;
+    script.expectTextInput("輸入新單價:", "80");
+    doubleClickCell(f.grid, 2, 1);
+    script.verifyAllShown();
+    scanAtFocus(&f, "A2");
+    EXPECT_EQ(count<Sale>(), 2);
+    EXPECT_EQ(record(a2).count, 4);
+}
+
+TEST_F(SalesChain, StockInStocksTheScanAfterAnIssueIsDeletedFromTheList) {
+    TInForm f(nullptr);
+    ASSERT_TRUE(f.loadCategories());
+    f.show();
+    pressKey(&f, Qt::Key_F8);  // the title shown is changed
+    enter(f.no, "3");
+    enter(f.count, "2");
+    ASSERT_EQ(f.focusWidget(), f.barcode);
+    clickCell(f.saleSubItem, 1, 1);
+    ModalScript script;
+    script.expectQuestion("刪除第2期嗎?  ", true);  // the last issue stands first
+    pressKey(&f, Qt::Key_F7);
+    script.verifyAllShown();
+    scanAtFocus(&f, "A3");
+    EXPECT_EQ(issuesOf(goods), (std::vector<std::tuple<int, int, std::string>>{{1, 5, "A1"}, {3, 2, "A3"}}));
 }

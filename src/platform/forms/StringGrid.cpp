@@ -394,6 +394,8 @@ bool StringGrid::columnEditable(int col) const {
 
 bool StringGrid::isEditing() const { return editor_ && editor_->isVisible(); }
 
+bool StringGrid::typingEdits() const { return columnEditable(current_.col) && current_.row >= fixedRows_; }
+
 void StringGrid::showEditor() {
     if (!columnEditable(current_.col) || current_.row < fixedRows_) return;
     clampInView();
@@ -519,7 +521,7 @@ bool StringGrid::handleMoveKey(QKeyEvent* e) {
 
 void StringGrid::keyPressEvent(QKeyEvent* e) {
     if (handleMoveKey(e)) return;
-    bool editableHere = columnEditable(current_.col) && current_.row >= fixedRows_;
+    bool editableHere = typingEdits();
     if (editableHere && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
         showEditor();
         return;

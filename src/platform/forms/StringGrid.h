@@ -94,6 +94,8 @@ public:
     // digit, L letter, A letter or digit, C any character) for a column.
     void setEditMask(int col, const std::string& mask);
     bool isEditing() const;
+    // A typed character starts an edit of the current cell.
+    bool typingEdits() const;
     QLineEdit* editor() const { return editor_; }
     // An error ended the key that was to apply the edit: the cell takes back
     // its text from before the edit and the edit starts again with it

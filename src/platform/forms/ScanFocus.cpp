@@ -1,0 +1,156 @@
+#include "platform/forms/ScanFocus.h"
+
+#include "platform/forms/Feedback.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ModalHost.h"
+#include "platform/forms/StringGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// A scanner types a whole code and its Enter well within this; a key this
+// close after a refused one belongs to the same scan.
+constexpr quint64 scanKeyGapMs = 100;
+
+// The control a key aimed at a scroll area's viewport is for.
+QWidget* controlOf(QWidget* w) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w ? w->parentWidget() : nullptr); area && area->viewport() == w)
+        return area;
+    return w;
+}
+
+bool takesTyping(const QWidget* w) {
+    if (!w || !w->isEnabled()) return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    // Typing picks an entry of a drop-down.
+    if (qobject_cast<const QComboBox*>(w)) return true;
+    if (auto* g = qobject_cast<const StringGrid*>(w)) return g->typingEdits();
+    return false;
+}
+
+bool printable(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key.text();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+// The chain and scan fields of one form, kept as a child of it.
+class ScanChain : public QObject {
+public:
+    static constexpr const char* name = "kavorScanChain";
+
+    ScanChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields)
+        : QObject(form), form_(form) {
+        setObjectName(QString::fromLatin1(name));
+        for (QWidget* w : chain) chain_.emplace_back(w);
+        for (QWidget* w : scanFields.empty() ? chain : scanFields) scanFields_.emplace_back(w);
+    }
+
+    static ScanChain* of(const QWidget* window) {
+        if (!window) return nullptr;
+        QObject* child = window->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return dynamic_cast<ScanChain*>(child);
+    }
+
+    // A field of the chain that takes typing now holds the focus widget.
+    bool openFieldHolds(QWidget* focus) const {
+        if (!focus || !focus->isVisibleTo(form_) || !takesTyping(focus)) return false;
+        return std::any_of(chain_.begin(), chain_.end(),
+                           [&](const QPointer<QWidget>& f) { return f && (f == focus || f->isAncestorOf(focus)); });
+    }
+
+    QWidget* scanField() const {
+        for (const QPointer<QWidget>& f : scanFields_)
+            if (f && f->isVisibleTo(form_) && takesTyping(f)) return f;
+        return nullptr;
+    }
+
+    // Focuses the scan field with its text selected, so that a scan replaces
+    // it; the control that takes the keys now, or nullptr without a field.
+    QWidget* focusScanField() const {
+        QWidget* field = scanField();
+        if (!field) return nullptr;
+        field->setFocus(Qt::OtherFocusReason);
+        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+        if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+        if (edit) edit->selectAll();
+        QWidget* focus = form_->focusWidget();
+        return focus ? focus : field;
+    }
+
+    bool route(QWidget* target, const QKeyEvent& key) {
+        const bool sameScan =
+            refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanKeyGapMs;
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            // The Enter of a refused scan answers nothing.
+            if (!sameScan) return false;
+            refusedAt_.reset();
+            beep();
+            return true;
+        }
+        if (!printable(key)) return false;
+        QWidget* control = controlOf(target);
+        if (takesTyping(control)) return false;
+        // A bare Space presses a focused button, as it always did.
+        if (key.text() == " " && qobject_cast<QAbstractButton*>(control)) return false;
+        if (sameScan) {
+            refusedAt_ = key.timestamp();
+            return true;
+        }
+        QWidget* to = focusScanField();
+        if (!to) {
+            refusedAt_ = key.timestamp();
+            beep();
+            plainMessageBox(noScanFieldText);
+            return true;
+        }
+        QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        again.setTimestamp(key.timestamp());
+        QApplication::sendEvent(to, &again);
+        return true;
+    }
+
+private:
+    QWidget* form_;
+    std::vector<QPointer<QWidget>> chain_;
+    std::vector<QPointer<QWidget>> scanFields_;
+    std::optional<quint64> refusedAt_;  // the last key of a refused scan
+};
+
+}  // namespace
+
+void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields) {
+    delete ScanChain::of(form);
+    new ScanChain(form, chain, scanFields);
+}
+
+bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
+    ScanChain* chain = target ? ScanChain::of(target->window()) : nullptr;
+    return chain && chain->route(target, key);
+}
+
+ScanFocusForCommand::ScanFocusForCommand(Form* form) : form_(form) {
+    if (ScanChain* chain = ScanChain::of(form); chain && !chain->openFieldHolds(form->focusWidget()))
+        chain->focusScanField();
+}
+
+ScanFocusForCommand::~ScanFocusForCommand() {
+    ScanChain* chain = ScanChain::of(form_);
+    if (!chain) return;
+    QWidget* focus = form_->focusWidget();
+    if (!focus || !focus->isVisibleTo(form_) || !focus->isEnabled()) chain->focusScanField();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Where the keys of a barcode scanner go on a screen it types into. The
+// scanner types into whatever control has the focus; a code typed into a list
+// used to vanish without a trace (and the visit went on without the copy).
+// A screen that names its field chain (keepTabToChain, Form.h) gets, wherever
+// the focus is:
+// - a command (an action's key or button) run while the focus is not in a
+//   field of the chain that takes typing (a clicked list, a memo, a read-only
+//   field, nowhere) starts with the focus in the scan field, its text
+//   selected; the command may still move it on (a date list it opens). One
+//   that leaves the focus nowhere ends with it there as well.
+// - a printable key aimed at a control that takes no typing (a list, a
+//   read-only field, the form itself) goes to the scan field as the first key
+//   of a fresh scan: the field takes the focus with its text selected, and
+//   the rest of the scan follows it there. With no scan field open at the
+//   moment, the key is refused with a box, once for the whole scan.
+// A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
+#include <QPointer>
+
+#include <vector>
+
+class Form;
+class QKeyEvent;
+class QWidget;
+
+// The message of a scan that has nowhere to go.
+inline constexpr const char* noScanFieldText = "此處不能輸入.";
+
+// Names the form's chain and its scan fields: the scan goes to the first of
+// them that is shown, enabled and takes typing at the moment (the barcode
+// while a visit is open, else the member number). Empty: the chain's fields.
+void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields);
+
+// True when the key was taken (sent on to the scan field, or refused); the
+// key router asks before the control's own handler sees the key.
+bool routeStrayScanKey(QWidget* target, const QKeyEvent& key);
+
+// Lives for one command of the form (see above).
+class ScanFocusForCommand {
+public:
+    explicit ScanFocusForCommand(Form* form);
+    ~ScanFocusForCommand();
+    ScanFocusForCommand(const ScanFocusForCommand&) = delete;
+    ScanFocusForCommand& operator=(const ScanFocusForCommand&) = delete;
+
+private:
+    QPointer<Form> form_;
+};

@@ -1,0 +1,153 @@
+// Where a scan goes on a screen that names its field chain: never nowhere.
+#include "platform/forms/Controls.h"
+#include "platform/forms/Feedback.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/ScanFocus.h"
+#include "platform/forms/StringGrid.h"
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A counter in small: a member number, a barcode and an amount in the chain
+// (a scan goes to the barcode while it is open, else to the member number),
+// a list, a memo, a date list whose dates are typed over, a read-only name.
+class CounterDemo : public Form {
+public:
+    CounterDemo() {
+        auto* layout = new QVBoxLayout(this);
+        memberId = new Edit(this);
+        barcode = new Edit(this);
+        amount = new Edit(this);
+        name = new Edit(this);
+        name->setReadOnly(true);
+        memo = new QPlainTextEdit(this);
+        list = new StringGrid(this);
+        list->setRowSelect(true);
+        dates = new StringGrid(this);
+        dates->setEditable(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{memberId, barcode, amount, name, memo, list, dates})
+            layout->addWidget(w);
+        resize(400, 600);
+        onKey(barcode, [this](const KeyPress& k) {
+            if (!k.isEnter()) return false;
+            scanned.push_back(barcode->text());
+            barcode->setText("");
+            return true;
+        });
+        addAction("續借F6", Qt::Key_F6, [this] { ++renewals; });
+        addAction("更改日期F11", Qt::Key_F11, [this] { dates->setFocus(); });
+        keepTabToChain(this, {memberId, barcode, amount}, {barcode, memberId});
+    }
+
+    Edit* memberId;
+    Edit* barcode;
+    Edit* amount;
+    Edit* name;
+    QPlainTextEdit* memo;
+    StringGrid* list;
+    StringGrid* dates;
+    std::vector<std::string> scanned;
+    int renewals = 0;
+};
+
+void scan(QWidget* form, const std::string& code) {
+    typeKeys(form, code);
+    pressKey(form, Qt::Key_Return);
+}
+
+// A scan typed while a control that takes no typing has the focus (a clicked
+// list, a read-only field, nothing) reaches the barcode whole, replacing the
+// code it still showed; its Enter is the barcode's. Typing where text is
+// typed stays there: the memo, a date cell, a field.
+TEST(ScanFocus, AScanGoesToTheScanFieldUnlessTheFocusedControlTakesTyping) {
+    CounterDemo f;
+    f.show();
+    const std::vector<std::pair<std::string, std::function<void()>>> places{
+        {"a clicked list", [&] { f.list->setFocus(Qt::MouseFocusReason); }},
+        {"a read-only field", [&] { f.name->setFocus(Qt::MouseFocusReason); }},
+        {"nowhere",
+         [&] {
+             if (QWidget* w = f.focusWidget()) w->clearFocus();
+         }},
+    };
+    for (const auto& [place, focus] : places) {
+        f.scanned.clear();
+        f.barcode->setText("OLD");
+        focus();
+        scan(&f, "A1");
+        EXPECT_EQ(f.scanned, std::vector<std::string>{"A1"}) << place;
+        EXPECT_EQ(f.focusWidget(), f.barcode) << place;
+    }
+    // While no visit is open the member number takes it.
+    f.barcode->setEnabled(false);
+    f.list->setFocus(Qt::MouseFocusReason);
+    typeKeys(&f, "1001");
+    EXPECT_EQ(f.memberId->text(), "1001");
+
+    f.memo->setFocus(Qt::MouseFocusReason);
+    typeKeys(&f, "ab");
+    EXPECT_EQ(f.memo->toPlainText().toStdString(), "ab");
+    f.dates->moveTo(1, 1);
+    f.dates->setFocus(Qt::MouseFocusReason);
+    typeKeys(&f, "12");
+    EXPECT_EQ(f.dates->cell(1, 1), "12");
+    f.amount->setFocus(Qt::MouseFocusReason);
+    typeKeys(&f, "3");
+    EXPECT_EQ(f.amount->text(), "3");
+    EXPECT_EQ(f.memberId->text(), "1001");
+}
+
+// A command run from a list or the memo leaves the focus in the barcode with
+// its text selected, so the next scan replaces it; one that moves the focus on
+// keeps it where it put it; one run from a field of the chain leaves it there.
+TEST(ScanFocus, ACommandRunOutsideTheChainLeavesTheFocusInTheScanField) {
+    CounterDemo f;
+    f.show();
+    for (QWidget* from : std::initializer_list<QWidget*>{f.list, f.memo}) {
+        f.barcode->setText("A1");
+        from->setFocus(Qt::MouseFocusReason);
+        pressKey(&f, Qt::Key_F6);
+        EXPECT_EQ(f.focusWidget(), f.barcode) << from->metaObject()->className();
+        EXPECT_EQ(f.barcode->selectedText().toStdString(), "A1");
+    }
+    EXPECT_EQ(f.renewals, 2);
+    f.list->setFocus(Qt::MouseFocusReason);
+    pressKey(&f, Qt::Key_F11);
+    EXPECT_EQ(f.focusWidget(), f.dates);
+    f.amount->setFocus(Qt::MouseFocusReason);
+    pressKey(&f, Qt::Key_F6);
+    EXPECT_EQ(f.focusWidget(), f.amount);
+}
+
+// With no scan field open the scan is refused with one box, and its Enter
+// answers nothing.
+TEST(ScanFocus, AScanWithNowhereToGoIsRefusedWithOneBox) {
+    CounterDemo f;
+    f.show();
+    f.memberId->setEnabled(false);
+    f.barcode->setEnabled(false);
+    f.list->setFocus(Qt::MouseFocusReason);
+    ModalScript script;
+    script.expectPlainMessage(noScanFieldText);
+    const int beeps = beepCount();
+    scan(&f, "A1");
+    script.verifyAllShown();
+    EXPECT_EQ(beepCount(), beeps + 2);  // the refusal and its Enter
+    EXPECT_EQ(f.focusWidget(), f.list);
+
+    // A key typed after the box is a new one.
+    script.expectPlainMessage(noScanFieldText);
+    typeKeys(&f, "x");
+    script.verifyAllShown();
+}
+
+}  // namespace
