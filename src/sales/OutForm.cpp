@@ -401,12 +401,12 @@ void TOutForm::gridDblClick() {
     dbCursor<Sale> sale(dbCursorForUpdate);
     sale.at(rowReference<Sale>(grid, OrderCol::Id, row));
     sale->price = static_cast<real4>(price);
+    sale.update();
     total->setText(amountText(strToFloat(total->text()) - strToFloat(gridCell(grid, OrderCol::Amount, row)) +
                               strToInt(gridCell(grid, OrderCol::Quantity, row)) * price));
     receive->setText(total->text());
     grid->setCell(colIndex(OrderCol::Price), row, amountText(sale->price));
     grid->setCell(colIndex(OrderCol::Amount), row, amountText(sale->count * static_cast<double>(sale->price)));
-    sale.update();
 }
 
 void TOutForm::receiveKeyPress() {
