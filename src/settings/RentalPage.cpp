@@ -505,13 +505,17 @@ void RentalPage::saveCategory() {
         *c = save.record;
         c.update();
         storeDays(c.currentId());
-        fillCategoryCombo(category->itemIndex());
     } else {
         storeDays(insert(save.record));
+    }
+    database.commit();
+    // The list shows a category once it is stored.
+    if (updating) {
+        fillCategoryCombo(category->itemIndex());
+    } else {
         category->addItem(in.name);
         category->setItemIndex(category->count() - 1);
     }
-    database.commit();
 
     if (!wizard()) screen.deleteAction->setEnabled(true);
     category->setEnabled(true);
