@@ -292,16 +292,7 @@ TEST_F(Catalogue, ANewSeriesTheStoreRefusesAtF6LeavesTheShownSeries) {
     FullDisk disk;
     auto f = openScreen();
     ASSERT_EQ(f->name->text(), "保留");
-    disk.fill();
-    {
-        ModalScript script;
-        script.expectError("資料庫錯誤.\n磁碟已滿.");
-        testing::internal::CaptureStderr();  // the engine's messages
-        pressKey(f.get(), Qt::Key_F6);
-        testing::internal::GetCapturedStderr();
-        script.verifyAllShown();
-    }
-    disk.makeRoom();
+    disk.refuseByPressing(f.get(), Qt::Key_F6);
     EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
     EXPECT_EQ(f->currentItem, kept);
     EXPECT_EQ(f->name->text(), "保留");

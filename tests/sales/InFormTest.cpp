@@ -223,16 +223,7 @@ TEST_F(StockIn, ANewTitleTheStoreRefusesAtF6LeavesTheShownTitle) {
     FullDisk disk;
     auto f = openScreen();
     ASSERT_EQ(f->name->text(), "A");
-    disk.fill();
-    {
-        ModalScript script;
-        script.expectError("資料庫錯誤.\n磁碟已滿.");
-        testing::internal::CaptureStderr();  // the engine's messages
-        pressKey(f.get(), Qt::Key_F6);
-        testing::internal::GetCapturedStderr();
-        script.verifyAllShown();
-    }
-    disk.makeRoom();
+    disk.refuseByPressing(f.get(), Qt::Key_F6);
     EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
     EXPECT_EQ(f->currentSaleItem, t);
     EXPECT_EQ(f->name->text(), "A");

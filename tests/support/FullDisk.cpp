@@ -145,3 +145,18 @@ bool FullDisk::cancelByPressing(QWidget* target, int key) {
     makeRoom();
     return engineEnded;
 }
+
+void FullDisk::refuseByPressing(QWidget* target, int key, ModalScript& script) {
+    fill();
+    script.expectError("資料庫錯誤.\n磁碟已滿.");
+    testing::internal::CaptureStderr();  // the engine's messages
+    pressKey(target, key);
+    testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    makeRoom();
+}
+
+void FullDisk::refuseByPressing(QWidget* target, int key) {
+    ModalScript script;
+    refuseByPressing(target, key, script);
+}

@@ -4,6 +4,7 @@
 // write to the data file or its journal fails as on a full disk.
 #include <optional>
 
+class ModalScript;
 class QWidget;
 
 // The file layer alone, for a store the test opens itself: while it lives,
@@ -45,6 +46,11 @@ public:
     // SQLite itself had ended the transaction as the box showed, so that a
     // test shows the cancel really happened.
     bool cancelByPressing(QWidget* target, int key);
+    // Presses the key in `target` with the disk full, expecting what `script`
+    // expects first (a dialog the command opens) and then the store's error
+    // alone, then makes room.
+    void refuseByPressing(QWidget* target, int key, ModalScript& script);
+    void refuseByPressing(QWidget* target, int key);
 
 private:
     std::optional<FullDiskLayer> layer_;
