@@ -31,15 +31,7 @@ protected:
         lent = copy(fire, 1, "A1");
         late = copy(fire, 2, "E1");
         loan(late, reader, daysFromToday(-10), daysFromToday(-5));  // five days late: a fine of 10
-        SaleItem title;
-        title.name = "雜誌";
-        SaleSubItem issue;
-        issue.saleItem = insert(title);
-        issue.no = 1;
-        issue.count = 5;
-        issue.barcode = "S1";
-        issue.salePrice = 100;
-        goods = insert(issue);
+        goods = saleGoods("雜誌", "S1", 5, 100);
         database.commit();
     }
 

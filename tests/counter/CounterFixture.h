@@ -103,5 +103,18 @@ protected:
 
     kavorTDateTime dueOf(dbReference<Book> copy) { return record(record(copy).lend).returnDate; }
 
+    // Sale goods: one issue of a title, `count` in stock at `price`.
+    dbReference<SaleSubItem> saleGoods(const std::string& title, const std::string& barcode, int count, float price) {
+        SaleItem t;
+        t.name = title;
+        SaleSubItem issue;
+        issue.saleItem = insert(t);
+        issue.no = 1;
+        issue.count = static_cast<int2>(count);
+        issue.barcode = barcode;
+        issue.salePrice = price;
+        return insert(issue);
+    }
+
     dbReference<MemberCategory> memberCategory;
 };

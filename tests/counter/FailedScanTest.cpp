@@ -114,15 +114,7 @@ TEST_F(FailedScan, AScanTheStoreRefusesChangesNothingAndTheSameScanIsTakenOnce) 
     {
         SCOPED_TRACE("a sale line");
         auto buyer = customer(false);
-        SaleItem title;
-        title.name = "A";
-        SaleSubItem goods;
-        goods.saleItem = insert(title);
-        goods.no = 1;
-        goods.count = 5;
-        goods.barcode = "S1";
-        goods.salePrice = 100;
-        auto stock = insert(goods);
+        auto stock = saleGoods("A", "S1", 5, 100);
         database.commit();
         {
             FullDisk disk;
