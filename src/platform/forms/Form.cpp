@@ -51,6 +51,9 @@ bool runEventHandler(const std::function<void()>& handler) {
     std::string error;
     bool failed = false;
     bool refused = false;
+    // A cancel that came before this handler began and is not ended yet (its
+    // entries were written outside any handler that has ended since).
+    const bool cancelledBefore = dbTransactionCancelled();
     try {
         // The scope ends before the message shows, so the handler's writes
         // are already undone while the user reads it.
@@ -73,18 +76,20 @@ bool runEventHandler(const std::function<void()>& handler) {
     }
     // The first handler to end after the engine cancelled the transaction
     // says that what was entered is gone, with the reason when it failed on
-    // it; a write the cancel refused afterwards is not told again.
-    bool show = failed && !refused;
+    // it; a write the cancel refused in a handler that was running when it
+    // came is not told again, one in a later handler is.
+    bool show = failed && (!refused || cancelledBefore);
     if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != toldCancels) {
         toldCancels = cancels;
         const std::string lost = exceptionDisplayText(std::string(dbLostEntriesReason));
-        error = show ? error + "\n" + lost : "資料庫錯誤.\n" + lost;
+        error = failed && !refused ? error + "\n" + lost : "資料庫錯誤.\n" + lost;
         show = true;
     }
     if (show) showExceptionMessage(error);
-    // Nothing of the cancelled transaction can be stored: once no handler
-    // runs, the program starts afresh from what the file holds.
-    if (dbEventDepth() == 0) dbEndCancelledTransactions();
+    // Nothing of the cancelled transaction can be stored: once the handlers
+    // that wrote its entries have ended, the program starts afresh from what
+    // the file holds.
+    dbEndCancelledTransactions();
     return !failed;
 }
 
@@ -433,19 +438,26 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 bool Form::dispatch(const std::function<void()>& handler) {
     QPointer<Form> self(this);
+    bool ok = runHandler(handler);
+    if (self && busy_ == 0) checkModalEnd();
+    return ok;
+}
+
+bool Form::runHandler(const std::function<void()>& handler) {
+    QPointer<Form> self(this);
     const std::uint64_t cancelsBefore = dbCancelledTransactions();
     ++busy_;
     bool ok = runEventHandler(handler);
     if (!self) return ok;
     // The engine cancelled what this form's earlier handlers entered (maybe
-    // inside a dialog it opened): it shows what the file holds again.
+    // inside a dialog it opened, or while it closed): once the cancel has
+    // ended, it shows what the file holds again.
     if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != cancelsBefore && cancels != shownCancels_) {
         shownCancels_ = cancels;
         runEventHandler([this] { entriesCancelled(); });
         if (!self) return ok;
     }
     --busy_;
-    if (busy_ == 0) checkModalEnd();
     return ok;
 }
 
@@ -467,8 +479,8 @@ bool Form::runCloseQuery() {
     ++busy_;
     bool ok = true;
     // An error in the query keeps the form open.
-    if (!runEventHandler([&] { ok = FormCloseQuery(); })) ok = false;
-    if (ok) runEventHandler([&] { FormClose(); });
+    if (!runHandler([&] { ok = FormCloseQuery(); })) ok = false;
+    if (ok) runHandler([&] { FormClose(); });
     --busy_;
     closing_ = false;
     return ok;
