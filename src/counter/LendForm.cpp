@@ -305,6 +305,7 @@ void TLendForm::setMessageColor(TColor color) {
 
 void TLendForm::resetForm() {
     otherCharges = 0;
+    exchangedRent = 0;
     currentMember = {};
     setMode(Mode::Idle);
     memberId->setText("");

@@ -64,6 +64,9 @@ public:
     // Money of the visit that is neither rent nor deposit: coupon purchases,
     // membership renewal fees, renewal fines paid in money.
     double otherCharges = 0;
+    // Rent of the visit's exchanges: the cancelled loans' prices, already
+    // taken off 租金 while their replacements' lines keep their rent.
+    double exchangedRent = 0;
     // Copies of the settings read when the counter opens.
     int drawerPort = 0;
     int displayPort = 0;

@@ -124,8 +124,10 @@ void TLendForm::changeBookActionExecute() {
     VisitTotals left = totalsWithout(*found);
     VisitRows rows = readRows();
     rows.loans.erase(rows.loans.begin() + (row - 1));
+    const real4 price = found->price;
     loans.remove();
     const DueListEntry due = redate(rows, copy.categoryRef);
+    exchangedRent += price;
     showTotals(left);
     removeLoanRow(row);
     changeBookAction->setEnabled(false);

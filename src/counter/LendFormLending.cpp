@@ -130,7 +130,8 @@ bool TLendForm::lendRefused(const CopyRecords& copy) {
 }
 
 bool TLendForm::rentTotalOutOfStep() {
-    double sum = 0;
+    // An exchange took the cancelled loan's price off 租金, not off a line.
+    double sum = -exchangedRent;
     for (int r = 1; r < todayBook->rowCount(); ++r) sum += strToFloat(todayBook->cell(colIndex(LineCol::Rent), r));
     if (!trimmed(totalPrice->text()).empty() && sameAmount(value(totalPrice), sum)) return false;
     showMessageBox("租金錯誤.", this);

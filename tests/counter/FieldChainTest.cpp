@@ -214,13 +214,6 @@ TEST_F(CounterChain, TheLendingCounterLendsTheScanAfterAnExchangeOrAClickOnALoan
     ASSERT_TRUE(f.changeBookAction->isEnabled());
     pressKey(&f, Qt::Key_F8);
     EXPECT_TRUE(record(a1).lend.isNull());
-    // The exchanged line's rent is no longer in the total: the lending step
-    // says so and puts it back, and the next scan lends.
-    ModalScript script;
-    script.expectMessage("租金錯誤.");
-    scanAtFocus(&f, "A3");
-    script.verifyAllShown();
-    EXPECT_TRUE(record(a3).lend.isNull());
     scanAtFocus(&f, "A3");
     EXPECT_TRUE(lentTo(a3, reader));
 

@@ -151,6 +151,11 @@ TEST_F(LendExtras, ExchangeCancelsThisMorningsLoanOfTheSamePrice) {
     // The one comic left of today is due by a count of one.
     EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, daysFromToday(3).stamp);
 
+    // The next copy is lent at its rent; the exchange stays paid for.
+    scan(f, "N1");
+    EXPECT_FALSE(record(n1).lend.isNull());
+    EXPECT_EQ(f.totalPrice->text(), "8");
+
     // Not offered for a line of another price.
     auto other = loan(a[2], m1, morning, daysFromToday(3), 7);
     (void)other;
