@@ -464,6 +464,8 @@ void TBookstoreForm::entriesCancelled() {
         currentItem = edited;
         showSeries(edited);
     }
+    // Where a good save leaves it: ready for the next scanned barcode.
+    barcodeSearch->setFocus(Qt::OtherFocusReason);
 }
 
 bool TBookstoreForm::FormCloseQuery() {

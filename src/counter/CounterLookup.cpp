@@ -86,6 +86,10 @@ bool couponsLapsed(const Member& member, int validityDays, kavorTDateTime now) {
     return member.coupon > 0 && validityDays > 0 && couponExpiry(member, validityDays).stamp < std::floor(now.stamp);
 }
 
+double visitCouponBalance(const Member& member, int validityDays, kavorTDateTime now) {
+    return couponsLapsed(member, validityDays, now) ? 0 : member.coupon;
+}
+
 std::string couponLapseText(const Member& member) {
     return "套票購買日是 " + formatDate(member.couponDate) + ", 現己過期.";
 }

@@ -52,6 +52,8 @@ kavorTDateTime couponExpiry(const Member& member, int validityDays);
 // The balance is above 0, coupons expire (validity above 0) and the expiry
 // lies before today.
 bool couponsLapsed(const Member& member, int validityDays, kavorTDateTime now);
+// The balance a visit starts from: none once the coupons have lapsed.
+double visitCouponBalance(const Member& member, int validityDays, kavorTDateTime now);
 // "套票購買日是 2026/03/07, 現己過期."
 std::string couponLapseText(const Member& member);
 

@@ -109,10 +109,8 @@ void TLendForm::showMember(dbReference<Member> ref) {
     mark->setEnabled(true);
     coupon->setText(amountText(m.coupon));
     couponExpireDate->setText(formatDate(couponExpiry(m, couponValidity)));
-    if (couponsLapsed(m, couponValidity, now)) {
-        showMessageBox(couponLapseText(m), this);
-        coupon->setText("0");
-    }
+    if (couponsLapsed(m, couponValidity, now)) showMessageBox(couponLapseText(m), this);
+    coupon->setText(amountText(visitCouponBalance(m, couponValidity, now)));
 
     // Newest first: from the last element of the member's loans.
     int n = m.lends.length();

@@ -2,6 +2,7 @@
 // change, the confirming command and the lending receipt.
 #include "counter/LendForm.h"
 
+#include "common/Memo.h"
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
@@ -48,14 +49,11 @@ void TLendForm::Label16Click() {
 void TLendForm::completeActionExecute() {
     dbCursor<Config> config;
     bool settings = config.select() > 0;
+    const std::string text = message->toPlainText().toStdString();
+    const std::string kept = withoutTrailingLineBreaks(text, OnlyLineBreaks::Kept);
     if (!currentMember.isNull()) {
         kavorCursor<Member> members(dbCursorForUpdate);
         if (Member* m = members.at(currentMember)) {
-            std::string text = message->toPlainText().toStdString();
-            std::string kept = text;
-            while (!kept.empty() && (kept.back() == '\r' || kept.back() == '\n')) kept.pop_back();
-            if (kept.empty()) kept = text;
-            if (kept != text) message->setPlainText(QString::fromStdString(kept));
             m->message = kept;
             m->coupon = static_cast<real4>(value(coupon));
             if (settings && config->lendMark > 0)
@@ -64,6 +62,7 @@ void TLendForm::completeActionExecute() {
         }
     }
     commitThenPrint(settings && config->printReceipt, [this] { return lendingReceipt(); });
+    if (kept != text) message->setPlainText(QString::fromStdString(kept));
     resetForm();
 }
 

@@ -75,10 +75,8 @@ void TReturnForm::showCustomer(dbReference<Member> member) {
             message->setPalette(pal);
             coupon->setText(amountText(m.coupon));
             couponExpireDate->setText(formatDate(couponExpiry(m, couponValidity)));
-            if (couponsLapsed(m, couponValidity, now)) {
-                showMessageBox(couponLapseText(m), this);
-                coupon->setText("0");
-            }
+            if (couponsLapsed(m, couponValidity, now)) showMessageBox(couponLapseText(m), this);
+            coupon->setText(amountText(visitCouponBalance(m, couponValidity, now)));
             mark->setText(amountText(m.mark));
             setMode(Mode::Serving);
         }

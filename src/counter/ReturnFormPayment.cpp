@@ -1,5 +1,6 @@
 #include "counter/ReturnForm.h"
 
+#include "common/Memo.h"
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
@@ -51,11 +52,9 @@ void TReturnForm::completeActionExecute() {
     Config settings;
     dbCursor<Config> c;
     if (c.select() > 0) settings = *c;
+    const std::string kept = withoutTrailingLineBreaks(message->toPlainText().toStdString(), OnlyLineBreaks::Emptied);
     if (!currentMember.isNull()) {
         kavorCursor<Member> member(dbCursorForUpdate);
-        member.at(currentMember);
-        const std::string kept = trimMessage(message->toPlainText().toStdString());
-        message->setPlainText(QString::fromStdString(kept));
         member.at(currentMember);
         member->message = kept;
         // The balance as shown: coupons shown as lapsed are stored as none.
@@ -68,6 +67,7 @@ void TReturnForm::completeActionExecute() {
         member.update();
     }
     commitThenPrint(settings.returnPrint, [this] { return returnReceipt(); });
+    if (!currentMember.isNull()) message->setPlainText(QString::fromStdString(kept));
     clearCounter();
 }
 

@@ -107,7 +107,7 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
     // Before the first copy the balance is the one the customer's display
     // will start from; after it, the one the visit shows.
     double balance = strToFloat(coupon->text());
-    if (first && customer) balance = couponsLapsed(*customer, couponValidity, now) ? 0 : customer->coupon;
+    if (first && customer) balance = visitCouponBalance(*customer, couponValidity, now);
     const FinePayer payer{isCash->isChecked(), !borrower.isNull(), balance};
     TakenBack back = takeBack(loan, payer, now);
     // A deposit taken is paid back whatever the member's deposit duty is now.

@@ -132,8 +132,3 @@ std::vector<std::optional<real4>> spreadTotalFine(const std::vector<std::optiona
 
 double visitPoints(int lendMark, double total) { return lendMark > 0 ? lendMark * total * 0.01 : 0; }
 
-std::string trimMessage(const std::string& text) {
-    std::string s = text;
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.pop_back();
-    return s;
-}

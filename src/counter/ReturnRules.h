@@ -87,5 +87,3 @@ std::vector<std::optional<real4>> spreadTotalFine(const std::vector<std::optiona
 // percent of the total; none when lendMark is 0 or less.
 double visitPoints(int lendMark, double total);
 
-// The message as stored: trailing line ends cut.
-std::string trimMessage(const std::string& text);

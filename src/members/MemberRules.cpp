@@ -1,5 +1,6 @@
 #include "members/MemberRules.h"
 
+#include "common/Memo.h"
 #include "common/HoldQueue.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
@@ -80,11 +81,6 @@ std::optional<MemberRefusal> checkMemberSave(const MemberInput& in, dbReference<
     return std::nullopt;
 }
 
-std::string withoutTrailingLineBreaks(std::string text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-    return text;
-}
-
 dbReference<MemberCategory> memberCategoryAt(int index) {
     dbCursor<MemberCategory> categories;
     if (categories.select() == 0) return {};
@@ -118,9 +114,9 @@ Member memberFromInput(const MemberInput& in, const Member* stored) {
     m.school = in.school;
     m.level = in.level;
     m.email = in.email;
-    m.address = isNew ? in.address : withoutTrailingLineBreaks(in.address);
-    m.message = isNew ? in.message : withoutTrailingLineBreaks(in.message);
-    m.remark = isNew ? in.remark : withoutTrailingLineBreaks(in.remark);
+    m.address = isNew ? in.address : withoutTrailingLineBreaks(in.address, OnlyLineBreaks::Emptied);
+    m.message = isNew ? in.message : withoutTrailingLineBreaks(in.message, OnlyLineBreaks::Emptied);
+    m.remark = isNew ? in.remark : withoutTrailingLineBreaks(in.remark, OnlyLineBreaks::Emptied);
     m.coupon = static_cast<real4>(strToFloat(in.coupon));
     m.mark = static_cast<real4>(strToFloat(in.mark));
     m.discount = static_cast<int1>(strToInt(in.discount));

@@ -63,8 +63,6 @@ struct MemberRefusal {
 // points that are no number, raise the conversion error.
 std::optional<MemberRefusal> checkMemberSave(const MemberInput& in, dbReference<Member> editing);
 
-// The text without the carriage returns and line feeds at its end.
-std::string withoutTrailingLineBreaks(std::string text);
 
 // The member category at a row of the table; the first when there is no
 // such row (a member is never stored without one while categories exist).

@@ -1,5 +1,6 @@
 #include "sales/OutForm.h"
 
+#include "common/Memo.h"
 #include "common/Devices.h"
 #include "common/Dialogs.h"
 #include "common/ListGrid.h"
@@ -435,9 +436,8 @@ void TOutForm::receiveKeyPress() {
 
 void TOutForm::completeActionExecute() {
     const Config config = settings();
+    const std::string text = withoutTrailingLineBreaks(message->toPlainText().toStdString(), OnlyLineBreaks::Kept);
     if (!member.isNull()) {
-        const std::string text = withoutTrailingLineBreaks(message->toPlainText().toStdString());
-        message->setPlainText(QString::fromStdString(text));
         dbCursor<Member> m(dbCursorForUpdate);
         m.at(member);
         m->message = text;
@@ -447,6 +447,7 @@ void TOutForm::completeActionExecute() {
         m.update();
     }
     commitThenPrint(config.salePrint && hasLines(), [this] { return saleReceipt(); });
+    if (!member.isNull()) message->setPlainText(QString::fromStdString(text));
     // A member's order without lines is stored all the same; only its receipt is refused.
     if (config.salePrint && !hasLines()) showMessageBox("請先輸入銷售貨品.", this);
     resetSale();

@@ -129,12 +129,6 @@ double pointsAfterSale(int saleMark, double total, double shownPoints) {
     return saleMark * total * 0.01 + shownPoints;
 }
 
-std::string withoutTrailingLineBreaks(const std::string& text) {
-    std::size_t end = text.find_last_not_of("\r\n");
-    if (end == std::string::npos) return text;
-    return text.substr(0, end + 1);
-}
-
 // ----- the pole display ------------------------------------------------------------
 
 std::string displayReceiveLine(const std::string& received, const std::string& change) {

@@ -89,8 +89,6 @@ bool receivedCovers(double received, double due);
 // to the points as shown.
 double pointsAfterSale(int saleMark, double total, double shownPoints);
 
-// The memo text cut after its last character that is neither CR nor LF.
-std::string withoutTrailingLineBreaks(const std::string& text);
 
 // ----- the pole display ------------------------------------------------------------
 

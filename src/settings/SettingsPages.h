@@ -54,6 +54,10 @@ protected:
 
 private:
     bool built_ = false;
+    // Filling it from the file failed: filled again before it is used.
+    bool fillFailed_ = false;
+
+    friend class SettingsScreen;
 };
 
 // The wizard's 發票 tab: only its save button; nothing reads or serves it.

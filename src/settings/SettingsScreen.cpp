@@ -125,7 +125,12 @@ void SettingsScreen::buildFrame() {
     // The rental tab is the frame's own: its buttons carry the commands.
     rental.get();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (SettingsPage* page = pageWidget(index)) page->ensureBuilt();
+        // Building a page reads the file (the member categories, the counts
+        // to clear): as a handler, so a failing read is told, never thrown
+        // through Qt.
+        dispatch([this, index] {
+            if (SettingsPage* page = pageWidget(index)) page->ensureBuilt();
+        });
         if (!programTabChange_) dispatch([this] { PageControl1Change(); });
     });
 
@@ -221,15 +226,27 @@ void SettingsScreen::pageBuilt(SettingsPage& page) {
 }
 
 void SettingsPage::ensureBuilt() {
-    if (built_) return;
+    if (built_) {
+        // What it shows (and a close would write) is never what it held before
+        // filling failed.
+        if (fillFailed_) screen.fillAgain(*this);
+        return;
+    }
     built_ = true;
     // Controls made on a page already showing would stay hidden; shown again,
-    // the page shows them as if it had been built with the screen.
+    // the page shows them as if it had been built with the screen, even when
+    // filling them failed.
     const bool showing = isVisible();
     if (showing) hide();
     build();
+    struct ShowAgain {
+        QWidget* page;
+        bool showing;
+        ~ShowAgain() {
+            if (showing) page->show();
+        }
+    } showAgain{this, showing};
     screen.pageBuilt(*this);
-    if (showing) show();
 }
 
 void InvoicePage::build() { addButton(this, {8, 8}, 100, 30, "儲存"); }
@@ -263,15 +280,25 @@ void SettingsScreen::loadSettings() {
 
 void SettingsScreen::fillPage(Page page) {
     SettingsPage* p = pageWidget(indexOf(page));
-    switch (page) {
-    case pageMember: members->fillMemberList(); break;
-    case pageClear: clearing->loadCounts(); break;
-    case pagePrice: prices->priceRangesShown = false; break;
-    default: break;
+    try {
+        switch (page) {
+        case pageMember: members->fillMemberList(); break;
+        case pageClear: clearing->loadCounts(); break;
+        case pagePrice: prices->priceRangesShown = false; break;
+        default: break;
+        }
+        if (settings_) p->load(*settings_);
+        // The counts for the date just set.
+        if (page == pageClear) clearing->historyDateChange();
+    } catch (...) {
+        p->fillFailed_ = true;
+        throw;
     }
-    if (settings_) p->load(*settings_);
-    // The counts for the date just set.
-    if (page == pageClear) clearing->historyDateChange();
+}
+
+void SettingsScreen::fillAgain(SettingsPage& page) {
+    page.fillFailed_ = false;
+    if (loaded_) fillPage(pageAt(PageControl1->indexOf(&page)));
 }
 
 void SettingsScreen::FormShow() {

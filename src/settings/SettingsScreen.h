@@ -147,6 +147,8 @@ public:
     // A page just built: its fields into the tab order where building it
     // with the screen would have put them, and its loading caught up.
     void pageBuilt(SettingsPage& page);
+    // A built page whose filling failed, filled again.
+    void fillAgain(SettingsPage& page);
     // The focus moves on along the tab order.
     void focusNextField() { focusNextChild(); }
 

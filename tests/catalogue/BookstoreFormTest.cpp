@@ -250,6 +250,8 @@ TEST_F(Catalogue, ANewSeriesTheEngineCancelledLeavesTheStoredSeriesShown) {
     EXPECT_EQ(f->name->text(), "保留");
     EXPECT_EQ(count<Item>(), 1);
     EXPECT_EQ(count<Book>(), 0);
+    // Ready for a scanned barcode, as after a good save.
+    EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
 
     enterNewSeries(*f, "海賊王");
     enterCopy(*f, "1", "c1");

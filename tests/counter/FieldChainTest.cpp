@@ -7,6 +7,8 @@
 #include "counter/LendForm.h"
 #include "counter/ReserveForm.h"
 #include "counter/ReturnForm.h"
+#include "counter/ReturnRules.h"
+#include "platform/forms/GridColumns.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
@@ -271,6 +273,99 @@ TEST_F(CounterChain, TheHoldsListTabRefusesAScanWithABox) {
     scanAtFocus(&f, "A1");
     script.verifyAllShown();
     EXPECT_EQ(count<Hold>(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// ----- keys as the X server sends them ----------------------------------------
+// A capital is Shift, then the letter in the same millisecond: on every
+// scanner screen, wherever a click left the focus, every key of the scan
+// reaches the scan field; where the page shown has none, the box says so once.
+
+TEST_F(CounterChain, EveryKeyOfAScanReachesTheScanFieldWhereverTheFocusWas) {
+    loan(a2, reader, daysFromToday(-1), daysFromToday(2));
+    database.commit();
+    ModalScript script;
+    {
+        TLendForm f;
+        f.show();
+        enter(f.memberId, "1");
+        enter(f.barcode, "A1");
+        expectScansReach(&f, f.barcode,
+                         {{"現租", f.todayBook}, {"已租", f.history}, {"nowhere", nullptr}},
+                         "租借");
+    }
+    {
+        TReturnForm f;
+        f.show();
+        enter(f.memberId, "1");
+        expectScansReach(&f, f.barcode, {{"已還", f.todayBook}, {"未交還", f.history}, {"nowhere", nullptr}}, "交還");
+    }
+    TReserveForm f;
+    f.show();
+    QWidget* tabBar = f.PageControl1->tabBar();
+    enter(f.memberPage->mMemberId, "1");
+    pickSeries(script);
+    clickButton(f.memberPage->mSearchBookButton);
+    pressKey(f.memberPage->subItemFrom, Qt::Key_Return);
+    expectScansReach(&f, f.memberPage->mBarcode,
+                     {{"留貨", f.memberPage->mHoldList}, {"貨", f.memberPage->mBookList}, {"tab", tabBar}}, "會員留貨");
+    chooseTab(f.PageControl1, f.issuePage);
+    pickSeries(script);
+    clickButton(f.issuePage->searchBookButton);
+    pressKey(f.issuePage->subItem, Qt::Key_Return);
+    expectScansReach(&f, f.issuePage->memberId,
+                     {{"留貨", f.issuePage->reserveList}, {"貨", f.issuePage->bookList}, {"tab", tabBar}}, "貨品留貨");
+    chooseTab(f.PageControl1, f.requestPage);
+    expectScansReach(&f, f.requestPage->aMemberId, {{"預留", f.requestPage->requestList}, {"tab", tabBar}}, "預留");
+    chooseTab(f.PageControl1, f.listPage);
+    expectScansReach(&f, nullptr, {{"list", f.listPage->holdList}, {"tab", tabBar}, {"nowhere", nullptr}}, "查詢");
+    script.verifyAllShown();
+    EXPECT_EQ(count<Hold>(), 0);
+}
+
+// ----- commands a click starts --------------------------------------------------
+// A command a double click on a line starts (a dialog answered in it) ends
+// with the focus in 條碼, as its key's would: Enter on the empty 條碼 goes on
+// to 收取 and the amount typed next is taken there.
+
+template <class F>
+void expectEnterAndAmountReachReceived(F& f, const std::string& what) {
+    EXPECT_EQ(f.focusWidget(), f.barcode) << what;
+    f.barcode->clear();
+    pressKey(&f, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.receive) << what;
+    typeFromDevice(&f, "10");
+    EXPECT_EQ(f.receive->text(), "10") << what;
+    EXPECT_EQ(f.barcode->text(), "") << what;
+}
+
+TEST_F(CounterChain, ACommandADoubleClickStartsLeavesEnterAndTheAmountTo收取) {
+    loan(a2, reader, daysFromToday(-9), daysFromToday(-2));
+    database.commit();
+    ModalScript script;
+    {
+        TLendForm f;
+        f.show();
+        enter(f.memberId, "1");
+        enter(f.barcode, "A1");
+        script.expectTextInput("火影期的新交還日期:", formatDate(daysFromToday(5)));
+        doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Due), 1);
+        script.verifyAllShown();
+        expectEnterAndAmountReachReceived(f, "租借, the due date");
+    }
+    {
+        TReturnForm f;
+        f.show();
+        enter(f.memberId, "1");
+        enter(f.barcode, "A2");
+        script.expectTextInput("火影 第2期的新罰款:", "1");
+        doubleClickCell(f.todayBook, colIndex(ReturnedCol::Fine), 1);
+        script.verifyAllShown();
+        expectEnterAndAmountReachReceived(f, "交還, a fine");
+    }
 }
 
 }  // namespace

@@ -128,8 +128,29 @@ TEST_F(SalesChain, AScanThatLandsInReceivedIsRefusedAndSellsNothing) {
     EXPECT_EQ(count<Sale>(), 0);
 }
 
-// A new unit price by a double click on a line leaves the focus in the list.
-TEST_F(SalesChain, TheSalesCounterSellsTheScanAfterANewPriceOnALine) {
+// Keys as the X server sends them (a capital is Shift, then the letter in the
+// same millisecond): wherever a click left the focus, the whole scan reaches
+// the scan field.
+TEST_F(SalesChain, EveryKeyOfAScanReachesTheScanFieldWhereverTheFocusWas) {
+    {
+        auto f = salesCounter();
+        enter(f->memberId, "7");
+        enter(f->barcode, "A1");
+        expectScansReach(f.get(), f->barcode, {{"the order", f->grid}, {"nowhere", nullptr}}, "銷貨");
+    }
+    auto f = stockIn();
+    expectScansReach(f.get(), f->barcodeSearch, {{"the issues", f->saleSubItem}, {"nowhere", nullptr}},
+                     "進貨, browsing");
+    pressKey(f.get(), Qt::Key_F8);  // the title shown is changed
+    enter(f->no, "3");
+    enter(f->count, "2");
+    expectScansReach(f.get(), f->barcode, {{"the issues", f->saleSubItem}, {"nowhere", nullptr}}, "進貨, a line");
+}
+
+// A new unit price by a double click on a line ends with the focus in 條碼,
+// as a command's key leaves it: the next scan is sold, and Enter on the empty
+// 條碼 goes on to 收取, where the amount typed next is taken.
+TEST_F(SalesChain, ANewPriceByADoubleClickLeavesTheNextScanAndTheAmountToTheirFields) {
     TOutForm f(nullptr);
     f.show();
     enter(f.memberId, "7");
@@ -138,9 +159,18 @@ TEST_F(SalesChain, TheSalesCounterSellsTheScanAfterANewPriceOnALine) {
     script.expectTextInput("輸入新單價:", "80");
     doubleClickCell(f.grid, 2, 1);
     script.verifyAllShown();
+    EXPECT_EQ(f.focusWidget(), f.barcode);
     scanAtFocus(&f, "A2");
     EXPECT_EQ(count<Sale>(), 2);
     EXPECT_EQ(record(a2).count, 4);
+
+    script.expectTextInput("輸入新單價:", "70");
+    doubleClickCell(f.grid, 2, 1);
+    script.verifyAllShown();
+    pressKey(&f, Qt::Key_Return);
+    EXPECT_EQ(f.focusWidget(), f.receive);
+    typeFromDevice(&f, "200");
+    EXPECT_EQ(f.receive->text(), "200");
 }
 
 TEST_F(SalesChain, StockInStocksTheScanAfterAnIssueIsDeletedFromTheList) {

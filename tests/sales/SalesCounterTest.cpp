@@ -21,11 +21,6 @@ TEST(SalesCounterRules, PricesChangePointsAndTexts) {
     EXPECT_NEAR(pointsAfterSale(100, 100, 12.3), 112.3, 1e-9);
     EXPECT_NEAR(pointsAfterSale(50, 30, 0), 15, 1e-9);
 
-    struct Memo {
-        std::string in, out;
-    } memos[] = {{"留言\r\n\r\n", "留言"}, {"a\nb\n", "a\nb"}, {"abc", "abc"}, {"\r\n", "\r\n"}, {"", ""}};
-    for (const auto& m : memos) EXPECT_EQ(withoutTrailingLineBreaks(m.in), m.out) << m.in;
-
     EXPECT_EQ(displayReceiveLine("100", "0"), "RECEIVE: 100        CHANGE: 0");
     EXPECT_EQ(displayReceiveLine("123456789012", "5"), "RECEIVE: 123456789012CHANGE: 5");
 }

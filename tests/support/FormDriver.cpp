@@ -1,7 +1,9 @@
 #include "support/FormDriver.h"
+#include "support/ModalScript.h"
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,10 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QElapsedTimer>
+#include <QWindow>
+
+#include <new>
 
 namespace {
 // Each event gets its own time stamp, as real input does.
@@ -28,6 +34,23 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     release.setTimestamp(nextStamp());
     QApplication::sendEvent(target, &release);
+}
+
+// A key as the window system delivers it: to the window, which hands it to
+// its focused control, built each time in the same place (Qt's own event
+// object is reused from key to key, as an address).
+void systemKey(QWidget* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text,
+               quint64 stamp) {
+    QWindow* handle = window->window()->windowHandle();
+    if (!handle) {
+        ADD_FAILURE() << "the window is not shown";
+        return;
+    }
+    alignas(QKeyEvent) static unsigned char place[sizeof(QKeyEvent)];
+    auto* e = new (place) QKeyEvent(type, key, mods, text);
+    e->setTimestamp(stamp);
+    QApplication::sendEvent(handle, e);
+    e->~QKeyEvent();
 }
 
 QWidget* keyTarget(QWidget* control) {
@@ -108,6 +131,37 @@ void typeKeys(QWidget* form, const std::string& text) {
     for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), Qt::NoModifier, QString(c));
 }
 
+void typeFromDevice(QWidget* window, const std::string& text) {
+    for (QChar c : QString::fromStdString(text)) {
+        const int key = keyOf(c.unicode());
+        const QString one(c);
+        // A capital: Shift down, the letter in the same millisecond, both up.
+        if (c.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(c)) {
+            const quint64 down = nextStamp();
+            systemKey(window, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), down);
+            systemKey(window, QEvent::KeyPress, key, Qt::ShiftModifier, one, down);
+            const quint64 up = nextStamp();
+            systemKey(window, QEvent::KeyRelease, key, Qt::ShiftModifier, one, up);
+            systemKey(window, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, QString(), up);
+            continue;
+        }
+        systemKey(window, QEvent::KeyPress, key, Qt::NoModifier, one, nextStamp());
+        systemKey(window, QEvent::KeyRelease, key, Qt::NoModifier, one, nextStamp());
+    }
+}
+
+void enterFromDevice(QWidget* window, const std::string& text) {
+    typeFromDevice(window, text);
+    systemKey(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
+    systemKey(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
+}
+
+void pauseTyping() {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
     QString text;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) text = "\r";
@@ -182,4 +236,29 @@ void expectTabKeepsToChain(QWidget* form, const std::vector<ChainField>& chain, 
                 << screen << ": " << (k.back ? "Shift+Tab" : "Tab") << " from " << from.name;
         }
     }
+}
+
+void expectScansReach(QWidget* form, QWidget* scanField, const std::vector<StrayFocus>& places,
+                      const std::string& screen) {
+    for (const StrayFocus& place : places)
+        for (const std::string code : {"C402", "4C0D", "40CD"}) {
+            const std::string where = screen + ", " + place.name + ", " + code;
+            if (place.control)
+                place.control->setFocus(Qt::MouseFocusReason);
+            else if (QWidget* w = form->focusWidget())
+                w->clearFocus();
+            if (!scanField) {
+                ModalScript script;
+                script.expectPlainMessage(noScanFieldText);
+                enterFromDevice(form, code);
+                script.verifyAllShown();
+                continue;
+            }
+            typeFromDevice(form, code);
+            auto* edit = qobject_cast<QLineEdit*>(scanField);
+            ASSERT_NE(edit, nullptr) << where;
+            EXPECT_EQ(edit->text().toStdString(), code) << where;
+            EXPECT_EQ(form->focusWidget(), scanField) << where;
+            edit->clear();
+        }
 }

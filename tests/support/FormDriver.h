@@ -24,6 +24,16 @@ void enter(QWidget* field, const std::string& text);
 // stands (nothing is selected first): where the clerk's or the scanner's
 // next keys go.
 void typeKeys(QWidget* form, const std::string& text);
+// Types the text into the window as a keyboard or a barcode scanner does
+// through the X server: each key goes to the window, which hands it to its
+// focused control; a capital is Shift pressed, the letter pressed in the same
+// millisecond, then both released.
+void typeFromDevice(QWidget* window, const std::string& text);
+// The same, then Enter: a scan as the scanner sends it.
+void enterFromDevice(QWidget* window, const std::string& text);
+// The keys pause, as when the clerk stops typing: what waits for the end of a
+// scan (a box that refuses it) runs.
+void pauseTyping();
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -55,3 +65,16 @@ struct ChainField {
 // next and the previous of those fields, round the chain; a failure names
 // each key that goes anywhere else.
 void expectTabKeepsToChain(QWidget* form, const std::vector<ChainField>& chain, const std::string& screen);
+
+// A control the focus may be on when a scan comes, as a click leaves it
+// (nullptr: no control has the focus).
+struct StrayFocus {
+    std::string name;
+    QWidget* control;
+};
+// From each place, types codes whose first, middle and last keys are capitals,
+// as a scanner sends them (typeFromDevice), and expects each whole in
+// `scanField` (emptied after each). With no scan field (nullptr) each scan,
+// Enter included, is refused with the box once.
+void expectScansReach(QWidget* form, QWidget* scanField, const std::vector<StrayFocus>& places,
+                      const std::string& screen);

@@ -130,6 +130,11 @@ void FullDisk::fill() { layer_->fill(); }
 
 void FullDisk::makeRoom() { full = false; }
 
+void FullDisk::failNextRead() {
+    sqlite3_db_release_memory(database.connection());
+    layer_->failReads(1);
+}
+
 bool FullDisk::cancelByPressing(QWidget* target, int key) {
     fill();
     bool engineEnded = false;

@@ -40,6 +40,10 @@ public:
     void fill();
     // Space again.
     void makeRoom();
+    // The next read of the data file fails as on a failing disk (an I/O
+    // error); the store's cache lets go of every page it can first, so that
+    // the next read goes to the disk.
+    void failNextRead();
 
     // Presses the key in `target` with the disk full, expecting the box that
     // says the engine cancelled what was entered, then makes room. True when

@@ -769,7 +769,11 @@ void dbDatabase::beforeWrite() {
         f.savepoint = true;
         f.before = {pendingWrites(), shallowestWrite};
     }
-    shallowestWrite = std::min(shallowestWrite, dbEventDepth());
+    const int depth = dbEventDepth();
+    if (!frames.empty() && frames.back().depth == depth) frames.back().wroteHere = true;
+    shallowestWrite = std::min(shallowestWrite, depth);
+    const std::uint64_t write = dbNoteWrite();
+    if (firstWrite == 0) firstWrite = write;
 }
 
 std::uint64_t dbDatabase::pendingWrites() const {
@@ -780,18 +784,23 @@ std::uint64_t dbDatabase::pendingWrites() const {
 void dbDatabase::endTransaction() {
     inTransaction = false;
     shallowestWrite = noWrites;
+    firstWrite = 0;
     pendingAppends.clear();
     for (auto& f : frames) f.savepoint = false;
     resetCursors();
 }
 
 dbDatabase::Held dbDatabase::heldBeforeHandler() const {
-    if (!frames.empty() && frames.back().savepoint) return frames.back().before;
+    // A handler that wrote nothing itself holds nothing of its own: its
+    // savepoint holds what handlers it ran wrote (a screen's commands, while
+    // the menu's handler that opened the screen runs on), and they have ended.
+    if (!frames.empty() && frames.back().savepoint && frames.back().wroteHere) return frames.back().before;
     return {pendingWrites(), shallowestWrite};
 }
 
 void dbDatabase::transactionLost(const Held& earlier) {
     const bool ownWritesLost = pendingWrites() > earlier.writes;
+    const std::uint64_t lostFrom = firstWrite;
     endTransaction();
     // Ids handed out in it stay used.
     oidDirty = true;
@@ -804,8 +813,10 @@ void dbDatabase::transactionLost(const Held& earlier) {
     }
     std::cerr << "The store cancelled the open transaction: its " << earlier.writes << " earlier writes are lost\n";
     cancelled = true;
-    cancelDepth = std::max(0, std::min(earlier.depth, dbEventDepth()));
-    dbNoteCancelledTransaction();
+    // Charged to the handlers that wrote the lost entries; when the one that
+    // noticed it lost writes of its own too, it must not store the rest alone.
+    cancelDepth = std::max(0, ownWritesLost ? std::min(earlier.depth, dbEventDepth()) : earlier.depth);
+    dbNoteCancelledTransaction(lostFrom);
 }
 
 void dbDatabase::refuseIfCancelled() const {
@@ -849,8 +860,10 @@ void dbDatabase::rollback() {
     // (a dialog's rollback must not let the command that opened it store the
     // rest alone); the form layer ends it once they have ended.
     const int depth = dbEventDepth();
-    if (depth == 0 || cancelDepth > depth) cancelled = false;
-    for (auto& f : frames) f.writesLost = false;
+    if (!lossOutlives(cancelDepth, depth)) cancelled = false;
+    // The same for a handler's own lost writes: it may still add to them.
+    for (auto& f : frames)
+        if (!lossOutlives(f.depth, depth)) f.writesLost = false;
     if (inTransaction) {
         exec("ROLLBACK");
         // Ids handed out in the undone transaction stay used.
@@ -872,7 +885,7 @@ void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false, {}, fal
 
 void dbDatabase::eventEnded(int depth, bool failed) {
     if (frames.empty() || frames.back().depth != depth) return;
-    if (conn) noticeLoss();
+    noticeLoss();
     EventFrame f = frames.back();
     frames.pop_back();
     if (f.writesLost && !failed) {

@@ -182,6 +182,8 @@ private:
         // The engine ended the transaction while this handler's own writes
         // were in it: they are gone, so nothing more of it may be stored.
         bool writesLost = false;
+        // The handler itself wrote (not only handlers it ran, which ended).
+        bool wroteHere = false;
     };
 
     friend class dbAnyCursor;
@@ -224,8 +226,13 @@ private:
     // The rows the open transaction has changed and not undone.
     std::uint64_t pendingWrites() const;
     // What the open transaction held before the innermost running handler
-    // began writing.
+    // began writing: all of it when that handler has written nothing itself.
     Held heldBeforeHandler() const;
+    // Whether a loss or a rollback at handler depth `depth` leaves entries
+    // written as deep as `lostDepth` lost: a handler that deep may still add
+    // to them (a dialog's rollback must not let the command that opened it
+    // store the rest alone).
+    static bool lossOutlives(int lostDepth, int depth) { return depth > 0 && lostDepth <= depth; }
     void refuseIfCancelled() const;
     // Leaves the transaction open when asked (the first records of a new file join it).
     bool createSchema(bool leaveOpen);
@@ -266,6 +273,8 @@ private:
     // pending writes start from (raised by what a savepoint's undo took back).
     std::int64_t writesBase = 0;
     int shallowestWrite = noWrites;
+    // The program-wide count of the open transaction's first write (0: none).
+    std::uint64_t firstWrite = 0;
     bool cancelled = false;
     int cancelDepth = 0;
     // A new file's first commit: its failure fails the open, nothing more.

@@ -13,6 +13,10 @@ std::vector<dbEventParticipant*>& participants() {
 }
 int depth = 0;
 std::uint64_t cancels = 0;
+std::uint64_t writes = 0;
+// The counts of the first and the last write of the latest cancelled transaction.
+std::uint64_t lostFrom = 0;
+std::uint64_t lostTo = 0;
 }  // namespace
 
 void dbRegisterEventParticipant(dbEventParticipant* p) { participants().push_back(p); }
@@ -31,7 +35,17 @@ void dbBeginEvent() {
 
 std::uint64_t dbCancelledTransactions() { return cancels; }
 
-void dbNoteCancelledTransaction() { ++cancels; }
+void dbNoteCancelledTransaction(std::uint64_t firstLostWrite) {
+    ++cancels;
+    lostFrom = firstLostWrite;
+    lostTo = writes;
+}
+
+std::uint64_t dbNoteWrite() { return ++writes; }
+
+std::uint64_t dbWritesMade() { return writes; }
+
+bool dbLatestCancelTook(std::uint64_t write) { return lostFrom != 0 && write >= lostFrom && write <= lostTo; }
 
 bool dbTransactionCancelled() {
     return std::any_of(participants().begin(), participants().end(),

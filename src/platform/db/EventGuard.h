@@ -21,6 +21,10 @@ void dbEndEvent(bool failed);
 // half stored. A handler that ends with a new count tells the clerk, and the
 // screens it ran for show again what the file holds.
 std::uint64_t dbCancelledTransactions();
+// The program-wide count of writes so far.
+std::uint64_t dbWritesMade();
+// Whether the write of that count went with the latest cancelled transaction.
+bool dbLatestCancelTook(std::uint64_t write);
 // Whether a cancelled transaction has not been rolled back yet.
 bool dbTransactionCancelled();
 // Rolls back each cancelled transaction that no running handler may still

@@ -19,8 +19,12 @@ struct dbEventParticipant {
     virtual void endCancelledTransaction() {}
 };
 
-// A participant's transaction was cancelled so (counted for the form layer).
-void dbNoteCancelledTransaction();
+// A participant is about to write: the program-wide count of writes, this
+// one included (the form layer learns from it which screens hold entries).
+std::uint64_t dbNoteWrite();
+// A participant's transaction was cancelled so (counted for the form layer);
+// firstLostWrite is the count dbNoteWrite gave its first write (0: unknown).
+void dbNoteCancelledTransaction(std::uint64_t firstLostWrite = 0);
 
 void dbRegisterEventParticipant(dbEventParticipant* p);
 void dbUnregisterEventParticipant(dbEventParticipant* p);

@@ -10,12 +10,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -37,6 +37,10 @@ std::string exceptionDisplayText(const std::exception& error) {
     return exceptionDisplayText(std::string(error.what()));
 }
 
+// Once a cancel has ended, the screens not running a handler that held its
+// entries show what the file holds.
+void showFileWhereEntriesWereLost();
+
 namespace {
 // The cancelled transactions the clerk has been told of.
 std::uint64_t toldCancels = 0;
@@ -44,6 +48,26 @@ std::uint64_t toldCancels = 0;
 bool refusedAfterCancel(const std::exception& e) {
     const auto* db = dynamic_cast<const dbException*>(&e);
     return db && db->getErrCode() == dbException::TransactionCancelled;
+}
+
+// What every handler's end tells and settles. The first end after the engine
+// cancelled the transaction says that what was entered is gone, with the
+// reason when it failed on it; a write the cancel refused in a handler that
+// was running when it came is not told again, one in a later handler is.
+// Nothing of the cancelled transaction can be stored: once the handlers that
+// wrote its entries have ended, it is rolled back, and the screens that held
+// them show what the file holds.
+void tellAndSettle(bool failed, std::string error, bool refused, bool cancelledBefore) {
+    bool show = failed && (!refused || cancelledBefore);
+    if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != toldCancels) {
+        toldCancels = cancels;
+        const std::string lost = exceptionDisplayText(std::string(dbLostEntriesReason));
+        error = failed && !refused ? error + "\n" + lost : "資料庫錯誤.\n" + lost;
+        show = true;
+    }
+    if (show) showExceptionMessage(error);
+    dbEndCancelledTransactions();
+    showFileWhereEntriesWereLost();
 }
 }  // namespace
 
@@ -74,23 +98,37 @@ bool runEventHandler(const std::function<void()>& handler) {
         if (!failed) error = exceptionDisplayText(e);
         failed = true;
     }
-    // The first handler to end after the engine cancelled the transaction
-    // says that what was entered is gone, with the reason when it failed on
-    // it; a write the cancel refused in a handler that was running when it
-    // came is not told again, one in a later handler is.
-    bool show = failed && (!refused || cancelledBefore);
-    if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != toldCancels) {
-        toldCancels = cancels;
-        const std::string lost = exceptionDisplayText(std::string(dbLostEntriesReason));
-        error = failed && !refused ? error + "\n" + lost : "資料庫錯誤.\n" + lost;
-        show = true;
-    }
-    if (show) showExceptionMessage(error);
-    // Nothing of the cancelled transaction can be stored: once the handlers
-    // that wrote its entries have ended, the program starts afresh from what
-    // the file holds.
-    dbEndCancelledTransactions();
+    tellAndSettle(failed, std::move(error), refused, cancelledBefore);
     return !failed;
+}
+
+void tellFailureLater(QObject* context, const std::string& error) {
+    const std::uint64_t cancels = dbCancelledTransactions();
+    const bool cancelUntold = cancels != toldCancels;
+    QTimer::singleShot(0, context, [error, cancels, cancelUntold] {
+        // A handler's end told the cancel this failure made meanwhile: its
+        // box said it all; what the cancel leaves to do is done.
+        const bool toldMeanwhile = cancelUntold && toldCancels == cancels;
+        tellAndSettle(!toldMeanwhile, error, false, false);
+    });
+}
+
+void showFileWhereEntriesWereLost() {
+    // Only once the cancel has ended: what the file holds is what shows.
+    if (dbTransactionCancelled()) return;
+    const std::uint64_t cancels = dbCancelledTransactions();
+    // A screen running a handler shows it as that handler ends.
+    std::vector<QPointer<Form>> holding;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(w);
+            f && f->busy_ == 0 && f->shownCancels_ != cancels && dbLatestCancelTook(f->wroteAt_))
+            holding.emplace_back(f);
+    for (const QPointer<Form>& f : holding)
+        if (f && f->shownCancels_ != cancels) {
+            f->shownCancels_ = cancels;
+            Form* form = f;
+            form->dispatch([form] { form->entriesCancelled(); });
+        }
 }
 
 Form* formOf(QWidget* widget) {
@@ -106,6 +144,11 @@ Form* formOf(QWidget* widget) {
 bool dispatchEvent(QWidget* control, const std::function<void()>& handler) {
     Form* f = formOf(control);
     return f ? f->dispatch(handler) : runEventHandler(handler);
+}
+
+bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
+    ScanFocusForCommand scanFocus(formOf(control), ScanFocusForCommand::StartedBy::Click);
+    return dispatchEvent(control, handler);
 }
 
 // ----- key routing -----------------------------------------------------------
@@ -135,13 +178,10 @@ public:
             beep();
             return true;
         }
-        if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-        const QString text = e.text();
-        if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); }))
-            return false;
+        if (!typesText(e)) return false;
         // A bare Space presses the focused button as it always did; after
         // other characters it is part of the code.
-        if (text == " " && !typed_) return false;
+        if (e.text() == " " && !typed_) return false;
         typed_ = true;
         return true;
     }
@@ -167,10 +207,7 @@ void readyToTypeAgain(QWidget* target) {
             return;
         }
     if (!target->isVisible() || !target->isEnabled()) return;
-    target->setFocus();
-    QLineEdit* edit = qobject_cast<QLineEdit*>(target);
-    if (auto* combo = qobject_cast<QComboBox*>(target)) edit = combo->lineEdit();
-    if (edit) edit->selectAll();
+    focusToRetype(target);
 }
 
 // Sees every key before the widget it is aimed at: action keys first, then
@@ -186,10 +223,17 @@ protected:
         if (!target) return false;
         auto* ke = static_cast<QKeyEvent*>(event);
         // An ignored key travels up to the parents: act on its first stop only.
-        if (ke == last_ && ke->timestamp() == lastTime_ && lastTarget_ && target->isAncestorOf(lastTarget_))
+        // Qt builds every key from the window system in the same place, and a
+        // scanner's Shift comes in the same millisecond as the letter it
+        // shifts, so address and time alone would take the letter for the
+        // Shift travelling on. A key travelling on is the same key, aimed at a
+        // parent of its first stop, never at that stop again.
+        if (ke == last_ && ke->timestamp() == lastTime_ && ke->key() == lastKey_ && lastTarget_ &&
+            target != lastTarget_ && target->isAncestorOf(lastTarget_))
             return false;
         last_ = ke;
         lastTime_ = ke->timestamp();
+        lastKey_ = ke->key();
         lastTarget_ = target;
 
         if (ScanGuard* guard = ScanGuard::of(target->window()); guard && guard->keeps(*ke)) return true;
@@ -234,6 +278,7 @@ protected:
 private:
     const QEvent* last_ = nullptr;
     quint64 lastTime_ = 0;
+    int lastKey_ = 0;
     QPointer<QWidget> lastTarget_;
 };
 
@@ -404,7 +449,7 @@ const KeyHandler* Form::keyHandlerFor(QWidget* target) const {
 void Form::onClick(QWidget* control, std::function<void()> handler) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         if (auto* push = qobject_cast<QPushButton*>(button)) push->setAutoDefault(false);
-        connect(button, &QAbstractButton::clicked, this, [this, handler] { dispatch(handler); });
+        connect(button, &QAbstractButton::clicked, this, [button, handler] { dispatchClick(button, handler); });
         return;
     }
     clickHandlers_.emplace_back(control, std::move(handler));
@@ -421,6 +466,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         for (const auto& [w, h] : list)
             if (w == watched && h) {
                 auto handler = h;
+                ScanFocusForCommand scanFocus(this, ScanFocusForCommand::StartedBy::Click);
                 dispatch(handler);
                 return;
             }
@@ -438,21 +484,44 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 bool Form::dispatch(const std::function<void()>& handler) {
     QPointer<Form> self(this);
+    const QPointer<QWidget> focusBefore = focusWidget();
     bool ok = runHandler(handler);
-    if (self && busy_ == 0) checkModalEnd();
+    if (self && busy_ == 0) {
+        keepFocus(focusBefore);
+        checkModalEnd();
+    }
     return ok;
+}
+
+void Form::keepFocus(QWidget* before) {
+    if (!isVisible()) return;
+    auto takes = [this](const QWidget* w) {
+        return w && w->isVisibleTo(this) && w->isEnabled();
+    };
+    if (takes(focusWidget())) return;
+    // A command (one that failed above all) never leaves what is typed next
+    // to land nowhere: the control it started in, else the first in Tab order.
+    if (takes(before))
+        before->setFocus(Qt::OtherFocusReason);
+    else
+        focusNextChild();
 }
 
 bool Form::runHandler(const std::function<void()>& handler) {
     QPointer<Form> self(this);
     const std::uint64_t cancelsBefore = dbCancelledTransactions();
+    const std::uint64_t writesBefore = dbWritesMade();
     ++busy_;
     bool ok = runEventHandler(handler);
     if (!self) return ok;
-    // The engine cancelled what this form's earlier handlers entered (maybe
-    // inside a dialog it opened, or while it closed): once the cancel has
-    // ended, it shows what the file holds again.
-    if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != cancelsBefore && cancels != shownCancels_) {
+    // What it wrote stays pending with the transaction (undone when it failed).
+    if (ok && dbWritesMade() != writesBefore) wroteAt_ = dbWritesMade();
+    // The engine cancelled what this form's handlers entered (maybe inside a
+    // dialog it opened, or while it closed, or noticed between its commands):
+    // it shows what the file holds again.
+    const std::uint64_t cancels = dbCancelledTransactions();
+    const bool heldLost = dbLatestCancelTook(wroteAt_) && !dbTransactionCancelled();
+    if (cancels != shownCancels_ && (cancels != cancelsBefore || heldLost)) {
         shownCancels_ = cancels;
         runEventHandler([this] { entriesCancelled(); });
         if (!self) return ok;

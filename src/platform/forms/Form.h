@@ -68,6 +68,14 @@ bool runEventHandler(const std::function<void()>& handler);
 // Runs a handler for a control: as an event of the form that holds it (so a
 // modal result set by it ends the modal show once the handler returns).
 bool dispatchEvent(QWidget* control, const std::function<void()>& handler);
+// Tells a failure caught outside any handler (a paint) as a handler's end
+// tells it, right after, while `context` lives: its box (with the word of a
+// cancel it made), and what the cancel leaves to do.
+void tellFailureLater(QObject* context, const std::string& error);
+// The same for a command a click or a double-click on the control started: on
+// a screen a scanner types into, it ends with the focus where a command's key
+// leaves it (ScanFocus.h).
+bool dispatchClick(QWidget* control, const std::function<void()>& handler);
 
 // The text the default exception display shows for an error message: the
 // message, with a "." added when it does not end in punctuation.
@@ -258,6 +266,8 @@ public slots:
 
 private:
     void checkModalEnd();
+    // After a command: the focus on a control that takes it, never nowhere.
+    void keepFocus(QWidget* before);
     // Runs one of this form's handlers (runEventHandler); when the engine
     // cancelled entries meanwhile, entriesCancelled follows.
     bool runHandler(const std::function<void()>& handler);
@@ -277,4 +287,8 @@ private:
     bool allowClose_ = false;
     int busy_ = 0;
     std::uint64_t shownCancels_ = 0;
+    // The store's count of writes after its last handler that wrote.
+    std::uint64_t wroteAt_ = 0;
+
+    friend void showFileWhereEntriesWereLost();
 };

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -42,12 +43,6 @@ bool takesTyping(const QWidget* w) {
     return false;
 }
 
-bool printable(const QKeyEvent& key) {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    const QString text = key.text();
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-}
-
 // The chain and scan fields of one form, kept as a child of it.
 class ScanChain : public QObject {
 public:
@@ -58,6 +53,9 @@ public:
         setObjectName(QString::fromLatin1(name));
         for (QWidget* w : chain) chain_.emplace_back(w);
         for (QWidget* w : scanFields.empty() ? chain : scanFields) scanFields_.emplace_back(w);
+        boxTimer_.setSingleShot(true);
+        boxTimer_.setInterval(static_cast<int>(scanKeyGapMs));
+        connect(&boxTimer_, &QTimer::timeout, this, [this] { tellRefusal(); });
     }
 
     static ScanChain* of(const QWidget* window) {
@@ -84,10 +82,7 @@ public:
     QWidget* focusScanField() const {
         QWidget* field = scanField();
         if (!field) return nullptr;
-        field->setFocus(Qt::OtherFocusReason);
-        QLineEdit* edit = qobject_cast<QLineEdit*>(field);
-        if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
-        if (edit) edit->selectAll();
+        focusToRetype(field);
         QWidget* focus = form_->focusWidget();
         return focus ? focus : field;
     }
@@ -96,26 +91,31 @@ public:
         const bool sameScan =
             refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanKeyGapMs;
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-            // The Enter of a refused scan answers nothing.
+            // The Enter of a refused scan ends it: the box shows now.
             if (!sameScan) return false;
-            refusedAt_.reset();
             beep();
+            tellRefusal();
             return true;
         }
-        if (!printable(key)) return false;
+        if (!typesText(key)) return false;
         QWidget* control = controlOf(target);
         if (takesTyping(control)) return false;
         // A bare Space presses a focused button, as it always did.
         if (key.text() == " " && qobject_cast<QAbstractButton*>(control)) return false;
         if (sameScan) {
             refusedAt_ = key.timestamp();
+            if (boxDue_) boxTimer_.start();
             return true;
         }
         QWidget* to = focusScanField();
         if (!to) {
+            // The box waits for the end of the scan: shown at once, it would
+            // be blocked from the rest of the keys, and the scan's own Enter
+            // would close it unseen.
             refusedAt_ = key.timestamp();
             beep();
-            plainMessageBox(noScanFieldText);
+            boxDue_ = true;
+            boxTimer_.start();
             return true;
         }
         QKeyEvent again(QEvent::KeyPress, key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
@@ -125,13 +125,37 @@ public:
     }
 
 private:
+    // The refused scan has ended (its Enter, or a pause in the keys).
+    void tellRefusal() {
+        boxTimer_.stop();
+        refusedAt_.reset();
+        if (!boxDue_) return;
+        boxDue_ = false;
+        plainMessageBox(noScanFieldText);
+    }
+
     QWidget* form_;
     std::vector<QPointer<QWidget>> chain_;
     std::vector<QPointer<QWidget>> scanFields_;
     std::optional<quint64> refusedAt_;  // the last key of a refused scan
+    bool boxDue_ = false;
+    QTimer boxTimer_;
 };
 
 }  // namespace
+
+bool typesText(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key.text();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+void focusToRetype(QWidget* field) {
+    field->setFocus(Qt::OtherFocusReason);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+    if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
+    if (edit) edit->selectAll();
+}
 
 void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields) {
     delete ScanChain::of(form);
@@ -143,9 +167,16 @@ bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
     return chain && chain->route(target, key);
 }
 
-ScanFocusForCommand::ScanFocusForCommand(Form* form) : form_(form) {
-    if (ScanChain* chain = ScanChain::of(form); chain && !chain->openFieldHolds(form->focusWidget()))
-        chain->focusScanField();
+ScanFocusForCommand::ScanFocusForCommand(Form* form, StartedBy by) : form_(form) {
+    ScanChain* chain = ScanChain::of(form);
+    if (!chain) return;
+    QWidget* focus = form->focusWidget();
+    if (by == StartedBy::Click && focus && takesTyping(controlOf(focus))) {
+        // A click into typing: the clerk goes on typing there.
+        form_ = nullptr;
+        return;
+    }
+    if (!chain->openFieldHolds(focus)) chain->focusScanField();
 }
 
 ScanFocusForCommand::~ScanFocusForCommand() {

@@ -8,12 +8,15 @@
 //   field of the chain that takes typing (a clicked list, a memo, a read-only
 //   field, nowhere) starts with the focus in the scan field, its text
 //   selected; the command may still move it on (a date list it opens). One
-//   that leaves the focus nowhere ends with it there as well.
-// - a printable key aimed at a control that takes no typing (a list, a
-//   read-only field, the form itself) goes to the scan field as the first key
-//   of a fresh scan: the field takes the focus with its text selected, and
-//   the rest of the scan follows it there. With no scan field open at the
-//   moment, the key is refused with a box, once for the whole scan.
+//   that leaves the focus nowhere ends with it there as well. A command a
+//   click or a double-click starts does the same, unless the click put the
+//   focus into typing (the memo).
+// - a printable key aimed at a control that takes no typing (a list, a tab,
+//   a read-only field, the form itself) goes to the scan field as the first
+//   key of a fresh scan: the field takes the focus with its text selected,
+//   and the rest of the scan follows it there. With no scan field open at the
+//   moment, the scan is refused, Enter included, with a box once it has
+//   ended (its Enter, or a pause in the keys).
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
 #include <QPointer>
 
@@ -22,6 +25,12 @@
 class Form;
 class QKeyEvent;
 class QWidget;
+
+// Whether a key types text: printable characters, without Ctrl, Alt or Meta.
+bool typesText(const QKeyEvent& key);
+// Focuses a field with its text selected (a drop-down's edit too), so that
+// what is typed next replaces it.
+void focusToRetype(QWidget* field);
 
 // The message of a scan that has nowhere to go.
 inline constexpr const char* noScanFieldText = "此處不能輸入.";
@@ -38,7 +47,12 @@ bool routeStrayScanKey(QWidget* target, const QKeyEvent& key);
 // Lives for one command of the form (see above).
 class ScanFocusForCommand {
 public:
-    explicit ScanFocusForCommand(Form* form);
+    // Key: an action's key or button started the command. Click: a click or
+    // a double-click on a control (a list, a grid, a label, a button) did; the
+    // same, unless the focus is in a control that takes typing (the clicked
+    // memo, a grid whose cells are typed over), which keeps it.
+    enum class StartedBy { Key, Click };
+    explicit ScanFocusForCommand(Form* form, StartedBy by = StartedBy::Key);
     ~ScanFocusForCommand();
     ScanFocusForCommand(const ScanFocusForCommand&) = delete;
     ScanFocusForCommand& operator=(const ScanFocusForCommand&) = delete;

@@ -597,7 +597,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent*) { sizingCol_ = -1; }
 void StringGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     doubleClicked_ = mouseToCell(e->position().toPoint());
-    fire(doubleClick_);
+    if (doubleClick_) dispatchClick(this, doubleClick_);
 }
 
 // ----- drawing --------------------------------------------------------------------
@@ -673,8 +673,7 @@ void StringGrid::paintEvent(QPaintEvent*) {
         // A message box must not open inside a paint; show it right after.
         if (!paintErrorShown_) {
             paintErrorShown_ = true;
-            std::string text = exceptionDisplayText(e);
-            QTimer::singleShot(0, this, [text] { showExceptionMessage(text); });
+            tellFailureLater(this, exceptionDisplayText(e));
         }
     }
 }

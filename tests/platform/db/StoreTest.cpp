@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <fcntl.h>
 #include <poll.h>
@@ -549,6 +550,107 @@ TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
         EXPECT_EQ(pairs.count(), stored + 1);
         db.close();
         std::filesystem::remove("Kavor.kav");
+    }
+    testing::internal::GetCapturedStderr();
+    dbKeptRows::setLimit(keptBefore);
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A store of many pairs opened afresh with a small cache, so that a read
+// goes to the disk.
+struct ColdPairStore {
+    ColdPairStore() {
+        {
+            PairStore filled;
+            for (int n = 0; n < 5000; ++n) filled.add(n);
+            filled.db.commit();
+        }
+        pairs.emplace();
+        EXPECT_EQ(sqlite3_exec(pairs->db.connection(), "PRAGMA cache_size=10", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~ColdPairStore() {
+        pairs->db.close();
+        std::filesystem::remove("Kavor.kav");
+    }
+    // Reads every pair through the store with the next disk read failing.
+    void failingRead(FullDiskLayer& disk) {
+        dbCursor<Pair> c(&pairs->db);
+        ASSERT_GT(c.select(), 300);
+        disk.failReads(1);
+        EXPECT_THROW(
+            while (c.next()) {}, dbException);
+        disk.mend();
+    }
+    std::optional<PairStore> pairs;
+};
+
+// A read at the menu's depth (the menu's handler runs on while its screen is
+// open) fails between the screen's commands and the engine ends the
+// transaction: the entries it took are the screen's commands', not the
+// menu's, so the loss is a cancel of theirs, ended at once as none of them
+// runs; the screen's next command stores what it writes.
+TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
+    FullDiskLayer disk;
+    const std::size_t keptBefore = dbKeptRows::setLimit(0);  // rows are read from the file
+    testing::internal::CaptureStderr();
+    {
+        ColdPairStore cold;
+        PairStore& pairs = *cold.pairs;
+        dbDatabase& db = pairs.db;
+        const int stored = pairs.count();
+        {
+            dbEventScope menu;
+            {
+                dbEventScope scan;
+                pairs.add(-1);
+                scan.succeeded();
+            }
+            cold.failingRead(disk);
+            ASSERT_TRUE(db.transactionCancelled());
+            EXPECT_EQ(db.cancelledEntriesDepth(), 2);
+            dbEndCancelledTransactions();
+            EXPECT_FALSE(db.transactionCancelled());
+            {
+                dbEventScope scanAgain;
+                pairs.add(-2);
+                db.commit();
+                scanAgain.succeeded();
+            }
+            menu.succeeded();
+        }
+        EXPECT_EQ(pairs.count(), stored + 1);
+    }
+    testing::internal::GetCapturedStderr();
+    dbKeptRows::setLimit(keptBefore);
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A handler whose own writes the engine lost may store nothing more of
+// itself, whoever rolls back meanwhile: a dialog it opens rolls back, and
+// the handler's next write is still refused, never stored alone.
+TEST_F(Store, AHandlersOwnLostWritesOutliveADialogsRollback) {
+    FullDiskLayer disk;
+    const std::size_t keptBefore = dbKeptRows::setLimit(0);
+    testing::internal::CaptureStderr();
+    {
+        ColdPairStore cold;
+        PairStore& pairs = *cold.pairs;
+        dbDatabase& db = pairs.db;
+        const int stored = pairs.count();
+        {
+            dbEventScope command;
+            pairs.add(-1);
+            cold.failingRead(disk);
+            EXPECT_FALSE(db.transactionCancelled());  // nothing earlier was lost
+            {
+                dbEventScope dialog;
+                db.rollback();
+                dialog.succeeded();
+            }
+            EXPECT_THROW(pairs.add(-2), dbException);
+        }
+        db.commit();
+        EXPECT_EQ(pairs.count(), stored);
     }
     testing::internal::GetCapturedStderr();
     dbKeptRows::setLimit(keptBefore);

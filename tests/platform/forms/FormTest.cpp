@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <tuple>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -189,6 +191,34 @@ TEST(FormKeys, AFieldWhoseKeyFailedIsReadyToTypeAgain) {
     pressKey(&f, Qt::Key_Return);
     EXPECT_EQ(applied, std::vector<int>{8});
     EXPECT_FALSE(f.grid->isEditing());
+}
+
+// A command that fails never leaves the focus on no control: back where it
+// was, or, where that can take it no more, on the first in Tab order.
+TEST(FormKeys, ACommandThatFailsLeavesTheFocusOnAControl) {
+    const std::vector<std::tuple<std::string, std::function<void(DemoForm&)>, int>> cases{
+        {"focus cleared", [](DemoForm& f) { f.second->clearFocus(); }, 2},
+        {"focus cleared, its field disabled",
+         [](DemoForm& f) {
+             f.second->clearFocus();
+             f.second->setEnabled(false);
+         },
+         1},
+    };
+    for (const auto& [name, change, expected] : cases) {
+        DemoForm f;
+        f.show();
+        ModalScript script;
+        f.addAction("測試F5", Qt::Key_F5, [&f, change = change] {
+            change(f);
+            throw std::runtime_error("失敗");
+        });
+        f.second->setFocus();
+        script.expectError("失敗.");
+        pressKey(&f, Qt::Key_F5);
+        script.verifyAllShown();
+        EXPECT_EQ(f.focusWidget(), expected == 1 ? static_cast<QWidget*>(f.first) : f.second) << name;
+    }
 }
 
 TEST(FormKeys, GridKeysGoToItsHandlerAndItsOwnMoves) {

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <string>
@@ -34,7 +37,11 @@ public:
         list->setRowSelect(true);
         dates = new StringGrid(this);
         dates->setEditable(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{memberId, barcode, amount, name, memo, list, dates})
+        tabs = new QTabWidget(this);
+        tabs->addTab(new QWidget, "一");
+        tabs->addTab(new QWidget, "二");
+        button = new QPushButton("列印", this);
+        for (QWidget* w : std::initializer_list<QWidget*>{memberId, barcode, amount, name, memo, list, dates, tabs, button})
             layout->addWidget(w);
         resize(400, 600);
         onKey(barcode, [this](const KeyPress& k) {
@@ -55,6 +62,8 @@ public:
     QPlainTextEdit* memo;
     StringGrid* list;
     StringGrid* dates;
+    QTabWidget* tabs;
+    QPushButton* button;
     std::vector<std::string> scanned;
     int renewals = 0;
 };
@@ -106,6 +115,58 @@ TEST(ScanFocus, AScanGoesToTheScanFieldUnlessTheFocusedControlTakesTyping) {
     EXPECT_EQ(f.memberId->text(), "1001");
 }
 
+// Where the focus may be when a scan comes, as a clerk's click leaves it.
+std::vector<std::pair<std::string, std::function<void()>>> strayFocus(CounterDemo& f) {
+    return {
+        {"a clicked list", [&f] { clickWidget(f.list->viewport()); }},
+        {"a clicked tab",
+         [&f] {
+             clickWidget(f.tabs->tabBar());
+             f.tabs->tabBar()->setFocus(Qt::MouseFocusReason);
+         }},
+        {"a focused button", [&f] { f.button->setFocus(Qt::MouseFocusReason); }},
+        {"a read-only field", [&f] { f.name->setFocus(Qt::MouseFocusReason); }},
+        {"nowhere",
+         [&f] {
+             if (QWidget* w = f.focusWidget()) w->clearFocus();
+         }},
+    };
+}
+
+// Keys as the X server sends them: a capital is Shift pressed, the letter in
+// the same millisecond, then both released. Every key of the code reaches the
+// barcode, whichever of them is a capital and wherever the focus was.
+TEST(ScanFocus, EveryKeyOfAScanSentAsTheXServerDoesReachesTheScanField) {
+    CounterDemo f;
+    f.show();
+    for (const auto& [place, focus] : strayFocus(f))
+        for (const std::string code : {"C402", "c4O2", "op020S", "OP0201", "ABC"}) {
+            f.scanned.clear();
+            f.barcode->setText("OLD");
+            focus();
+            enterFromDevice(&f, code);
+            EXPECT_EQ(f.scanned, std::vector<std::string>{code}) << place << ", " << code;
+            EXPECT_EQ(f.focusWidget(), f.barcode) << place << ", " << code;
+        }
+}
+
+// With no scan field open, such a scan is refused with one box wherever the
+// focus was, and its Enter answers nothing.
+TEST(ScanFocus, AScanSentAsTheXServerDoesWithNowhereToGoIsRefusedOnce) {
+    CounterDemo f;
+    f.show();
+    f.memberId->setEnabled(false);
+    f.barcode->setEnabled(false);
+    for (const auto& [place, focus] : strayFocus(f)) {
+        focus();
+        ModalScript script;
+        script.expectPlainMessage(noScanFieldText);
+        enterFromDevice(&f, "C402");
+        script.verifyAllShown();
+        EXPECT_EQ(f.scanned.size(), 0u) << place;
+    }
+}
+
 // A command run from a list or the memo leaves the focus in the barcode with
 // its text selected, so the next scan replaces it; one that moves the focus on
 // keeps it where it put it; one run from a field of the chain leaves it there.
@@ -147,6 +208,7 @@ TEST(ScanFocus, AScanWithNowhereToGoIsRefusedWithOneBox) {
     // A key typed after the box is a new one.
     script.expectPlainMessage(noScanFieldText);
     typeKeys(&f, "x");
+    pauseTyping();
     script.verifyAllShown();
 }
 
