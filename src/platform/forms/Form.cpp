@@ -116,7 +116,11 @@ void tellFailureLater(QObject* context, const std::string& error) {
 void showFileWhereEntriesWereLost() {
     // Only once the cancel has ended: what the file holds is what shows.
     if (dbTransactionCancelled()) return;
+    // Once a cancel: every handler's end asks.
+    static std::uint64_t looked = 0;
     const std::uint64_t cancels = dbCancelledTransactions();
+    if (cancels == looked) return;
+    looked = cancels;
     // A screen running a handler shows it as that handler ends.
     std::vector<QPointer<Form>> holding;
     for (QWidget* w : QApplication::topLevelWidgets())
