@@ -6,7 +6,6 @@
 #include "counter/LendForm.h"
 #include "counter/ReturnForm.h"
 #include "sales/OutForm.h"
-#include "platform/db/KeptRows.h"
 #include "platform/forms/StringGrid.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
@@ -176,7 +175,6 @@ TEST_F(CancelledVisit, AReadThatFailsBetweenTheCountersCommandsCancelsTheVisitOn
     copy(fire, 3, "A3");
     copy(fire, 4, "A4");
     database.commit();
-    const std::size_t keptBefore = dbKeptRows::setLimit(0);  // rows are read from the file
     FullDisk disk;
     const char* codes[] = {"A1", "A3", "A4"};
     for (std::size_t i = 0; i < std::size(reads); ++i) {
@@ -205,7 +203,6 @@ TEST_F(CancelledVisit, AReadThatFailsBetweenTheCountersCommandsCancelsTheVisitOn
         pressKey(&f, Qt::Key_F9);
         EXPECT_EQ(stored(), whole);
     }
-    dbKeptRows::setLimit(keptBefore);
 }
 
 // The member's memo at completion, at each counter: its trailing line breaks

@@ -42,6 +42,14 @@ protected:
         });
     }
 
+    // A counter shown with member 1 served, and a copy scanned when given.
+    template <class F>
+    void serveShown(F& f, const char* code = nullptr) {
+        f.show();
+        enter(f.memberId, "1");
+        if (code) enter(f.barcode, code);
+    }
+
     bool lentTo(dbReference<Book> copy, dbReference<Member> who) {
         const dbReference<Lend> loan = record(copy).lend;
         return !loan.isNull() && record(loan).member == who;
@@ -275,10 +283,6 @@ TEST_F(CounterChain, TheHoldsListTabRefusesAScanWithABox) {
     EXPECT_EQ(count<Hold>(), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // ----- keys as the X server sends them ----------------------------------------
 // A capital is Shift, then the letter in the same millisecond: on every
 // scanner screen, wherever a click left the focus, every key of the scan
@@ -290,17 +294,14 @@ TEST_F(CounterChain, EveryKeyOfAScanReachesTheScanFieldWhereverTheFocusWas) {
     ModalScript script;
     {
         TLendForm f;
-        f.show();
-        enter(f.memberId, "1");
-        enter(f.barcode, "A1");
+        serveShown(f, "A1");
         expectScansReach(&f, f.barcode,
                          {{"現租", f.todayBook}, {"已租", f.history}, {"nowhere", nullptr}},
                          "租借");
     }
     {
         TReturnForm f;
-        f.show();
-        enter(f.memberId, "1");
+        serveShown(f);
         expectScansReach(&f, f.barcode, {{"已還", f.todayBook}, {"未交還", f.history}, {"nowhere", nullptr}}, "交還");
     }
     TReserveForm f;
@@ -348,9 +349,7 @@ TEST_F(CounterChain, ACommandADoubleClickStartsLeavesEnterAndTheAmountTo收取) 
     ModalScript script;
     {
         TLendForm f;
-        f.show();
-        enter(f.memberId, "1");
-        enter(f.barcode, "A1");
+        serveShown(f, "A1");
         script.expectTextInput("火影期的新交還日期:", formatDate(daysFromToday(5)));
         doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Due), 1);
         script.verifyAllShown();
@@ -358,9 +357,7 @@ TEST_F(CounterChain, ACommandADoubleClickStartsLeavesEnterAndTheAmountTo收取) 
     }
     {
         TReturnForm f;
-        f.show();
-        enter(f.memberId, "1");
-        enter(f.barcode, "A2");
+        serveShown(f, "A2");
         script.expectTextInput("火影 第2期的新罰款:", "1");
         doubleClickCell(f.todayBook, colIndex(ReturnedCol::Fine), 1);
         script.verifyAllShown();

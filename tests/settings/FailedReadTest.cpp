@@ -2,7 +2,6 @@
 // tells it, the program goes on, and the tab shown again shows the file.
 #include "SettingsFixture.h"
 
-#include "platform/db/KeptRows.h"
 #include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@ using FailedRead = SettingsTest;
 TEST_F(FailedRead, AReadThatFailsAsATabIsFirstShownIsToldAndTheTabIsFilledWhenShownAgain) {
     addMemberCategory("永久", 0);
     database.commit();
-    const std::size_t keptBefore = dbKeptRows::setLimit(0);  // rows are read from the file
     FullDisk disk;
     auto f = openScreen();
     QWidget* rentalTab = f->PageControl1->widget(f->indexOf(SettingsScreen::pageRental));
@@ -53,7 +51,6 @@ TEST_F(FailedRead, AReadThatFailsAsATabIsFirstShownIsToldAndTheTabIsFilledWhenSh
         chooseTab(f->PageControl1, tab);
         c.expectFilled();
     }
-    dbKeptRows::setLimit(keptBefore);
 }
 
 }  // namespace

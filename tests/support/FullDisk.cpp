@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "platform/db/EventGuard.h"
+#include "platform/db/KeptRows.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
@@ -117,6 +118,7 @@ FullDisk::~FullDisk() {
     } catch (...) {
     }
     layer_.reset();
+    if (keptRowsBefore_) dbKeptRows::setLimit(*keptRowsBefore_);
     // The connection may be left in any state by the failures; a fresh one
     // through the system's layer serves the rest of the test.
     try {
@@ -131,6 +133,7 @@ void FullDisk::fill() { layer_->fill(); }
 void FullDisk::makeRoom() { full = false; }
 
 void FullDisk::failNextRead() {
+    if (!keptRowsBefore_) keptRowsBefore_ = dbKeptRows::setLimit(0);
     sqlite3_db_release_memory(database.connection());
     layer_->failReads(1);
 }

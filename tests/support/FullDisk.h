@@ -2,6 +2,7 @@
 // A disk that fills up on purpose. While a FullDisk lives, the data file is
 // reopened through a file layer of its own; once `fill()` is called every
 // write to the data file or its journal fails as on a full disk.
+#include <cstddef>
 #include <optional>
 
 class ModalScript;
@@ -41,8 +42,8 @@ public:
     // Space again.
     void makeRoom();
     // The next read of the data file fails as on a failing disk (an I/O
-    // error); the store's cache lets go of every page it can first, so that
-    // the next read goes to the disk.
+    // error); the store's cache lets go of every page it can first, and from
+    // then on selections keep no rows, so that the next read goes to the disk.
     void failNextRead();
 
     // Presses the key in `target` with the disk full, expecting the box that
@@ -58,4 +59,5 @@ public:
 
 private:
     std::optional<FullDiskLayer> layer_;
+    std::optional<std::size_t> keptRowsBefore_;
 };

@@ -151,7 +151,7 @@ bool dispatchEvent(QWidget* control, const std::function<void()>& handler) {
 }
 
 bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
-    ScanFocusForCommand scanFocus(formOf(control), ScanFocusForCommand::StartedBy::Click);
+    focusForCommand(formOf(control), CommandStart::Click);
     return dispatchEvent(control, handler);
 }
 
@@ -372,7 +372,7 @@ bool Action::execute() {
     if (!enabled_) return false;
     if (!handler_) return true;
     auto handler = handler_;  // the handler may replace itself
-    ScanFocusForCommand scanFocus(form_);
+    focusForCommand(form_, CommandStart::Key);
     return form_->dispatch(handler);
 }
 
@@ -470,8 +470,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
         for (const auto& [w, h] : list)
             if (w == watched && h) {
                 auto handler = h;
-                ScanFocusForCommand scanFocus(this, ScanFocusForCommand::StartedBy::Click);
-                dispatch(handler);
+                dispatchClick(w, handler);
                 return;
             }
     };
@@ -504,10 +503,11 @@ void Form::keepFocus(QWidget* before) {
     };
     if (takes(focusWidget())) return;
     // A command (one that failed above all) never leaves what is typed next
-    // to land nowhere: the control it started in, else the first in Tab order.
+    // to land nowhere: the control it started in, else the scan field, else
+    // the first in Tab order.
     if (takes(before))
         before->setFocus(Qt::OtherFocusReason);
-    else
+    else if (!focusScanField(this))
         focusNextChild();
 }
 

@@ -167,21 +167,16 @@ bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
     return chain && chain->route(target, key);
 }
 
-ScanFocusForCommand::ScanFocusForCommand(Form* form, StartedBy by) : form_(form) {
+void focusForCommand(Form* form, CommandStart start) {
     ScanChain* chain = ScanChain::of(form);
     if (!chain) return;
     QWidget* focus = form->focusWidget();
-    if (by == StartedBy::Click && focus && takesTyping(controlOf(focus))) {
-        // A click into typing: the clerk goes on typing there.
-        form_ = nullptr;
-        return;
-    }
+    // A click into typing: the clerk goes on typing there.
+    if (start == CommandStart::Click && focus && takesTyping(controlOf(focus))) return;
     if (!chain->openFieldHolds(focus)) chain->focusScanField();
 }
 
-ScanFocusForCommand::~ScanFocusForCommand() {
-    ScanChain* chain = ScanChain::of(form_);
-    if (!chain) return;
-    QWidget* focus = form_->focusWidget();
-    if (!focus || !focus->isVisibleTo(form_) || !focus->isEnabled()) chain->focusScanField();
+bool focusScanField(QWidget* form) {
+    ScanChain* chain = ScanChain::of(form);
+    return chain && chain->focusScanField();
 }

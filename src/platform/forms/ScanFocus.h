@@ -7,10 +7,10 @@
 // - a command (an action's key or button) run while the focus is not in a
 //   field of the chain that takes typing (a clicked list, a memo, a read-only
 //   field, nowhere) starts with the focus in the scan field, its text
-//   selected; the command may still move it on (a date list it opens). One
-//   that leaves the focus nowhere ends with it there as well. A command a
-//   click or a double-click starts does the same, unless the click put the
-//   focus into typing (the memo).
+//   selected; the command may still move it on (a date list it opens). A
+//   command a click or a double-click starts does the same, unless the click
+//   put the focus into typing (the memo). One that leaves the focus nowhere
+//   ends with it where it was, else in the scan field (Form::keepFocus).
 // - a printable key aimed at a control that takes no typing (a list, a tab,
 //   a read-only field, the form itself) goes to the scan field as the first
 //   key of a fresh scan: the field takes the focus with its text selected,
@@ -18,8 +18,6 @@
 //   moment, the scan is refused, Enter included, with a box once it has
 //   ended (its Enter, or a pause in the keys).
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
-#include <QPointer>
-
 #include <vector>
 
 class Form;
@@ -44,19 +42,13 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 // key router asks before the control's own handler sees the key.
 bool routeStrayScanKey(QWidget* target, const QKeyEvent& key);
 
-// Lives for one command of the form (see above).
-class ScanFocusForCommand {
-public:
-    // Key: an action's key or button started the command. Click: a click or
-    // a double-click on a control (a list, a grid, a label, a button) did; the
-    // same, unless the focus is in a control that takes typing (the clicked
-    // memo, a grid whose cells are typed over), which keeps it.
-    enum class StartedBy { Key, Click };
-    explicit ScanFocusForCommand(Form* form, StartedBy by = StartedBy::Key);
-    ~ScanFocusForCommand();
-    ScanFocusForCommand(const ScanFocusForCommand&) = delete;
-    ScanFocusForCommand& operator=(const ScanFocusForCommand&) = delete;
-
-private:
-    QPointer<Form> form_;
-};
+// How a command starts. Key: an action's key or button. Click: a click or a
+// double-click on a control (a list, a grid, a label, a button); the focus
+// stays where the click put it into typing (the memo, a grid whose cells are
+// typed over).
+enum class CommandStart { Key, Click };
+// Before a command of the form: the focus to the scan field (see above).
+void focusForCommand(Form* form, CommandStart start);
+// Focuses the form's first open scan field, its text selected; false when it
+// names none or none is open (Form::keepFocus falls back on it).
+bool focusScanField(QWidget* form);

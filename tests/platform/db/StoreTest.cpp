@@ -480,14 +480,46 @@ TEST_F(Store, ACancelEndsOnceTheCommandsThatWroteItsEntriesHaveEnded) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
+// A store of many pairs opened afresh through a file layer whose reads can
+// fail, with a small cache and no rows kept, so that a read goes to the disk;
+// the engine's messages are kept out of the output.
+struct ColdPairStore {
+    ColdPairStore() : keptBefore(dbKeptRows::setLimit(0)) {
+        testing::internal::CaptureStderr();
+        {
+            PairStore filled;
+            for (int n = 0; n < 5000; ++n) filled.add(n);
+            filled.db.commit();
+        }
+        pairs.emplace();
+        EXPECT_EQ(sqlite3_exec(pairs->db.connection(), "PRAGMA cache_size=10", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    ~ColdPairStore() {
+        pairs->db.close();
+        pairs.reset();
+        std::filesystem::remove("Kavor.kav");
+        testing::internal::GetCapturedStderr();
+        dbKeptRows::setLimit(keptBefore);
+    }
+    // Reads every pair through the store with the next disk read failing.
+    void failingRead() {
+        dbCursor<Pair> c(&pairs->db);
+        ASSERT_GT(c.select(), 300);
+        disk.failReads(1);
+        EXPECT_THROW(
+            while (c.next()) {}, dbException);
+        disk.mend();
+    }
+    FullDiskLayer disk;
+    std::size_t keptBefore;
+    std::optional<PairStore> pairs;
+};
+
 // A read that fails on the disk ends the whole transaction in the engine.
 // Whether the store read it itself (a selection read row after row) or a
 // statement of its own read it and its caller went on, the next write is
 // refused while earlier entries are gone, never stored alone.
 TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
-    FullDiskLayer disk;
-    const std::size_t keptBefore = dbKeptRows::setLimit(0);  // rows are read from the file
-    testing::internal::CaptureStderr();
     struct Case {
         const char* name;
         // Makes the next read of the disk fail inside it.
@@ -515,14 +547,10 @@ TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        {
-            PairStore pairs;
-            for (int n = 0; n < 5000; ++n) pairs.add(n);
-            pairs.db.commit();
-        }
-        PairStore pairs;  // opened again: nothing of the file in its cache
+        ColdPairStore cold;
+        PairStore& pairs = *cold.pairs;
         dbDatabase& db = pairs.db;
-        ASSERT_EQ(sqlite3_exec(db.connection(), "PRAGMA cache_size=10", nullptr, nullptr, nullptr), SQLITE_OK);
+        FullDiskLayer& disk = cold.disk;
         const int stored = pairs.count();
         {
             dbEventScope earlier;
@@ -548,41 +576,9 @@ TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
         pairs.add(-3);
         db.commit();
         EXPECT_EQ(pairs.count(), stored + 1);
-        db.close();
-        std::filesystem::remove("Kavor.kav");
     }
-    testing::internal::GetCapturedStderr();
-    dbKeptRows::setLimit(keptBefore);
     EXPECT_EQ(dbEventDepth(), 0);
 }
-
-// A store of many pairs opened afresh with a small cache, so that a read
-// goes to the disk.
-struct ColdPairStore {
-    ColdPairStore() {
-        {
-            PairStore filled;
-            for (int n = 0; n < 5000; ++n) filled.add(n);
-            filled.db.commit();
-        }
-        pairs.emplace();
-        EXPECT_EQ(sqlite3_exec(pairs->db.connection(), "PRAGMA cache_size=10", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    ~ColdPairStore() {
-        pairs->db.close();
-        std::filesystem::remove("Kavor.kav");
-    }
-    // Reads every pair through the store with the next disk read failing.
-    void failingRead(FullDiskLayer& disk) {
-        dbCursor<Pair> c(&pairs->db);
-        ASSERT_GT(c.select(), 300);
-        disk.failReads(1);
-        EXPECT_THROW(
-            while (c.next()) {}, dbException);
-        disk.mend();
-    }
-    std::optional<PairStore> pairs;
-};
 
 // A read at the menu's depth (the menu's handler runs on while its screen is
 // open) fails between the screen's commands and the engine ends the
@@ -590,9 +586,6 @@ struct ColdPairStore {
 // menu's, so the loss is a cancel of theirs, ended at once as none of them
 // runs; the screen's next command stores what it writes.
 TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
-    FullDiskLayer disk;
-    const std::size_t keptBefore = dbKeptRows::setLimit(0);  // rows are read from the file
-    testing::internal::CaptureStderr();
     {
         ColdPairStore cold;
         PairStore& pairs = *cold.pairs;
@@ -605,7 +598,7 @@ TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
                 pairs.add(-1);
                 scan.succeeded();
             }
-            cold.failingRead(disk);
+            cold.failingRead();
             ASSERT_TRUE(db.transactionCancelled());
             EXPECT_EQ(db.cancelledEntriesDepth(), 2);
             dbEndCancelledTransactions();
@@ -620,8 +613,6 @@ TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
         }
         EXPECT_EQ(pairs.count(), stored + 1);
     }
-    testing::internal::GetCapturedStderr();
-    dbKeptRows::setLimit(keptBefore);
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
@@ -629,9 +620,6 @@ TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
 // itself, whoever rolls back meanwhile: a dialog it opens rolls back, and
 // the handler's next write is still refused, never stored alone.
 TEST_F(Store, AHandlersOwnLostWritesOutliveADialogsRollback) {
-    FullDiskLayer disk;
-    const std::size_t keptBefore = dbKeptRows::setLimit(0);
-    testing::internal::CaptureStderr();
     {
         ColdPairStore cold;
         PairStore& pairs = *cold.pairs;
@@ -640,7 +628,7 @@ TEST_F(Store, AHandlersOwnLostWritesOutliveADialogsRollback) {
         {
             dbEventScope command;
             pairs.add(-1);
-            cold.failingRead(disk);
+            cold.failingRead();
             EXPECT_FALSE(db.transactionCancelled());  // nothing earlier was lost
             {
                 dbEventScope dialog;
@@ -652,8 +640,6 @@ TEST_F(Store, AHandlersOwnLostWritesOutliveADialogsRollback) {
         db.commit();
         EXPECT_EQ(pairs.count(), stored);
     }
-    testing::internal::GetCapturedStderr();
-    dbKeptRows::setLimit(keptBefore);
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
