@@ -343,7 +343,10 @@ void TLendForm::resetForm() {
 
 void TLendForm::updateTotal() { setAmount(total, value(totalPrice) + value(totalDeposit) + otherCharges); }
 
-void TLendForm::receiveTotal() { receive->setText(total->text()); }
+void TLendForm::receiveTotal() {
+    receive->setText(total->text());
+    change->setText("0");
+}
 
 double TLendForm::value(const Edit* field) { return strToFloat(field->text()); }
 

@@ -267,6 +267,11 @@ void TReturnForm::updateTotal() {
     total->setFontColor(t.payable ? noteRed : clBlue);
 }
 
+void TReturnForm::receiveTotal() {
+    receive->setText(total->text());
+    change->setText("0");
+}
+
 void TReturnForm::clearCounter() {
     otherCharges = 0;
     currentMember = {};

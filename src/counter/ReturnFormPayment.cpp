@@ -37,7 +37,7 @@ void TReturnForm::receiveKeyPress() {
         return;
     }
     showMessageBox(receiveText->text() + "不能少於" + totalText->text() + ".", this);
-    receive->setText(total->text());
+    receiveTotal();
     receive->selectAll();
 }
 

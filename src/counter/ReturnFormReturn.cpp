@@ -13,7 +13,7 @@
 
 void TReturnForm::barcodeKeyPress() {
     if (barcode->text().empty()) {
-        receive->setText(total->text());
+        receiveTotal();
         receive->setFocus();
         receive->selectAll();
         showOnCounterDisplay(displayCountLine(totalAmount->text(), total->text()));

@@ -274,7 +274,7 @@ void TOutForm::searchMemberButtonClick() {
 void TOutForm::barcodeKeyPress() {
     const std::string text = barcode->text();
     if (text.empty()) {
-        receive->setText(total->text());
+        receiveTotal();
         receive->setFocus();
         receive->selectAll();
         display(displayCountLine(totalAmount->text(), total->text()));
@@ -332,9 +332,14 @@ std::vector<dbReference<Sale>> TOutForm::orderSales() const {
     return sales;
 }
 
+void TOutForm::receiveTotal() {
+    receive->setText(total->text());
+    change->setText("0");
+}
+
 void TOutForm::addToTotals(double amountAdded, int quantity) {
     total->setText(amountText(strToFloat(total->text()) + amountAdded));
-    receive->setText(total->text());
+    receiveTotal();
     totalAmount->setText(intToText(strToInt(totalAmount->text()) + quantity));
 }
 
@@ -405,7 +410,7 @@ void TOutForm::gridDblClick() {
     sale.update();
     total->setText(amountText(strToFloat(total->text()) - strToFloat(gridCell(grid, OrderCol::Amount, row)) +
                               strToInt(gridCell(grid, OrderCol::Quantity, row)) * price));
-    receive->setText(total->text());
+    receiveTotal();
     grid->setCell(colIndex(OrderCol::Price), row, amountText(sale->price));
     grid->setCell(colIndex(OrderCol::Amount), row, amountText(sale->count * static_cast<double>(sale->price)));
 }
@@ -421,7 +426,7 @@ void TOutForm::receiveKeyPress() {
     const double due = strToFloat(total->text());
     if (!receivedCovers(received, due)) {
         showMessageBox("收取不能少於應收.", this);
-        receive->setText(total->text());
+        receiveTotal();
         receive->selectAll();
         return;
     }

@@ -99,6 +99,8 @@ private:
     void updateActions();
     void display(const std::string& text);
     void addToTotals(double amount, int quantity);
+    // 收取 back to 應收: no change is due then.
+    void receiveTotal();
     // The Sale of each data row, from row 1 down.
     std::vector<dbReference<Sale>> orderSales() const;
 

@@ -4,6 +4,7 @@
 #include "CounterFixture.h"
 
 #include "catalogue/SearchBookForm.h"
+#include "common/NumPadForm.h"
 #include "counter/LendForm.h"
 #include "counter/ReserveForm.h"
 #include "counter/ReturnForm.h"
@@ -13,6 +14,8 @@
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
 
 #include <functional>
 #include <memory>
@@ -363,6 +366,44 @@ TEST_F(CounterChain, ACommandADoubleClickStartsLeavesEnterAndTheAmountTo收取) 
         script.verifyAllShown();
         expectEnterAndAmountReachReceived(f, "交還, a fine");
     }
+}
+
+
+// A command a click on a label or a button starts while the memo holds the
+// focus (the number pad opened from "收取:" and closed) leaves the next scan
+// to 條碼, not to the memo; the memo keeps what was typed into it.
+TEST_F(CounterChain, AScanAfterACommandClickedFromTheMemoReachesTheScanField) {
+    loan(a2, reader, daysFromToday(-1), daysFromToday(2));
+    database.commit();
+    ModalScript script;
+    auto typeNote = [](QPlainTextEdit* memo) {
+        memo->clear();
+        memo->setFocus(Qt::MouseFocusReason);  // as the click gives it
+        clickWidget(memo->viewport());
+        typeFromDevice(memo->window(), "note");
+        EXPECT_EQ(memo->toPlainText().toStdString(), "note");
+    };
+    auto padClosed = [&script](QWidget* label) {
+        script.expectForm<TNumPadForm>([](TNumPadForm&) { return mrCancel; });
+        clickWidget(label);
+        script.verifyAllShown();
+    };
+    {
+        TLendForm f;
+        serveShown(f, "A1");
+        typeNote(f.message);
+        padClosed(f.Label16);
+        enterFromDevice(&f, "A3");
+        EXPECT_TRUE(lentTo(a3, reader)) << "租借";
+        EXPECT_EQ(f.message->toPlainText().toStdString(), "note") << "租借";
+    }
+    TReturnForm f;
+    serveShown(f);
+    typeNote(f.message);
+    padClosed(f.receiveText);
+    enterFromDevice(&f, "A2");
+    EXPECT_TRUE(record(a2).lend.isNull()) << "交還";
+    EXPECT_EQ(f.message->toPlainText().toStdString(), "note") << "交還";
 }
 
 }  // namespace

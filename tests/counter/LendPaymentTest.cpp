@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,32 @@ TEST_F(LendPayment, ChangeOpensTheDrawerAndShowsOnTheDisplay) {
     EXPECT_EQ(f.receive->text(), "15");
     EXPECT_EQ(f.receive->selectedText().toStdString(), "15");
     EXPECT_EQ(drawer.received(std::chrono::milliseconds(50)), "");
+}
+
+// 找贖 is what 收取 and 應收 show: once a step sets 收取 back to 應收, no
+// change is due until money is taken again.
+TEST_F(LendPayment, TheChangeShownAlwaysFollowsTheAmountsShown) {
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    ModalScript script;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"a scan", [&] { scan(f, "S1"); }},
+        {"an empty barcode", [&] { scan(f, ""); }},
+        {"money short",
+         [&] {
+             script.expectMessage("收取不能少於應收.");
+             pay(f, "1");
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        pay(f, "100");
+        ASSERT_NE(f.change->text(), "0") << what;
+        step();
+        script.verifyAllShown();
+        EXPECT_EQ(f.receive->text(), f.total->text()) << what;
+        EXPECT_EQ(f.change->text(), "0") << what;
+    }
 }
 
 TEST_F(LendPayment, NumberPadAndNothingWhileNothingIsPending) {

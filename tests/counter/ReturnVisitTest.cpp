@@ -355,6 +355,16 @@ TEST_F(ReturnVisit, TheAmountReceivedMayNotFallShortOfTheTotal) {
     script.verifyAllShown();
     EXPECT_EQ(f->receive->text(), "50");
     EXPECT_EQ(f->change->text(), "20");
+
+    // 收取 set back to 應收: no change is due.
+    script.expectMessage("收取:不能少於應收:.");
+    enter(f->receive, "1");
+    script.verifyAllShown();
+    EXPECT_EQ(f->change->text(), "0");
+    enter(f->receive, "50");
+    enter(f->barcode, "");
+    EXPECT_EQ(f->receive->text(), "30");
+    EXPECT_EQ(f->change->text(), "0");
 }
 
 TEST_F(ReturnVisit, CompletionStoresTheMemberAndPointsAndCommitsOnce) {

@@ -3,12 +3,15 @@
 // command run on a list never leaves the next scan in the list.
 #include "SalesFixture.h"
 
+#include "members/SearchMemberForm.h"
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
 
 #include <functional>
 #include <memory>
@@ -171,6 +174,25 @@ TEST_F(SalesChain, ANewPriceByADoubleClickLeavesTheNextScanAndTheAmountToTheirFi
     EXPECT_EQ(f.focusWidget(), f.receive);
     typeFromDevice(&f, "200");
     EXPECT_EQ(f.receive->text(), "200");
+}
+
+// A command a click on a button starts while the memo holds the focus (the
+// member picker opened and closed) leaves the next scan to 條碼, not to the
+// memo; the memo keeps what was typed into it.
+TEST_F(SalesChain, AScanAfterACommandClickedFromTheMemoReachesTheScanField) {
+    TOutForm f(nullptr);
+    f.show();
+    f.message->setFocus(Qt::MouseFocusReason);  // as the click gives it
+    clickWidget(f.message->viewport());
+    typeFromDevice(&f, "note");
+    ASSERT_EQ(f.message->toPlainText().toStdString(), "note");
+    ModalScript script;
+    script.expectForm<TSearchMemberForm>([](TSearchMemberForm&) { return mrCancel; });
+    clickButton(f.searchMemberButton);
+    script.verifyAllShown();
+    enterFromDevice(&f, "A2");
+    EXPECT_EQ(count<Sale>(), 1);
+    EXPECT_EQ(f.message->toPlainText().toStdString(), "note");
 }
 
 TEST_F(SalesChain, StockInStocksTheScanAfterAnIssueIsDeletedFromTheList) {

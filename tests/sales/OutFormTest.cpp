@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -372,6 +373,36 @@ TEST_F(SalesCounter, ANewUnitPriceChangesTheLineAndTheTotal) {
     ASSERT_EQ(s.select(q), 1);
     EXPECT_FLOAT_EQ(s->price, 80.5f);
     EXPECT_EQ(record(a).count, 3);  // the stock is as it was
+}
+
+// 找贖 is what 收取 and 應收 show: once a step sets 收取 back to 應收, no
+// change is due until money is taken again.
+TEST_F(SalesCounter, TheChangeShownAlwaysFollowsTheAmountsShown) {
+    auto f = openCounter();
+    ModalScript script;
+    const std::vector<std::pair<std::string, std::function<void()>>> steps{
+        {"a scan", [&] { scan(*f, "B1"); }},
+        {"a new price",
+         [&] {
+             script.expectTextInput("輸入新單價:", "30");
+             doubleClickCell(f->grid, 2, 1);
+         }},
+        {"an empty barcode", [&] { enter(f->barcode, ""); }},
+        {"money short",
+         [&] {
+             script.expectMessage("收取不能少於應收.");
+             enter(f->receive, "1");
+         }},
+    };
+    scan(*f, "A1");
+    for (const auto& [what, step] : steps) {
+        enter(f->receive, "500");
+        ASSERT_NE(f->change->text(), "0") << what;
+        step();
+        script.verifyAllShown();
+        EXPECT_EQ(f->receive->text(), f->total->text()) << what;
+        EXPECT_EQ(f->change->text(), "0") << what;
+    }
 }
 
 TEST_F(SalesCounter, AUnitPriceOrPaymentBeyondAnyAmountIsRefused) {

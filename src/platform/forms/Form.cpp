@@ -151,7 +151,7 @@ bool dispatchEvent(QWidget* control, const std::function<void()>& handler) {
 }
 
 bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
-    focusForCommand(formOf(control), CommandStart::Click);
+    focusForCommand(formOf(control), control);
     return dispatchEvent(control, handler);
 }
 
@@ -372,7 +372,7 @@ bool Action::execute() {
     if (!enabled_) return false;
     if (!handler_) return true;
     auto handler = handler_;  // the handler may replace itself
-    focusForCommand(form_, CommandStart::Key);
+    focusForCommand(form_);
     return form_->dispatch(handler);
 }
 

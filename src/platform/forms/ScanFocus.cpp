@@ -167,12 +167,16 @@ bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
     return chain && chain->route(target, key);
 }
 
-void focusForCommand(Form* form, CommandStart start) {
+void focusForCommand(Form* form, QWidget* clicked) {
     ScanChain* chain = ScanChain::of(form);
     if (!chain) return;
     QWidget* focus = form->focusWidget();
-    // A click into typing: the clerk goes on typing there.
-    if (start == CommandStart::Click && focus && takesTyping(controlOf(focus))) return;
+    // A click into typing: the clerk goes on typing there. Decided on the
+    // clicked control alone: a label clicked while the memo holds the focus
+    // is no click into the memo.
+    if (QWidget* control = controlOf(clicked); control && takesTyping(control) && focus &&
+                                               (focus == control || control->isAncestorOf(focus)))
+        return;
     if (!chain->openFieldHolds(focus)) chain->focusScanField();
 }
 

@@ -8,9 +8,12 @@
 //   field of the chain that takes typing (a clicked list, a memo, a read-only
 //   field, nowhere) starts with the focus in the scan field, its text
 //   selected; the command may still move it on (a date list it opens). A
-//   command a click or a double-click starts does the same, unless the click
-//   put the focus into typing (the memo). One that leaves the focus nowhere
-//   ends with it where it was, else in the scan field (Form::keepFocus).
+//   command a click or a double-click starts does the same, unless the
+//   clicked control itself takes typing and holds the focus (the memo, a grid
+//   whose cells are typed over): a click on a label, a button, a list or
+//   empty space never leaves the next scan in the memo. One that leaves the
+//   focus nowhere ends with it where it was, else in the scan field
+//   (Form::keepFocus).
 // - a printable key aimed at a control that takes no typing (a list, a tab,
 //   a read-only field, the form itself) goes to the scan field as the first
 //   key of a fresh scan: the field takes the focus with its text selected,
@@ -42,13 +45,10 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 // key router asks before the control's own handler sees the key.
 bool routeStrayScanKey(QWidget* target, const QKeyEvent& key);
 
-// How a command starts. Key: an action's key or button. Click: a click or a
-// double-click on a control (a list, a grid, a label, a button); the focus
-// stays where the click put it into typing (the memo, a grid whose cells are
-// typed over).
-enum class CommandStart { Key, Click };
 // Before a command of the form: the focus to the scan field (see above).
-void focusForCommand(Form* form, CommandStart start);
+// `clicked`: the control a click or double-click that starts it was on;
+// nullptr for an action's key or button.
+void focusForCommand(Form* form, QWidget* clicked = nullptr);
 // Focuses the form's first open scan field, its text selected; false when it
 // names none or none is open (Form::keepFocus falls back on it).
 bool focusScanField(QWidget* form);

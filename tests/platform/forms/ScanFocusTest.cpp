@@ -151,7 +151,8 @@ TEST(ScanFocus, EveryKeyOfAScanSentAsTheXServerDoesReachesTheScanField) {
 }
 
 // With no scan field open, such a scan is refused with one box wherever the
-// focus was, and its Enter answers nothing.
+// focus was, shown once the scan has ended (a box shown at its first key would
+// be blocked from the rest, and its Enter would close it unseen).
 TEST(ScanFocus, AScanSentAsTheXServerDoesWithNowhereToGoIsRefusedOnce) {
     CounterDemo f;
     f.show();
@@ -161,7 +162,11 @@ TEST(ScanFocus, AScanSentAsTheXServerDoesWithNowhereToGoIsRefusedOnce) {
         focus();
         ModalScript script;
         script.expectPlainMessage(noScanFieldText);
-        enterFromDevice(&f, "C402");
+        for (const char* key : {"C", "4", "0", "2"}) {
+            typeFromDevice(&f, key);
+            EXPECT_TRUE(script.shown().empty()) << place << ", a box at " << key;
+        }
+        enterFromDevice(&f, "");
         script.verifyAllShown();
         EXPECT_EQ(f.scanned.size(), 0u) << place;
     }
