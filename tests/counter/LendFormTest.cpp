@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 namespace {
 
 TEST_F(LendCounter, OpensEmptyWithItsGridsAndCommands) {
@@ -482,6 +485,56 @@ TEST_F(LendCounter, ADueDateThatIsNoDateLeavesTheListReadyForTheNextDate) {
     EXPECT_EQ(dueRow(f, 1), (Strings{"漫畫", "20/12/2026", "日"}));
     EXPECT_EQ(line(f, 1)[3], "20/12");
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
+}
+
+// Only a date typed whole moves a due date. A scan into the list after a click
+// or F11 (a code whose first digits read as a later or an earlier date,
+// letters and digits) is told and moves nothing; the date typed by hand moves
+// the category, and F9 stores the dates shown.
+TEST_F(LendCounter, OnlyADateTypedWholeMovesADueDate) {
+    auto digits = [](kavorTDateTime d) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d%02d%04d", d.day(), d.month(), d.year());
+        return std::string(text);
+    };
+    const kavorTDateTime later = daysFromToday(12);
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "A2");
+    const Strings shown = dueRow(f, 1);
+    const double due = dueOf(a[0]).stamp;
+    const std::vector<std::pair<std::string, std::function<void()>>> ways{
+        {"a click", [&f] { clickCell(f.lendDate, 1, 1); }},
+        {"F11", [&f] { pressKey(&f, Qt::Key_F11); }},
+    };
+    ModalScript script;
+    for (const auto& [way, reach] : ways)
+        for (const std::string& code : {digits(later) + "00001", digits(daysFromToday(-5)) + "00001",
+                                        std::string("C402"), std::string("OP0201")}) {
+            reach();
+            script.expectError("'" + code + "' 不是有效的日期.");
+            enterFromDevice(&f, code);
+            script.verifyAllShown();
+            EXPECT_EQ(dueRow(f, 1), shown) << way << ", " << code;
+            EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, due) << way << ", " << code;
+            EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, due) << way << ", " << code;
+        }
+    for (const auto& [way, reach] : ways) {
+        const kavorTDateTime day = way == "F11" ? later : daysFromToday(10);
+        reach();
+        typeKeys(&f, digits(day));
+        pressKey(&f, Qt::Key_Return);
+        const std::string typed = digits(day);
+        EXPECT_EQ(dueRow(f, 1)[1], typed.substr(0, 2) + "/" + typed.substr(2, 2) + "/" + typed.substr(4)) << way;
+        EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, day.stamp) << way;
+    }
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // what F9 committed stays
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, later.stamp);
+    EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, later.stamp);
 }
 
 TEST_F(LendCounter, ShowsAMembersLoansMessageAndLapsedCoupons) {

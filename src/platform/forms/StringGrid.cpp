@@ -14,7 +14,10 @@
 
 class GridEditor : public QLineEdit {
 public:
-    explicit GridEditor(StringGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) { setFrame(false); }
+    explicit GridEditor(StringGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
+        setFrame(false);
+        connect(this, &QLineEdit::inputRejected, this, [grid] { grid->editRefused_ = true; });
+    }
 
 protected:
     bool event(QEvent* e) override {
@@ -46,6 +49,7 @@ protected:
             grid_->hideEditor();
             return;
         default:
+            if (!e->text().isEmpty() && e->text()[0].isPrint()) grid_->editTyped_ += e->text().toStdString();
             QLineEdit::keyPressEvent(e);
         }
     }
@@ -405,6 +409,8 @@ void StringGrid::showEditor() {
     editor_->setInputMask(it == masks_.end() ? QString() : it->second);
     editCell_ = current_;
     editStart_ = cell(current_.col, current_.row);
+    editRefused_ = false;
+    editTyped_.clear();
     editor_->setText(QString::fromStdString(editStart_));
     editor_->setGeometry(r);
     editor_->show();
@@ -531,6 +537,7 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
         if (isEditing()) {
             // The typed character replaces the text, as in any edit.
             editor_->clear();
+            editTyped_ = e->text().toStdString();
             editor_->insert(e->text());
             setCell(current_.col, current_.row, editor_->text().toStdString());
         }

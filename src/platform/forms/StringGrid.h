@@ -94,6 +94,12 @@ public:
     // digit, L letter, A letter or digit, C any character) for a column.
     void setEditMask(int col, const std::string& mask);
     bool isEditing() const;
+    // Keys the column's mask refused since the edit began (a letter where a
+    // digit stands, a key past the last place): the cell does not show what
+    // was typed, so it must not count as typed.
+    bool editRefusedKeys() const { return editRefused_; }
+    // Every character typed since the edit began, the refused ones too.
+    const std::string& editTyped() const { return editTyped_; }
     // A typed character starts an edit of the current cell.
     bool typingEdits() const;
     QLineEdit* editor() const { return editor_; }
@@ -205,6 +211,8 @@ private:
     QLineEdit* editor_ = nullptr;
     GridCoord editCell_;     // the cell the editor opened on, until it is closed
     std::string editStart_;  // and its text then
+    bool editRefused_ = false;
+    std::string editTyped_;
     int sizingCol_ = -1;
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;
