@@ -30,7 +30,8 @@ public:
 
     // Makes the controls, once. A page is built when it is first shown or
     // first reached (SettingsScreen::PageRef), and then filled as the
-    // screen's loading would have filled it.
+    // screen's loading would have filled it; a page whose filling failed is
+    // filled again as it is next reached.
     void ensureBuilt();
     bool built() const { return built_; }
 
@@ -54,7 +55,7 @@ protected:
 
 private:
     bool built_ = false;
-    // Filling it from the file failed: filled again before it is used.
+    // Filling it from the file failed: it is disabled until filled.
     bool fillFailed_ = false;
 
     friend class SettingsScreen;

@@ -125,13 +125,14 @@ void SettingsScreen::buildFrame() {
     // The rental tab is the frame's own: its buttons carry the commands.
     rental.get();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        // Building a page reads the file (the member categories, the counts
-        // to clear): as a handler, so a failing read is told, never thrown
-        // through Qt.
-        dispatch([this, index] {
+        // Building or filling a page reads the file (the member categories,
+        // the counts to clear): as one handler, so a failing read is told
+        // once, never thrown through Qt, and ends the tab change.
+        const bool byUser = !programTabChange_;
+        dispatch([this, index, byUser] {
             if (SettingsPage* page = pageWidget(index)) page->ensureBuilt();
+            if (byUser) PageControl1Change();
         });
-        if (!programTabChange_) dispatch([this] { PageControl1Change(); });
     });
 
     helpButton = addButton(this, {8, 508}, 130, 34);
@@ -227,8 +228,6 @@ void SettingsScreen::pageBuilt(SettingsPage& page) {
 
 void SettingsPage::ensureBuilt() {
     if (built_) {
-        // What it shows (and a close would write) is never what it held before
-        // filling failed.
         if (fillFailed_) screen.fillAgain(*this);
         return;
     }
@@ -280,6 +279,7 @@ void SettingsScreen::loadSettings() {
 
 void SettingsScreen::fillPage(Page page) {
     SettingsPage* p = pageWidget(indexOf(page));
+    p->fillFailed_ = false;  // reached below through its PageRef
     try {
         switch (page) {
         case pageMember: members->fillMemberList(); break;
@@ -291,15 +291,17 @@ void SettingsScreen::fillPage(Page page) {
         // The counts for the date just set.
         if (page == pageClear) clearing->historyDateChange();
     } catch (...) {
+        // Until a fill succeeds it takes no typing: what the clerk typed would
+        // be filled over, or its defaults stored by the close. Reaching it
+        // (its tab shown, a command, the close) fills it again first.
         p->fillFailed_ = true;
+        p->setEnabled(false);
         throw;
     }
+    p->setEnabled(true);
 }
 
-void SettingsScreen::fillAgain(SettingsPage& page) {
-    page.fillFailed_ = false;
-    if (loaded_) fillPage(pageAt(PageControl1->indexOf(&page)));
-}
+void SettingsScreen::fillAgain(SettingsPage& page) { fillPage(pageAt(PageControl1->indexOf(&page))); }
 
 void SettingsScreen::FormShow() {
     shown_ = true;

@@ -1,5 +1,7 @@
 // A read that fails on the disk as a settings tab is first shown: the box
 // tells it, the program goes on, and the tab shown again shows the file.
+// Until then the page takes no typing, so nothing typed is ever filled over
+// and the close stores nothing the page was not filled with.
 #include "SettingsFixture.h"
 
 #include "support/FullDisk.h"
@@ -50,6 +52,72 @@ TEST_F(FailedRead, AReadThatFailsAsATabIsFirstShownIsToldAndTheTabIsFilledWhenSh
         chooseTab(f->PageControl1, rentalTab);
         chooseTab(f->PageControl1, tab);
         c.expectFilled();
+    }
+}
+
+TEST_F(FailedRead, APageWhoseFillFailedTakesNoTypingAndIsStoredByTheCloseOnlyOnceFilled) {
+    addMemberCategory("永久", 0);
+    database.commit();
+    const std::string ioError = "資料庫錯誤.\n輸入/輸出錯誤.";
+    auto tab = [](TSystemForm& f, SettingsScreen::Page page) { return f.PageControl1->widget(f.indexOf(page)); };
+    struct Case {
+        const char* what;
+        // Once the reads work again, before the close.
+        std::function<void(TSystemForm&)> recovered;
+        int4 stored;
+    };
+    const Case cases[] = {
+        {"shown again and typed into", [&tab](TSystemForm& f) {
+             chooseTab(f.PageControl1, tab(f, SettingsScreen::pageRental));
+             chooseTab(f.PageControl1, tab(f, SettingsScreen::pageMember));
+             EXPECT_EQ(f.members->member->count(), 1);
+             EXPECT_EQ(f.members->expireCoupon->text(), "180");
+             typeInto(f.members->expireCoupon, "90");
+         }, 90},
+        {"closed as it stands: filled by the close", [](TSystemForm&) {}, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setConfig([](Config& config) {
+            config.expireCoupon = 180;
+            config.lendMark = 1;
+        });
+        FullDisk disk;
+        auto f = openScreen();
+        // A page filled before the disk fails keeps what the clerk types.
+        chooseTab(f->PageControl1, tab(*f, SettingsScreen::pagePrice));
+        typeInto(f->prices->lendMark, "4");
+
+        disk.failReads(-1);
+        testing::internal::CaptureStderr();  // the engine's messages
+        {
+            ModalScript script;
+            script.expectError(ioError);
+            chooseTab(f->PageControl1, tab(*f, SettingsScreen::pageMember));
+            script.verifyAllShown();
+        }
+        // Reached as its tab holds it: through `members` the test would fill it.
+        Edit* expireCoupon = dynamic_cast<MemberPage&>(*tab(*f, SettingsScreen::pageMember)).expireCoupon;
+        typeInto(expireCoupon, "365");
+        EXPECT_FALSE(expireCoupon->isEnabled());
+        EXPECT_NE(expireCoupon->text(), "365");
+        {
+            ModalScript script;
+            script.expectError(ioError);
+            pressKey(f.get(), Qt::Key_F12);
+            script.verifyAllShown();
+        }
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->prices->lendMark->text(), "4");
+
+        disk.failReads(0);
+        c.recovered(*f);
+        pressKey(f.get(), Qt::Key_F12);
+        EXPECT_FALSE(f->isVisible());
+        const Config stored = config();
+        EXPECT_EQ(stored.expireCoupon, c.stored);
+        EXPECT_EQ(stored.lendMark, 4);
     }
 }
 

@@ -138,6 +138,12 @@ void FullDisk::failNextRead() {
     layer_->failReads(1);
 }
 
+void FullDisk::failReads(int count) {
+    if (!keptRowsBefore_) keptRowsBefore_ = dbKeptRows::setLimit(0);
+    sqlite3_db_release_memory(database.connection());
+    layer_->failReads(count);
+}
+
 bool FullDisk::cancelByPressing(QWidget* target, int key) {
     fill();
     bool engineEnded = false;

@@ -45,6 +45,9 @@ public:
     // error); the store's cache lets go of every page it can first, and from
     // then on selections keep no rows, so that the next read goes to the disk.
     void failNextRead();
+    // The same for the next `count` reads (every one when negative); 0:
+    // reads work again.
+    void failReads(int count);
 
     // Presses the key in `target` with the disk full, expecting the box that
     // says the engine cancelled what was entered, then makes room. True when
