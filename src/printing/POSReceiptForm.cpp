@@ -14,6 +14,7 @@ TPOSReceiptForm::TPOSReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "零
     charCount = field("行字數:", 8, 264, 60, 40);
     pageWidth = field("紙張寬度:", 8, 296, 70, 60);
     addLabel(panel, "(mm)", {142, 296}, 40);
+    placePrinterRow(328);
     loadSetup(loadRollLayout());
 }
 

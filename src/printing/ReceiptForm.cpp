@@ -22,32 +22,33 @@ TReceiptForm::TReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "收據設
     addLabel(panel, "表格設定", {8, 176}, 200, 20);
     row = field("行數:", 8, 232, 40, 40);
 
-    addLabel(panel, "地址:", {8, 296}, 100);
+    addLabel(panel, "地址:", {8, 264}, 100);
     address = new QPlainTextEdit(panel);
-    address->setGeometry(108, 296, 150, 60);
-    addressTop = field("直:", 262, 296, 24, 40);
-    addressLeft = field("橫:", 330, 296, 24, 40);
-    addressFont = addButton(panel, {400, 296}, 56, fieldHeight, "字型");
+    address->setGeometry(108, 264, 150, 60);
+    addressTop = field("直:", 262, 264, 24, 40);
+    addressLeft = field("橫:", 330, 264, 24, 40);
+    addressFont = addButton(panel, {400, 264}, 56, fieldHeight, "字型");
     bindFont(addressFont, addressFont_, address);
 
-    addLabel(panel, "圖案:", {8, 368}, 100);
+    addLabel(panel, "圖案:", {8, 332}, 100);
     image = new QLabel(panel);
-    image->setGeometry(108, 368, 150, 80);
+    image->setGeometry(108, 332, 150, 80);
     image->setFrameShape(QFrame::Box);
     image->setAlignment(Qt::AlignCenter);
-    imageTop = field("直:", 262, 368, 24, 40);
-    imageLeft = field("橫:", 330, 368, 24, 40);
-    imageButton = addButton(panel, {400, 368}, 56, fieldHeight, "...");
+    imageTop = field("直:", 262, 332, 24, 40);
+    imageLeft = field("橫:", 330, 332, 24, 40);
+    imageButton = addButton(panel, {400, 332}, 56, fieldHeight, "...");
     imageButton->setToolTip("加入圖案");
-    deleteImageButton = addButton(panel, {400, 400}, 56, fieldHeight, "X");
+    deleteImageButton = addButton(panel, {400, 364}, 56, fieldHeight, "X");
     deleteImageButton->setToolTip("刪除圖案");
     onClick(imageButton, [this] { imageButtonClick(); });
     onClick(deleteImageButton, [this] { deleteImageButtonClick(); });
 
-    addLabel(panel, "紙張設定", {8, 456}, 200, 20);
-    pageHeight = field("高度:", 8, 480, 40, 60);
-    pageWidth = field("寬度:", 120, 480, 40, 60);
-    addLabel(panel, "(mm)", {224, 480}, 40);
+    addLabel(panel, "紙張設定", {8, 420}, 200, 20);
+    pageHeight = field("高度:", 8, 444, 40, 60);
+    pageWidth = field("寬度:", 120, 444, 40, 60);
+    addLabel(panel, "(mm)", {224, 444}, 40);
+    placePrinterRow(476);
 
     loadSetup(loadPageLayout());
 }

@@ -47,9 +47,8 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
     tableHeight = field("行高:", 216, 200, 40, 40);
     tableFont = addButton(panel, {400, 200}, 56, fieldHeight, "字型");
 
-    addLabel(panel, "列印機:", {8, 520}, 60);
+    printerLabel_ = addLabel(panel, "列印機:", {8, 0}, 60);
     printer = new ComboBox(panel);
-    printer->setGeometry(68, 520, 300, 26);
     const auto printers = systemPrinters();
     for (const auto& name : printers) printer->addItem(name);
     const int current = currentPrinterIndex();
@@ -106,6 +105,14 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
 }
 
 ReceiptLayoutForm::~ReceiptLayoutForm() = default;
+
+void ReceiptLayoutForm::placePrinterRow(int y) {
+    printerLabel_->move(8, y);
+    printer->setGeometry(68, y, 300, fieldHeight);
+    // Maximised on an 800 x 600 desktop, a window manager's title bar and the
+    // button row leave the panel little over 500 pixels: the rows end above.
+    panel->setMinimumHeight(y + fieldHeight + 4);
+}
 
 Edit* ReceiptLayoutForm::field(const std::string& caption, int x, int y, int captionWidth, int editWidth) {
     return labelledEdit(panel, caption, {x, y}, captionWidth, editWidth).edit;

@@ -99,11 +99,15 @@ protected:
 
     // Places a caption and its edit in the field panel.
     Edit* field(const std::string& caption, int x, int y, int captionWidth, int editWidth);
+    // The printer's row below the screen's own fields, at `y`: the panel's
+    // last row, which the panel never leaves off.
+    void placePrinterRow(int y);
 
     QWidget* panel;  // the fields, left of the preview
     LayoutFont chineseFont_, englishFont_, titleFont_, footFont_, tableFont_;
 
 private:
+    Label* printerLabel_;
     std::unique_ptr<ReceiptBuilder> receipt_;
     std::string helpPage_;
 };

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 namespace {
 
 class PrintingLook : public ShopDatabaseTest {
@@ -78,6 +80,29 @@ protected:
 
 TEST_F(PrintingLook, EveryControlStandsWithinItsPanel) {
     eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
+}
+
+// Maximised on the shop's screen under a window manager, the receipt layouts
+// lose the height of its title bar and frame: every control of the panel, and
+// the buttons below it, still show whole.
+TEST_F(PrintingLook, TheReceiptLayoutsFitTheShopsScreenUnderAWindowManager) {
+    constexpr int titleBarAndFrame = 32;  // openbox takes 19
+    auto look = [](ReceiptLayoutForm& f, const std::string& name) {
+        f.refreshClick();
+        f.show();
+        f.setWindowState(Qt::WindowNoState);
+        f.resize(shopScreenWidth, shopScreenHeight - titleBarAndFrame);
+        QApplication::processEvents();
+        EXPECT_EQ(f.height(), shopScreenHeight - titleBarAndFrame) << name;
+        EXPECT_EQ(cutOffControls(f), std::vector<std::string>{}) << name;
+        EXPECT_EQ(partsOffScreen(f), std::vector<std::string>{}) << name;
+    };
+    {
+        TPOSReceiptForm roll;
+        look(roll, "receipt-roll");
+    }
+    TReceiptForm page;
+    look(page, "receipt-a4");
 }
 
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
