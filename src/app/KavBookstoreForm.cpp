@@ -127,6 +127,8 @@ bool anyRecord() {
 
 TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
     setCaption(editionTitle());
+    // Its commands open the screens and wait for them while the staff work.
+    setHandlersWaitForScreens();
     resize(800, 600);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -110,6 +110,7 @@ FullDisk::FullDisk() {
     layer_.emplace();
     reopen();
     dbBeginEvent();
+    dbHandlerWaitsForScreens();
 }
 
 FullDisk::~FullDisk() {

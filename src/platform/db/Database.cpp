@@ -791,11 +791,13 @@ void dbDatabase::endTransaction() {
 }
 
 dbDatabase::Held dbDatabase::heldBeforeHandler() const {
-    // A handler that wrote nothing itself holds nothing of its own: its
-    // savepoint holds what handlers it ran wrote (a screen's commands, while
-    // the menu's handler that opened the screen runs on), and they have ended.
-    if (!frames.empty() && frames.back().savepoint && frames.back().wroteHere) return frames.back().before;
-    return {pendingWrites(), shallowestWrite};
+    if (frames.empty() || !frames.back().savepoint) return {pendingWrites(), shallowestWrite};
+    const EventFrame& f = frames.back();
+    // Waiting for a screen, a handler that wrote nothing itself holds nothing
+    // of its own: its savepoint holds what the screen's commands wrote, and
+    // they have ended. Any other handler holds what the handlers it ran wrote.
+    if (f.waitsForScreens && !f.wroteHere) return {pendingWrites(), shallowestWrite};
+    return f.before;
 }
 
 void dbDatabase::transactionLost(const Held& earlier) {
@@ -881,7 +883,11 @@ void dbDatabase::lockExclusive() {
     }
 }
 
-void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false, {}, false}); }
+void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false, {}}); }
+
+void dbDatabase::eventWaitsForScreens(int depth) {
+    if (!frames.empty() && frames.back().depth == depth) frames.back().waitsForScreens = true;
+}
 
 void dbDatabase::eventEnded(int depth, bool failed) {
     if (frames.empty() || frames.back().depth != depth) return;

@@ -184,12 +184,15 @@ private:
         bool writesLost = false;
         // The handler itself wrote (not only handlers it ran, which ended).
         bool wroteHere = false;
+        // It waits for screens it opened (dbHandlerWaitsForScreens).
+        bool waitsForScreens = false;
     };
 
     friend class dbAnyCursor;
 
     void eventBegun(int depth) override;
     void eventEnded(int depth, bool failed) override;
+    void eventWaitsForScreens(int depth) override;
     void endCancelledTransaction() override { rollback(); }
 
     // True (with openFailure set) when path exists and does not allow mode.
@@ -226,7 +229,8 @@ private:
     // The rows the open transaction has changed and not undone.
     std::uint64_t pendingWrites() const;
     // What the open transaction held before the innermost running handler
-    // began writing: all of it when that handler has written nothing itself.
+    // began writing: all of it when that handler waits for screens and has
+    // written nothing itself.
     Held heldBeforeHandler() const;
     // Whether a loss or a rollback at handler depth `depth` leaves entries
     // written as deep as `lostDepth` lost: a handler that deep may still add

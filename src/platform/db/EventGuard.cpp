@@ -33,6 +33,11 @@ void dbBeginEvent() {
     for (auto* p : participants()) p->eventBegun(depth);
 }
 
+void dbHandlerWaitsForScreens() {
+    if (depth == 0) return;
+    for (auto* p : participants()) p->eventWaitsForScreens(depth);
+}
+
 std::uint64_t dbCancelledTransactions() { return cancels; }
 
 void dbNoteCancelledTransaction(std::uint64_t firstLostWrite) {

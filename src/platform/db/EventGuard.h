@@ -12,6 +12,13 @@ void dbBeginEvent();
 // when the store could not undo or keep what the handler wrote (after undoing
 // the whole transaction when the undo failed).
 void dbEndEvent(bool failed);
+// The running handler opens screens and waits for them (the main menu's).
+// The entries written while it waits are the screens' commands', which have
+// ended, not its own: a loss it notices (a read failing between a screen's
+// commands) is a cancel of theirs, unless it wrote itself. Every other
+// handler holds what the handlers it ran wrote (a dialog's entry is its
+// command's): after a loss it stores nothing more until the rollback.
+void dbHandlerWaitsForScreens();
 
 // The engine may cancel a whole open transaction when a statement or the
 // commit fails (a full disk, an I/O error). When it held writes of handlers

@@ -9,6 +9,8 @@ struct dbEventParticipant {
     virtual void eventBegun(int depth) = 0;
     // The handler at `depth` ended; failed = undo what it wrote.
     virtual void eventEnded(int depth, bool failed) = 0;
+    // The handler at `depth` waits for screens it opens (dbHandlerWaitsForScreens).
+    virtual void eventWaitsForScreens(int depth) {}
     // Whether the engine cancelled the open transaction while it held writes
     // of earlier handlers, and it has not been rolled back yet.
     virtual bool transactionCancelled() const { return false; }

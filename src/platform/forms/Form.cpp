@@ -516,7 +516,11 @@ bool Form::runHandler(const std::function<void()>& handler) {
     const std::uint64_t cancelsBefore = dbCancelledTransactions();
     const std::uint64_t writesBefore = dbWritesMade();
     ++busy_;
-    bool ok = runEventHandler(handler);
+    bool ok = waitsForScreens_ ? runEventHandler([&handler] {
+        dbHandlerWaitsForScreens();
+        handler();
+    })
+                               : runEventHandler(handler);
     if (!self) return ok;
     // What it wrote stays pending with the transaction (undone when it failed).
     if (ok && dbWritesMade() != writesBefore) wroteAt_ = dbWritesMade();

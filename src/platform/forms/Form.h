@@ -234,6 +234,11 @@ public:
     // modal result it sets ends the modal show afterwards.
     bool dispatch(const std::function<void()>& handler);
 
+    // This form's handlers open the program's screens and wait for them (the
+    // main menu): while one waits, what is written is the screens' entries,
+    // not its own (dbHandlerWaitsForScreens).
+    void setHandlersWaitForScreens() { waitsForScreens_ = true; }
+
     // ----- for the modal host and the test scripts ----------------------------
 
     // What the form is for the modal host's scripts and records: its kind,
@@ -285,6 +290,7 @@ private:
     bool shownOnce_ = false;
     bool closing_ = false;
     bool allowClose_ = false;
+    bool waitsForScreens_ = false;
     int busy_ = 0;
     std::uint64_t shownCancels_ = 0;
     // The store's count of writes after its last handler that wrote.

@@ -593,6 +593,7 @@ TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
         const int stored = pairs.count();
         {
             dbEventScope menu;
+            dbHandlerWaitsForScreens();
             {
                 dbEventScope scan;
                 pairs.add(-1);
@@ -639,6 +640,41 @@ TEST_F(Store, AHandlersOwnLostWritesOutliveADialogsRollback) {
         }
         db.commit();
         EXPECT_EQ(pairs.count(), stored);
+    }
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A command that opened a dialog holds the entry the dialog's handler wrote,
+// though it wrote nothing itself: a read failing back in the command loses
+// that entry with the transaction, and nothing more of the command is stored,
+// whatever handler ends inside it, until the rollback.
+TEST_F(Store, ACommandHoldsTheEntryItsDialogWroteWhenItsTransactionIsLost) {
+    {
+        ColdPairStore cold;
+        PairStore& pairs = *cold.pairs;
+        dbDatabase& db = pairs.db;
+        const int stored = pairs.count();
+        {
+            dbEventScope command;
+            {
+                dbEventScope dialog;
+                pairs.add(-1);
+                dialog.succeeded();
+            }
+            cold.failingRead();
+            {
+                dbEventScope nested;
+                nested.succeeded();
+            }
+            dbEndCancelledTransactions();  // as a handler's end does
+            EXPECT_THROW(pairs.add(-2), dbException);
+            EXPECT_THROW(db.commit(), dbException);
+        }
+        db.rollback();
+        EXPECT_EQ(pairs.count(), stored);
+        pairs.add(-3);
+        db.commit();
+        EXPECT_EQ(pairs.count(), stored + 1);
     }
     EXPECT_EQ(dbEventDepth(), 0);
 }
