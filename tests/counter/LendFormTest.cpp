@@ -522,12 +522,15 @@ TEST_F(LendCounter, OnlyADateTypedWholeMovesADueDate) {
             EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, due) << way << ", " << code;
         }
     for (const auto& [way, reach] : ways) {
-        const kavorTDateTime day = way == "F11" ? later : daysFromToday(10);
+        // Typed with its slashes or without.
+        const bool slashes = way == "F11";
+        const kavorTDateTime day = slashes ? later : daysFromToday(10);
+        const std::string d = digits(day);
+        const std::string shownDay = d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4);
         reach();
-        typeKeys(&f, digits(day));
+        typeKeys(&f, slashes ? shownDay : d);
         pressKey(&f, Qt::Key_Return);
-        const std::string typed = digits(day);
-        EXPECT_EQ(dueRow(f, 1)[1], typed.substr(0, 2) + "/" + typed.substr(2, 2) + "/" + typed.substr(4)) << way;
+        EXPECT_EQ(dueRow(f, 1)[1], shownDay) << way;
         EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, day.stamp) << way;
     }
     pressKey(&f, Qt::Key_F9);

@@ -16,7 +16,16 @@ class GridEditor : public QLineEdit {
 public:
     explicit GridEditor(StringGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
         setFrame(false);
-        connect(this, &QLineEdit::inputRejected, this, [grid] { grid->editRefused_ = true; });
+        connect(this, &QLineEdit::inputRejected, this, [this] {
+            // A separator typed where the mask has it already is no loss.
+            if (!isMaskLiteral(key_)) grid_->editRefused_ = true;
+        });
+    }
+
+    // A printable key is about to be typed into the editor.
+    void noteKey(const QString& text) {
+        key_ = text;
+        grid_->editTyped_ += text.toStdString();
     }
 
 protected:
@@ -49,7 +58,7 @@ protected:
             grid_->hideEditor();
             return;
         default:
-            if (!e->text().isEmpty() && e->text()[0].isPrint()) grid_->editTyped_ += e->text().toStdString();
+            if (!e->text().isEmpty() && e->text()[0].isPrint()) noteKey(e->text());
             QLineEdit::keyPressEvent(e);
         }
     }
@@ -60,7 +69,21 @@ protected:
     }
 
 private:
+    bool isMaskLiteral(const QString& text) const {
+        if (text.size() != 1 || text[0].isLetterOrNumber()) return false;
+        const QString body = inputMask().section(';', 0, 0);
+        for (qsizetype i = 0; i < body.size(); ++i) {
+            if (body[i] == '\\') {
+                if (++i < body.size() && body[i] == text[0]) return true;
+                continue;
+            }
+            if (body[i] == text[0] && !QStringLiteral("AaNnXx90Dd#HhBb<>!").contains(body[i])) return true;
+        }
+        return false;
+    }
+
     StringGrid* grid_;
+    QString key_;  // the last printable key typed
 };
 
 QString qtInputMask(const std::string& mask) {
@@ -537,7 +560,7 @@ void StringGrid::keyPressEvent(QKeyEvent* e) {
         if (isEditing()) {
             // The typed character replaces the text, as in any edit.
             editor_->clear();
-            editTyped_ = e->text().toStdString();
+            static_cast<GridEditor*>(editor_)->noteKey(e->text());
             editor_->insert(e->text());
             setCell(current_.col, current_.row, editor_->text().toStdString());
         }
