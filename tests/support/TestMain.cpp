@@ -24,14 +24,15 @@ int main(int argc, char** argv) {
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
-    // Offscreen, the screen is the shop's: 800 x 600.
+    // Offscreen, the screen is the shop's: 800 x 600. Each program has a file
+    // of its own (the children it starts read it too): programs running side
+    // by side never meet in one.
+    std::string screenFile;
     if (!std::getenv("QT_QPA_PLATFORM")) {
-        const std::string config = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kavor-screen-800x600.json";
-        // Written aside and renamed: programs running side by side never read half a file.
-        const std::string mine = config + "." + std::to_string(getpid());
-        std::ofstream(mine) << R"({"screens": [{"name": "shop", "width": 800, "height": 600}]})";
-        std::filesystem::rename(mine, config);
-        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).c_str(), 1);
+        screenFile = std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kavor-screen-800x600-" + std::to_string(getpid()) +
+                     ".json";
+        std::ofstream(screenFile) << R"({"screens": [{"name": "shop", "width": 800, "height": 600}]})";
+        setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screenFile).c_str(), 1);
     }
     ::testing::InitGoogleTest(&argc, argv);
     // The program's locale, as the shop runs it: whatever it formats itself
@@ -41,5 +42,7 @@ int main(int argc, char** argv) {
     useShopPalette();
     // A modal show no test scripted fails that test instead of blocking it.
     installUnscriptedModalGuard();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    if (!screenFile.empty()) std::filesystem::remove(screenFile);
+    return result;
 }
