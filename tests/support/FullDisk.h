@@ -19,9 +19,11 @@ public:
     FullDiskLayer& operator=(const FullDiskLayer&) = delete;
 
     void fill();
-    // The next `count` reads of a page that is not in the store's cache fail
-    // as on a failing disk (every one when negative).
-    void failReads(int count = -1);
+    // Past the next `passing` reads of a page that is not in the store's
+    // cache, `count` reads fail as on a failing disk (every one when negative).
+    void failReads(int count = -1, int passing = 0);
+    // The reads that failed since failReads.
+    int readsFailed() const;
     // Writes and reads work again.
     void mend();
 };
@@ -44,7 +46,13 @@ public:
     // The next read of the data file fails as on a failing disk (an I/O
     // error); the store's cache lets go of every page it can first, and from
     // then on selections keep no rows, so that the next read goes to the disk.
-    void failNextRead();
+    // With `passing`, that many reads work first: a test fails each read of a
+    // command in turn.
+    void failNextRead(int passing = 0);
+    // Whether the read set to fail was made (a command may end before it).
+    bool readFailed() const;
+    // Writes and reads work again.
+    void mend();
 
     // Presses the key in `target` with the disk full, expecting the box that
     // says the engine cancelled what was entered, then makes room. True when
