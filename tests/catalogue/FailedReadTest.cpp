@@ -82,7 +82,6 @@ void scan(TBookstoreForm& f, const std::string& code) {
 TEST_F(CatalogueFailedRead, ACommandWhoseReadFailsLeavesTheShownSeriesAndASaveStoresOnlyIt) {
     struct Command {
         const char* name;
-        // Acts on the screen; `failRead` sets the read to fail where the command starts.
         std::function<void(TBookstoreForm&, ModalScript&, const std::function<void()>& failRead)> run;
         dbReference<Item> goesTo;
     };
@@ -122,33 +121,20 @@ TEST_F(CatalogueFailedRead, ACommandWhoseReadFailsLeavesTheShownSeriesAndASaveSt
     const Shown onTwo = shown(*f);
     ASSERT_EQ(onTwo.name, "系列2");
     for (const Command& c : commands) {
-        int failed = 0;
-        for (int passing = 0;; ++passing) {
-            SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(passing + 1) + " failing");
-            scan(*f, "A010");
-            ModalScript script;
-            c.run(*f, script, [&] {
-                script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
-                disk.failNextRead(passing);
-                testing::internal::CaptureStderr();  // the engine's messages
+        SCOPED_TRACE(c.name);
+        const int failed = disk.failEachRead(
+            [&] { scan(*f, "A010"); },
+            [&](ModalScript& script, const std::function<void()>& failRead) { c.run(*f, script, failRead); },
+            [&] {
+                EXPECT_EQ(shown(*f), onTwo);
+                pressKey(f.get(), Qt::Key_F8);
+                pressKey(f.get(), Qt::Key_F9);
+                EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+                EXPECT_EQ(stored(), before);
             });
-            testing::internal::GetCapturedStderr();
-            if (!disk.readFailed()) {
-                disk.mend();
-                script.withdrawUnshown();
-                EXPECT_EQ(f->currentItem, c.goesTo);
-                break;
-            }
-            ++failed;
-            script.verifyAllShown();
-            EXPECT_EQ(shown(*f), onTwo);
-            pressKey(f.get(), Qt::Key_F8);
-            pressKey(f.get(), Qt::Key_F9);
-            EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
-            EXPECT_EQ(stored(), before);
-            if (HasFailure()) return;
-        }
-        EXPECT_GT(failed, 0) << c.name;
+        if (HasFailure()) return;
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(f->currentItem, c.goesTo);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
 
@@ -153,6 +154,31 @@ void FullDisk::failNextRead(int passing) {
 bool FullDisk::readFailed() const { return layer_->readsFailed() > 0; }
 
 void FullDisk::mend() { layer_->mend(); }
+
+int FullDisk::failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
+                           const std::function<void()>& unchanged) {
+    for (int passing = 0;; ++passing) {
+        SCOPED_TRACE("read " + std::to_string(passing + 1) + " failing");
+        arrange();
+        ModalScript script;
+        bool set = false;
+        command(script, [&] {
+            script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+            failNextRead(passing);
+            testing::internal::CaptureStderr();  // the engine's messages
+            set = true;
+        });
+        if (set) testing::internal::GetCapturedStderr();
+        if (!readFailed()) {
+            mend();
+            script.withdrawUnshown();
+            return passing;
+        }
+        script.verifyAllShown();
+        unchanged();
+        if (testing::Test::HasFailure()) return passing + 1;
+    }
+}
 
 bool FullDisk::cancelByPressing(QWidget* target, int key) {
     fill();

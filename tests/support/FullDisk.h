@@ -3,6 +3,7 @@
 // reopened through a file layer of its own; once `fill()` is called every
 // write to the data file or its journal fails as on a full disk.
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 class ModalScript;
@@ -26,6 +27,17 @@ public:
     int readsFailed() const;
     // Writes and reads work again.
     void mend();
+
+    // Fails a command's reads one at a time, the first in the first run, the
+    // second in the next, and so on until a run makes no read that fails.
+    // Each run: `arrange` with reads working, then `command`, which calls
+    // `failRead` where the command starts (the store's box is then expected
+    // in `script`, after what the command expected in it before). After each
+    // run that met the failure, `unchanged` checks what it left as it was.
+    // The number of runs that met it; the last run is left for the caller to check.
+    using FailingCommand = std::function<void(ModalScript& script, const std::function<void()>& failRead)>;
+    int failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
+                     const std::function<void()>& unchanged);
 };
 
 // While it lives, the test runs inside a handler that is still running, as
@@ -53,6 +65,17 @@ public:
     bool readFailed() const;
     // Writes and reads work again.
     void mend();
+
+    // Fails a command's reads one at a time, the first in the first run, the
+    // second in the next, and so on until a run makes no read that fails.
+    // Each run: `arrange` with reads working, then `command`, which calls
+    // `failRead` where the command starts (the store's box is then expected
+    // in `script`, after what the command expected in it before). After each
+    // run that met the failure, `unchanged` checks what it left as it was.
+    // The number of runs that met it; the last run is left for the caller to check.
+    using FailingCommand = std::function<void(ModalScript& script, const std::function<void()>& failRead)>;
+    int failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
+                     const std::function<void()>& unchanged);
 
     // Presses the key in `target` with the disk full, expecting the box that
     // says the engine cancelled what was entered, then makes room. True when
