@@ -54,15 +54,18 @@ std::vector<GridRow<IssueCol>> issueRows(const Item& item) {
     return rows;
 }
 
+int categoryRow(dbReference<Category> category) {
+    if (category.isNull()) return -1;
+    kavorCursor<Category> categories;
+    categories.select();
+    return categories.locate(category) ? categories.getPosition() : -1;
+}
+
 SeriesShown seriesShown(dbReference<Item> item, double today, dbReference<Book> copy) {
     SeriesShown shown;
     dbCursor<Item> series;
     shown.record = *series.at(item);
-    if (!shown.record.category.isNull()) {
-        kavorCursor<Category> categories;
-        categories.select();
-        if (categories.locate(shown.record.category)) shown.categoryIndex = categories.getPosition();
-    }
+    shown.categoryIndex = categoryRow(shown.record.category);
     shown.issues = issueRows(shown.record);
     std::string issueNo, copyNo;
     if (!copy.isNull()) {
