@@ -220,7 +220,7 @@ void TBookstoreForm::FormShow() {
 
 // ----- modes -------------------------------------------------------------------------
 
-void TBookstoreForm::setMode(Mode mode) {
+void TBookstoreForm::setMode(Mode mode, std::optional<OrderPlace> place) {
     mode_ = mode;
     const bool browsing = mode == Mode::Browsing;
     for (Action* a : {searchAction, insertAction, quickInsertAction}) a->setEnabled(browsing);
@@ -237,7 +237,9 @@ void TBookstoreForm::setMode(Mode mode) {
     category->setEnabled(!browsing);
     noPanel->setVisible(!browsing);
     barcodePanel->setVisible(browsing);
-    if (browsing) {
+    if (browsing && place) {
+        showNavigationEnds(place->atFirst(), place->atLast());
+    } else if (browsing) {
         showNavigation();
     } else {
         hideNavigation();
@@ -258,21 +260,16 @@ void TBookstoreForm::showNavigation() {
 
 // ----- showing a series -----------------------------------------------------------
 
-void TBookstoreForm::showSeries(dbReference<Item> item) {
-    dbCursor<Item> c;
-    Item rec = *c.at(item);
-    showSeries(rec);
+void TBookstoreForm::showSeries(dbReference<Item> item, dbReference<Book> copy) {
+    const SeriesShown shown = seriesShown(item, kavorTDateTime::today().stamp, copy);
+    currentItem = item;
+    showSeries(shown);
 }
 
-void TBookstoreForm::showSeries(const Item& item) {
+void TBookstoreForm::showSeries(const SeriesShown& shown) {
     clearSeries();
-    int index = -1;
-    if (!item.category.isNull()) {
-        kavorCursor<Category> categories;
-        categories.select();
-        if (categories.locate(item.category)) index = categories.getPosition();
-    }
-    category->setItemIndex(index);
+    const Item& item = shown.record;
+    category->setItemIndex(shown.categoryIndex);
     name->setText(item.name);
     publisher->setText(item.publisher);
     author->setText(item.author);
@@ -282,8 +279,11 @@ void TBookstoreForm::showSeries(const Item& item) {
     punishCoupon->setText(amountText(item.punishCoupon));
     punish->setText(amountText(item.punish));
     requestNo->setText(intToText(item.requests.length()));
-    showIssues(item);
-    setMode(mode_);
+    layGrid(subItem, issueColumns, shown.issues);
+    if (shown.issueRow > 0) selectGridRow(subItem, shown.issueRow);
+    layGrid(book, copyColumns, shown.copies);
+    if (shown.copyRow > 0) selectGridRow(book, shown.copyRow);
+    setMode(mode_, shown.place);
 }
 
 void TBookstoreForm::showIssues(const Item& item) {
@@ -354,13 +354,14 @@ dbReference<Category> TBookstoreForm::chosenCategory() const {
 
 void TBookstoreForm::firstActionExecute() {
     if (editing()) return;
-    currentItem = orderEnd<Item>(false);
-    if (!currentItem.isNull()) {
-        showSeries(currentItem);
-    } else {
-        clearSeries();
-        setMode(Mode::Browsing);
+    const dbReference<Item> first = orderEnd<Item>(false);
+    if (!first.isNull()) {
+        showSeries(first);
+        return;
     }
+    currentItem = {};
+    clearSeries();
+    setMode(Mode::Browsing);
 }
 
 void TBookstoreForm::prevActionExecute() { showNeighbour(false); }
@@ -371,17 +372,13 @@ void TBookstoreForm::nextActionExecute() { showNeighbour(true); }
 void TBookstoreForm::showNeighbour(bool forward) {
     if (editing() || currentItem.isNull()) return;
     dbReference<Item> beside = orderStep(currentItem, forward);
-    if (beside.isNull()) return;
-    currentItem = beside;
-    showSeries(currentItem);
+    if (!beside.isNull()) showSeries(beside);
 }
 
 void TBookstoreForm::lastActionExecute() {
     if (editing()) return;
     dbReference<Item> last = orderEnd<Item>(true);
-    if (last.isNull()) return;
-    currentItem = last;
-    showSeries(currentItem);
+    if (!last.isNull()) showSeries(last);
 }
 
 // ----- finding ---------------------------------------------------------------------------
@@ -396,9 +393,7 @@ void TBookstoreForm::searchActionExecute() {
         chosen = picker.items.currentId();
     }
     if (result == mrOk) {
-        if (chosen.isNull()) return;
-        currentItem = chosen;
-        showSeries(currentItem);
+        if (!chosen.isNull()) showSeries(chosen);
     } else if (result == mrYes) {
         closeForm();
     }
@@ -420,18 +415,7 @@ void TBookstoreForm::barcodeSearchKeyDown() {
         return;
     }
     dbCursor<SubItem> s;
-    s.at(b->subItem);
-    const std::string issueNo = intToText(s->no);
-    const std::string copyNo = intToText(b->no);
-    currentItem = s->item;
-    showSeries(currentItem);
-    for (int row = 1; row < subItem->rowCount(); ++row) {
-        if (gridCell(subItem, IssueCol::No, row) != issueNo) continue;
-        selectGridRow(subItem, row);
-        showCopies(issueAtRow(row));
-    }
-    for (int row = 1; row < book->rowCount(); ++row)
-        if (gridCell(book, CopyCol::No, row) == copyNo) selectGridRow(book, row);
+    showSeries(s.at(b->subItem)->item, b.currentId());
     barcodeSearch->setText("");
     barcodeSearch->setFocus();
 }
@@ -460,10 +444,7 @@ void TBookstoreForm::entriesCancelled() {
     backToBrowsing();
     showCategoryTotals();
     kavorCursor<Item> stored;
-    if (stored.at(edited)) {
-        currentItem = edited;
-        showSeries(edited);
-    }
+    if (stored.at(edited)) showSeries(edited);
     // Where a good save leaves it: ready for the next scanned barcode.
     barcodeSearch->setFocus(Qt::OtherFocusReason);
 }

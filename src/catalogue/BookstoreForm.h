@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <optional>
 #include <string>
 
 class TBookstoreForm : public RecordScreen {
@@ -47,9 +48,10 @@ public:
     // Fills the category list; false (after "請先到系統加入類別.") when there is none.
     bool loadCategories();
 
-    void showSeries(dbReference<Item> item);
-    // Shows a series record as given (the save shows the values it stores).
-    void showSeries(const Item& item);
+    // Makes the series current and shows it once all it shows has been read
+    // (a read that fails leaves the screen on the series it showed); a copy
+    // found by its barcode chooses its issue and row.
+    void showSeries(dbReference<Item> item, dbReference<Book> copy = {});
     void showIssues(const Item& item);
     void showCopies(dbReference<SubItem> issue);
     void showCategoryTotals();
@@ -119,8 +121,10 @@ private:
     void connectFieldChain();
 
     // Which actions are enabled and which panels show, by the mode; in
-    // browsing, the navigation by the shown series' place in name order.
-    void setMode(Mode mode);
+    // browsing, the navigation by the shown series' place in name order
+    // (read unless given).
+    void setMode(Mode mode, std::optional<OrderPlace> place = std::nullopt);
+    void showSeries(const SeriesShown& shown);
     bool editing() const { return mode_ != Mode::Browsing; }
     void showNavigation();
     void backToBrowsing();

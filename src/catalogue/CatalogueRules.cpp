@@ -54,6 +54,41 @@ std::vector<GridRow<IssueCol>> issueRows(const Item& item) {
     return rows;
 }
 
+int categoryRow(dbReference<Category> category) {
+    if (category.isNull()) return -1;
+    kavorCursor<Category> categories;
+    categories.select();
+    return categories.locate(category) ? categories.getPosition() : -1;
+}
+
+SeriesShown seriesShown(dbReference<Item> item, double today, dbReference<Book> copy) {
+    SeriesShown shown;
+    dbCursor<Item> series;
+    shown.record = *series.at(item);
+    shown.categoryIndex = categoryRow(shown.record.category);
+    shown.issues = issueRows(shown.record);
+    std::string issueNo, copyNo;
+    if (!copy.isNull()) {
+        dbCursor<Book> b;
+        dbCursor<SubItem> s;
+        copyNo = intToText(b.at(copy)->no);
+        issueNo = intToText(s.at(b->subItem)->no);
+    }
+    if (!shown.issues.empty()) shown.issueRow = 1;
+    // Every row of the number is chosen in turn: the last one stays.
+    for (std::size_t r = 0; r < shown.issues.size() && !copy.isNull(); ++r)
+        if (shown.issues[r][IssueCol::No] == issueNo) shown.issueRow = static_cast<int>(r) + 1;
+    if (shown.issueRow > 0) {
+        const std::string& id = shown.issues[static_cast<std::size_t>(shown.issueRow) - 1][IssueCol::Id];
+        for (const auto& issue : shown.record.subItems)
+            if (std::to_string(issue.getOid()) == id) shown.copies = copyRows(issue, today);
+    }
+    for (std::size_t r = 0; r < shown.copies.size() && !copy.isNull(); ++r)
+        if (shown.copies[r][CopyCol::No] == copyNo) shown.copyRow = static_cast<int>(r) + 1;
+    shown.place = orderPlace(item);
+    return shown;
+}
+
 // The member columns of a list row: number and name, or "-" / "非會員".
 template <class Col>
 void setMemberCells(GridRow<Col>& row, dbReference<Member> member) {

@@ -3,6 +3,7 @@
 // lists, the series save, copy numbers, adding copies and issues, moving
 // copies and issues between series, the batch insert and the lendings of an
 // issue. None of them commits.
+#include "common/NameOrder.h"
 #include "data/Records.h"
 #include "platform/forms/GridRows.h"
 
@@ -31,6 +32,25 @@ std::vector<GridRow<CopyCol>> copyRows(dbReference<SubItem> issue, double today)
 enum class CategoryCountCol { Name, Copies, Count };
 inline constexpr GridColumns<CategoryCountCol> categoryCountColumns{{{"總類", 64}, {"數量", 64}}};
 std::vector<GridRow<CategoryCountCol>> categoryCountRows();
+
+// The category's row among all categories in select order, as the category
+// lists hold them; -1 for none.
+int categoryRow(dbReference<Category> category);
+
+// A series as the screen shows it, read whole before the screen shows any of
+// it or takes the series as its own: a read that fails changes neither.
+struct SeriesShown {
+    Item record;
+    int categoryIndex = -1;  // the category's row among all in select order; -1 when none
+    std::vector<GridRow<IssueCol>> issues;
+    int issueRow = 0;  // the issue row chosen, its copies shown; 0 without issues
+    std::vector<GridRow<CopyCol>> copies;
+    int copyRow = 0;  // the copy row chosen; 0 to keep the grid's own
+    OrderPlace place;  // in name order
+};
+// The series with its first issue chosen; a copy found by its barcode
+// chooses the issue of its issue's number and its own row instead.
+SeriesShown seriesShown(dbReference<Item> item, double today, dbReference<Book> copy = {});
 
 // Indices into a series' issue list in the issue grid's order: numbers from
 // the highest down; equal numbers keep their list order.

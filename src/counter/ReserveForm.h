@@ -58,6 +58,8 @@ public:
     void subItemToKeyDown();
     void mBarcodeKeyDown();
     void mHoldListSelectCell(int row);
+    // Makes the member the screen's and lists its holds, once all the tab
+    // shows of them has been read.
     void showMemberHolds(dbReference<Member> member);
     // F7 on this tab: the selected hold leaves its queue.
     void deleteSelected();
@@ -89,6 +91,8 @@ public:
 
     void searchBookButtonClick();
     void subItemKeyPress();
+    // Makes the issue the tab's and shows its copies and queue, once both
+    // have been read.
     void showHolds(dbReference<SubItem> issue);
     void memberIdKeyDown();
     void searchMemberButtonClick();
@@ -103,6 +107,7 @@ private:
     // Reads the queue back from the database and selects the row of `keep`
     // (or the row at `fallbackRow`); the move buttons follow the selection.
     void showQueue(dbReference<Hold> keep, int fallbackRow);
+    void layQueue(const std::vector<GridRow<ReserveQueueCol>>& rows, dbReference<Hold> keep, int fallbackRow);
     void setMoveButtons(int row);
     void move(HoldMove direction);
 };
@@ -125,6 +130,7 @@ public:
     void aMemberIdKeyDown();
     void aSearchMemberButtonClick();
     void aSearchBookButtonClick();
+    // Makes the member the screen's and lists its requests, once read.
     void showMemberRequests(dbReference<Member> member);
     // F7 on this tab: the selected request is removed.
     void deleteSelected();

@@ -67,19 +67,13 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
 void ReserveIssuePage::searchBookButtonClick() {
     std::optional<dbReference<Item>> picked = form_.pickSeries();
     if (!picked) return;
-    const SeriesNames names = seriesNames(*picked);
-    category->setText(names.category);
-    form_.currentItem = *picked;
-    bookName->setText(names.name);
-
-    kavorCursor<Item> series;
-    const Item item = *series.at(*picked);
-
+    const SeriesIssues series = seriesIssues(*picked);
     std::vector<std::string> numbers;
-    kavorCursor<SubItem> issues;
-    for (const auto& ref : item.subItems)
-        if (const SubItem* s = issues.at(ref)) numbers.push_back(intToText(s->no));
+    for (int no : series.numbers) numbers.push_back(intToText(no));
     sortSubItems(numbers);
+    category->setText(series.names.category);
+    form_.currentItem = *picked;
+    bookName->setText(series.names.name);
     subItem->clearItems();
     for (const auto& n : numbers) subItem->addItem(n);
     if (numbers.empty()) {
@@ -109,14 +103,20 @@ void ReserveIssuePage::subItemKeyPress() {
 }
 
 void ReserveIssuePage::showHolds(dbReference<SubItem> issue) {
+    const std::vector<GridRow<HoldCopyCol>> copies = issueCopyRows(issue);
+    const std::vector<GridRow<ReserveQueueCol>> queue = issueQueueRows(issue);
     form_.currentSubItem = issue;
     memberId->setEnabled(true);
-    TReserveForm::showIssueCopies(issue, bookList, issueTabCopyColumns);
-    showQueue({}, 1);
+    layGrid(bookList, issueTabCopyColumns, copies);
+    layQueue(queue, {}, 1);
 }
 
 void ReserveIssuePage::showQueue(dbReference<Hold> keep, int fallbackRow) {
-    const std::vector<GridRow<ReserveQueueCol>> rows = issueQueueRows(form_.currentSubItem);
+    layQueue(issueQueueRows(form_.currentSubItem), keep, fallbackRow);
+}
+
+void ReserveIssuePage::layQueue(const std::vector<GridRow<ReserveQueueCol>>& rows, dbReference<Hold> keep,
+                                int fallbackRow) {
     layGrid(reserveList, reserveQueueColumns, rows);
     const int count = static_cast<int>(rows.size());
     int row = std::clamp(fallbackRow, count > 0 ? 1 : 0, count);

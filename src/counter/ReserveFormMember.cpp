@@ -81,8 +81,9 @@ void ReserveMemberPage::mMemberIdKeyPress() {
     dbReference<Member> member = form_.memberEntry(mMemberId, TReserveForm::EntryTab::Member);
     if (member.isNull()) return;
     kavorCursor<Member> m;
-    mMemberName->setText(m.at(member)->name);
+    const std::string name = m.at(member)->name;
     showMemberHolds(member);
+    mMemberName->setText(name);
     // Ready for a scanned copy; a series is picked with the "..." button.
     mBarcode->setFocus();
 }
@@ -92,15 +93,12 @@ void ReserveMemberPage::mSearchMemberButtonClick() {
 }
 
 void ReserveMemberPage::showMemberHolds(dbReference<Member> member) {
+    const MemberHolds shown = memberHolds(member);
     form_.currentMember = member;
     listed_ = member;
-    layGrid(mHoldList, reserveHoldColumns, memberHoldRows(member));
-    if (mHoldList->rowCount() > 1) {
-        mHoldList->setSelection({0, 1, 0, 1});
-        mHoldListSelectCell(1);
-    } else {
-        setUpGrid(mBookList, memberTabCopyColumns, 0);
-    }
+    layGrid(mHoldList, reserveHoldColumns, shown.holds);
+    if (!shown.holds.empty()) mHoldList->setSelection({0, 1, 0, 1});
+    layGrid(mBookList, memberTabCopyColumns, shown.copies);
     subItemFrom->setEnabled(false);
     subItemTo->setEnabled(false);
 }
@@ -115,14 +113,10 @@ void ReserveMemberPage::mHoldListSelectCell(int row) {
 void ReserveMemberPage::mSearchBookButtonClick() {
     std::optional<dbReference<Item>> picked = form_.pickSeries();
     if (!picked) return;
+    const SeriesIssues series = seriesIssues(*picked);
+    const std::vector<int>& numbers = series.numbers;
     form_.currentItem = *picked;
     subItemFrom->setText("");
-    kavorCursor<Item> series;
-    const Item item = *series.at(*picked);
-    std::vector<int> numbers;
-    kavorCursor<SubItem> issues;
-    for (const auto& ref : item.subItems)
-        if (const SubItem* s = issues.at(ref)) numbers.push_back(s->no);
     if (numbers.empty()) {
         showMessageBox("找不到可留的期數.", &form_);
         return;
@@ -131,9 +125,8 @@ void ReserveMemberPage::mSearchBookButtonClick() {
     subItemFrom->setText(intToText(*std::min_element(numbers.begin(), numbers.end())));
     subItemTo->setText(intToText(*std::max_element(numbers.begin(), numbers.end())));
     subItemFrom->setFocus();
-    const SeriesNames names = seriesNames(*picked);
-    mCategory->setText(names.category);
-    mItemName->setText(names.name);
+    mCategory->setText(series.names.category);
+    mItemName->setText(series.names.name);
 }
 
 bool ReserveMemberPage::mayHold(dbReference<Member> member, dbReference<SubItem> issue) {

@@ -36,8 +36,9 @@ void ReserveRequestPage::aMemberIdKeyDown() {
     dbReference<Member> member = form_.memberEntry(aMemberId, TReserveForm::EntryTab::Request);
     if (member.isNull()) return;
     kavorCursor<Member> m;
-    aMemberName->setText(m.at(member)->name);
+    const std::string name = m.at(member)->name;
     showMemberRequests(member);
+    aMemberName->setText(name);
     aSearchBookButton->setFocus();
 }
 
@@ -46,9 +47,10 @@ void ReserveRequestPage::aSearchMemberButtonClick() {
 }
 
 void ReserveRequestPage::showMemberRequests(dbReference<Member> member) {
+    const std::vector<GridRow<ReserveRequestCol>> rows = memberRequestRows(member);
     form_.currentMember = member;
     listed_ = member;
-    layGrid(requestList, reserveRequestColumns, memberRequestRows(member));
+    layGrid(requestList, reserveRequestColumns, rows);
 }
 
 void ReserveRequestPage::aSearchBookButtonClick() {

@@ -6,6 +6,7 @@
 #include "platform/text/Convert.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 template <class T>
@@ -239,6 +240,31 @@ std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem) {
         row[HoldCopyCol::MemberName] = m.name;
         row[HoldCopyCol::ReturnDate] = formatDayMonth(loan->returnDate);
     });
+}
+
+MemberHolds memberHolds(dbReference<Member> member) {
+    MemberHolds shown;
+    shown.holds = memberHoldRows(member);
+    if (shown.holds.empty()) return shown;
+    oid_t first = 0;
+    const std::string& id = shown.holds.front()[ReserveHoldCol::Id];
+    std::from_chars(id.data(), id.data() + id.size(), first);
+    kavorCursor<Hold> holds;
+    if (const Hold* h = holds.at(dbReference<Hold>(first))) shown.copies = issueCopyRows(h->subItem);
+    return shown;
+}
+
+SeriesIssues seriesIssues(dbReference<Item> item) {
+    SeriesIssues shown;
+    kavorCursor<Item> series;
+    const Item* found = series.at(item);
+    if (!found) return shown;
+    const std::vector<dbReference<SubItem>> issues = found->subItems.vector();
+    kavorCursor<SubItem> s;
+    for (const auto& ref : issues)
+        if (const SubItem* issue = s.at(ref)) shown.numbers.push_back(issue->no);
+    shown.names = seriesNames(item);
+    return shown;
 }
 
 std::optional<std::vector<GridRow<ReadyHoldCol>>> readyHoldRows() {

@@ -74,6 +74,25 @@ constexpr GridColumns<HoldCopyCol> memberTabCopyColumns{{{"貨", 20}, {"會號",
 constexpr GridColumns<HoldCopyCol> issueTabCopyColumns{{{"貨", 20}, {"會號", 75}, {"會員", 160}, {"交還", 50}}};
 std::vector<GridRow<HoldCopyCol>> issueCopyRows(dbReference<SubItem> subItem);
 
+// ----- what a tab shows of a member or series ----------------------------------------
+// Read whole before the tab shows any of it or takes the member or series as
+// the screen's own: a read that fails changes neither.
+
+// A member's holds (as memberHoldRows) and the copies of the first one's issue.
+struct MemberHolds {
+    std::vector<GridRow<ReserveHoldCol>> holds;
+    std::vector<GridRow<HoldCopyCol>> copies;
+};
+MemberHolds memberHolds(dbReference<Member> member);
+
+// A series' names and the numbers of its issues in the order of Item.subItems;
+// nothing for a series that is gone.
+struct SeriesIssues {
+    SeriesNames names;
+    std::vector<int> numbers;
+};
+SeriesIssues seriesIssues(dbReference<Item> item);
+
 // Holds at the head of their queue whose issue has a copy on the shelf:
 // the first such copy of each. Nothing (not an empty list) when no hold
 // heads a queue.

@@ -309,7 +309,7 @@ MemberInput TMemberForm::read() const {
 
 // ----- modes ------------------------------------------------------------------------
 
-void TMemberForm::setMode(Mode mode) {
+void TMemberForm::setMode(Mode mode, const MemberShown* shown) {
     mode_ = mode;
     const bool browsing = mode == Mode::Browsing;
     editPanel->setEnabled(!browsing);
@@ -321,7 +321,9 @@ void TMemberForm::setMode(Mode mode) {
     saveAction->setEnabled(!browsing);
     updateAction->setEnabled(browsing && !currentMember.isNull());
     PageControl1->setVisible(mode != Mode::Inserting);
-    if (browsing) {
+    if (browsing && shown) {
+        showNavigation(&shown->record, shown->place);
+    } else if (browsing) {
         showNavigation();
     } else {
         // Entering a new member leaves delete as it was: with no member
@@ -355,10 +357,13 @@ void TMemberForm::showNavigation() {
         return;
     }
     kavorCursor<Member> shown;
-    Member* m = shown.at(currentMember);
+    const Member* m = shown.at(currentMember);
+    showNavigation(m, orderPlace(currentMember, "id"));
+}
+
+void TMemberForm::showNavigation(const Member* m, OrderPlace place) {
     deleteAction->setEnabled(m && m->lends.empty() && m->lendHistorys.empty() && m->holds.empty() &&
                              m->requests.empty());
-    const OrderPlace place = orderPlace(currentMember, "id");
     showNavigationEnds(place.atFirst(), place.atLast());
 }
 
@@ -375,17 +380,13 @@ void TMemberForm::clearDisplay() {
     for (MemberTabPage* p : {historyPage, holdPage, requestPage}) p->load(Member{});
 }
 
-void TMemberForm::displayMember(const Member& m) {
+void TMemberForm::displayMember(const MemberShown& shown) {
+    const Member& m = shown.record;
     id->setText(intToText(m.id));
     name->setText(m.name);
     hkid->setText(m.hkid);
     coupon->setText(amountText(m.coupon));
-    {
-        kavorCursor<MemberCategory> categories;
-        categories.select();
-        categories.locate(m.category);
-        category->setItemIndex(categories.getPosition());
-    }
+    category->setItemIndex(shown.categoryIndex);
     homeTel->setText(m.homeTel);
     officeTel->setText(m.officeTel);
     mark->setText(amountText(m.mark));
@@ -410,20 +411,19 @@ void TMemberForm::displayMember(const Member& m) {
 
     if (!currentMember.isNull()) {
         updateAction->setEnabled(mode_ == Mode::Browsing);
-        if (mode_ == Mode::Browsing) showNavigation();
+        if (mode_ == Mode::Browsing) showNavigation(&m, shown.place);
     }
     id->setFocus();
     id->selectAll();
 }
 
 void TMemberForm::showMember(dbReference<Member> ref) {
-    kavorCursor<Member> member;
-    Member* m = member.at(ref);
-    if (!m) return;
+    const std::optional<MemberShown> shown = memberShown(ref);
+    if (!shown) return;
     currentMember = ref;
     // Showing another member ends an entry that was never saved.
-    if (mode_ == Mode::Inserting) setMode(Mode::Browsing);
-    displayMember(*m);
+    if (mode_ == Mode::Inserting) setMode(Mode::Browsing, &*shown);
+    displayMember(*shown);
 }
 
 void TMemberForm::FormShow() { firstActionExecute(); }

@@ -70,7 +70,9 @@ public:
 
     // Fills the category list; false (after "請先到系統加入類別.") when there is none.
     bool loadCategories();
-    void displayMember(const Member& m);
+    // Shows a member read whole by memberShown; the navigation and delete
+    // follow it while a member is current.
+    void displayMember(const MemberShown& shown);
     void clearDisplay();
 
     // The member shown; null while entering a new one and with no members.
@@ -152,11 +154,16 @@ private:
     void buildLayout();
     void buildActions();
     void buildKeys();
-    // Applies the mode's table of actions, panels and colours.
-    void setMode(Mode mode);
-    // The navigation commands for the shown member's place in number order.
+    // Applies the mode's table of actions, panels and colours; browsing, the
+    // navigation for the member shown (read unless given).
+    void setMode(Mode mode, const MemberShown* shown = nullptr);
+    // The navigation commands for the shown member's place in number order,
+    // and delete for a member without any records.
     void showNavigation();
-    // Shows the member of a reference and makes it current.
+    void showNavigation(const Member* member, OrderPlace place);
+    // Makes the member current and shows it once all it shows has been read
+    // (a read that fails leaves the screen on the member it showed); nothing
+    // for a member that is gone.
     void showMember(dbReference<Member> ref);
     // Cancels an edit: rolls back and shows the first member.
     void cancelEdit();

@@ -81,8 +81,7 @@ void TMemberForm::saveActionExecute() {
 
     currentMember = saved;
     setMode(Mode::Browsing);
-    kavorCursor<Member> shown;
-    if (Member* m = shown.at(currentMember)) displayMember(*m);
+    showMember(saved);
 }
 
 void TMemberForm::deleteActionExecute() {

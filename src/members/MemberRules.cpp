@@ -31,6 +31,20 @@ dbReference<Member> memberNumbered(int4 id, dbReference<Member> except) {
     return {};
 }
 
+std::optional<MemberShown> memberShown(dbReference<Member> ref) {
+    kavorCursor<Member> member;
+    const Member* m = member.at(ref);
+    if (!m) return std::nullopt;
+    MemberShown shown;
+    shown.record = *m;
+    kavorCursor<MemberCategory> categories;
+    categories.select();
+    categories.locate(shown.record.category);
+    shown.categoryIndex = categories.getPosition();
+    shown.place = orderPlace(ref, "id");
+    return shown;
+}
+
 std::string proposedMemberNumber() {
     kavorCursor<Member> byNumber;
     dbQuery q("order by id");

@@ -3,6 +3,7 @@
 // writes of a save, renumbering, the membership fee, deleting a member, the
 // rows of the three tabs and their deletion, the coupon balance change and
 // the two lists of the money side. None of them commits.
+#include "common/NameOrder.h"
 #include "data/Records.h"
 #include "members/MemberFile.h"
 #include "platform/forms/GridColumns.h"
@@ -20,6 +21,18 @@ dbReference<Member> memberNumbered(int4 id, dbReference<Member> except = {});
 // The number offered to a new member: the highest + 1, 1 in an empty table;
 // empty when the highest is the last number a member may have.
 std::string proposedMemberNumber();
+
+// ----- showing a member ------------------------------------------------------------
+
+// A member as the screen shows it, read whole before the screen shows any of
+// it or takes the member as its own: a read that fails changes neither.
+struct MemberShown {
+    Member record;
+    int categoryIndex = -1;  // the category's row among all in select order
+    OrderPlace place;        // in number order
+};
+// Nothing for a null reference or a member that is gone.
+std::optional<MemberShown> memberShown(dbReference<Member> ref);
 
 // ----- saving ----------------------------------------------------------------------
 

@@ -159,29 +159,19 @@ void TInForm::clearSaleItem() {
 }
 
 void TInForm::showSaleItem(dbReference<SaleItem> ref) {
-    dbCursor<SaleItem> c;
-    const SaleItem title = *c.at(ref);
+    const SaleTitleShown shown = saleTitleShown(ref);
+    currentSaleItem = ref;
     clearSaleItem();
-    int index = -1;
-    if (!title.category.isNull()) {
-        kavorCursor<Category> categories;
-        categories.select();
-        if (categories.locate(title.category)) index = categories.getPosition();
-    }
-    category->setItemIndex(index);
+    const SaleItem& title = shown.record;
+    category->setItemIndex(shown.categoryIndex);
     name->setText(title.name);
     publisher->setText(title.publisher);
     author->setText(title.author);
     purchasePrice->setText(amountText(title.purchasePrice));
     salePrice->setText(amountText(title.salePrice));
-    fillIssueGrid(title);
+    layGrid(saleSubItem, saleIssueColumns, shown.issues);
     updateAction->setEnabled(true);
-    if (!editing() && !currentSaleItem.isNull()) showNavigation();
-}
-
-void TInForm::showNavigation() {
-    const OrderPlace place = orderPlace(currentSaleItem);
-    showNavigationEnds(place.atFirst(), place.atLast());
+    if (!editing()) showNavigationEnds(shown.place.atFirst(), shown.place.atLast());
 }
 
 void TInForm::fillIssueGrid(const SaleItem& title) { layGrid(saleSubItem, saleIssueColumns, saleIssueRows(title)); }
@@ -209,10 +199,11 @@ void TInForm::firstActionExecute() {
     if (editing()) return;
     saveAction->setEnabled(false);
     searchAction->setEnabled(true);
-    currentSaleItem = orderEnd<SaleItem>(false);
-    if (!currentSaleItem.isNull()) {
-        showSaleItem(currentSaleItem);
+    const dbReference<SaleItem> first = orderEnd<SaleItem>(false);
+    if (!first.isNull()) {
+        showSaleItem(first);
     } else {
+        currentSaleItem = {};
         navPanel->hide();
         updateAction->setEnabled(false);
         clearSaleItem();
@@ -228,17 +219,13 @@ void TInForm::nextActionExecute() { showNeighbour(true); }
 void TInForm::showNeighbour(bool forward) {
     if (editing() || currentSaleItem.isNull()) return;
     dbReference<SaleItem> beside = orderStep(currentSaleItem, forward);
-    if (beside.isNull()) return;
-    currentSaleItem = beside;
-    showSaleItem(currentSaleItem);
+    if (!beside.isNull()) showSaleItem(beside);
 }
 
 void TInForm::lastActionExecute() {
     if (editing()) return;
     dbReference<SaleItem> last = orderEnd<SaleItem>(true);
-    if (last.isNull()) return;
-    currentSaleItem = last;
-    showSaleItem(currentSaleItem);
+    if (!last.isNull()) showSaleItem(last);
 }
 
 // ----- finding ------------------------------------------------------------------------------
@@ -253,8 +240,7 @@ void TInForm::searchActionExecute() {
         chosen = picker.saleItems.currentId();
     }
     if (result == mrOk && !chosen.isNull()) {
-        currentSaleItem = chosen;
-        showSaleItem(currentSaleItem);
+        showSaleItem(chosen);
     } else if (result == mrYes) {
         closeForm();
     }
@@ -275,8 +261,7 @@ void TInForm::barcodeSearchKeyDown() {
         barcodeSearch->selectAll();
         return;
     }
-    currentSaleItem = issue->saleItem;
-    showSaleItem(currentSaleItem);
+    showSaleItem(issue->saleItem);
     barcodeSearch->setText("");
     barcodeSearch->setFocus();
 }
@@ -323,7 +308,6 @@ void TInForm::entriesCancelled() {
     fillCategoryTotals();
     kavorCursor<SaleItem> stored;
     if (stored.at(edited)) {
-        currentSaleItem = edited;
         showSaleItem(edited);
     } else {
         firstActionExecute();

@@ -32,6 +32,8 @@ public:
     dbReference<SaleItem> currentSaleItem;
 
     void fillCategoryTotals();
+    // Makes the title current and shows it once all it shows has been read
+    // (a read that fails leaves the screen on the title it showed).
     void showSaleItem(dbReference<SaleItem> title);
     void fillIssueGrid(const SaleItem& title);
     void clearSaleItem();
@@ -82,7 +84,6 @@ private:
     void connectFieldChain();
     void setMode(Mode mode);
     bool editing() const { return mode_ == Mode::Editing; }
-    void showNavigation();
     void showNeighbour(bool forward);
 
     // Field chain.

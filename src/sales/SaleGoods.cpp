@@ -99,6 +99,16 @@ std::vector<GridRow<SaleIssueCol>> saleIssueRows(const SaleItem& title) {
     return rows;
 }
 
+SaleTitleShown saleTitleShown(dbReference<SaleItem> title) {
+    SaleTitleShown shown;
+    dbCursor<SaleItem> c;
+    shown.record = *c.at(title);
+    shown.categoryIndex = categoryRow(shown.record.category);
+    shown.issues = saleIssueRows(shown.record);
+    shown.place = orderPlace(title);
+    return shown;
+}
+
 // ----- typed numbers -----------------------------------------------------------
 
 bool fitsCount(long long value) { return value >= countMin && value <= countMax; }

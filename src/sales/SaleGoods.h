@@ -3,6 +3,7 @@
 // the sale-goods picker show of them, the typed numbers of a stock-in line,
 // the line itself, deletions with their purchase and sale records, and the
 // lists of an issue. Nothing here commits.
+#include "common/NameOrder.h"
 #include "data/Records.h"
 #include "platform/forms/GridRows.h"
 #include "platform/forms/TypedNumber.h"
@@ -38,6 +39,16 @@ enum class SaleIssueCol { No, Barcode, PurchasePrice, SalePrice, Stock, Index, C
 inline constexpr GridColumns<SaleIssueCol> saleIssueColumns{
     {{"期", 50}, {"條碼", 100}, {"採購金額", 100}, {"銷售金額", 100}, {"數量", 50}, {"", 0}}};
 std::vector<GridRow<SaleIssueCol>> saleIssueRows(const SaleItem& title);
+
+// A title as the stock-in screen shows it, read whole before the screen shows
+// any of it or takes the title as its own: a read that fails changes neither.
+struct SaleTitleShown {
+    SaleItem record;
+    int categoryIndex = -1;  // the category's row among all in select order; -1 when none
+    std::vector<GridRow<SaleIssueCol>> issues;
+    OrderPlace place;  // in name order
+};
+SaleTitleShown saleTitleShown(dbReference<SaleItem> title);
 
 // ----- typed numbers -----------------------------------------------------------
 

@@ -11,11 +11,14 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <string>
 
 namespace {
 
 bool full = false;
 int readsFailing = 0;  // the next reads that fail; every one when negative
+int readsPassing = 0;  // the reads that work before them
+int failedReads = 0;  // since failReads
 sqlite3_vfs* realVfs = nullptr;
 
 // A file of the system's layer, behind ours.
@@ -28,8 +31,11 @@ sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->r
 
 int shimClose(sqlite3_file* f) { return realOf(f)->pMethods->xClose(realOf(f)); }
 int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 at) {
-    if (readsFailing != 0) {
+    if (readsFailing != 0 && readsPassing > 0) {
+        --readsPassing;
+    } else if (readsFailing != 0) {
         if (readsFailing > 0) --readsFailing;
+        ++failedReads;
         errno = EIO;
         return SQLITE_IOERR_READ;
     }
@@ -99,11 +105,18 @@ FullDiskLayer::~FullDiskLayer() {
 
 void FullDiskLayer::fill() { full = true; }
 
-void FullDiskLayer::failReads(int count) { readsFailing = count; }
+void FullDiskLayer::failReads(int count, int passing) {
+    readsFailing = count;
+    readsPassing = passing;
+    failedReads = 0;
+}
+
+int FullDiskLayer::readsFailed() const { return failedReads; }
 
 void FullDiskLayer::mend() {
     full = false;
     readsFailing = 0;
+    readsPassing = 0;
 }
 
 FullDisk::FullDisk() {
@@ -133,10 +146,39 @@ void FullDisk::fill() { layer_->fill(); }
 
 void FullDisk::makeRoom() { full = false; }
 
-void FullDisk::failNextRead() {
+void FullDisk::failNextRead(int passing) {
     if (!keptRowsBefore_) keptRowsBefore_ = dbKeptRows::setLimit(0);
     sqlite3_db_release_memory(database.connection());
-    layer_->failReads(1);
+    layer_->failReads(1, passing);
+}
+
+bool FullDisk::readFailed() const { return layer_->readsFailed() > 0; }
+
+void FullDisk::mend() { layer_->mend(); }
+
+int FullDisk::failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
+                           const std::function<void()>& unchanged) {
+    for (int passing = 0;; ++passing) {
+        SCOPED_TRACE("read " + std::to_string(passing + 1) + " failing");
+        arrange();
+        ModalScript script;
+        bool set = false;
+        command(script, [&] {
+            script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+            failNextRead(passing);
+            testing::internal::CaptureStderr();  // the engine's messages
+            set = true;
+        });
+        if (set) testing::internal::GetCapturedStderr();
+        if (!readFailed()) {
+            mend();
+            script.withdrawUnshown();
+            return passing;
+        }
+        script.verifyAllShown();
+        unchanged();
+        if (testing::Test::HasFailure()) return passing + 1;
+    }
 }
 
 void FullDisk::failReads(int count) {

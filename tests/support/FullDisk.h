@@ -3,6 +3,7 @@
 // reopened through a file layer of its own; once `fill()` is called every
 // write to the data file or its journal fails as on a full disk.
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 class ModalScript;
@@ -19,11 +20,24 @@ public:
     FullDiskLayer& operator=(const FullDiskLayer&) = delete;
 
     void fill();
-    // The next `count` reads of a page that is not in the store's cache fail
-    // as on a failing disk (every one when negative).
-    void failReads(int count = -1);
+    // Past the next `passing` reads of a page that is not in the store's
+    // cache, `count` reads fail as on a failing disk (every one when negative).
+    void failReads(int count = -1, int passing = 0);
+    // The reads that failed since failReads.
+    int readsFailed() const;
     // Writes and reads work again.
     void mend();
+
+    // Fails a command's reads one at a time, the first in the first run, the
+    // second in the next, and so on until a run makes no read that fails.
+    // Each run: `arrange` with reads working, then `command`, which calls
+    // `failRead` where the command starts (the store's box is then expected
+    // in `script`, after what the command expected in it before). After each
+    // run that met the failure, `unchanged` checks what it left as it was.
+    // The number of runs that met it; the last run is left for the caller to check.
+    using FailingCommand = std::function<void(ModalScript& script, const std::function<void()>& failRead)>;
+    int failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
+                     const std::function<void()>& unchanged);
 };
 
 // While it lives, the test runs inside a handler that is still running, as
@@ -44,10 +58,27 @@ public:
     // The next read of the data file fails as on a failing disk (an I/O
     // error); the store's cache lets go of every page it can first, and from
     // then on selections keep no rows, so that the next read goes to the disk.
-    void failNextRead();
+    // With `passing`, that many reads work first: a test fails each read of a
+    // command in turn.
+    void failNextRead(int passing = 0);
     // The same for the next `count` reads (every one when negative); 0:
     // reads work again.
     void failReads(int count);
+    // Whether the read set to fail was made (a command may end before it).
+    bool readFailed() const;
+    // Writes and reads work again.
+    void mend();
+
+    // Fails a command's reads one at a time, the first in the first run, the
+    // second in the next, and so on until a run makes no read that fails.
+    // Each run: `arrange` with reads working, then `command`, which calls
+    // `failRead` where the command starts (the store's box is then expected
+    // in `script`, after what the command expected in it before). After each
+    // run that met the failure, `unchanged` checks what it left as it was.
+    // The number of runs that met it; the last run is left for the caller to check.
+    using FailingCommand = std::function<void(ModalScript& script, const std::function<void()>& failRead)>;
+    int failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
+                     const std::function<void()>& unchanged);
 
     // Presses the key in `target` with the disk full, expecting the box that
     // says the engine cancelled what was entered, then makes room. True when

@@ -71,6 +71,11 @@ void ModalScript::verifyAllShown() {
     steps_.clear();
 }
 
+void ModalScript::withdrawUnshown() {
+    verified_ = true;
+    steps_.clear();
+}
+
 std::vector<std::string> ModalScript::shownTexts() const {
     std::vector<std::string> out;
     for (const auto& r : shown_) out.push_back(r.text);

@@ -130,6 +130,10 @@ public:
 
     // Fails the test for every expected show that did not come.
     void verifyAllShown();
+    // Drops the expected shows that did not come: for a test that learns only
+    // afterwards whether they were due (a read set to fail that a command
+    // never made).
+    void withdrawUnshown();
     // Everything shown so far.
     const std::vector<ModalRecord>& shown() const { return shown_; }
     std::vector<std::string> shownTexts() const;

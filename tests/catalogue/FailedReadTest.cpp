@@ -1,0 +1,141 @@
+// A read that fails on the disk while the catalogue finds or steps to a
+// series: the box tells it, the screen stays on the series it showed, and a
+// save right after stores that series as it was, over no other.
+#include "BookstoreFixture.h"
+
+#include "catalogue/SearchBookForm.h"
+#include "common/HoldQueue.h"
+#include "support/FullDisk.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+class CatalogueFailedRead : public BookstoreTest {
+protected:
+    void SetUp() override {
+        BookstoreTest::SetUp();
+        one = addItem("系列1", comics, {.publisher = "P1", .price = 3, .deposit = 20});
+        addBook(addSubItem(one, 1), "A001");
+        two = addItem("系列2", comics, {.publisher = "P2", .author = "作者2", .price = 4, .deposit = 30});
+        addBook(addSubItem(two, 2), "A010");
+        three = addItem("系列3", magazines, {.publisher = "P3", .price = 5, .deposit = 40});
+        int code = 18;
+        for (int no : {1, 2}) {
+            auto issue = addSubItem(three, no);
+            for (int i = 0; i < 3; ++i) addBook(issue, "A0" + std::to_string(code++));
+            appendHold(addMember(no, "會員" + std::to_string(no)), issue);
+        }
+        database.commit();
+    }
+
+    struct Stored {
+        std::vector<Item> series;
+        std::vector<SubItem> issues;
+        std::vector<Book> copies;
+        std::vector<Hold> holds;
+        bool operator==(const Stored&) const = default;
+        friend void PrintTo(const Stored& s, std::ostream* os) {
+            for (const Item& i : s.series) *os << i.name << "/" << i.publisher << "/" << i.price << " ";
+            *os << s.issues.size() << " issues, " << s.copies.size() << " copies, " << s.holds.size() << " holds";
+        }
+    };
+    Stored stored() { return {records<Item>(), records<SubItem>(), records<Book>(), records<Hold>()}; }
+
+    // What the screen shows of a series, its place in the order included.
+    struct Shown {
+        dbReference<Item> current;
+        std::string name, publisher, price;
+        std::vector<std::string> issues, copies;
+        std::vector<bool> moves;
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& s, std::ostream* os) {
+            *os << "series " << s.current.getOid() << " " << s.name << "/" << s.publisher << "/" << s.price
+                << " issues " << testing::PrintToString(s.issues) << " copies " << testing::PrintToString(s.copies)
+                << " moves " << testing::PrintToString(s.moves);
+        }
+    };
+    static Shown shown(const TBookstoreForm& f) {
+        return {f.currentItem,
+                f.name->text(),
+                f.publisher->text(),
+                f.price->text(),
+                gridColumn(f.subItem, IssueCol::No),
+                gridColumn(f.book, CopyCol::Barcode),
+                {f.firstAction->isEnabled(), f.prevAction->isEnabled(), f.nextAction->isEnabled(),
+                 f.lastAction->isEnabled()}};
+    }
+
+    dbReference<Item> one, two, three;
+};
+
+void scan(TBookstoreForm& f, const std::string& code) {
+    typeInto(f.barcodeSearch, code);
+    pressKey(f.barcodeSearch, Qt::Key_Return);
+}
+
+// Each command from 系列2, with the first of its reads failing, then the
+// second, and so on until it runs through to the series it goes to.
+TEST_F(CatalogueFailedRead, ACommandWhoseReadFailsLeavesTheShownSeriesAndASaveStoresOnlyIt) {
+    struct Command {
+        const char* name;
+        std::function<void(TBookstoreForm&, ModalScript&, const std::function<void()>& failRead)> run;
+        dbReference<Item> goesTo;
+    };
+    auto key = [](int k) {
+        return [k](TBookstoreForm& f, ModalScript&, const std::function<void()>& failRead) {
+            failRead();
+            pressKey(&f, k);
+        };
+    };
+    const Command commands[] = {
+        {"barcode A020",
+         [](TBookstoreForm& f, ModalScript&, const std::function<void()>& failRead) {
+             typeInto(f.barcodeSearch, "A020");
+             failRead();
+             pressKey(f.barcodeSearch, Qt::Key_Return);
+         },
+         three},
+        {"F2", key(Qt::Key_F2), one},
+        {"F3", key(Qt::Key_F3), one},
+        {"F4", key(Qt::Key_F4), three},
+        {"F5", key(Qt::Key_F5), three},
+        {"F10",
+         [this](TBookstoreForm& f, ModalScript& script, const std::function<void()>& failRead) {
+             script.expectForm<TSearchBookForm>([this, failRead](TSearchBookForm& p) {
+                 p.items.at(three);
+                 failRead();
+                 return mrOk;
+             });
+             pressKey(&f, Qt::Key_F10);
+         },
+         three},
+    };
+    const Stored before = stored();
+    FullDisk disk;
+    auto f = openScreen();
+    scan(*f, "A010");
+    const Shown onTwo = shown(*f);
+    ASSERT_EQ(onTwo.name, "系列2");
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        const int failed = disk.failEachRead(
+            [&] { scan(*f, "A010"); },
+            [&](ModalScript& script, const std::function<void()>& failRead) { c.run(*f, script, failRead); },
+            [&] {
+                EXPECT_EQ(shown(*f), onTwo);
+                pressKey(f.get(), Qt::Key_F8);
+                pressKey(f.get(), Qt::Key_F9);
+                EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+                EXPECT_EQ(stored(), before);
+            });
+        if (HasFailure()) return;
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(f->currentItem, c.goesTo);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// A read that fails on the disk while the member screen finds or steps to a
+// member: the box tells it, the screen stays on the member it showed, and a
+// save right after stores that member as it was, over no other.
+#include "MemberFixture.h"
+
+#include "members/SearchMemberForm.h"
+#include "support/FormDriver.h"
+#include "support/FullDisk.h"
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+class MemberFailedRead : public MemberTest {
+protected:
+    void SetUp() override {
+        MemberTest::SetUp();
+        auto adult = addMemberCategory("成人", 365);
+        auto child = addMemberCategory("兒童", 30);
+        first = member(1, "甲", child, "A1", "1111");
+        second = member(2, "乙", adult, "B2", "2222", "92222");
+        third = member(3, "丙", child, "C3", "3333");
+        lend(copyOf("三國", 1, "B1"), third);
+        database.commit();
+    }
+
+    struct Stored {
+        std::vector<Member> members;
+        bool operator==(const Stored&) const = default;
+        friend void PrintTo(const Stored& s, std::ostream* os) {
+            for (const Member& m : s.members)
+                *os << m.id << "/" << m.name << "/" << m.hkid << "/" << m.homeTel << "/" << m.mobile << " ";
+        }
+    };
+    Stored stored() { return {records<Member>()}; }
+
+    // What the screen shows of a member, its place in the order included.
+    struct Shown {
+        dbReference<Member> current;
+        std::string id, name, hkid, homeTel, mobile;
+        int category;
+        int loans;
+        std::vector<bool> moves;
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& s, std::ostream* os) {
+            *os << "member " << s.current.getOid() << " " << s.id << "/" << s.name << "/" << s.hkid << "/"
+                << s.homeTel << "/" << s.mobile << " category " << s.category << " loans " << s.loans << " moves "
+                << testing::PrintToString(s.moves);
+        }
+    };
+    static Shown shown(const TMemberForm& f) {
+        return {f.currentMember,
+                f.id->text(),
+                f.name->text(),
+                f.hkid->text(),
+                f.homeTel->text(),
+                f.mobile->text(),
+                f.category->itemIndex(),
+                f.historyPage->dataRows(),
+                {f.firstAction->isEnabled(), f.prevAction->isEnabled(), f.nextAction->isEnabled(),
+                 f.lastAction->isEnabled(), f.deleteAction->isEnabled()}};
+    }
+
+    dbReference<Member> first, second, third;
+};
+
+void enterNumber(TMemberForm& f, const std::string& number) {
+    typeInto(f.id, number);
+    pressKey(f.id, Qt::Key_Return);
+}
+
+// Each command from member 2, with the first of its reads failing, then the
+// second, and so on until it runs through to the member it goes to.
+TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStoresOnlyIt) {
+    struct Command {
+        const char* name;
+        std::function<void(TMemberForm&, ModalScript&, const std::function<void()>& failRead)> run;
+        dbReference<Member> goesTo;
+        // The number a failed lookup leaves typed, as one not found does; a
+        // save then refuses it as another member's.
+        const char* typed = nullptr;
+    };
+    auto key = [](int k) {
+        return [k](TMemberForm& f, ModalScript&, const std::function<void()>& failRead) {
+            failRead();
+            pressKey(&f, k);
+        };
+    };
+    const Command commands[] = {
+        {"number 3",
+         [](TMemberForm& f, ModalScript&, const std::function<void()>& failRead) {
+             typeInto(f.id, "3");
+             failRead();
+             pressKey(f.id, Qt::Key_Return);
+         },
+         third, "3"},
+        {"F2", key(Qt::Key_F2), first},
+        {"F3", key(Qt::Key_F3), first},
+        {"F4", key(Qt::Key_F4), third},
+        {"F5", key(Qt::Key_F5), third},
+        {"F10",
+         [this](TMemberForm& f, ModalScript& script, const std::function<void()>& failRead) {
+             script.expectForm<TSearchMemberForm>([this, failRead](TSearchMemberForm& p) {
+                 p.members.at(third);
+                 failRead();
+                 return mrOk;
+             });
+             pressKey(&f, Qt::Key_F10);
+         },
+         third},
+    };
+    const Stored before = stored();
+    FullDisk disk;
+    auto f = openScreen();
+    enterNumber(*f, "2");
+    const Shown onSecond = shown(*f);
+    ASSERT_EQ(onSecond.name, "乙");
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        const int failed = disk.failEachRead(
+            [&] { enterNumber(*f, "2"); },
+            [&](ModalScript& script, const std::function<void()>& failRead) { c.run(*f, script, failRead); },
+            [&] {
+                Shown expected = onSecond;
+                if (c.typed) expected.id = c.typed;
+                EXPECT_EQ(shown(*f), expected);
+                ModalScript script;
+                if (c.typed) {
+                    script.expectMessage("會員編號已存在.");
+                    script.expectQuestion("你是否要取消輸入資料嗎?", true);
+                }
+                pressKey(f.get(), Qt::Key_F8);
+                pressKey(f.get(), Qt::Key_F9);
+                if (c.typed) pressKey(f.get(), Qt::Key_F12);
+                script.verifyAllShown();
+                EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+                EXPECT_EQ(stored(), before);
+            });
+        if (HasFailure()) return;
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(f->currentMember, c.goesTo);
+    }
+}
+
+}  // namespace

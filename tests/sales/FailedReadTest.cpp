@@ -1,0 +1,156 @@
+// A read that fails on the disk while stock-in finds or steps to a title:
+// the box tells it, the screen stays on the title it showed, and a save right
+// after stores that title as it was, over no other.
+#include "SalesFixture.h"
+
+#include "sales/InForm.h"
+#include "sales/SaleGoods.h"
+#include "sales/SearchSaleForm.h"
+#include "support/FormDriver.h"
+#include "support/FullDisk.h"
+#include "support/GridReader.h"
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class StockInFailedRead : public SalesTest {
+protected:
+    void SetUp() override {
+        SalesTest::SetUp();
+        auto comics = addCategory("漫畫");
+        auto novels = addCategory("小說");
+        first = titled("書1", comics, 5, 8);
+        issue(first, 1, 2, "S11");
+        second = titled("書2", comics, 6, 9);
+        issue(second, 2, 3, "S22");
+        third = titled("書3", novels, 7, 10);
+        issue(third, 1, 1, "S31");
+        issue(third, 2, 4, "S32");
+        database.commit();
+    }
+
+    dbReference<SaleItem> titled(const std::string& name, dbReference<Category> category, float purchase, float sale) {
+        auto ref = title(name, category, "P" + name);
+        dbCursor<SaleItem> c(dbCursorForUpdate);
+        c.at(ref);
+        c->purchasePrice = purchase;
+        c->salePrice = sale;
+        c.update();
+        return ref;
+    }
+
+    struct Stored {
+        std::vector<SaleItem> titles;
+        std::vector<SaleSubItem> issues;
+        bool operator==(const Stored&) const = default;
+        friend void PrintTo(const Stored& s, std::ostream* os) {
+            for (const SaleItem& t : s.titles) *os << t.name << "/" << t.publisher << "/" << t.salePrice << " ";
+            *os << s.issues.size() << " issues";
+        }
+    };
+    Stored stored() { return {records<SaleItem>(), records<SaleSubItem>()}; }
+
+    // What the screen shows of a title, its place in the order included.
+    struct Shown {
+        dbReference<SaleItem> current;
+        std::string name, publisher, salePrice;
+        int category;
+        std::vector<std::string> issues;
+        std::vector<bool> moves;
+        bool operator==(const Shown&) const = default;
+        friend void PrintTo(const Shown& s, std::ostream* os) {
+            *os << "title " << s.current.getOid() << " " << s.name << "/" << s.publisher << "/" << s.salePrice
+                << " category " << s.category << " issues " << testing::PrintToString(s.issues) << " moves "
+                << testing::PrintToString(s.moves);
+        }
+    };
+    static Shown shown(const TInForm& f) {
+        return {f.currentSaleItem,
+                f.name->text(),
+                f.publisher->text(),
+                f.salePrice->text(),
+                f.category->itemIndex(),
+                gridColumn(f.saleSubItem, SaleIssueCol::Barcode),
+                {f.firstAction->isEnabled(), f.prevAction->isEnabled(), f.nextAction->isEnabled(),
+                 f.lastAction->isEnabled(), f.updateAction->isEnabled()}};
+    }
+
+    // The screen as the menu opens it: categories loaded, then shown.
+    static std::unique_ptr<TInForm> openScreen() {
+        auto form = std::make_unique<TInForm>(nullptr);
+        EXPECT_TRUE(form->loadCategories());
+        form->show();
+        return form;
+    }
+
+    dbReference<SaleItem> first, second, third;
+};
+
+// Each command from 書2, with the first of its reads failing, then the
+// second, and so on until it runs through to the title it goes to.
+TEST_F(StockInFailedRead, ACommandWhoseReadFailsLeavesTheShownTitleAndASaveStoresOnlyIt) {
+    struct Command {
+        const char* name;
+        std::function<void(TInForm&, ModalScript&, const std::function<void()>& failRead)> run;
+        dbReference<SaleItem> goesTo;
+    };
+    auto key = [](int k) {
+        return [k](TInForm& f, ModalScript&, const std::function<void()>& failRead) {
+            failRead();
+            pressKey(&f, k);
+        };
+    };
+    const Command commands[] = {
+        {"barcode S32",
+         [](TInForm& f, ModalScript&, const std::function<void()>& failRead) {
+             typeInto(f.barcodeSearch, "S32");
+             failRead();
+             pressKey(f.barcodeSearch, Qt::Key_Return);
+         },
+         third},
+        {"F2", key(Qt::Key_F2), first},
+        {"F3", key(Qt::Key_F3), first},
+        {"F4", key(Qt::Key_F4), third},
+        {"F5", key(Qt::Key_F5), third},
+        {"F10",
+         [this](TInForm& f, ModalScript& script, const std::function<void()>& failRead) {
+             script.expectForm<TSearchSaleForm>([this, failRead](TSearchSaleForm& p) {
+                 p.saleItems.at(third);
+                 failRead();
+                 return mrOk;
+             });
+             pressKey(&f, Qt::Key_F10);
+         },
+         third},
+    };
+    const Stored before = stored();
+    FullDisk disk;
+    auto f = openScreen();
+    enter(f->barcodeSearch, "S22");
+    const Shown onSecond = shown(*f);
+    ASSERT_EQ(onSecond.name, "書2");
+    for (const Command& c : commands) {
+        SCOPED_TRACE(c.name);
+        const int failed = disk.failEachRead(
+            [&] { enter(f->barcodeSearch, "S22"); },
+            [&](ModalScript& script, const std::function<void()>& failRead) { c.run(*f, script, failRead); },
+            [&] {
+                EXPECT_EQ(shown(*f), onSecond);
+                pressKey(f.get(), Qt::Key_F8);
+                pressKey(f.get(), Qt::Key_F9);
+                EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+                EXPECT_EQ(stored(), before);
+            });
+        if (HasFailure()) return;
+        EXPECT_GT(failed, 0);
+        EXPECT_EQ(f->currentSaleItem, c.goesTo);
+    }
+}
+
+}  // namespace
