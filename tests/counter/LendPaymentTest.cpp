@@ -80,6 +80,12 @@ TEST_F(LendPayment, TheChangeShownAlwaysFollowsTheAmountsShown) {
              script.expectMessage("收取不能少於應收.");
              pay(f, "1");
          }},
+        {"a deleted line",
+         [&] {
+             selectRow(f.todayBook, 1);
+             script.expectQuestion("刪除 小品 第1期 嗎?", true);
+             pressKey(&f, Qt::Key_F7);
+         }},
     };
     for (const auto& [what, step] : steps) {
         pay(f, "100");
