@@ -54,18 +54,11 @@ std::vector<GridRow<IssueCol>> issueRows(const Item& item) {
     return rows;
 }
 
-int categoryRow(dbReference<Category> category) {
-    if (category.isNull()) return -1;
-    kavorCursor<Category> categories;
-    categories.select();
-    return categories.locate(category) ? categories.getPosition() : -1;
-}
-
 SeriesShown seriesShown(dbReference<Item> item, double today, dbReference<Book> copy) {
     SeriesShown shown;
     dbCursor<Item> series;
     shown.record = *series.at(item);
-    shown.categoryIndex = categoryRow(shown.record.category);
+    shown.categoryIndex = rowOf(shown.record.category);
     shown.issues = issueRows(shown.record);
     std::string issueNo, copyNo;
     if (!copy.isNull()) {

@@ -33,10 +33,6 @@ enum class CategoryCountCol { Name, Copies, Count };
 inline constexpr GridColumns<CategoryCountCol> categoryCountColumns{{{"總類", 64}, {"數量", 64}}};
 std::vector<GridRow<CategoryCountCol>> categoryCountRows();
 
-// The category's row among all categories in select order, as the category
-// lists hold them; -1 for none.
-int categoryRow(dbReference<Category> category);
-
 // A series as the screen shows it, read whole before the screen shows any of
 // it or takes the series as its own: a read that fails changes neither.
 struct SeriesShown {

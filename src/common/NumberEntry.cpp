@@ -28,3 +28,8 @@ std::optional<double> typedAmount(std::string_view answer, QWidget* owner) {
     }
     return a.value;
 }
+
+void receiveTheTotal(Edit* receive, const Edit* total, Edit* change) {
+    receive->setText(total->text());
+    change->setText("0");
+}

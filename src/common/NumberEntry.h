@@ -41,3 +41,6 @@ std::optional<double> typedAmount(std::string_view answer, QWidget* owner);
 // pending): a text that is no number raises the conversion error all the
 // same, so a scan that lands there is told, never dropped.
 void refuseTextThatIsNoAmount(const Edit* edit);
+// A counter's 收取 set back to its 應收: no change is due until money is
+// taken again, so 找贖 shows 0.
+void receiveTheTotal(Edit* receive, const Edit* total, Edit* change);

@@ -4,6 +4,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/Layout.h"
@@ -343,10 +344,7 @@ void TLendForm::resetForm() {
 
 void TLendForm::updateTotal() { setAmount(total, value(totalPrice) + value(totalDeposit) + otherCharges); }
 
-void TLendForm::receiveTotal() {
-    receive->setText(total->text());
-    change->setText("0");
-}
+void TLendForm::receiveTotal() { receiveTheTotal(receive, total, change); }
 
 double TLendForm::value(const Edit* field) { return strToFloat(field->text()); }
 

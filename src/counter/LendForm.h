@@ -239,7 +239,6 @@ private:
     DueListEntry redate(VisitRows& rows, dbReference<Category> category) const;
     void showRedated(const VisitRows& rows, const DueListEntry& entry);
     void showOnDisplay(const std::string& text, int mode = 1);
-    // 收取 back to 應收: no change is due then.
     void receiveTotal();
 
     // Renewal, exchange, corrections, payment.

@@ -6,7 +6,6 @@
 #include "platform/text/Convert.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
 template <class T>
@@ -246,11 +245,9 @@ MemberHolds memberHolds(dbReference<Member> member) {
     MemberHolds shown;
     shown.holds = memberHoldRows(member);
     if (shown.holds.empty()) return shown;
-    oid_t first = 0;
-    const std::string& id = shown.holds.front()[ReserveHoldCol::Id];
-    std::from_chars(id.data(), id.data() + id.size(), first);
     kavorCursor<Hold> holds;
-    if (const Hold* h = holds.at(dbReference<Hold>(first))) shown.copies = issueCopyRows(h->subItem);
+    if (const Hold* h = holds.at(dbReference<Hold>(idOf(shown.holds.front()[ReserveHoldCol::Id]))))
+        shown.copies = issueCopyRows(h->subItem);
     return shown;
 }
 

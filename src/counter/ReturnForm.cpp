@@ -5,6 +5,7 @@
 #include "common/Dialogs.h"
 #include "common/Globals.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/Layout.h"
@@ -267,10 +268,7 @@ void TReturnForm::updateTotal() {
     total->setFontColor(t.payable ? noteRed : clBlue);
 }
 
-void TReturnForm::receiveTotal() {
-    receive->setText(total->text());
-    change->setText("0");
-}
+void TReturnForm::receiveTotal() { receiveTheTotal(receive, total, change); }
 
 void TReturnForm::clearCounter() {
     otherCharges = 0;

@@ -116,7 +116,6 @@ public:
     void cancelActionExecute();
     // total = 總罰款 - 總按金 + otherCharges, with its captions.
     void updateTotal();
-    // 收取 back to 應收: no change is due then.
     void receiveTotal();
     void clearCounter();
 

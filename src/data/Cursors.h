@@ -101,6 +101,16 @@ protected:
     int sortedCount = 0;
 };
 
+// The record's row among all the records of its table in select order (the
+// row a list of them shows it at); -1 for a null or missing record.
+template <class T>
+int rowOf(const dbReference<T>& ref) {
+    if (ref.isNull()) return -1;
+    kavorCursor<T> rows;
+    rows.select();
+    return rows.locate(ref) ? rows.getPosition() : -1;
+}
+
 // A pool of text copies that stay valid until reset or destruction.
 class kavorBuffer {
 public:

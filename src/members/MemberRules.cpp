@@ -37,10 +37,7 @@ std::optional<MemberShown> memberShown(dbReference<Member> ref) {
     if (!m) return std::nullopt;
     MemberShown shown;
     shown.record = *m;
-    kavorCursor<MemberCategory> categories;
-    categories.select();
-    categories.locate(shown.record.category);
-    shown.categoryIndex = categories.getPosition();
+    shown.categoryIndex = rowOf(shown.record.category);
     shown.place = orderPlace(ref, "id");
     return shown;
 }

@@ -332,10 +332,7 @@ std::vector<dbReference<Sale>> TOutForm::orderSales() const {
     return sales;
 }
 
-void TOutForm::receiveTotal() {
-    receive->setText(total->text());
-    change->setText("0");
-}
+void TOutForm::receiveTotal() { receiveTheTotal(receive, total, change); }
 
 void TOutForm::addToTotals(double amountAdded, int quantity) {
     total->setText(amountText(strToFloat(total->text()) + amountAdded));

@@ -99,7 +99,6 @@ private:
     void updateActions();
     void display(const std::string& text);
     void addToTotals(double amount, int quantity);
-    // 收取 back to 應收: no change is due then.
     void receiveTotal();
     // The Sale of each data row, from row 1 down.
     std::vector<dbReference<Sale>> orderSales() const;

@@ -103,7 +103,7 @@ SaleTitleShown saleTitleShown(dbReference<SaleItem> title) {
     SaleTitleShown shown;
     dbCursor<SaleItem> c;
     shown.record = *c.at(title);
-    shown.categoryIndex = categoryRow(shown.record.category);
+    shown.categoryIndex = rowOf(shown.record.category);
     shown.issues = saleIssueRows(shown.record);
     shown.place = orderPlace(title);
     return shown;

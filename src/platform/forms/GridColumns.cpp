@@ -17,7 +17,10 @@ void setUpGrid(StringGrid* grid, std::span<const GridColumn> columns, int dataRo
 
 oid_t rowId(const StringGrid* grid, int col, int row) {
     if (row < grid->fixedRows() || row < 1 || row >= grid->rowCount()) return 0;
-    const std::string text = grid->cell(col, row);
+    return idOf(grid->cell(col, row));
+}
+
+oid_t idOf(const std::string& text) {
     oid_t id = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
     if (ec != std::errc() || end != text.data() + text.size()) return 0;

@@ -54,3 +54,5 @@ dbReference<T> rowReference(const StringGrid* grid, Col c, int row) {
 
 // The text a row keeps for a record's object id ("" for null).
 std::string idText(const dbAnyReference& ref);
+// The object id in such a text; 0 when it holds none.
+oid_t idOf(const std::string& text);
