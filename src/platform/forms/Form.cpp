@@ -516,11 +516,10 @@ bool Form::runHandler(const std::function<void()>& handler) {
     const std::uint64_t cancelsBefore = dbCancelledTransactions();
     const std::uint64_t writesBefore = dbWritesMade();
     ++busy_;
-    bool ok = waitsForScreens_ ? runEventHandler([&handler] {
-        dbHandlerWaitsForScreens();
+    bool ok = runEventHandler([this, &handler] {
+        if (waitsForScreens_) dbHandlerWaitsForScreens();
         handler();
-    })
-                               : runEventHandler(handler);
+    });
     if (!self) return ok;
     // What it wrote stays pending with the transaction (undone when it failed).
     if (ok && dbWritesMade() != writesBefore) wroteAt_ = dbWritesMade();
