@@ -128,7 +128,7 @@ bool anyRecord() {
 TKavBookstoreForm::TKavBookstoreForm(QWidget* owner) : Form(owner) {
     setCaption(editionTitle());
     // Its commands open the screens and wait for them while the staff work.
-    setHandlersWaitForScreens();
+    setHostsScreens();
     resize(800, 600);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

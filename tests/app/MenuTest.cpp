@@ -15,6 +15,7 @@
 #include "counter/ReserveForm.h"
 #include "counter/ReturnForm.h"
 #include "members/MemberForm.h"
+#include "platform/db/EventHooks.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
@@ -468,6 +469,10 @@ TEST_F(Menu, F2OpensTheLendingCounterWithTheCashTickAndTakesItBack) {
     menu->cashOnly = true;
     ModalScript script;
     script.expectForm<TLendForm>([](TLendForm& counter) {
+        // The menu's handler hosts the counter: a loss met between its
+        // commands is settled at once, never held until the counter closes.
+        EXPECT_FALSE(dbScreenCommandRuns());
+        EXPECT_EQ(dbScreenCommandDepth(), dbEventDepth() + 1);
         EXPECT_TRUE(counter.isCash->isChecked());
         pressKey(&counter, Qt::Key_F5);
         pressKey(&counter, Qt::Key_F12);  // nobody served: it closes

@@ -7,6 +7,7 @@
 #include "printing/ListForm.h"
 #include "printing/PrintPreviewForm.h"
 #include "support/FormDriver.h"
+#include "support/FullDisk.h"
 #include "support/GridReader.h"
 #include "support/ModalScript.h"
 
@@ -308,4 +309,63 @@ TEST_F(MemberTabs, TheLoanHistoryListShowsEveryLoanWithItsTotals) {
     });
     clickButton(f->hsitoryButton);
     script.verifyAllShown();
+}
+
+// A read fails while the coupon list deletes a second purchase, the first
+// deletion still waiting for the list to close: one box, the list closes,
+// and nothing of the command is stored, the balance least of all; the same
+// command done again stores the deletion and the balance together.
+TEST_F(MemberTabs, ACouponListWhoseReadFailsStoresNothingOfTheCommand) {
+    for (auto [coupons, day] : {std::pair{10.0f, 2}, std::pair{2.5f, 1}}) {
+        Coupon c;
+        c.member = chan;
+        c.coupon = coupons;
+        c.transDate = makeDateTime(2026, 12, day, 10, 0, 0);
+        insert(c);
+    }
+    {
+        dbCursor<Member> m(dbCursorForUpdate);
+        m.at(chan);
+        m->coupon = 12.5f;
+        m.update();
+    }
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    // Its first read after the question fails when `failing`.
+    auto deleteRow = [&](TListForm& list, ModalScript& script, int row, bool failing = false) {
+        list.grid->setSelection({0, row, 3, row});
+        script.expectKeys("刪除以上選擇的套票購買記錄嗎?", [&, failing](QWidget& box) {
+            if (failing) disk.failNextRead();
+            pressKey(&box, Qt::Key_F10);
+        });
+        if (failing) script.expectError("資料庫錯誤.\n輸入/輸出錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        pressKey(&list, Qt::Key_F7);
+    };
+    ModalScript script;
+    script.expectForm<TListForm>([&](TListForm& list) {
+        deleteRow(list, script, 1);  // the 2.5 purchase: gone from the list, kept until it closes
+        testing::internal::CaptureStderr();  // the engine's messages
+        deleteRow(list, script, 1, true);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(disk.readFailed());
+        EXPECT_FALSE(list.isShowingModal());
+    });
+    clickButton(f->couponButton);
+    script.verifyAllShown();
+    disk.mend();
+    database.rollback();
+    EXPECT_EQ(count<Coupon>(), 2);
+    EXPECT_EQ(record(chan).coupon, 12.5f);
+
+    script.expectForm<TListForm>([&](TListForm& list) {
+        deleteRow(list, script, 1);
+        return mrCancel;
+    });
+    clickButton(f->couponButton);
+    script.verifyAllShown();
+    EXPECT_EQ(f->coupon->text(), "10");
+    database.rollback();
+    EXPECT_EQ(count<Coupon>(), 1);
+    EXPECT_EQ(record(chan).coupon, 10);
 }

@@ -123,7 +123,7 @@ FullDisk::FullDisk() {
     layer_.emplace();
     reopen();
     dbBeginEvent();
-    dbHandlerWaitsForScreens();
+    dbHostScreens();
 }
 
 FullDisk::~FullDisk() {

@@ -304,7 +304,6 @@ bool dbDatabase::open(const char* name, const char* file, unsigned, int) {
     if (opened) close();
     openFailure.clear();
     cancelled = false;
-    cancelDepth = 0;
     dbName = name ? name : "";
     fileName = file && *file ? file : dbName + ".kav";
     std::replace(fileName.begin(), fileName.end(), '\\', '/');
@@ -683,7 +682,6 @@ void dbDatabase::close() {
     frames.clear();
     inTransaction = false;
     writesBase = 0;
-    shallowestWrite = noWrites;
     cancelled = false;
     if (lockFd >= 0) {
         flock(lockFd, LOCK_UN);
@@ -754,7 +752,7 @@ void dbDatabase::beginIfNeeded() {
 
 bool dbDatabase::noticeLoss() {
     if (!inTransaction || !conn || !sqlite3_get_autocommit(conn)) return false;
-    transactionLost(heldBeforeHandler());
+    transactionLost();
     return true;
 }
 
@@ -767,13 +765,8 @@ void dbDatabase::beforeWrite() {
         writeAllPending();
         exec(("SAVEPOINT kv_event" + std::to_string(f.depth)).c_str());
         f.savepoint = true;
-        f.before = {pendingWrites(), shallowestWrite};
+        f.pendingBefore = pendingWrites();
     }
-    const int depth = dbEventDepth();
-    if (!frames.empty() && frames.back().depth == depth) frames.back().wroteHere = true;
-    shallowestWrite = std::min(shallowestWrite, depth);
-    const std::uint64_t write = dbNoteWrite();
-    if (firstWrite == 0) firstWrite = write;
 }
 
 std::uint64_t dbDatabase::pendingWrites() const {
@@ -781,44 +774,34 @@ std::uint64_t dbDatabase::pendingWrites() const {
     return static_cast<std::uint64_t>(sqlite3_total_changes64(conn) - writesBase);
 }
 
+bool dbDatabase::holdsEntries() const { return pendingWrites() > 0 || !pendingAppends.empty(); }
+
+std::uint64_t dbDatabase::pendingBefore(int depth) const {
+    for (const auto& f : frames)
+        if (f.depth == depth && f.savepoint) return f.pendingBefore;
+    return pendingWrites();
+}
+
 void dbDatabase::endTransaction() {
     inTransaction = false;
-    shallowestWrite = noWrites;
-    firstWrite = 0;
     pendingAppends.clear();
     for (auto& f : frames) f.savepoint = false;
     resetCursors();
 }
 
-dbDatabase::Held dbDatabase::heldBeforeHandler() const {
-    if (frames.empty() || !frames.back().savepoint) return {pendingWrites(), shallowestWrite};
-    const EventFrame& f = frames.back();
-    // Waiting for a screen, a handler that wrote nothing itself holds nothing
-    // of its own: its savepoint holds what the screen's commands wrote, and
-    // they have ended. Any other handler holds what the handlers it ran wrote.
-    if (f.waitsForScreens && !f.wroteHere) return {pendingWrites(), shallowestWrite};
-    return f.before;
-}
-
-void dbDatabase::transactionLost(const Held& earlier) {
-    const bool ownWritesLost = pendingWrites() > earlier.writes;
-    const std::uint64_t lostFrom = firstWrite;
+void dbDatabase::transactionLost() {
+    const std::uint64_t lost = pendingWrites();
+    // Between commands every write pending is an earlier command's.
+    const bool between = !dbScreenCommandRuns();
+    const bool tookEarlier = between || pendingBefore(dbEventDepth()) > 0;
+    const bool tookScreens = between || pendingBefore(dbScreenCommandDepth()) > 0;
     endTransaction();
     // Ids handed out in it stay used.
     oidDirty = true;
-    if (firstCommit) return;
-    if (earlier.writes == 0) {
-        // Only the failing handler's own writes went: the rest of it must not
-        // be stored alone.
-        if (ownWritesLost && !frames.empty()) frames.back().writesLost = true;
-        return;
-    }
-    std::cerr << "The store cancelled the open transaction: its " << earlier.writes << " earlier writes are lost\n";
+    if (firstCommit || lost == 0) return;
+    std::cerr << "The store cancelled the open transaction: its " << lost << " writes are lost\n";
     cancelled = true;
-    // Charged to the handlers that wrote the lost entries; when the one that
-    // noticed it lost writes of its own too, it must not store the rest alone.
-    cancelDepth = std::max(0, ownWritesLost ? std::min(earlier.depth, dbEventDepth()) : earlier.depth);
-    dbNoteCancelledTransaction(lostFrom);
+    dbNoteCancel(tookEarlier, tookScreens);
 }
 
 void dbDatabase::refuseIfCancelled() const {
@@ -826,12 +809,6 @@ void dbDatabase::refuseIfCancelled() const {
         throw dbException(dbException::TransactionCancelled,
                           "The store cancelled the open transaction: nothing more of it is stored", 0,
                           dbLostEntriesReason);
-    // Told as a failure of the handler: its box is the only word of the loss.
-    for (const auto& f : frames)
-        if (f.writesLost)
-            throw dbException(dbException::FileError,
-                              "The store lost the open transaction: nothing more of the handler is stored", 0,
-                              dbLostEntriesReason);
 }
 
 void dbDatabase::commit() {
@@ -842,7 +819,6 @@ void dbDatabase::commit() {
         resetCursors();
         return;
     }
-    refuseIfCancelled();
     beginIfNeeded();
     writeAllPending();
     if (oidDirty) {
@@ -858,19 +834,13 @@ void dbDatabase::commit() {
 
 void dbDatabase::rollback() {
     checkOpen();
-    // A cancel stays while a handler that may still add to its entries runs
-    // (a dialog's rollback must not let the command that opened it store the
-    // rest alone); the form layer ends it once they have ended.
-    const int depth = dbEventDepth();
-    if (!lossOutlives(cancelDepth, depth)) cancelled = false;
-    // The same for a handler's own lost writes: it may still add to them.
-    for (auto& f : frames)
-        if (!lossOutlives(f.depth, depth)) f.writesLost = false;
-    if (inTransaction) {
-        exec("ROLLBACK");
-        // Ids handed out in the undone transaction stay used.
-        oidDirty = true;
-    }
+    // The command a cancel belongs to may still write (a dialog's cancel
+    // rolls back under it): the cancel ends with the command.
+    if (!dbScreenCommandRuns()) cancelled = false;
+    // The engine may have ended it already.
+    if (inTransaction && !sqlite3_get_autocommit(conn)) exec("ROLLBACK");
+    // Ids handed out in the undone transaction stay used.
+    if (inTransaction) oidDirty = true;
     endTransaction();
 }
 
@@ -883,22 +853,17 @@ void dbDatabase::lockExclusive() {
     }
 }
 
-void dbDatabase::eventBegun(int depth) { frames.push_back({depth, false, {}}); }
-
-void dbDatabase::eventWaitsForScreens(int depth) {
-    if (!frames.empty() && frames.back().depth == depth) frames.back().waitsForScreens = true;
-}
+void dbDatabase::eventBegun(int depth) { frames.push_back({depth}); }
 
 void dbDatabase::eventEnded(int depth, bool failed) {
     if (frames.empty() || frames.back().depth != depth) return;
     noticeLoss();
-    EventFrame f = frames.back();
-    frames.pop_back();
-    if (f.writesLost && !failed) {
-        // It ended well, but what it wrote is not in the file.
-        throw dbException(dbException::FileError, "The store lost the writes of a handler that ended", 0,
-                          dbLostEntriesReason);
-    }
+    // The frame stays while its savepoint ends: a loss meanwhile is the handler's.
+    struct Pop {
+        std::vector<EventFrame>& frames;
+        ~Pop() { frames.pop_back(); }
+    } pop{frames};
+    const EventFrame& f = frames.back();
     if (!f.savepoint || !conn || !inTransaction) return;
     std::string name = "kv_event" + std::to_string(depth);
     if (failed) {
@@ -913,19 +878,18 @@ void dbDatabase::eventEnded(int depth, bool failed) {
             std::cerr << msg << "\n";
             // They must not stay pending to be committed later: undo the whole transaction.
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-            transactionLost(f.before);
+            transactionLost();
             throw dbException(errorClass(rc), msg, rc, reason);
         }
         // Undone writes are no longer pending.
-        writesBase += static_cast<std::int64_t>(pendingWrites() - f.before.writes);
-        shallowestWrite = f.before.depth;
+        writesBase += static_cast<std::int64_t>(pendingWrites() - f.pendingBefore);
     }
     if (sqlite3_exec(conn, ("RELEASE " + name).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         int rc = sqlite3_errcode(conn);
         std::string reason = storeReason(conn);
         std::string msg = std::string("Cannot end a handler's savepoint: ") + sqlite3_errmsg(conn);
         std::cerr << msg << "\n";
-        if (sqlite3_get_autocommit(conn)) transactionLost(f.before);
+        if (sqlite3_get_autocommit(conn)) transactionLost();
         throw dbException(errorClass(rc), msg, rc, reason);
     }
     if (failed) {
@@ -1479,9 +1443,8 @@ void dbDatabase::writePending(dbTableDescriptor* t) {
         // Committing the transaction without its links would store records
         // that do not point back at each other: undo it whole.
         if (inTransaction) {
-            const Held earlier = heldBeforeHandler();
             sqlite3_exec(conn, "ROLLBACK", nullptr, nullptr, nullptr);
-            transactionLost(earlier);
+            transactionLost();
         }
         throw;
     }

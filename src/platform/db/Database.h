@@ -71,19 +71,17 @@ public:
     bool isOpen() const { return opened; }
 
     // Both end the open transaction. A commit is refused (dbException
-    // TransactionCancelled) while the transaction is cancelled.
+    // TransactionCancelled) while the transaction is cancelled; a rollback
+    // under a running screen command leaves the cancel to the command's end.
     void commit();
     void rollback();
     // Whether the engine cancelled the open transaction (a full disk, an I/O
-    // error) while it held writes made before the failing handler began
-    // writing: what a screen still shows as pending is not in the file. Until
-    // rollback() every write and commit is refused, so that nothing of it is
-    // half stored. The engine's own state is asked before every write and
-    // commit, so a loss after any statement is found.
+    // error) while it held writes: what a screen still shows as pending is
+    // not in the file. Every write and commit is refused until the screen
+    // command the cancel belongs to has ended (EventGuard.h), so that nothing
+    // of it is half stored. The engine's own state is asked before every
+    // write and commit, so a loss after any statement is found.
     bool transactionCancelled() const override { return cancelled; }
-    // The handler depth at which the lost entries were written (0 outside any
-    // handler): the cancel may end once no handler that deep runs.
-    int cancelledEntriesDepth() const override { return cancelDepth; }
     // Begins a transaction holding the file for this process alone.
     void lockExclusive();
 
@@ -167,33 +165,22 @@ private:
         std::string linkSql;           // the link columns that inverses or ownership need
         std::vector<int> linkFields;   // their field indexes
     };
-    // What the open transaction holds: its writes still pending (rows
-    // changed and not undone) and the shallowest handler depth that made one.
-    struct Held {
-        std::uint64_t writes = 0;
-        int depth = noWrites;
-    };
-    static constexpr int noWrites = 1 << 30;
+    // A running handler and its savepoint, taken at the first write made
+    // while it runs.
     struct EventFrame {
         int depth;
-        bool savepoint;
-        // What the transaction held when the savepoint was taken.
-        Held before;
-        // The engine ended the transaction while this handler's own writes
-        // were in it: they are gone, so nothing more of it may be stored.
-        bool writesLost = false;
-        // The handler itself wrote (not only handlers it ran, which ended).
-        bool wroteHere = false;
-        // It waits for screens it opened (dbHandlerWaitsForScreens).
-        bool waitsForScreens = false;
+        bool savepoint = false;
+        // The writes pending when the savepoint was taken: those of handlers
+        // that had ended before it.
+        std::uint64_t pendingBefore = 0;
     };
 
     friend class dbAnyCursor;
 
     void eventBegun(int depth) override;
     void eventEnded(int depth, bool failed) override;
-    void eventWaitsForScreens(int depth) override;
     void endCancelledTransaction() override { rollback(); }
+    bool holdsEntries() const override;
 
     // True (with openFailure set) when path exists and does not allow mode.
     bool refuseUnwritable(const std::string& path, int mode);
@@ -220,23 +207,14 @@ private:
     // failure is raised as `failure` and the table's name.
     oid_t stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t);
     void endTransaction();
-    // The engine ended the open transaction on its own; `earlier` is what it
-    // held before the failing handler began writing: when that held writes,
-    // the transaction is cancelled; when only the handler's own went, the
-    // handler may store nothing more (a failed handler's writes are undone as
-    // after any failure).
-    void transactionLost(const Held& earlier);
+    // The engine ended the open transaction on its own (a failed statement,
+    // a failed undo): when it held writes, it is cancelled (EventGuard.h).
+    void transactionLost();
     // The rows the open transaction has changed and not undone.
     std::uint64_t pendingWrites() const;
-    // What the open transaction held before the innermost running handler
-    // began writing: all of it when that handler waits for screens and has
-    // written nothing itself.
-    Held heldBeforeHandler() const;
-    // Whether a loss or a rollback at handler depth `depth` leaves entries
-    // written as deep as `lostDepth` lost: a handler that deep may still add
-    // to them (a dialog's rollback must not let the command that opened it
-    // store the rest alone).
-    static bool lossOutlives(int lostDepth, int depth) { return depth > 0 && lostDepth <= depth; }
+    // The writes pending from before the handler at `depth` began writing:
+    // all of them when it has written nothing.
+    std::uint64_t pendingBefore(int depth) const;
     void refuseIfCancelled() const;
     // Leaves the transaction open when asked (the first records of a new file join it).
     bool createSchema(bool leaveOpen);
@@ -276,11 +254,7 @@ private:
     // The connection's count of changed rows that the open transaction's
     // pending writes start from (raised by what a savepoint's undo took back).
     std::int64_t writesBase = 0;
-    int shallowestWrite = noWrites;
-    // The program-wide count of the open transaction's first write (0: none).
-    std::uint64_t firstWrite = 0;
     bool cancelled = false;
-    int cancelDepth = 0;
     // A new file's first commit: its failure fails the open, nothing more.
     bool firstCommit = false;
     bool dropUndeclared = false;

@@ -12,12 +12,25 @@ std::vector<dbEventParticipant*>& participants() {
     return list;
 }
 int depth = 0;
-std::uint64_t cancels = 0;
-std::uint64_t writes = 0;
-// The counts of the first and the last write of the latest cancelled transaction.
-std::uint64_t lostFrom = 0;
-std::uint64_t lostTo = 0;
+// The depth of the handler hosting screens; 0: none runs.
+int hostDepth = 0;
+dbCancel latestCancel;
 }  // namespace
+
+// A cancel lasts while a screen command that may still add to it runs.
+void dbEndCancelBetweenCommands() {
+    if (dbScreenCommandRuns()) return;
+    std::exception_ptr error;
+    for (auto* p : participants()) {
+        if (!p->transactionCancelled()) continue;
+        try {
+            p->endCancelledTransaction();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
+}
 
 void dbRegisterEventParticipant(dbEventParticipant* p) { participants().push_back(p); }
 
@@ -28,39 +41,33 @@ void dbUnregisterEventParticipant(dbEventParticipant* p) {
 
 int dbEventDepth() { return depth; }
 
+int dbScreenCommandDepth() { return hostDepth + 1; }
+
+bool dbScreenCommandRuns() { return depth >= dbScreenCommandDepth(); }
+
 void dbBeginEvent() {
     ++depth;
     for (auto* p : participants()) p->eventBegun(depth);
 }
 
-void dbHandlerWaitsForScreens() {
-    if (depth == 0) return;
-    for (auto* p : participants()) p->eventWaitsForScreens(depth);
+void dbHostScreens() {
+    if (depth > 0) hostDepth = depth;
 }
 
-std::uint64_t dbCancelledTransactions() { return cancels; }
-
-void dbNoteCancelledTransaction(std::uint64_t firstLostWrite) {
-    ++cancels;
-    lostFrom = firstLostWrite;
-    lostTo = writes;
+void dbNoteCancel(bool tookEarlierEntries, bool tookScreensEntries) {
+    latestCancel = {latestCancel.number + 1, tookEarlierEntries, tookScreensEntries};
 }
 
-std::uint64_t dbNoteWrite() { return ++writes; }
-
-std::uint64_t dbWritesMade() { return writes; }
-
-bool dbLatestCancelTook(std::uint64_t write) { return lostFrom != 0 && write >= lostFrom && write <= lostTo; }
+const dbCancel& dbLatestCancel() { return latestCancel; }
 
 bool dbTransactionCancelled() {
     return std::any_of(participants().begin(), participants().end(),
                        [](const dbEventParticipant* p) { return p->transactionCancelled(); });
 }
 
-void dbEndCancelledTransactions() {
-    for (auto* p : participants())
-        if (p->transactionCancelled() && (depth == 0 || p->cancelledEntriesDepth() > depth))
-            p->endCancelledTransaction();
+bool dbEntriesPending() {
+    return std::any_of(participants().begin(), participants().end(),
+                       [](const dbEventParticipant* p) { return p->holdsEntries(); });
 }
 
 void dbEndEvent(bool failed) {
@@ -74,7 +81,13 @@ void dbEndEvent(bool failed) {
             if (!error) error = std::current_exception();
         }
     }
+    if (depth == hostDepth) hostDepth = 0;
     --depth;
+    try {
+        dbEndCancelBetweenCommands();
+    } catch (...) {
+        if (!error) error = std::current_exception();
+    }
     if (error) std::rethrow_exception(error);
 }
 

@@ -3,6 +3,15 @@
 // handler makes takes a savepoint; when the handler ends with an exception,
 // what it wrote is undone, while what earlier handlers wrote stays pending.
 // Handlers nest (a modal dialog's handlers run inside its opener's handler).
+//
+// A transaction the engine cancelled (a full disk, an I/O error) belongs to
+// the running screen command: a handler directly under the screen host (the
+// main menu's handler, which opens screens and waits for them), with every
+// handler it runs (a dialog's, a list's, a picker's). From the cancel on,
+// nothing more is written or committed until that command has ended; then the
+// transaction is rolled back. A cancel noticed between commands (a paint, a
+// timer at the host's depth) is settled at once: by the handler that meets it
+// as it ends, or by dbEndCancelBetweenCommands.
 #include <cstdint>
 #include <exception>
 
@@ -10,35 +19,32 @@
 void dbBeginEvent();
 // The handler ended; failed = it ended with an exception. Raises dbException
 // when the store could not undo or keep what the handler wrote (after undoing
-// the whole transaction when the undo failed).
+// the whole transaction when the undo failed). A screen command's end ends
+// the cancel it met.
 void dbEndEvent(bool failed);
-// The running handler opens screens and waits for them (the main menu's).
-// The entries written while it waits are the screens' commands', which have
-// ended, not its own: a loss it notices (a read failing between a screen's
-// commands) is a cancel of theirs, unless it wrote itself. Every other
-// handler holds what the handlers it ran wrote (a dialog's entry is its
-// command's): after a loss it stores nothing more until the rollback.
-void dbHandlerWaitsForScreens();
+// The running handler hosts screens: every handler it runs directly is a
+// screen command of the screen it opened.
+void dbHostScreens();
 
-// The engine may cancel a whole open transaction when a statement or the
-// commit fails (a full disk, an I/O error). When it held writes of handlers
-// that had already ended (a visit a screen still shows as pending), they are
-// gone: the databases count such cancels and refuse every write and commit
-// until the program rolls the transaction back, so that nothing of it is
-// half stored. A handler that ends with a new count tells the clerk, and the
-// screens it ran for show again what the file holds.
-std::uint64_t dbCancelledTransactions();
-// The program-wide count of writes so far.
-std::uint64_t dbWritesMade();
-// Whether the write of that count went with the latest cancelled transaction.
-bool dbLatestCancelTook(std::uint64_t write);
-// Whether a cancelled transaction has not been rolled back yet.
+// The latest transaction the engine cancelled: `number` counts cancels
+// program-wide (0: none yet). The clerk is told each once; with the reason
+// that what was entered is gone when it took writes of handlers that had
+// ended before the one that met it. When it took writes from before the
+// running screen command began, the screen that holds them shows the file
+// again once the cancel has ended.
+struct dbCancel {
+    std::uint64_t number = 0;
+    bool tookEarlierEntries = false;
+    bool tookScreensEntries = false;
+};
+const dbCancel& dbLatestCancel();
+// Whether a cancelled transaction still refuses writes and commits.
 bool dbTransactionCancelled();
-// Rolls back each cancelled transaction that no running handler may still
-// add to: every handler as deep as the ones that wrote its lost entries has
-// ended (a dialog's handler inside a screen's command ends before the
-// command, which may still write). With no handler running, every one.
-void dbEndCancelledTransactions();
+// Whether an open transaction holds writes not committed yet.
+bool dbEntriesPending();
+// Settles a cancel met between screen commands (outside any handler or in
+// the host's): no command may still add to it.
+void dbEndCancelBetweenCommands();
 
 // RAII form: ends as failed unless succeeded() was called. Its end raises
 // what dbEndEvent raises, unless an exception is already on its way.

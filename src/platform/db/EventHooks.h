@@ -1,7 +1,6 @@
 #pragma once
 // Databases register here to take part in the event guard.
 #include <cstdint>
-#include <functional>
 
 struct dbEventParticipant {
     virtual ~dbEventParticipant() = default;
@@ -9,26 +8,29 @@ struct dbEventParticipant {
     virtual void eventBegun(int depth) = 0;
     // The handler at `depth` ended; failed = undo what it wrote.
     virtual void eventEnded(int depth, bool failed) = 0;
-    // The handler at `depth` waits for screens it opens (dbHandlerWaitsForScreens).
-    virtual void eventWaitsForScreens(int depth) {}
-    // Whether the engine cancelled the open transaction while it held writes
-    // of earlier handlers, and it has not been rolled back yet.
+    // Whether it refuses every write and commit since the engine cancelled
+    // its open transaction (dbNoteCancel).
     virtual bool transactionCancelled() const { return false; }
-    // The handler depth at which the entries it lost were written: the
-    // cancel may end once no handler that deep runs (0: none at all).
-    virtual int cancelledEntriesDepth() const { return 0; }
-    // Ends a cancelled transaction as the program's own rollback does.
+    // Ends that refusal and rolls back what is open: the screen command the
+    // cancel belongs to has ended.
     virtual void endCancelledTransaction() {}
+    // Whether its open transaction holds writes not committed yet.
+    virtual bool holdsEntries() const { return false; }
 };
 
-// A participant is about to write: the program-wide count of writes, this
-// one included (the form layer learns from it which screens hold entries).
-std::uint64_t dbNoteWrite();
-// A participant's transaction was cancelled so (counted for the form layer);
-// firstLostWrite is the count dbNoteWrite gave its first write (0: unknown).
-void dbNoteCancelledTransaction(std::uint64_t firstLostWrite = 0);
+// A participant's transaction, holding writes, was cancelled by the engine;
+// it refuses every write and commit from now on until the guard ends the
+// cancel. `tookEarlierEntries`: writes made before the running handler began
+// went with it; `tookScreensEntries`: writes made before the running screen
+// command began (every write, when none runs).
+void dbNoteCancel(bool tookEarlierEntries, bool tookScreensEntries);
 
 void dbRegisterEventParticipant(dbEventParticipant* p);
 void dbUnregisterEventParticipant(dbEventParticipant* p);
 // The nesting depth of event handlers now running (0 = none).
 int dbEventDepth();
+// The depth a screen command runs at: one below the screen host, the
+// outermost handler when no handler hosts screens.
+int dbScreenCommandDepth();
+// Whether a screen command (or a handler inside it) is running.
+bool dbScreenCommandRuns();

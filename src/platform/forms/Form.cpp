@@ -37,36 +37,47 @@ std::string exceptionDisplayText(const std::exception& error) {
     return exceptionDisplayText(std::string(error.what()));
 }
 
-// Once a cancel has ended, the screens not running a handler that held its
-// entries show what the file holds.
-void showFileWhereEntriesWereLost();
-
 namespace {
-// The cancelled transactions the clerk has been told of.
-std::uint64_t toldCancels = 0;
+// The cancels the clerk has been told of and the screens have settled.
+std::uint64_t toldCancel = 0;
+std::uint64_t settledCancel = 0;
+// The screen whose commands left entries pending in the open transaction.
+QPointer<Form> entriesHolder;
 
 bool refusedAfterCancel(const std::exception& e) {
     const auto* db = dynamic_cast<const dbException*>(&e);
     return db && db->getErrCode() == dbException::TransactionCancelled;
 }
 
-// What every handler's end tells and settles. The first end after the engine
-// cancelled the transaction says that what was entered is gone, with the
-// reason when it failed on it; a write the cancel refused in a handler that
-// was running when it came is not told again, one in a later handler is.
-// Nothing of the cancelled transaction can be stored: once the handlers that
-// wrote its entries have ended, it is rolled back, and the screens that held
-// them show what the file holds.
+// Once a cancel has ended, the screen that held the entries it took shows
+// what the file holds.
+void showFileWhereEntriesWereLost() {
+    const dbCancel& cancel = dbLatestCancel();
+    if (cancel.number == settledCancel || dbTransactionCancelled()) return;
+    settledCancel = cancel.number;
+    QPointer<Form> holder = cancel.tookScreensEntries ? entriesHolder : nullptr;
+    entriesHolder = nullptr;
+    if (Form* f = holder) f->dispatch([f] { f->entriesCancelled(); });
+}
+
+// What every handler's end tells and settles. A cancel is told once, by the
+// first end after it: with the reason that what was entered is gone when it
+// took more than the failing handler's own writes, or whenever the handler
+// did not fail on it. A write the cancel refused in a handler that was
+// running when it came is not told again; one in a later handler is.
 void tellAndSettle(bool failed, std::string error, bool refused, bool cancelledBefore) {
     bool show = failed && (!refused || cancelledBefore);
-    if (const std::uint64_t cancels = dbCancelledTransactions(); cancels != toldCancels) {
-        toldCancels = cancels;
+    if (const dbCancel& cancel = dbLatestCancel(); cancel.number != toldCancel) {
+        toldCancel = cancel.number;
         const std::string lost = exceptionDisplayText(std::string(dbLostEntriesReason));
-        error = failed && !refused ? error + "\n" + lost : "資料庫錯誤.\n" + lost;
+        if (!failed || refused)
+            error = "資料庫錯誤.\n" + lost;
+        else if (cancel.tookEarlierEntries)
+            error += "\n" + lost;
         show = true;
     }
     if (show) showExceptionMessage(error);
-    dbEndCancelledTransactions();
+    dbEndCancelBetweenCommands();
     showFileWhereEntriesWereLost();
 }
 }  // namespace
@@ -75,8 +86,7 @@ bool runEventHandler(const std::function<void()>& handler) {
     std::string error;
     bool failed = false;
     bool refused = false;
-    // A cancel that came before this handler began and is not ended yet (its
-    // entries were written outside any handler that has ended since).
+    // A cancel that came before this handler began and is not ended yet.
     const bool cancelledBefore = dbTransactionCancelled();
     try {
         // The scope ends before the message shows, so the handler's writes
@@ -103,36 +113,14 @@ bool runEventHandler(const std::function<void()>& handler) {
 }
 
 void tellFailureLater(QObject* context, const std::string& error) {
-    const std::uint64_t cancels = dbCancelledTransactions();
-    const bool cancelUntold = cancels != toldCancels;
-    QTimer::singleShot(0, context, [error, cancels, cancelUntold] {
+    const std::uint64_t cancel = dbLatestCancel().number;
+    const bool cancelUntold = cancel != toldCancel;
+    QTimer::singleShot(0, context, [error, cancel, cancelUntold] {
         // A handler's end told the cancel this failure made meanwhile: its
         // box said it all; what the cancel leaves to do is done.
-        const bool toldMeanwhile = cancelUntold && toldCancels == cancels;
+        const bool toldMeanwhile = cancelUntold && toldCancel == cancel;
         tellAndSettle(!toldMeanwhile, error, false, false);
     });
-}
-
-void showFileWhereEntriesWereLost() {
-    // Only once the cancel has ended: what the file holds is what shows.
-    if (dbTransactionCancelled()) return;
-    // Once a cancel: every handler's end asks.
-    static std::uint64_t looked = 0;
-    const std::uint64_t cancels = dbCancelledTransactions();
-    if (cancels == looked) return;
-    looked = cancels;
-    // A screen running a handler shows it as that handler ends.
-    std::vector<QPointer<Form>> holding;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(w);
-            f && f->busy_ == 0 && f->shownCancels_ != cancels && dbLatestCancelTook(f->wroteAt_))
-            holding.emplace_back(f);
-    for (const QPointer<Form>& f : holding)
-        if (f && f->shownCancels_ != cancels) {
-            f->shownCancels_ = cancels;
-            Form* form = f;
-            form->dispatch([form] { form->entriesCancelled(); });
-        }
 }
 
 Form* formOf(QWidget* widget) {
@@ -513,25 +501,26 @@ void Form::keepFocus(QWidget* before) {
 
 bool Form::runHandler(const std::function<void()>& handler) {
     QPointer<Form> self(this);
-    const std::uint64_t cancelsBefore = dbCancelledTransactions();
-    const std::uint64_t writesBefore = dbWritesMade();
+    // Inside a running screen command (a dialog's handler) it is part of it.
+    const bool partOfCommand = dbScreenCommandRuns();
+    const bool screenCommand = !partOfCommand && !hostsScreens_;
+    const std::uint64_t cancelBefore = dbLatestCancel().number;
+    // What is pending when a command of the screen begins is the screen's.
+    if (screenCommand) entriesHolder = this;
     ++busy_;
     bool ok = runEventHandler([this, &handler] {
-        if (waitsForScreens_) dbHandlerWaitsForScreens();
+        if (hostsScreens_) dbHostScreens();
         handler();
     });
     if (!self) return ok;
-    // What it wrote stays pending with the transaction (undone when it failed).
-    if (ok && dbWritesMade() != writesBefore) wroteAt_ = dbWritesMade();
-    // The engine cancelled what this form's handlers entered (maybe inside a
-    // dialog it opened, or while it closed, or noticed between its commands):
-    // it shows what the file holds again.
-    const std::uint64_t cancels = dbCancelledTransactions();
-    const bool heldLost = dbLatestCancelTook(wroteAt_) && !dbTransactionCancelled();
-    if (cancels != shownCancels_ && (cancels != cancelsBefore || heldLost)) {
-        shownCancels_ = cancels;
-        runEventHandler([this] { entriesCancelled(); });
-        if (!self) return ok;
+    if (partOfCommand) {
+        // Nothing more of the command is stored: a dialog of it closes.
+        if (dbLatestCancel().number != cancelBefore) {
+            runEventHandler([this] { entriesCancelled(); });
+            if (!self) return ok;
+        }
+    } else if (screenCommand) {
+        entriesHolder = dbEntriesPending() ? this : nullptr;
     }
     --busy_;
     return ok;

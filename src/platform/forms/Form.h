@@ -191,12 +191,13 @@ public:
     virtual void FormShow() {}
     // The first time the form is shown, before FormShow.
     virtual void FormFirstShow() {}
-    // The engine cancelled the transaction that held what this form's earlier
-    // handlers entered (a full disk): the clerk has been told and the form
-    // layer has rolled the transaction back (a form deeper than the handlers
-    // that wrote the entries, a dialog they opened, is called before); the
-    // form shows what the file holds, as after its own cancel, and writes
-    // nothing. By default a form in a modal show closes as its cancel does.
+    // The engine cancelled the transaction (a full disk, an I/O error) and
+    // the clerk has been told: a screen whose commands left entries pending
+    // in it is called once the command the cancel belongs to has ended and
+    // the transaction is rolled back; a dialog of that command is called as
+    // its handler that met the cancel ends, before. The form shows what the
+    // file holds, as after its own cancel, and writes nothing. By default a
+    // form in a modal show closes as its cancel does.
     virtual void entriesCancelled();
 
     // ----- window -------------------------------------------------------------
@@ -234,10 +235,10 @@ public:
     // modal result it sets ends the modal show afterwards.
     bool dispatch(const std::function<void()>& handler);
 
-    // This form's handlers open the program's screens and wait for them (the
-    // main menu): while one waits, what is written is the screens' entries,
-    // not its own (dbHandlerWaitsForScreens).
-    void setHandlersWaitForScreens() { waitsForScreens_ = true; }
+    // This form's handlers host the program's screens (the main menu's open
+    // them and wait): each handler of a screen it opens is a screen command
+    // (dbHostScreens).
+    void setHostsScreens() { hostsScreens_ = true; }
 
     // ----- for the modal host and the test scripts ----------------------------
 
@@ -273,8 +274,9 @@ private:
     void checkModalEnd();
     // After a command: the focus on a control that takes it, never nowhere.
     void keepFocus(QWidget* before);
-    // Runs one of this form's handlers (runEventHandler); when the engine
-    // cancelled entries meanwhile, entriesCancelled follows.
+    // Runs one of this form's handlers (runEventHandler); a dialog's that
+    // met a cancel, entriesCancelled follows; a screen command's end notes
+    // whether the screen holds entries pending.
     bool runHandler(const std::function<void()>& handler);
     bool runCloseQuery();
     void finishModal();
@@ -290,11 +292,6 @@ private:
     bool shownOnce_ = false;
     bool closing_ = false;
     bool allowClose_ = false;
-    bool waitsForScreens_ = false;
+    bool hostsScreens_ = false;
     int busy_ = 0;
-    std::uint64_t shownCancels_ = 0;
-    // The store's count of writes after its last handler that wrote.
-    std::uint64_t wroteAt_ = 0;
-
-    friend void showFileWhereEntriesWereLost();
 };

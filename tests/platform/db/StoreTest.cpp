@@ -302,8 +302,7 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
         },
         dbException);
     EXPECT_EQ(pairs.count(), 1);
-    EXPECT_TRUE(db.transactionCancelled());
-    db.rollback();
+    EXPECT_FALSE(db.transactionCancelled()) << "the command it cancelled has ended";
 
     // A handler that succeeded and whose savepoint cannot be released: its writes stay pending.
     EXPECT_THROW(
@@ -331,23 +330,16 @@ TEST_F(Store, AnUndoOrReleaseOfAHandlersWritesThatFailsIsRaised) {
     testing::internal::GetCapturedStderr();
 }
 
-// The engine cancels the whole transaction on a full disk: what earlier
-// handlers wrote is gone, so nothing more of it may be stored until the
-// program rolls it back; a cancel of the failing handler's own writes alone
-// loses nothing and refuses nothing. Only writes still pending count: not
-// those a failed handler's undo took back, not an update that changed nothing.
-TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
+// The engine cancels the whole transaction on a full disk, and nothing more
+// of it is stored until the command it belongs to ends. Only writes still
+// pending count as entries it took from before: not those a failed handler's
+// undo took back, not an update that changed nothing.
+TEST_F(Store, OnlyWritesStillPendingAreEntriesACancelTook) {
     PairStore pairs;
     dbDatabase& db = pairs.db;
     auto pageLimit = [&](const std::string& limit) {
         ASSERT_EQ(sqlite3_exec(db.connection(), ("PRAGMA max_page_count=" + limit).c_str(), nullptr, nullptr, nullptr),
                   SQLITE_OK);
-    };
-    // Writes into new pages until the file may grow no more.
-    auto fillInHandler = [&] {
-        dbEventScope filling;
-        for (int n = 100; n < 100000; ++n) pairs.add(n);
-        filling.succeeded();
     };
     pairs.add(1);
     db.commit();
@@ -356,18 +348,18 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
 
     struct Case {
         const char* name;
-        std::function<void()> earlier;  // handlers that ran before the failing one
-        bool cancelled;
+        std::function<void()> earlier;  // a command that ran before the failing one
+        bool tookEntries;
     } cases[] = {
         {"nothing before", [] {}, false},
-        {"a handler that ended before wrote and left it pending",
+        {"a command that wrote and left it pending",
          [&] {
              dbEventScope earlier;
              pairs.add(2);
              earlier.succeeded();
          },
          true},
-        {"a handler that failed, its writes undone",
+        {"a command that failed, its writes undone",
          [&] {
              try {
                  dbEventScope failed;
@@ -389,28 +381,30 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        dbEventScope host;
+        dbHostScreens();
         c.earlier();
-        const std::uint64_t cancelsBefore = dbCancelledTransactions();
-        pairs.count();
-        sqlite3_stmt* pages = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db.connection(), "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
-        const std::string full = std::to_string(sqlite3_column_int(pages, 0));
-        sqlite3_finalize(pages);
-        pageLimit(full);
-        try {
-            fillInHandler();
-            ADD_FAILURE() << "the disk never filled";
-        } catch (const dbException& e) {
-            EXPECT_EQ(e.getReason(), "磁碟已滿");
-        }
-        // The engine really ended the transaction, not just the statement.
-        ASSERT_TRUE(sqlite3_get_autocommit(db.connection()));
-        pageLimit("1073741823");
-        EXPECT_EQ(db.transactionCancelled(), c.cancelled);
-        EXPECT_EQ(dbCancelledTransactions(), cancelsBefore + (c.cancelled ? 1 : 0));
-        EXPECT_EQ(pairs.count(), stored);
-        if (c.cancelled) {
+        const std::uint64_t cancelsBefore = dbLatestCancel().number;
+        {
+            dbEventScope command;
+            pairs.count();
+            sqlite3_stmt* pages = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db.connection(), "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
+            const std::string full = std::to_string(sqlite3_column_int(pages, 0));
+            sqlite3_finalize(pages);
+            pageLimit(full);
+            try {
+                // Writes into new pages until the file may grow no more.
+                for (int n = 100; n < 100000; ++n) pairs.add(n);
+                ADD_FAILURE() << "the disk never filled";
+            } catch (const dbException& e) {
+                EXPECT_EQ(e.getReason(), "磁碟已滿");
+            }
+            // The engine really ended the transaction, not just the statement.
+            ASSERT_TRUE(sqlite3_get_autocommit(db.connection()));
+            pageLimit("1073741823");
+            EXPECT_TRUE(db.transactionCancelled());
             try {
                 pairs.add(3);
                 ADD_FAILURE() << "a write of the cancelled transaction was taken";
@@ -419,64 +413,20 @@ TEST_F(Store, ATransactionTheEngineCancelledIsRefusedUntilItIsRolledBack) {
                 EXPECT_EQ(e.getReason(), "未儲存的資料已經取消, 請重新輸入");
             }
             EXPECT_THROW(db.commit(), dbException);
-            EXPECT_EQ(pairs.count(), stored);
-            db.rollback();
-            EXPECT_FALSE(db.transactionCancelled());
+            command.succeeded();
         }
+        EXPECT_FALSE(db.transactionCancelled());
+        EXPECT_EQ(dbLatestCancel().number, cancelsBefore + 1);
+        EXPECT_EQ(dbLatestCancel().tookEarlierEntries, c.tookEntries);
+        EXPECT_EQ(dbLatestCancel().tookScreensEntries, c.tookEntries);
+        EXPECT_EQ(pairs.count(), stored);
         // Space again: the program works on.
         pairs.add(4);
         db.commit();
         EXPECT_EQ(pairs.count(), ++stored);
+        host.succeeded();
     }
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(dbEventDepth(), 0);
-}
-
-// A cancel ends once the commands that wrote its entries have ended: not
-// under a command that opened the dialog the disk filled in, nor only when
-// the menu's handler that opened the screen ends.
-TEST_F(Store, ACancelEndsOnceTheCommandsThatWroteItsEntriesHaveEnded) {
-    PairStore pairs;
-    dbDatabase& db = pairs.db;
-    pairs.add(1);
-    db.commit();
-    testing::internal::CaptureStderr();
-    {
-        dbEventScope menu;  // the screen is open
-        {
-            dbEventScope scan;  // an earlier command of the screen
-            pairs.add(2);
-            scan.succeeded();
-        }
-        {
-            dbEventScope complete;  // the screen's command that opens a dialog
-            try {
-                dbEventScope dialog;
-                ASSERT_EQ(sqlite3_exec(db.connection(), "PRAGMA max_page_count=1", nullptr, nullptr, nullptr),
-                          SQLITE_OK);
-                for (int n = 100; n < 100000; ++n) pairs.add(n);
-                dialog.succeeded();
-            } catch (const dbException&) {
-            }
-            ASSERT_TRUE(db.transactionCancelled());
-            EXPECT_EQ(db.cancelledEntriesDepth(), 2);
-            dbEndCancelledTransactions();  // the dialog's handler has ended
-            EXPECT_TRUE(db.transactionCancelled());
-            db.rollback();  // a dialog's own rollback ends nothing either
-            EXPECT_TRUE(db.transactionCancelled());
-            EXPECT_THROW(pairs.add(3), dbException);
-            complete.succeeded();
-        }
-        dbEndCancelledTransactions();
-        EXPECT_FALSE(db.transactionCancelled());
-        ASSERT_EQ(sqlite3_exec(db.connection(), "PRAGMA max_page_count=1073741823", nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        pairs.add(4);
-        db.commit();
-        menu.succeeded();
-    }
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(pairs.count(), 2);
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
@@ -580,101 +530,138 @@ TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
-// A read at the menu's depth (the menu's handler runs on while its screen is
-// open) fails between the screen's commands and the engine ends the
-// transaction: the entries it took are the screen's commands', not the
-// menu's, so the loss is a cancel of theirs, ended at once as none of them
-// runs; the screen's next command stores what it writes.
-TEST_F(Store, ALossNoticedWhereNothingWasWrittenIsACancelOfTheEntriesItTook) {
-    {
-        ColdPairStore cold;
-        PairStore& pairs = *cold.pairs;
-        dbDatabase& db = pairs.db;
-        const int stored = pairs.count();
-        {
-            dbEventScope menu;
-            dbHandlerWaitsForScreens();
-            {
-                dbEventScope scan;
-                pairs.add(-1);
-                scan.succeeded();
-            }
-            cold.failingRead();
-            ASSERT_TRUE(db.transactionCancelled());
-            EXPECT_EQ(db.cancelledEntriesDepth(), 2);
-            dbEndCancelledTransactions();
-            EXPECT_FALSE(db.transactionCancelled());
-            {
-                dbEventScope scanAgain;
-                pairs.add(-2);
-                db.commit();
-                scanAgain.succeeded();
-            }
-            menu.succeeded();
-        }
-        EXPECT_EQ(pairs.count(), stored + 1);
-    }
-    EXPECT_EQ(dbEventDepth(), 0);
-}
-
-// A handler whose own writes the engine lost may store nothing more of
-// itself, whoever rolls back meanwhile: a dialog it opens rolls back, and
-// the handler's next write is still refused, never stored alone.
-TEST_F(Store, AHandlersOwnLostWritesOutliveADialogsRollback) {
-    {
-        ColdPairStore cold;
-        PairStore& pairs = *cold.pairs;
-        dbDatabase& db = pairs.db;
-        const int stored = pairs.count();
-        {
-            dbEventScope command;
-            pairs.add(-1);
-            cold.failingRead();
-            EXPECT_FALSE(db.transactionCancelled());  // nothing earlier was lost
-            {
-                dbEventScope dialog;
+// A transaction the engine cancelled belongs to the screen command running
+// when it is met, whatever handler of it meets it: nothing more is written or
+// committed until that command has ended (a dialog's rollback ends nothing),
+// then it is rolled back. Met between commands, at the host's depth, it ends
+// with the next command. What it took says what the clerk is told (entries
+// of handlers that had ended before the one that met it) and whether the
+// screen shows the file again (entries from before the command).
+TEST_F(Store, ACancelBelongsToTheRunningScreenCommand) {
+    enum class Where { Host, Command, Dialog, LaterDialogHandler, AfterTheDialog, NestedDialog };
+    struct Expected {
+        bool cancelled, told, shown;
+    };
+    struct Case {
+        const char* name;
+        Where where;
+        Expected none, some;  // entries pending from before the command: none, some
+    } cases[] = {
+        {"a paint at the host's depth", Where::Host, {false, false, false}, {true, true, true}},
+        {"the screen command itself", Where::Command, {true, false, false}, {true, true, true}},
+        {"a dialog's handler", Where::Dialog, {true, false, false}, {true, true, true}},
+        {"a later handler of the same dialog", Where::LaterDialogHandler, {true, true, false}, {true, true, true}},
+        {"the command after its dialog closed", Where::AfterTheDialog, {true, false, false}, {true, true, true}},
+        {"a nested dialog", Where::NestedDialog, {true, true, false}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        for (const bool some : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (some ? ", entries pending" : ", nothing pending"));
+            const Expected& expected = some ? c.some : c.none;
+            ColdPairStore cold;
+            PairStore& pairs = *cold.pairs;
+            dbDatabase& db = pairs.db;
+            const int stored = pairs.count();
+            const std::uint64_t cancelsBefore = dbLatestCancel().number;
+            auto refused = [&](const char* where) {
+                SCOPED_TRACE(where);
+                EXPECT_TRUE(db.transactionCancelled());
+                EXPECT_THROW(pairs.add(-9), dbException);
+                EXPECT_THROW(db.commit(), dbException);
+            };
+            // A dialog's cancel rolls back under the command.
+            auto dialogCancels = [&] {
                 db.rollback();
-                dialog.succeeded();
-            }
-            EXPECT_THROW(pairs.add(-2), dbException);
-        }
-        db.commit();
-        EXPECT_EQ(pairs.count(), stored);
-    }
-    EXPECT_EQ(dbEventDepth(), 0);
-}
-
-// A command that opened a dialog holds the entry the dialog's handler wrote,
-// though it wrote nothing itself: a read failing back in the command loses
-// that entry with the transaction, and nothing more of the command is stored,
-// whatever handler ends inside it, until the rollback.
-TEST_F(Store, ACommandHoldsTheEntryItsDialogWroteWhenItsTransactionIsLost) {
-    {
-        ColdPairStore cold;
-        PairStore& pairs = *cold.pairs;
-        dbDatabase& db = pairs.db;
-        const int stored = pairs.count();
-        {
-            dbEventScope command;
+                refused("after the dialog's rollback");
+            };
             {
-                dbEventScope dialog;
-                pairs.add(-1);
-                dialog.succeeded();
+                dbEventScope host;
+                dbHostScreens();
+                if (some) {
+                    dbEventScope scan;
+                    pairs.add(-1);
+                    scan.succeeded();
+                }
+                if (c.where == Where::Host) {
+                    cold.failingRead();
+                    if (expected.cancelled) {
+                        // The next command meets it, and it ends with that command.
+                        dbEventScope scan;
+                        refused("in the next command");
+                    }
+                } else {
+                    dbEventScope command;
+                    switch (c.where) {
+                        case Where::Command:
+                            pairs.add(-2);
+                            cold.failingRead();
+                            break;
+                        case Where::Dialog: {
+                            dbEventScope dialog;
+                            pairs.add(-2);
+                            cold.failingRead();
+                            dialogCancels();
+                            dialog.succeeded();
+                        } break;
+                        case Where::LaterDialogHandler: {
+                            {
+                                dbEventScope dialog;
+                                pairs.add(-2);
+                                dialog.succeeded();
+                            }
+                            dbEventScope dialog;
+                            cold.failingRead();
+                            dialogCancels();
+                            dialog.succeeded();
+                        } break;
+                        case Where::AfterTheDialog: {
+                            {
+                                dbEventScope dialog;
+                                pairs.add(-2);
+                                dialog.succeeded();
+                            }
+                            cold.failingRead();
+                        } break;
+                        case Where::NestedDialog: {
+                            dbEventScope dialog;
+                            {
+                                dbEventScope nested;
+                                pairs.add(-2);
+                                nested.succeeded();
+                            }
+                            {
+                                dbEventScope nested;
+                                cold.failingRead();
+                                dialogCancels();
+                                nested.succeeded();
+                            }
+                            refused("after the nested dialog");
+                            dialog.succeeded();
+                        } break;
+                        case Where::Host:
+                            break;
+                    }
+                    refused("at the command's end");
+                    command.succeeded();
+                }
+                EXPECT_FALSE(db.transactionCancelled()) << "not rolled back once the command ended";
+                const dbCancel& cancel = dbLatestCancel();
+                EXPECT_EQ(cancel.number, cancelsBefore + (expected.cancelled ? 1 : 0));
+                if (expected.cancelled) {
+                    EXPECT_EQ(cancel.tookEarlierEntries, expected.told);
+                    EXPECT_EQ(cancel.tookScreensEntries, expected.shown);
+                }
+                EXPECT_EQ(pairs.count(), stored);
+                {
+                    dbEventScope again;
+                    pairs.add(-3);
+                    db.commit();
+                    again.succeeded();
+                }
+                host.succeeded();
             }
-            cold.failingRead();
-            {
-                dbEventScope nested;
-                nested.succeeded();
-            }
-            dbEndCancelledTransactions();  // as a handler's end does
-            EXPECT_THROW(pairs.add(-2), dbException);
-            EXPECT_THROW(db.commit(), dbException);
+            EXPECT_EQ(pairs.count(), stored + 1);
         }
-        db.rollback();
-        EXPECT_EQ(pairs.count(), stored);
-        pairs.add(-3);
-        db.commit();
-        EXPECT_EQ(pairs.count(), stored + 1);
     }
     EXPECT_EQ(dbEventDepth(), 0);
 }

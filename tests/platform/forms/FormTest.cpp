@@ -1,3 +1,4 @@
+#include "platform/db/EventGuard.h"
 #include "platform/db/EventHooks.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -348,32 +349,32 @@ TEST(FormErrors, AStoreThatCannotEndTheHandlerIsShown) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
-// A store whose engine cancels the open transaction on demand, its lost
-// entries written by handlers as deep as `entriesDepth`.
+// A store whose engine cancels the open transaction on demand.
 struct CancellingStore : dbEventParticipant {
     CancellingStore() { dbRegisterEventParticipant(this); }
     ~CancellingStore() override { dbUnregisterEventParticipant(this); }
     void eventBegun(int) override {}
     void eventEnded(int, bool) override {}
     bool transactionCancelled() const override { return cancelled; }
-    int cancelledEntriesDepth() const override { return entriesDepth; }
+    bool holdsEntries() const override { return entries; }
     void endCancelledTransaction() override {
         cancelled = false;
         ++rollbacks;
         rolledBackAtDepth = dbEventDepth();
     }
-    [[noreturn]] void cancel(int depth) {
+    [[noreturn]] void cancel(bool tookEarlier, bool tookScreens) {
         cancelled = true;
-        entriesDepth = depth;
-        dbNoteCancelledTransaction();
+        entries = false;
+        dbNoteCancel(tookEarlier, tookScreens);
         throw dbException(dbException::FileError, "COMMIT: database or disk is full", 13, "磁碟已滿");
     }
-    // A write after the cancel.
-    void write() const {
+    // A write: pending until a commit, refused after a cancel.
+    void write() {
         if (cancelled) throw dbException(dbException::TransactionCancelled, "cancelled", 0, dbLostEntriesReason);
+        entries = true;
     }
     bool cancelled = false;
-    int entriesDepth = 0;
+    bool entries = false;
     int rollbacks = 0;
     int rolledBackAtDepth = -1;
 };
@@ -393,23 +394,28 @@ public:
 };
 
 // A screen is shown by the main menu from inside the menu's handler, which
-// runs on while the screen is open: its commands run one level deeper.
+// hosts it and runs on while it is open: its commands run one level deeper.
 void asTheMenuShowsIt(const std::function<void()>& screenOpen) {
-    ASSERT_TRUE(runEventHandler(screenOpen));
+    ASSERT_TRUE(runEventHandler([&] {
+        dbHostScreens();
+        screenOpen();
+    }));
 }
 
 // The engine cancels the transaction inside a dialog opened by a screen's
-// command: the clerk is told once, with the reason; the dialog closes as its
-// cancel does; the command's write afterwards is refused without a second
-// box; the transaction is rolled back once the command has ended (not under
-// it, and not only when the menu's handler ends); then the screen shows the
-// file again. The same for a cancel in a close handler. A handler that
-// swallowed the failure still tells it.
+// command, with the screen's entries: the clerk is told once, with the
+// reason; the dialog closes as its cancel does; the command's write
+// afterwards is refused without a second box; the transaction is rolled back
+// once the command has ended (not under it, and not only when the menu's
+// handler ends); then the screen shows the file again. The same for a cancel
+// in a close handler. A handler that swallowed the failure still tells it.
 TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensCommandHasEnded) {
     CancellingStore store;
     asTheMenuShowsIt([&] {
         CancelCountingForm screen(store);
         CancelCountingForm dialog(store);
+        screen.saveAction->setHandler([&] { store.write(); });  // a scan, say
+        EXPECT_TRUE(screen.saveAction->execute());
         int dialogResult = mrNone;
         bool writeRefused = false;
         screen.saveAction->setHandler([&] {
@@ -422,7 +428,7 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
                 throw;
             }
         });
-        dialog.saveAction->setHandler([&] { store.cancel(2); });
+        dialog.saveAction->setHandler([&] { store.cancel(true, true); });
         ModalScript script;
         script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
         script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
@@ -443,7 +449,7 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
 
         screen.saveAction->setHandler([&] {
             try {
-                store.cancel(2);
+                store.cancel(true, true);
             } catch (const dbException&) {
             }
         });
@@ -457,11 +463,13 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
         struct ClosingScreen : CancelCountingForm {
             using CancelCountingForm::CancelCountingForm;
             bool FormCloseQuery() override {
-                if (queries++ == 0) const_cast<CancellingStore&>(store).cancel(2);
+                if (queries++ == 0) const_cast<CancellingStore&>(store).cancel(true, true);
                 return true;
             }
         } closing(store);
+        closing.saveAction->setHandler([&] { store.write(); });
         script.expectForm<ClosingScreen>([&](ClosingScreen& f) {
+            pressKey(f.first, Qt::Key_F9);
             pressKey(f.first, Qt::Key_F12);
             EXPECT_EQ(store.rollbacks, 3);
             EXPECT_TRUE(f.isShowingModal());
@@ -477,24 +485,56 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
-// Entries written outside any handler (before the menu's) end with it: a
-// command that meets the cancel meanwhile is told, never refused in silence.
-TEST(FormErrors, AWriteRefusedInALaterCommandIsTold) {
-    CancellingStore store;
-    CancelCountingForm screen(store);
-    asTheMenuShowsIt([&] {
-        screen.saveAction->setHandler([&] { store.cancel(0); });
-        ModalScript script;
-        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
-        EXPECT_FALSE(screen.saveAction->execute());
-        screen.saveAction->setHandler([&] { store.write(); });
-        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
-        EXPECT_FALSE(screen.saveAction->execute());
-        script.verifyAllShown();
-        EXPECT_EQ(store.rollbacks, 0);
-    });
-    EXPECT_EQ(store.rollbacks, 1);
-    EXPECT_EQ(store.rolledBackAtDepth, 0);
+// Who shows the file again after a cancel: a dialog of the command that met
+// it closes; the screen whose earlier commands left the entries it took shows
+// the file once the command has ended, never for a cancel that took only the
+// command's own; a cancel met between commands (outside any handler, at the
+// host's depth) refuses the next command's write with a box and ends with it.
+TEST(FormErrors, TheScreenThatHeldTheEntriesACancelTookShowsTheFile) {
+    struct Case {
+        const char* name;
+        bool screenWroteBefore;
+        bool tookScreens;
+        bool betweenCommands;
+        std::vector<std::string> boxes;
+        int screenShows;
+    } cases[] = {
+        {"the command's own entries", false, false, false, {"資料庫錯誤.\n磁碟已滿."}, 0},
+        {"entries of the screen's earlier commands", true, true, false,
+         {"資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入."}, 1},
+        {"met between the screen's commands", true, true, true,
+         {"資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入."}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancellingStore store;
+        asTheMenuShowsIt([&] {
+            CancelCountingForm screen(store);
+            if (c.screenWroteBefore) {
+                screen.saveAction->setHandler([&] { store.write(); });
+                EXPECT_TRUE(screen.saveAction->execute());
+            }
+            ModalScript script;
+            for (const std::string& box : c.boxes) script.expectError(box);
+            if (c.betweenCommands) {
+                try {
+                    store.cancel(c.tookScreens, c.tookScreens);
+                } catch (const dbException&) {
+                }
+                screen.saveAction->setHandler([&] { store.write(); });
+            } else {
+                screen.saveAction->setHandler([&] {
+                    store.write();
+                    store.cancel(c.tookScreens, c.tookScreens);
+                });
+            }
+            EXPECT_FALSE(screen.saveAction->execute());
+            script.verifyAllShown();
+            EXPECT_FALSE(store.cancelled);
+            EXPECT_EQ(store.rolledBackAtDepth, 1);
+            EXPECT_EQ(screen.cancelsShown, c.screenShows);
+        });
+    }
 }
 
 TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
