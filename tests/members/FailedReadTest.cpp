@@ -1,6 +1,7 @@
 // A read that fails on the disk while the member screen finds or steps to a
-// member: the box tells it, the screen stays on the member it showed, and a
-// save right after stores that member as it was, over no other.
+// member: the box tells it, the screen stays on the member it showed, its
+// number box included, and a save right after stores that member as it was,
+// over no other.
 #include "MemberFixture.h"
 
 #include "members/SearchMemberForm.h"
@@ -80,9 +81,6 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
         const char* name;
         std::function<void(TMemberForm&, ModalScript&, const std::function<void()>& failRead)> run;
         dbReference<Member> goesTo;
-        // The number a failed lookup leaves typed, as one not found does; a
-        // save then refuses it as another member's.
-        const char* typed = nullptr;
     };
     auto key = [](int k) {
         return [k](TMemberForm& f, ModalScript&, const std::function<void()>& failRead) {
@@ -97,7 +95,7 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
              failRead();
              pressKey(f.id, Qt::Key_Return);
          },
-         third, "3"},
+         third},
         {"F2", key(Qt::Key_F2), first},
         {"F3", key(Qt::Key_F3), first},
         {"F4", key(Qt::Key_F4), third},
@@ -125,18 +123,9 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
             [&] { enterNumber(*f, "2"); },
             [&](ModalScript& script, const std::function<void()>& failRead) { c.run(*f, script, failRead); },
             [&] {
-                Shown expected = onSecond;
-                if (c.typed) expected.id = c.typed;
-                EXPECT_EQ(shown(*f), expected);
-                ModalScript script;
-                if (c.typed) {
-                    script.expectMessage("會員編號已存在.");
-                    script.expectQuestion("你是否要取消輸入資料嗎?", true);
-                }
+                EXPECT_EQ(shown(*f), onSecond);
                 pressKey(f.get(), Qt::Key_F8);
                 pressKey(f.get(), Qt::Key_F9);
-                if (c.typed) pressKey(f.get(), Qt::Key_F12);
-                script.verifyAllShown();
                 EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
                 EXPECT_EQ(stored(), before);
             });

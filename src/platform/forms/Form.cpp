@@ -489,7 +489,12 @@ bool Form::dispatch(const std::function<void()>& handler) {
     QPointer<Form> self(this);
     const QPointer<QWidget> focusBefore = focusWidget();
     bool ok = runHandler(handler);
+    if (self && !ok) commandFailed_ = true;
     if (self && busy_ == 0) {
+        if (commandFailed_) {
+            commandFailed_ = false;
+            runEventHandler([this] { showCurrentAgain(); });
+        }
         keepFocus(focusBefore);
         checkModalEnd();
     }

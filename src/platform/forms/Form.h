@@ -198,6 +198,12 @@ public:
     // form shows what the file holds, as after its own cancel, and writes
     // nothing. By default a form in a modal show closes as its cancel does.
     virtual void entriesCancelled();
+    // One of this form's commands ended with an error (a read that failed,
+    // say): the form shows again, from what it holds and reading nothing,
+    // the record it acts for in every field, the boxes a record's number is
+    // typed into included; the clerk then types it again. Asked once the
+    // form's outermost handler has ended. Nothing by default.
+    virtual void showCurrentAgain() {}
 
     // ----- window -------------------------------------------------------------
 
@@ -291,6 +297,8 @@ private:
     bool closing_ = false;
     bool allowClose_ = false;
     bool waitsForScreens_ = false;
+    // A handler of the running command ended with an error.
+    bool commandFailed_ = false;
     int busy_ = 0;
     std::uint64_t shownCancels_ = 0;
     // The store's count of writes after its last handler that wrote.
