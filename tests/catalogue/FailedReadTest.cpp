@@ -138,4 +138,65 @@ TEST_F(CatalogueFailedRead, ACommandWhoseReadFailsLeavesTheShownSeriesAndASaveSt
     }
 }
 
+// F7 deletes a series without issues, and each read after the question's
+// yes fails in turn: while the series stands the screen still changes it;
+// once the delete is committed it browses with no series, shows nothing of
+// the one gone and offers no command that would change it.
+TEST_F(CatalogueFailedRead, ASeriesDeletedWhoseNextReadFailsIsNeitherShownNorOfferedForChanging) {
+    const int series = count<Item>();
+    dbReference<Item> empty;
+    FullDisk disk;
+    auto f = openScreen();
+    auto gone = [&] { return count<Item>() == series; };
+    int failedOnceGone = 0;
+    const int failed = disk.failEachRead(
+        [&] {
+            if (f->mode() != TBookstoreForm::Mode::Browsing) {
+                ModalScript script;
+                script.expectQuestion("取消此單?", true);
+                pressKey(f.get(), Qt::Key_F12);
+                script.verifyAllShown();
+            }
+            if (empty.isNull() || gone()) {
+                empty = addItem("系列0", comics);
+                database.commit();
+            }
+            ModalScript script;
+            script.expectForm<TSearchBookForm>([&](TSearchBookForm& p) {
+                p.items.at(empty);
+                return mrOk;
+            });
+            pressKey(f.get(), Qt::Key_F10);
+            script.verifyAllShown();
+            ASSERT_EQ(f->currentItem, empty);
+            pressKey(f.get(), Qt::Key_F8);
+        },
+        [&](ModalScript& script, const std::function<void()>& failRead) {
+            script.expectKeys("刪除整個系列嗎?  ", [&](QWidget& box) {
+                failRead();
+                pressKey(&box, Qt::Key_F10);
+            });
+            pressKey(f.get(), Qt::Key_F7);
+        },
+        [&] {
+            if (!gone()) {
+                EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Updating);
+                EXPECT_EQ(f->currentItem, empty);
+                EXPECT_TRUE(f->saveAction->isEnabled());
+                return;
+            }
+            ++failedOnceGone;
+            EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+            EXPECT_TRUE(f->currentItem.isNull());
+            EXPECT_EQ(f->name->text(), "");
+            for (Action* a : {f->deleteAction, f->updateAction, f->saveAction, f->moveAction})
+                EXPECT_FALSE(a->isEnabled()) << a->caption();
+            EXPECT_TRUE(f->searchAction->isEnabled());
+        });
+    EXPECT_GT(failedOnceGone, 0);
+    EXPECT_GT(failed, failedOnceGone);
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(f->currentItem, one);
+}
+
 }  // namespace
