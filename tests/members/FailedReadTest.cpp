@@ -135,4 +135,53 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
     }
 }
 
+// F7 deletes a member, and each read after the question's yes fails in
+// turn: before the delete is committed the screen stays on the member; once
+// it is gone the screen shows no member and offers no command that would
+// change it. The shop has members enough for the first not to be read by the
+// delete, so that reads after the commit reach the disk.
+TEST_F(MemberFailedRead, AMemberDeletedWhoseNextReadFailsIsNeitherShownNorOfferedForChanging) {
+    const std::string padding(200, 'x');
+    for (int id = 4; id <= 300; ++id) member(id, "會員" + padding);
+    database.commit();
+    const int members = count<Member>();
+    FullDisk disk;
+    auto f = openScreen();
+    auto gone = [&] { return count<Member>() < members; };
+    int failedOnceGone = 0;
+    Shown onIt;
+    const int failed = disk.failEachRead(
+        [&] {
+            if (gone()) {
+                member(200, "會員" + padding);
+                database.commit();
+            }
+            enterNumber(*f, "200");
+            onIt = shown(*f);
+        },
+        [&](ModalScript& script, const std::function<void()>& failRead) {
+            script.expectKeys("刪除會員200嗎?", [&](QWidget& box) {
+                failRead();
+                pressKey(&box, Qt::Key_F10);
+            });
+            pressKey(f.get(), Qt::Key_F7);
+        },
+        [&] {
+            if (!gone()) {
+                EXPECT_EQ(shown(*f), onIt);
+                return;
+            }
+            ++failedOnceGone;
+            EXPECT_TRUE(f->currentMember.isNull());
+            EXPECT_EQ(f->id->text(), "");
+            EXPECT_EQ(f->name->text(), "");
+            EXPECT_FALSE(f->updateAction->isEnabled());
+            EXPECT_FALSE(f->deleteAction->isEnabled());
+        });
+    EXPECT_GT(failedOnceGone, 0);
+    EXPECT_GT(failed, failedOnceGone);
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(f->currentMember, first);
+}
+
 }  // namespace

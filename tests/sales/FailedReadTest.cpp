@@ -153,4 +153,59 @@ TEST_F(StockInFailedRead, ACommandWhoseReadFailsLeavesTheShownTitleAndASaveStore
     }
 }
 
+// F7 deletes a title with one issue, and each read after the question's yes
+// fails in turn: before the delete is committed the screen still changes
+// the title; once it is gone the screen browses with no title, shows nothing
+// of it and offers no command that would change it.
+TEST_F(StockInFailedRead, ATitleDeletedWhoseNextReadFailsIsNeitherShownNorOfferedForChanging) {
+    const dbReference<Category> comics = record(second).category;
+    const int titles = count<SaleItem>();
+    FullDisk disk;
+    auto f = openScreen();
+    auto gone = [&] { return count<SaleItem>() < titles; };
+    int failedOnceGone = 0;
+    const int failed = disk.failEachRead(
+        [&] {
+            if (f->mode() != TInForm::Mode::Browsing) {
+                ModalScript script;
+                script.expectQuestion("取消此單?", true);
+                pressKey(f.get(), Qt::Key_F12);
+                script.verifyAllShown();
+                f = openScreen();
+            }
+            if (gone()) {
+                second = titled("書2", comics, 6, 9);
+                issue(second, 2, 3, "S22");
+                database.commit();
+            }
+            enter(f->barcodeSearch, "S22");
+            pressKey(f.get(), Qt::Key_F8);
+        },
+        [&](ModalScript& script, const std::function<void()>& failRead) {
+            script.expectKeys("刪除整個系列嗎?  ", [&](QWidget& box) {
+                failRead();
+                pressKey(&box, Qt::Key_F10);
+            });
+            pressKey(f.get(), Qt::Key_F7);
+        },
+        [&] {
+            if (!gone()) {
+                EXPECT_EQ(f->mode(), TInForm::Mode::Editing);
+                EXPECT_EQ(f->currentSaleItem, second);
+                return;
+            }
+            ++failedOnceGone;
+            EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+            EXPECT_TRUE(f->currentSaleItem.isNull());
+            EXPECT_EQ(f->name->text(), "");
+            EXPECT_EQ(gridColumn(f->saleSubItem, SaleIssueCol::Barcode), std::vector<std::string>{});
+            for (Action* a : {f->deleteAction, f->updateAction, f->saveAction})
+                EXPECT_FALSE(a->isEnabled()) << a->caption();
+        });
+    EXPECT_GT(failedOnceGone, 0);
+    EXPECT_GT(failed, failedOnceGone);
+    EXPECT_TRUE(gone());
+    EXPECT_EQ(f->currentSaleItem, first);
+}
+
 }  // namespace
