@@ -5,6 +5,7 @@
 
 #include "catalogue/SearchBookForm.h"
 #include "common/HoldQueue.h"
+#include "platform/text/Cp950.h"
 #include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +149,8 @@ TEST_F(CatalogueFailedRead, ASeriesDeletedWhoseNextReadFailsIsNeitherShownNorOff
     FullDisk disk;
     auto f = openScreen();
     auto gone = [&] { return count<Item>() == series; };
-    int failedOnceGone = 0;
-    const int failed = disk.failEachRead(
+    disk.failEachReadOfDelete(
+        [&] { return f.get(); }, "刪除整個系列嗎?  ",
         [&] {
             if (f->mode() != TBookstoreForm::Mode::Browsing) {
                 ModalScript script;
@@ -171,21 +172,13 @@ TEST_F(CatalogueFailedRead, ASeriesDeletedWhoseNextReadFailsIsNeitherShownNorOff
             ASSERT_EQ(f->currentItem, empty);
             pressKey(f.get(), Qt::Key_F8);
         },
-        [&](ModalScript& script, const std::function<void()>& failRead) {
-            script.expectKeys("刪除整個系列嗎?  ", [&](QWidget& box) {
-                failRead();
-                pressKey(&box, Qt::Key_F10);
-            });
-            pressKey(f.get(), Qt::Key_F7);
+        gone,
+        [&] {
+            EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Updating);
+            EXPECT_EQ(f->currentItem, empty);
+            EXPECT_TRUE(f->saveAction->isEnabled());
         },
         [&] {
-            if (!gone()) {
-                EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Updating);
-                EXPECT_EQ(f->currentItem, empty);
-                EXPECT_TRUE(f->saveAction->isEnabled());
-                return;
-            }
-            ++failedOnceGone;
             EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
             EXPECT_TRUE(f->currentItem.isNull());
             EXPECT_EQ(f->name->text(), "");
@@ -193,10 +186,53 @@ TEST_F(CatalogueFailedRead, ASeriesDeletedWhoseNextReadFailsIsNeitherShownNorOff
                 EXPECT_FALSE(a->isEnabled()) << a->caption();
             EXPECT_TRUE(f->searchAction->isEnabled());
         });
-    EXPECT_GT(failedOnceGone, 0);
-    EXPECT_GT(failed, failedOnceGone);
-    EXPECT_TRUE(gone());
     EXPECT_EQ(f->currentItem, one);
+}
+
+// The item picker's list loses its rows to a search that fails (told); its
+// export and its save then read the list again and write the rows it shows,
+// counting them, or are refused with the read's error, leaving an earlier
+// file as it was.
+TEST_F(CatalogueFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
+    const std::string earlier = "earlier";
+    struct Case {
+        const char* what;
+        Action* TSearchBookForm::*command;
+        std::string file;
+        // Written when the list is read again; empty: the read fails again.
+        std::string message, written;
+    };
+    const std::string list = "名稱,出版社:,作者:,(期數),類別,ID\r\n"
+                             "系列1,P1,,(1-1),漫畫," + std::to_string(one.getOid()) + "\r\n"
+                             "系列2,P2,作者2,(2-2),漫畫," + std::to_string(two.getOid()) + "\r\n";
+    const Case cases[] = {
+        {"輸出F3", &TSearchBookForm::exportAction, "copies.csv", "2資料已成功輸出到",
+         "系列1,1,A001,P1,\r\n系列2,2,A010,P2,作者2\r\n"},
+        {"儲存F8", &TSearchBookForm::saveAction, "list.csv", "2資料已成功存到", list},
+        {"輸出F3, read again failing", &TSearchBookForm::exportAction, "copies.csv", "", ""},
+        {"儲存F8, read again failing", &TSearchBookForm::saveAction, "list.csv", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(c.file, earlier);
+        FullDisk disk;
+        TSearchBookForm picker;
+        picker.runSearch();
+        picker.category->setItemIndex(1);  // 漫畫: 系列1 and 系列2
+        disk.failReadsOf([&] { pressKey(picker.category, Qt::Key_Return); });
+        ASSERT_EQ(picker.grid->rowCount(), 4);
+        if (c.message.empty()) {
+            disk.failReadsOf([&] { (picker.*c.command)->execute(); }, -1);
+        } else {
+            ModalScript script;
+            script.expectSaveFile(path(c.file));
+            script.expectQuestion("檔案存在, 取代它嗎?", true);
+            script.expectMessage(c.message + path(c.file));
+            (picker.*c.command)->execute();
+            script.verifyAllShown();
+        }
+        EXPECT_EQ(readFile(c.file), c.message.empty() ? earlier : toCp950(c.written));
+    }
 }
 
 }  // namespace

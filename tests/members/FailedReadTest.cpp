@@ -5,6 +5,7 @@
 #include "MemberFixture.h"
 
 #include "members/SearchMemberForm.h"
+#include "platform/text/Cp950.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
 #include "support/ModalScript.h"
@@ -147,41 +148,86 @@ TEST_F(MemberFailedRead, AMemberDeletedWhoseNextReadFailsIsNeitherShownNorOffere
     const int members = count<Member>();
     FullDisk disk;
     auto f = openScreen();
-    auto gone = [&] { return count<Member>() < members; };
-    int failedOnceGone = 0;
-    Shown onIt;
-    const int failed = disk.failEachRead(
+    Shown shownBefore;
+    disk.failEachReadOfDelete(
+        [&] { return f.get(); }, "刪除會員200嗎?",
         [&] {
-            if (gone()) {
+            if (count<Member>() < members) {
                 member(200, "會員" + padding);
                 database.commit();
             }
             enterNumber(*f, "200");
-            onIt = shown(*f);
+            shownBefore = shown(*f);
         },
-        [&](ModalScript& script, const std::function<void()>& failRead) {
-            script.expectKeys("刪除會員200嗎?", [&](QWidget& box) {
-                failRead();
-                pressKey(&box, Qt::Key_F10);
-            });
-            pressKey(f.get(), Qt::Key_F7);
-        },
+        [&] { return count<Member>() < members; }, [&] { EXPECT_EQ(shown(*f), shownBefore); },
         [&] {
-            if (!gone()) {
-                EXPECT_EQ(shown(*f), onIt);
-                return;
-            }
-            ++failedOnceGone;
             EXPECT_TRUE(f->currentMember.isNull());
             EXPECT_EQ(f->id->text(), "");
             EXPECT_EQ(f->name->text(), "");
             EXPECT_FALSE(f->updateAction->isEnabled());
             EXPECT_FALSE(f->deleteAction->isEnabled());
         });
-    EXPECT_GT(failedOnceGone, 0);
-    EXPECT_GT(failed, failedOnceGone);
-    EXPECT_TRUE(gone());
     EXPECT_EQ(f->currentMember, first);
+}
+
+// The member picker's list loses its rows to a select that fails (told);
+// its export and its points change then read the list again and act on the
+// rows it shows, counting what they wrote, or are refused with the read's
+// error, leaving an earlier file and every member as they were.
+TEST_F(MemberFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsExportedOrChanged) {
+    const std::string earlier = "earlier";
+    struct Case {
+        const char* what;
+        Action* TSearchMemberForm::*command;
+        // What it asks and tells when the list is read again.
+        std::function<void(ModalScript&)> expect;
+        std::string file;          // the file after it
+        std::vector<float> marks;  // of members 1, 2 and 3 after it
+    };
+    auto exported = [this](ModalScript& script) {
+        script.expectSaveFile(path("list.csv"));
+        script.expectQuestion("檔案存在, 取代它嗎?", true);
+        script.expectMessage("2會員資料已成功輸出到" + path("list.csv"));
+    };
+    auto changed = [](ModalScript& script) {
+        script.expectTextInput("這功能會更改表格內所有會員的值分. 請輸入更新值分.", "77");
+        script.expectMessage("已成功更改表格內所有會員的值分為 '77' 分");
+    };
+    const Case cases[] = {
+        {"輸出F3", &TSearchMemberForm::exportAction, exported,
+         toCp950("1,甲,A1,兒童,1111,,,,,,,,\r\n3,丙,C3,兒童,3333,,,,,,,,\r\n"), {0, 0, 0}},
+        {"值分更改F6", &TSearchMemberForm::markAction, changed, earlier, {77, 0, 77}},
+        {"輸出F3, read again failing", &TSearchMemberForm::exportAction, {}, earlier, {0, 0, 0}},
+        {"值分更改F6, read again failing", &TSearchMemberForm::markAction, {}, earlier, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("list.csv", earlier);
+        for (const dbReference<Member>& m : {first, second, third}) {
+            dbCursor<Member> points(dbCursorForUpdate);
+            points.at(m)->mark = 0;
+            points.update();
+        }
+        database.commit();
+        FullDisk disk;
+        TSearchMemberForm picker;
+        // Members 1 and 3 have 兒童; the list shows all three when the select fails.
+        picker.category->setItemIndex(2);
+        disk.failReadsOf([&] { pressKey(picker.category, Qt::Key_Return); });
+        ASSERT_EQ(picker.grid->rowCount(), 4);
+        if (c.expect) {
+            ModalScript script;
+            c.expect(script);
+            (picker.*c.command)->execute();
+            script.verifyAllShown();
+        } else {
+            disk.failReadsOf([&] { (picker.*c.command)->execute(); }, -1);
+        }
+        EXPECT_EQ(readFile("list.csv"), c.file);
+        std::vector<float> marks;
+        for (const Member& m : records<Member>()) marks.push_back(m.mark);
+        EXPECT_EQ(marks, c.marks);
+    }
 }
 
 }  // namespace

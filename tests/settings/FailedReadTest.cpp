@@ -163,15 +163,7 @@ TEST_F(FailedRead, TheKeysOfAPageWhoseFillFailedDoNothingUntilItIsFilled) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         f = openScreen();
-        {
-            ModalScript script;
-            script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
-            disk.failNextRead();
-            testing::internal::CaptureStderr();  // the engine's messages
-            chooseTab(f->PageControl1, tab(c.failing));
-            testing::internal::GetCapturedStderr();
-            script.verifyAllShown();
-        }
+        disk.failReadsOf([&] { chooseTab(f->PageControl1, tab(c.failing)); });
         ASSERT_FALSE(tab(c.failing)->isEnabled());
         chooseTab(f->PageControl1, tab(c.shown));
         {
