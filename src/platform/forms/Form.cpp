@@ -493,7 +493,7 @@ bool Form::dispatch(const std::function<void()>& handler) {
     if (self && busy_ == 0) {
         if (commandFailed_) {
             commandFailed_ = false;
-            runEventHandler([this] { showCurrentAgain(); });
+            showCurrentAgain();
         }
         keepFocus(focusBefore);
         checkModalEnd();

@@ -202,7 +202,8 @@ public:
     // say): the form shows again, from what it holds and reading nothing,
     // the record it acts for in every field, the boxes a record's number is
     // typed into included; the clerk then types it again. Asked once the
-    // form's outermost handler has ended. Nothing by default.
+    // form's outermost handler has ended, outside any handler: it sets
+    // controls only. Nothing by default.
     virtual void showCurrentAgain() {}
 
     // ----- window -------------------------------------------------------------
