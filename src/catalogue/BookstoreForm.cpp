@@ -427,8 +427,17 @@ void TBookstoreForm::helpActionExecute() { openHelpPage("bookstore.htm"); }
 void TBookstoreForm::closeActionExecute() { closeForm(); }
 
 void TBookstoreForm::backToBrowsing() {
-    mode_ = Mode::Browsing;
+    // The series edited may be gone: none is current and no edit command is
+    // offered until the first is read. Every move on, with no place read.
+    currentItem = {};
+    setMode(Mode::Browsing, OrderPlace{});
     firstActionExecute();
+}
+
+// Browsing with none current (the one shown is gone), the series fields show
+// none; a series shown stays as its show left it; an edit keeps what was typed.
+void TBookstoreForm::showCurrentAgain() {
+    if (!editing() && currentItem.isNull()) clearSeries();
 }
 
 void TBookstoreForm::writeCaptions() {

@@ -111,6 +111,7 @@ public:
 protected:
     bool FormCloseQuery() override;
     void entriesCancelled() override;
+    void showCurrentAgain() override;
     void FormShow() override;
 
 private:

@@ -40,7 +40,6 @@ void TBookstoreForm::deleteSeries() {
     if (!askYesNo("刪除整個系列嗎?  ", this)) return;
     removeRecord(currentItem);
     database.commit();
-    currentItem = {};
     backToBrowsing();
 }
 
@@ -127,7 +126,6 @@ void TBookstoreForm::moveActionExecute() {
         if (!joinCopy(copy, target)) giveIssue(issue, target);
         removeRecord(currentItem);
         database.commit();
-        currentItem = {};
         backToBrowsing();
         return;
     }

@@ -8,6 +8,7 @@
 
 void TSearchBookForm::exportActionExecute() {
     if (!panelOffered()) return;
+    if (!listMode) selectAgainIfLost(items, grid->rowCount() - 1, [this] { runSearch(); });
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 

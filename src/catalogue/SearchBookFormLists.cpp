@@ -108,6 +108,7 @@ void TSearchBookForm::endProgress() { ProgressBar1->hide(); }
 
 void TSearchBookForm::saveActionExecute() {
     if (!panelOffered()) return;
+    if (!listMode) selectAgainIfLost(items, grid->rowCount() - 1, [this] { runSearch(); });
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 

@@ -3,6 +3,7 @@
 #include "common/Dialogs.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
+#include "platform/db/Cursor.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/StringGrid.h"
 
@@ -79,6 +80,10 @@ dbReference<Category> importCategory(ComboBox* category, QWidget* owner) {
         category->setFocus();
     }
     return chosen;
+}
+
+void selectAgainIfLost(const dbAnyCursor& cursor, int listed, const std::function<void()>& selectAgain) {
+    if (cursor.getNumberOfRecords() != listed) selectAgain();
 }
 
 void writeDataFileTelling(QWidget* owner, const std::string& file, const std::string& done,

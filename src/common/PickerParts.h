@@ -18,6 +18,7 @@
 #include <vector>
 
 class StringGrid;
+class dbAnyCursor;
 
 // A status bar of one 50-pixel panel.
 StatusBar* addPickerStatusBar(QWidget* parent);
@@ -48,6 +49,14 @@ void layPicker(QWidget* picker, std::initializer_list<QLayout*> filterRows, Stri
 // The category an import goes into, from a list whose first entry stands for
 // every category; null after "先選擇類別." (the list focused) when none is chosen.
 dbReference<Category> importCategory(ComboBox* category, QWidget* owner);
+
+// A list drawn from a cursor's selection shows `listed` rows while the
+// selection holds them. One that lost them (a select that failed, a commit or
+// rollback that reset the cursor) is selected again by `selectAgain` before a
+// command writes its rows to a file or changes them: the command acts on the
+// rows the list then shows, or a read that fails ends it with its error
+// before anything is written.
+void selectAgainIfLost(const dbAnyCursor& cursor, int listed, const std::function<void()>& selectAgain);
 
 // Writes a data file under the busy cursor: `write` collects and writes the
 // records and returns how many went out, or -1 with `error` set; `endProgress`

@@ -97,6 +97,13 @@ void TReserveForm::entriesCancelled() {
     setModalResult(mrCancel);
 }
 
+// Each tab's boxes name what the tab shows and acts for again.
+void TReserveForm::showCurrentAgain() {
+    memberPage->showCurrentAgain();
+    issuePage->showCurrentAgain();
+    requestPage->showCurrentAgain();
+}
+
 void TReserveForm::deleteActionExecute() {
     QWidget* page = PageControl1->currentWidget();
     StringGrid* list = page == memberPage    ? memberPage->mHoldList

@@ -63,11 +63,14 @@ public:
     void showMemberHolds(dbReference<Member> member);
     // F7 on this tab: the selected hold leaves its queue.
     void deleteSelected();
+    // The number box names the member last loaded here again.
+    void showCurrentAgain();
 
 private:
     // The hold may be added (asking when the member had the issue before).
     bool mayHold(dbReference<Member> member, dbReference<SubItem> issue);
     dbReference<Member> listed_;  // whose holds the list shows
+    std::string loadedNumber_;    // the number box's text for the member last loaded here
 };
 
 // "貨品留貨": the queue of one issue, members added at its end, holds moved.
@@ -102,6 +105,9 @@ public:
     void backButtonClick();
     // F7 on this tab: the selected hold leaves the queue.
     void deleteSelected();
+    // The issue box names the issue shown, and the member number the
+    // member the name is of, again.
+    void showCurrentAgain();
 
 private:
     // Reads the queue back from the database and selects the row of `keep`
@@ -110,6 +116,9 @@ private:
     void layQueue(const std::vector<GridRow<ReserveQueueCol>>& rows, dbReference<Hold> keep, int fallbackRow);
     void setMoveButtons(int row);
     void move(HoldMove direction);
+
+    std::string shownIssue_;   // the issue box's text for the issue shown
+    std::string namedNumber_;  // the member number box's text for the member named
 };
 
 // "預留": a member's requests for whole series.
@@ -134,9 +143,12 @@ public:
     void showMemberRequests(dbReference<Member> member);
     // F7 on this tab: the selected request is removed.
     void deleteSelected();
+    // The number box names the member last loaded here again.
+    void showCurrentAgain();
 
 private:
     dbReference<Member> listed_;  // whose requests the list shows
+    std::string loadedNumber_;    // the number box's text for the member last loaded here
 };
 
 // "查詢": three read-only lists over every hold and request, and their printing.
@@ -224,6 +236,7 @@ public:
 protected:
     bool FormCloseQuery() override;
     void entriesCancelled() override;
+    void showCurrentAgain() override;
 
 private:
     Mode mode_ = Mode::Clean;

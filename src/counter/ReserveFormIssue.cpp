@@ -95,6 +95,7 @@ void ReserveIssuePage::subItemKeyPress() {
         const SubItem* sub = s.at(issue);
         if (!sub || sub->no != no) continue;
         showHolds(issue);
+        shownIssue_ = subItem->text();
         memberId->setFocus();
         memberId->selectAll();
         return;
@@ -142,7 +143,13 @@ void ReserveIssuePage::memberIdKeyDown() {
     const std::string name = m.at(member)->name;
     addHold(member);
     memberName->setText(name);
+    namedNumber_ = memberId->text();
     memberId->selectAll();
+}
+
+void ReserveIssuePage::showCurrentAgain() {
+    if (!form_.currentSubItem.isNull()) subItem->setEditText(QString::fromStdString(shownIssue_));
+    memberId->setText(namedNumber_);
 }
 
 void ReserveIssuePage::searchMemberButtonClick() {

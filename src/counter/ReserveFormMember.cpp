@@ -84,9 +84,12 @@ void ReserveMemberPage::mMemberIdKeyPress() {
     const std::string name = m.at(member)->name;
     showMemberHolds(member);
     mMemberName->setText(name);
+    loadedNumber_ = mMemberId->text();
     // Ready for a scanned copy; a series is picked with the "..." button.
     mBarcode->setFocus();
 }
+
+void ReserveMemberPage::showCurrentAgain() { mMemberId->setText(loadedNumber_); }
 
 void ReserveMemberPage::mSearchMemberButtonClick() {
     if (form_.pickMember(mMemberId)) mMemberIdKeyPress();

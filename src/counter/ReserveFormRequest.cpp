@@ -39,8 +39,11 @@ void ReserveRequestPage::aMemberIdKeyDown() {
     const std::string name = m.at(member)->name;
     showMemberRequests(member);
     aMemberName->setText(name);
+    loadedNumber_ = aMemberId->text();
     aSearchBookButton->setFocus();
 }
+
+void ReserveRequestPage::showCurrentAgain() { aMemberId->setText(loadedNumber_); }
 
 void ReserveRequestPage::aSearchMemberButtonClick() {
     if (form_.pickMember(aMemberId)) aMemberIdKeyDown();

@@ -382,7 +382,8 @@ void TMemberForm::clearDisplay() {
 
 void TMemberForm::displayMember(const MemberShown& shown) {
     const Member& m = shown.record;
-    id->setText(intToText(m.id));
+    shownId_ = intToText(m.id);
+    id->setText(shownId_);
     name->setText(m.name);
     hkid->setText(m.hkid);
     coupon->setText(amountText(m.coupon));
@@ -427,6 +428,18 @@ void TMemberForm::showMember(dbReference<Member> ref) {
 }
 
 void TMemberForm::FormShow() { firstActionExecute(); }
+
+// Browsing, the number box names the member shown, or none; while editing
+// what was typed waits for F9 or the cancel.
+void TMemberForm::showCurrentAgain() {
+    if (editing()) return;
+    if (!currentMember.isNull()) {
+        id->setText(shownId_);
+        return;
+    }
+    clearDisplay();
+    for (Action* a : {updateAction, deleteAction}) a->setEnabled(false);
+}
 
 // ----- browsing ---------------------------------------------------------------------
 

@@ -148,6 +148,7 @@ protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     void entriesCancelled() override;
+    void showCurrentAgain() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -174,4 +175,6 @@ private:
 
     Mode mode_ = Mode::Browsing;
     bool idWhite_ = false;
+    // The number box's text for the member shown.
+    std::string shownId_;
 };

@@ -11,6 +11,7 @@
 #include "platform/forms/TypedNumber.h"
 
 void TSearchMemberForm::exportActionExecute() {
+    selectAgainIfLost(members, grid->rowCount() - 1, [this] { runFilter(); });
     std::string file = chooseDataFileToWrite(SaveDialog2, this, true);
     if (file.empty()) return;
 
@@ -23,7 +24,7 @@ void TSearchMemberForm::exportActionExecute() {
                 showProgress(i, rows);
                 if (Member* m = members.at(i - 1)) records.push_back(memberListRecord(*m));
             }
-            return writeMemberListFile(file, records, error) ? rows - 1 : -1;
+            return writeMemberListFile(file, records, error) ? static_cast<int>(records.size()) : -1;
         },
         [this] { endProgress(); });
 }
@@ -71,6 +72,7 @@ void TSearchMemberForm::importActionExecute() {
 
 void TSearchMemberForm::markActionExecute() {
     if (!writesOffered()) return;
+    selectAgainIfLost(members, grid->rowCount() - 1, [this] { runFilter(); });
     std::string answer = "0";
     if (!askText("這功能會更改表格內所有會員的值分. 請輸入更新值分.", answer, this)) return;
     // Refused before any member is touched.

@@ -6,6 +6,7 @@
 #include "common/Globals.h"
 #include "common/ListGrid.h"
 #include "common/Money.h"
+#include "common/PickerParts.h"
 #include "common/PasswordGate.h"
 #include "data/Database.h"
 #include "platform/forms/Feedback.h"
@@ -168,6 +169,7 @@ void TDeleteSaleForm::printActionExecute() {
 }
 
 void TDeleteSaleForm::saveActionExecute() {
+    selectAgainIfLost(sales, grid->rowCount() - 1, [this] { applySaleFilter(); });
     std::optional<FileChoice> choice = chooseFile(SaveDialog1);
     if (!choice) return;
     const std::string file = choice->fileName;

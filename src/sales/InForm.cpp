@@ -174,6 +174,12 @@ void TInForm::showSaleItem(dbReference<SaleItem> ref) {
     if (!editing()) showNavigationEnds(shown.place.atFirst(), shown.place.atLast());
 }
 
+// Browsing with none current (the one shown is gone), the title's fields
+// show none; a title shown stays as its show left it; an edit keeps what was typed.
+void TInForm::showCurrentAgain() {
+    if (!editing() && currentSaleItem.isNull()) clearSaleItem();
+}
+
 void TInForm::fillIssueGrid(const SaleItem& title) { layGrid(saleSubItem, saleIssueColumns, saleIssueRows(title)); }
 
 dbReference<SaleSubItem> TInForm::issueAtRow(int row) {

@@ -77,6 +77,7 @@ protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     void entriesCancelled() override;
+    void showCurrentAgain() override;
 
 private:
     void buildLayout();

@@ -98,6 +98,7 @@ TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
     category->setItemIndex(0);
 
     int count = saleItems.select();
+    listedTitles_ = count;
     setTitleColumns(count, captions.publisher, captions.author);
     showTitleCount(count);
     stockCheckMode = false;
@@ -137,6 +138,7 @@ void TSearchSaleForm::applyFilter() {
     if (hasText(publisher->text())) part("publisher like", dbLikeLiteral(publisher->text()) + "%");
 
     int count = any ? saleItems.select(q) : saleItems.select();
+    listedTitles_ = count;
     setTitleColumns(count, saleTitleColumns[colIndex(SaleTitleCol::Publisher)].heading,
                     saleTitleColumns[colIndex(SaleTitleCol::Author)].heading);
     stockCheckMode = false;
@@ -288,6 +290,8 @@ void TSearchSaleForm::endProgress() { ProgressBar1->hide(); }
 
 void TSearchSaleForm::saveActionExecute() {
     if (!panelOffered()) return;
+    // The low-stock list holds its texts.
+    if (!stockCheckMode) selectAgainIfLost(saleItems, listedTitles_, [this] { applyFilter(); });
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 

@@ -99,4 +99,7 @@ private:
     std::string chooseFileToWrite();
     void showProgress(long long done, long long total);
     void endProgress();
+
+    // The titles the last filter selected.
+    int listedTitles_ = 0;
 };

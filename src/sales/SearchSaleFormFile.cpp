@@ -9,6 +9,7 @@
 
 void TSearchSaleForm::exportActionExecute() {
     if (!panelOffered()) return;
+    selectAgainIfLost(saleItems, listedTitles_, [this] { applyFilter(); });
     std::string file = chooseFileToWrite();
     if (file.empty()) return;
 

@@ -157,7 +157,9 @@ void SettingsScreen::buildFrame() {
     clearAllAction = nullptr;
     if (!wizard_)
         clearAllAction =
-            addAction("", (Qt::CTRL | Qt::ALT | Qt::Key_C).toCombined(), [this] { clearing->clearAll(); });
+            addAction("", (Qt::CTRL | Qt::ALT | Qt::Key_C).toCombined(), [this] {
+                if (keysReach(pageClear)) clearing->clearAll();
+            });
 
     insertAction->bind(rental->pInsert);
     deleteAction->bind(rental->pDelete);
@@ -331,19 +333,24 @@ void SettingsScreen::helpActionExecute() {
     if (const char* page = tabInfo(currentPage()).helpPage) openHelpPage(page);
 }
 
+bool SettingsScreen::keysReach(Page page) const {
+    const SettingsPage* p = pageWidget(indexOf(page));
+    return p && !p->fillFailed_;
+}
+
 void SettingsScreen::insertActionExecute() {
     if (currentPage() == pageRental) rental->insertCategory();
-    else members->insertMemberCategory();
+    else if (keysReach(pageMember)) members->insertMemberCategory();
 }
 
 void SettingsScreen::deleteActionExecute() {
     if (currentPage() == pageRental) rental->deleteCategory();
-    else members->deleteMemberCategory();
+    else if (keysReach(pageMember)) members->deleteMemberCategory();
 }
 
 void SettingsScreen::updateActionExecute() {
     if (currentPage() == pageRental) rental->updateCategory();
-    else members->updateMemberCategory();
+    else if (keysReach(pageMember)) members->updateMemberCategory();
 }
 
 void SettingsScreen::printActionExecute() {

@@ -173,6 +173,11 @@ private:
     void buildFrame();
     // The page of a tab (nullptr: none), built or not.
     SettingsPage* pageWidget(int index) const;
+    // Whether the screen's keys for a page act on it, as a click on its
+    // buttons would: not while its filling has failed (it is disabled, its
+    // list shows nothing read), until a fill succeeds as its tab is shown
+    // again. A page not built yet is built and filled by the command.
+    bool keysReach(Page page) const;
     // What loadSettings and the first show put into a page.
     void fillPage(Page page);
     void placeInTabOrder(SettingsPage& page);

@@ -5,6 +5,7 @@
 
 #include "catalogue/SearchBookForm.h"
 #include "common/HoldQueue.h"
+#include "platform/text/Cp950.h"
 #include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,102 @@ TEST_F(CatalogueFailedRead, ACommandWhoseReadFailsLeavesTheShownSeriesAndASaveSt
         if (HasFailure()) return;
         EXPECT_GT(failed, 0);
         EXPECT_EQ(f->currentItem, c.goesTo);
+    }
+}
+
+// F7 deletes a series without issues, and each read after the question's
+// yes fails in turn: while the series stands the screen still changes it;
+// once the delete is committed it browses with no series, shows nothing of
+// the one gone and offers no command that would change it.
+TEST_F(CatalogueFailedRead, ASeriesDeletedWhoseNextReadFailsIsNeitherShownNorOfferedForChanging) {
+    const int series = count<Item>();
+    dbReference<Item> empty;
+    FullDisk disk;
+    auto f = openScreen();
+    auto gone = [&] { return count<Item>() == series; };
+    disk.failEachReadOfDelete(
+        [&] { return f.get(); }, "刪除整個系列嗎?  ",
+        [&] {
+            if (f->mode() != TBookstoreForm::Mode::Browsing) {
+                ModalScript script;
+                script.expectQuestion("取消此單?", true);
+                pressKey(f.get(), Qt::Key_F12);
+                script.verifyAllShown();
+            }
+            if (empty.isNull() || gone()) {
+                empty = addItem("系列0", comics);
+                database.commit();
+            }
+            ModalScript script;
+            script.expectForm<TSearchBookForm>([&](TSearchBookForm& p) {
+                p.items.at(empty);
+                return mrOk;
+            });
+            pressKey(f.get(), Qt::Key_F10);
+            script.verifyAllShown();
+            ASSERT_EQ(f->currentItem, empty);
+            pressKey(f.get(), Qt::Key_F8);
+        },
+        gone,
+        [&] {
+            EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Updating);
+            EXPECT_EQ(f->currentItem, empty);
+            EXPECT_TRUE(f->saveAction->isEnabled());
+        },
+        [&] {
+            EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+            EXPECT_TRUE(f->currentItem.isNull());
+            EXPECT_EQ(f->name->text(), "");
+            for (Action* a : {f->deleteAction, f->updateAction, f->saveAction, f->moveAction})
+                EXPECT_FALSE(a->isEnabled()) << a->caption();
+            EXPECT_TRUE(f->searchAction->isEnabled());
+        });
+    EXPECT_EQ(f->currentItem, one);
+}
+
+// The item picker's list loses its rows to a search that fails (told); its
+// export and its save then read the list again and write the rows it shows,
+// counting them, or are refused with the read's error, leaving an earlier
+// file as it was.
+TEST_F(CatalogueFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
+    const std::string earlier = "earlier";
+    struct Case {
+        const char* what;
+        Action* TSearchBookForm::*command;
+        std::string file;
+        // Written when the list is read again; empty: the read fails again.
+        std::string message, written;
+    };
+    const std::string list = "名稱,出版社:,作者:,(期數),類別,ID\r\n"
+                             "系列1,P1,,(1-1),漫畫," + std::to_string(one.getOid()) + "\r\n"
+                             "系列2,P2,作者2,(2-2),漫畫," + std::to_string(two.getOid()) + "\r\n";
+    const Case cases[] = {
+        {"輸出F3", &TSearchBookForm::exportAction, "copies.csv", "2資料已成功輸出到",
+         "系列1,1,A001,P1,\r\n系列2,2,A010,P2,作者2\r\n"},
+        {"儲存F8", &TSearchBookForm::saveAction, "list.csv", "2資料已成功存到", list},
+        {"輸出F3, read again failing", &TSearchBookForm::exportAction, "copies.csv", "", ""},
+        {"儲存F8, read again failing", &TSearchBookForm::saveAction, "list.csv", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(c.file, earlier);
+        FullDisk disk;
+        TSearchBookForm picker;
+        picker.runSearch();
+        picker.category->setItemIndex(1);  // 漫畫: 系列1 and 系列2
+        disk.failReadsOf([&] { pressKey(picker.category, Qt::Key_Return); });
+        ASSERT_EQ(picker.grid->rowCount(), 4);
+        if (c.message.empty()) {
+            disk.failReadsOf([&] { (picker.*c.command)->execute(); }, -1);
+        } else {
+            ModalScript script;
+            script.expectSaveFile(path(c.file));
+            script.expectQuestion("檔案存在, 取代它嗎?", true);
+            script.expectMessage(c.message + path(c.file));
+            (picker.*c.command)->execute();
+            script.verifyAllShown();
+        }
+        EXPECT_EQ(readFile(c.file), c.message.empty() ? earlier : toCp950(c.written));
     }
 }
 

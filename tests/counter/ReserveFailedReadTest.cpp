@@ -1,6 +1,6 @@
 // A read that fails on the disk while a tab of the holds screen takes a
 // member, a series or an issue: the box tells it, and the screen keeps
-// showing, and acting for, the member, series and issue it had.
+// showing, in every box, and acting for, the member, series and issue it had.
 #include "CounterFixture.h"
 
 #include "catalogue/SearchBookForm.h"
@@ -34,6 +34,7 @@ protected:
         copy(second, 3, "B31");
         one = member(1);
         two = member(2);
+        three = member(3);
         appendHold(one, record(first).subItems[0]);
         appendHold(two, record(first).subItems[0]);
         appendHold(two, record(second).subItems[1]);
@@ -78,14 +79,15 @@ protected:
         return {f.currentMember,
                 f.currentItem,
                 f.currentSubItem,
-                {m.mMemberName->text(), m.mCategory->text(), m.mItemName->text(), m.subItemFrom->text(),
+                {m.mMemberId->text(), m.mMemberName->text(), m.mCategory->text(), m.mItemName->text(), m.subItemFrom->text(),
                  m.subItemTo->text(), m.subItemFrom->isEnabled() ? "from on" : "from off",
                  joined(gridColumn(m.mHoldList, ReserveHoldCol::Id)),
                  joined(gridColumn(m.mBookList, HoldCopyCol::No))},
-                {i.category->text(), i.bookName->text(), joined(i.subItem->items()),
+                {i.category->text(), i.bookName->text(), joined(i.subItem->items()), i.subItem->text(),
+                 i.memberId->text(), i.memberName->text(),
                  joined(gridColumn(i.reserveList, ReserveQueueCol::Id)),
                  joined(gridColumn(i.bookList, HoldCopyCol::MemberName)), i.memberId->isEnabled() ? "on" : "off"},
-                {r.aMemberName->text(), joined(gridColumn(r.requestList, ReserveRequestCol::Id))}};
+                {r.aMemberId->text(), r.aMemberName->text(), joined(gridColumn(r.requestList, ReserveRequestCol::Id))}};
     }
 
     // Member 1 and series A on the member tab, issue 1 of A on the issue
@@ -106,17 +108,47 @@ protected:
     }
 
     dbReference<Item> first, second;
-    dbReference<Member> one, two;
+    dbReference<Member> one, two, three;
 };
 
 // Each command from the arranged screen, with the first of its reads
-// failing, then the second, and so on until it runs through.
+// failing, then the second, and so on until it runs through. After each
+// failure the tab's next command acts for what its boxes name.
 TEST_F(ReserveFailedRead, ATabWhoseReadFailsKeepsTheMemberSeriesAndIssueItShowed) {
     struct Command {
         const char* name;
         std::function<void(TReserveForm&, ModalScript&, const std::function<void()>& failRead)> run;
         // What the screen acts for once the command has run through.
         std::function<bool(const TReserveForm&)> done;
+        // The tab's next command after a failure, and what it stored.
+        std::function<void(TReserveForm&)> next;
+    };
+    // F7 on the member tab deletes the hold of member 1 it lists.
+    auto deleteMembersHold = [this](TReserveForm& f) {
+        ModalScript script;
+        script.expectQuestion("刪除單項?", true);
+        chooseTab(f.PageControl1, f.memberPage);
+        pressKey(&f, Qt::Key_F7);
+        script.verifyAllShown();
+        EXPECT_EQ(record(one).holds.length(), 0);
+        EXPECT_EQ(record(two).holds.length(), 2);
+    };
+    // Member 3 is queued on issue 1 of A, the issue the tab shows.
+    auto addHoldOnIssue = [this](TReserveForm& f) {
+        chooseTab(f.PageControl1, f.issuePage);
+        enter(f.issuePage->memberId, "3");
+        ASSERT_EQ(record(three).holds.length(), 1);
+        EXPECT_EQ(record(record(three).holds[0]).subItem, record(first).subItems[0]);
+    };
+    // Series B is requested for member 1, the member the tab shows.
+    auto requestSeries = [this](TReserveForm& f) {
+        ModalScript script;
+        chooseTab(f.PageControl1, f.requestPage);
+        pickSeries(script, second);
+        clickButton(f.requestPage->aSearchBookButton);
+        script.verifyAllShown();
+        ASSERT_EQ(record(one).requests.length(), 1);
+        EXPECT_EQ(record(record(one).requests[0]).item, second);
     };
     const Command commands[] = {
         {"member tab, member 2",
@@ -126,21 +158,24 @@ TEST_F(ReserveFailedRead, ATabWhoseReadFailsKeepsTheMemberSeriesAndIssueItShowed
              failRead();
              pressKey(f.memberPage->mMemberId, Qt::Key_Return);
          },
-         [this](const TReserveForm& f) { return f.currentMember == two; }},
+         [this](const TReserveForm& f) { return f.currentMember == two; },
+         deleteMembersHold},
         {"member tab, series B",
          [this](TReserveForm& f, ModalScript& script, const std::function<void()>& failRead) {
              chooseTab(f.PageControl1, f.memberPage);
              pickSeries(script, second, failRead);
              clickButton(f.memberPage->mSearchBookButton);
          },
-         [this](const TReserveForm& f) { return f.currentItem == second; }},
+         [this](const TReserveForm& f) { return f.currentItem == second; },
+         deleteMembersHold},
         {"issue tab, series B",
          [this](TReserveForm& f, ModalScript& script, const std::function<void()>& failRead) {
              chooseTab(f.PageControl1, f.issuePage);
              pickSeries(script, second, failRead);
              clickButton(f.issuePage->searchBookButton);
          },
-         [this](const TReserveForm& f) { return f.currentItem == second; }},
+         [this](const TReserveForm& f) { return f.currentItem == second; },
+         addHoldOnIssue},
         {"issue tab, issue 2",
          [](TReserveForm& f, ModalScript&, const std::function<void()>& failRead) {
              chooseTab(f.PageControl1, f.issuePage);
@@ -148,7 +183,8 @@ TEST_F(ReserveFailedRead, ATabWhoseReadFailsKeepsTheMemberSeriesAndIssueItShowed
              failRead();
              pressKey(f.issuePage->subItem, Qt::Key_Return);
          },
-         [this](const TReserveForm& f) { return f.currentSubItem == record(first).subItems[1]; }},
+         [this](const TReserveForm& f) { return f.currentSubItem == record(first).subItems[1]; },
+         addHoldOnIssue},
         {"request tab, member 2",
          [](TReserveForm& f, ModalScript&, const std::function<void()>& failRead) {
              chooseTab(f.PageControl1, f.requestPage);
@@ -156,21 +192,32 @@ TEST_F(ReserveFailedRead, ATabWhoseReadFailsKeepsTheMemberSeriesAndIssueItShowed
              failRead();
              pressKey(f.requestPage->aMemberId, Qt::Key_Return);
          },
-         [this](const TReserveForm& f) { return f.currentMember == two; }},
+         [this](const TReserveForm& f) { return f.currentMember == two; },
+         requestSeries},
     };
     FullDisk disk;
     auto f = std::make_unique<TReserveForm>();
     f->show();
     arrange(*f);
     const Shown arranged = shown(*f);
-    ASSERT_EQ(arranged.memberTab.front(), "會員1");
+    ASSERT_EQ(arranged.memberTab[1], "會員1");
     for (const Command& c : commands) {
         SCOPED_TRACE(c.name);
         const int failed = disk.failEachRead([&] { arrange(*f); },
                                              [&](ModalScript& script, const std::function<void()>& failRead) {
                                                  c.run(*f, script, failRead);
                                              },
-                                             [&] { EXPECT_EQ(shown(*f), arranged); });
+                                             [&] {
+                                                 EXPECT_EQ(shown(*f), arranged);
+                                                 c.next(*f);
+                                                 // What it stored goes with the visit.
+                                                 ModalScript script;
+                                                 script.expectQuestion("取消此單?", true);
+                                                 f->closeForm();
+                                                 script.verifyAllShown();
+                                                 f = std::make_unique<TReserveForm>();
+                                                 f->show();
+                                             });
         if (HasFailure()) return;
         EXPECT_GT(failed, 0);
         EXPECT_TRUE(c.done(*f));

@@ -1,9 +1,11 @@
 // A read that fails on the disk while the member screen finds or steps to a
-// member: the box tells it, the screen stays on the member it showed, and a
-// save right after stores that member as it was, over no other.
+// member: the box tells it, the screen stays on the member it showed, its
+// number box included, and a save right after stores that member as it was,
+// over no other.
 #include "MemberFixture.h"
 
 #include "members/SearchMemberForm.h"
+#include "platform/text/Cp950.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
 #include "support/ModalScript.h"
@@ -80,9 +82,6 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
         const char* name;
         std::function<void(TMemberForm&, ModalScript&, const std::function<void()>& failRead)> run;
         dbReference<Member> goesTo;
-        // The number a failed lookup leaves typed, as one not found does; a
-        // save then refuses it as another member's.
-        const char* typed = nullptr;
     };
     auto key = [](int k) {
         return [k](TMemberForm& f, ModalScript&, const std::function<void()>& failRead) {
@@ -97,7 +96,7 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
              failRead();
              pressKey(f.id, Qt::Key_Return);
          },
-         third, "3"},
+         third},
         {"F2", key(Qt::Key_F2), first},
         {"F3", key(Qt::Key_F3), first},
         {"F4", key(Qt::Key_F4), third},
@@ -125,24 +124,109 @@ TEST_F(MemberFailedRead, ACommandWhoseReadFailsLeavesTheShownMemberAndASaveStore
             [&] { enterNumber(*f, "2"); },
             [&](ModalScript& script, const std::function<void()>& failRead) { c.run(*f, script, failRead); },
             [&] {
-                Shown expected = onSecond;
-                if (c.typed) expected.id = c.typed;
-                EXPECT_EQ(shown(*f), expected);
-                ModalScript script;
-                if (c.typed) {
-                    script.expectMessage("會員編號已存在.");
-                    script.expectQuestion("你是否要取消輸入資料嗎?", true);
-                }
+                EXPECT_EQ(shown(*f), onSecond);
                 pressKey(f.get(), Qt::Key_F8);
                 pressKey(f.get(), Qt::Key_F9);
-                if (c.typed) pressKey(f.get(), Qt::Key_F12);
-                script.verifyAllShown();
                 EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
                 EXPECT_EQ(stored(), before);
             });
         if (HasFailure()) return;
         EXPECT_GT(failed, 0);
         EXPECT_EQ(f->currentMember, c.goesTo);
+    }
+}
+
+// F7 deletes a member, and each read after the question's yes fails in
+// turn: before the delete is committed the screen stays on the member; once
+// it is gone the screen shows no member and offers no command that would
+// change it. The shop has members enough for the first not to be read by the
+// delete, so that reads after the commit reach the disk.
+TEST_F(MemberFailedRead, AMemberDeletedWhoseNextReadFailsIsNeitherShownNorOfferedForChanging) {
+    const std::string padding(200, 'x');
+    for (int id = 4; id <= 300; ++id) member(id, "會員" + padding);
+    database.commit();
+    const int members = count<Member>();
+    FullDisk disk;
+    auto f = openScreen();
+    Shown shownBefore;
+    disk.failEachReadOfDelete(
+        [&] { return f.get(); }, "刪除會員200嗎?",
+        [&] {
+            if (count<Member>() < members) {
+                member(200, "會員" + padding);
+                database.commit();
+            }
+            enterNumber(*f, "200");
+            shownBefore = shown(*f);
+        },
+        [&] { return count<Member>() < members; }, [&] { EXPECT_EQ(shown(*f), shownBefore); },
+        [&] {
+            EXPECT_TRUE(f->currentMember.isNull());
+            EXPECT_EQ(f->id->text(), "");
+            EXPECT_EQ(f->name->text(), "");
+            EXPECT_FALSE(f->updateAction->isEnabled());
+            EXPECT_FALSE(f->deleteAction->isEnabled());
+        });
+    EXPECT_EQ(f->currentMember, first);
+}
+
+// The member picker's list loses its rows to a select that fails (told);
+// its export and its points change then read the list again and act on the
+// rows it shows, counting what they wrote, or are refused with the read's
+// error, leaving an earlier file and every member as they were.
+TEST_F(MemberFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsExportedOrChanged) {
+    const std::string earlier = "earlier";
+    struct Case {
+        const char* what;
+        Action* TSearchMemberForm::*command;
+        // What it asks and tells when the list is read again.
+        std::function<void(ModalScript&)> expect;
+        std::string file;          // the file after it
+        std::vector<float> marks;  // of members 1, 2 and 3 after it
+    };
+    auto exported = [this](ModalScript& script) {
+        script.expectSaveFile(path("list.csv"));
+        script.expectQuestion("檔案存在, 取代它嗎?", true);
+        script.expectMessage("2會員資料已成功輸出到" + path("list.csv"));
+    };
+    auto changed = [](ModalScript& script) {
+        script.expectTextInput("這功能會更改表格內所有會員的值分. 請輸入更新值分.", "77");
+        script.expectMessage("已成功更改表格內所有會員的值分為 '77' 分");
+    };
+    const Case cases[] = {
+        {"輸出F3", &TSearchMemberForm::exportAction, exported,
+         toCp950("1,甲,A1,兒童,1111,,,,,,,,\r\n3,丙,C3,兒童,3333,,,,,,,,\r\n"), {0, 0, 0}},
+        {"值分更改F6", &TSearchMemberForm::markAction, changed, earlier, {77, 0, 77}},
+        {"輸出F3, read again failing", &TSearchMemberForm::exportAction, {}, earlier, {0, 0, 0}},
+        {"值分更改F6, read again failing", &TSearchMemberForm::markAction, {}, earlier, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("list.csv", earlier);
+        for (const dbReference<Member>& m : {first, second, third}) {
+            dbCursor<Member> points(dbCursorForUpdate);
+            points.at(m)->mark = 0;
+            points.update();
+        }
+        database.commit();
+        FullDisk disk;
+        TSearchMemberForm picker;
+        // Members 1 and 3 have 兒童; the list shows all three when the select fails.
+        picker.category->setItemIndex(2);
+        disk.failReadsOf([&] { pressKey(picker.category, Qt::Key_Return); });
+        ASSERT_EQ(picker.grid->rowCount(), 4);
+        if (c.expect) {
+            ModalScript script;
+            c.expect(script);
+            (picker.*c.command)->execute();
+            script.verifyAllShown();
+        } else {
+            disk.failReadsOf([&] { (picker.*c.command)->execute(); }, -1);
+        }
+        EXPECT_EQ(readFile("list.csv"), c.file);
+        std::vector<float> marks;
+        for (const Member& m : records<Member>()) marks.push_back(m.mark);
+        EXPECT_EQ(marks, c.marks);
     }
 }
 

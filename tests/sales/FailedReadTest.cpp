@@ -3,6 +3,7 @@
 // after stores that title as it was, over no other.
 #include "SalesFixture.h"
 
+#include "sales/DeleteSaleForm.h"
 #include "sales/InForm.h"
 #include "sales/SaleGoods.h"
 #include "sales/SearchSaleForm.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -150,6 +152,123 @@ TEST_F(StockInFailedRead, ACommandWhoseReadFailsLeavesTheShownTitleAndASaveStore
         if (HasFailure()) return;
         EXPECT_GT(failed, 0);
         EXPECT_EQ(f->currentSaleItem, c.goesTo);
+    }
+}
+
+// F7 deletes a title with one issue, and each read after the question's yes
+// fails in turn: before the delete is committed the screen still changes
+// the title; once it is gone the screen browses with no title, shows nothing
+// of it and offers no command that would change it.
+TEST_F(StockInFailedRead, ATitleDeletedWhoseNextReadFailsIsNeitherShownNorOfferedForChanging) {
+    const dbReference<Category> comics = record(second).category;
+    const int titles = count<SaleItem>();
+    FullDisk disk;
+    auto f = openScreen();
+    auto gone = [&] { return count<SaleItem>() < titles; };
+    disk.failEachReadOfDelete(
+        [&] { return f.get(); }, "刪除整個系列嗎?  ",
+        [&] {
+            if (f->mode() != TInForm::Mode::Browsing) {
+                ModalScript script;
+                script.expectQuestion("取消此單?", true);
+                pressKey(f.get(), Qt::Key_F12);
+                script.verifyAllShown();
+                f = openScreen();
+            }
+            if (gone()) {
+                second = titled("書2", comics, 6, 9);
+                issue(second, 2, 3, "S22");
+                database.commit();
+            }
+            enter(f->barcodeSearch, "S22");
+            pressKey(f.get(), Qt::Key_F8);
+        },
+        gone,
+        [&] {
+            EXPECT_EQ(f->mode(), TInForm::Mode::Editing);
+            EXPECT_EQ(f->currentSaleItem, second);
+        },
+        [&] {
+            EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+            EXPECT_TRUE(f->currentSaleItem.isNull());
+            EXPECT_EQ(f->name->text(), "");
+            EXPECT_EQ(gridColumn(f->saleSubItem, SaleIssueCol::Barcode), std::vector<std::string>{});
+            for (Action* a : {f->deleteAction, f->updateAction, f->saveAction})
+                EXPECT_FALSE(a->isEnabled()) << a->caption();
+        });
+    EXPECT_EQ(f->currentSaleItem, first);
+}
+
+// A list whose select fails (told) keeps rows it can no longer read: the
+// sale-goods picker's export and save and the sales list's save read it
+// again and write what a list filtered alike writes, counting it, or are
+// refused with the read's error, leaving an earlier file as it was.
+TEST_F(StockInFailedRead, AListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
+    const dbReference<SaleSubItem> s11 = record(first).saleSubItems[0];
+    sale(s11, 1, 8);
+    sale(record(second).saleSubItems[0], 2, 18);
+    sale(s11, 3, 24);
+    database.commit();
+    // 漫畫 lists 書1 and 書2 of the three titles; S11 two of the three sales.
+    auto pickComics = [](Form& f) {
+        auto& p = static_cast<TSearchSaleForm&>(f);
+        p.category->setItemIndex(1);
+        pressKey(p.category, Qt::Key_Return);
+    };
+    auto picker = [] { return std::unique_ptr<Form>(new TSearchSaleForm); };
+    struct List {
+        const char* what;
+        std::function<std::unique_ptr<Form>()> open;
+        std::function<void(Form&)> filter;
+        int rowsBefore;  // what the list showed when the filter's select failed
+        std::function<Action*(Form&)> command;
+        std::string done;  // the message, before the file's name
+    };
+    const List lists[] = {
+        {"sale-goods picker 輸出F3", picker, pickComics, 3,
+         [](Form& f) { return static_cast<TSearchSaleForm&>(f).exportAction; }, "2資料已成功輸出到"},
+        {"sale-goods picker 儲存F8", picker, pickComics, 3,
+         [](Form& f) { return static_cast<TSearchSaleForm&>(f).saveAction; }, "2資料已成功存到"},
+        {"sales list 儲存F8", [] { return std::unique_ptr<Form>(new TDeleteSaleForm); },
+         [](Form& f) {
+             auto& l = static_cast<TDeleteSaleForm&>(f);
+             typeInto(l.barcode, "S11");
+             pressKey(l.barcode, Qt::Key_Return);
+         },
+         3, [](Form& f) { return static_cast<TDeleteSaleForm&>(f).saveAction; }, "檔案已成功存到"},
+    };
+    const std::string earlier = "earlier";
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.what);
+        {
+            std::filesystem::remove(path("filtered.csv"));
+            auto f = l.open();
+            l.filter(*f);
+            ModalScript script;
+            script.expectSaveFile(path("filtered.csv"));
+            script.expectMessage(l.done + path("filtered.csv"));
+            l.command(*f)->execute();
+            script.verifyAllShown();
+        }
+        for (bool readAgainFails : {false, true}) {
+            SCOPED_TRACE(readAgainFails ? "read again failing" : "read again");
+            writeFile("list.csv", earlier);
+            FullDisk disk;
+            auto f = l.open();
+            disk.failReadsOf([&] { l.filter(*f); });
+            ASSERT_EQ(f->findChild<StringGrid*>()->rowCount(), l.rowsBefore + 1);
+            if (readAgainFails) {
+                disk.failReadsOf([&] { l.command(*f)->execute(); }, -1);
+            } else {
+                ModalScript script;
+                script.expectSaveFile(path("list.csv"));
+                script.expectQuestion("檔案存在, 取代它嗎?", true);
+                script.expectMessage(l.done + path("list.csv"));
+                l.command(*f)->execute();
+                script.verifyAllShown();
+            }
+            EXPECT_EQ(readFile("list.csv"), readAgainFails ? earlier : readFile("filtered.csv"));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // and the close stores nothing the page was not filled with.
 #include "SettingsFixture.h"
 
+#include "common/MemberCategoryForm.h"
 #include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,67 @@ TEST_F(FailedRead, APageWhoseFillFailedTakesNoTypingAndIsStoredByTheCloseOnlyOnc
         const Config stored = config();
         EXPECT_EQ(stored.expireCoupon, c.stored);
         EXPECT_EQ(stored.lendMark, 4);
+    }
+}
+
+// A page whose filling failed shows nothing it read: the screen's keys for it
+// do nothing, as its buttons are off, and nothing is asked, deleted or
+// changed; once its tab has shown it filled they work again.
+TEST_F(FailedRead, TheKeysOfAPageWhoseFillFailedDoNothingUntilItIsFilled) {
+    addCategory("漫畫");
+    addMemberCategory("類別0", 0);
+    addMemberCategory("類別1", 30);
+    database.commit();
+    const std::vector<MemberCategory> before = records<MemberCategory>();
+    FullDisk disk;
+    std::unique_ptr<TSystemForm> f;
+    auto tab = [&f](SettingsScreen::Page page) { return f->PageControl1->widget(f->indexOf(page)); };
+    auto cancelDialog = [](ModalScript& script) {
+        script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm&) { return mrCancel; });
+    };
+    struct Case {
+        const char* what;
+        SettingsScreen::Page failing;  // the page whose filling fails
+        SettingsScreen::Page shown;    // the tab the key is pressed on
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::function<void(ModalScript&)> onceFilled;
+    };
+    const Case cases[] = {
+        {"F7 on 會員", SettingsScreen::pageMember, SettingsScreen::pageMember, Qt::Key_F7, Qt::NoModifier,
+         [](ModalScript& script) { script.expectQuestion("刪除這個會員類別嗎?", false); }},
+        {"F8 on 會員", SettingsScreen::pageMember, SettingsScreen::pageMember, Qt::Key_F8, Qt::NoModifier,
+         cancelDialog},
+        {"F6 on 會員", SettingsScreen::pageMember, SettingsScreen::pageMember, Qt::Key_F6, Qt::NoModifier,
+         cancelDialog},
+        {"F7 on 備份, for 會員", SettingsScreen::pageMember, SettingsScreen::pageBackup, Qt::Key_F7, Qt::NoModifier,
+         [](ModalScript& script) { script.expectQuestion("刪除這個會員類別嗎?", false); }},
+        {"Ctrl+Alt+C on 清除", SettingsScreen::pageClear, SettingsScreen::pageClear, Qt::Key_C,
+         Qt::ControlModifier | Qt::AltModifier,
+         [](ModalScript& script) {
+             script.expectQuestion("這個功能會保留貨庫資料, 刪除所有其實資料, 確定嗎?", false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f = openScreen();
+        disk.failReadsOf([&] { chooseTab(f->PageControl1, tab(c.failing)); });
+        ASSERT_FALSE(tab(c.failing)->isEnabled());
+        chooseTab(f->PageControl1, tab(c.shown));
+        {
+            ModalScript nothing;  // any box would fail the test
+            pressKey(f.get(), c.key, c.modifiers);
+            nothing.verifyAllShown();
+        }
+        EXPECT_EQ(records<MemberCategory>(), before);
+
+        chooseTab(f->PageControl1, tab(SettingsScreen::pageRental));
+        chooseTab(f->PageControl1, tab(c.failing));
+        chooseTab(f->PageControl1, tab(c.shown));
+        ModalScript script;
+        c.onceFilled(script);
+        pressKey(f.get(), c.key, c.modifiers);
+        script.verifyAllShown();
     }
 }
 

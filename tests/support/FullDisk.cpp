@@ -181,6 +181,43 @@ int FullDisk::failEachRead(const std::function<void()>& arrange, const FailingCo
     }
 }
 
+void FullDisk::failReadsOf(const std::function<void()>& command, int count) {
+    ModalScript script;
+    script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+    failReads(count);
+    testing::internal::CaptureStderr();  // the engine's messages
+    command();
+    testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    mend();
+}
+
+void FullDisk::failEachReadOfDelete(const std::function<QWidget*()>& screen, const std::string& question,
+                                    const std::function<void()>& arrange, const std::function<bool()>& isGone,
+                                    const std::function<void()>& kept, const std::function<void()>& gone) {
+    int failedOnceGone = 0;
+    const int failed = failEachRead(
+        arrange,
+        [&](ModalScript& script, const std::function<void()>& failRead) {
+            script.expectKeys(question, [&failRead](QWidget& box) {
+                failRead();
+                pressKey(&box, Qt::Key_F10);
+            });
+            pressKey(screen(), Qt::Key_F7);
+        },
+        [&] {
+            if (!isGone()) {
+                kept();
+                return;
+            }
+            ++failedOnceGone;
+            gone();
+        });
+    EXPECT_GT(failedOnceGone, 0);
+    EXPECT_GT(failed, failedOnceGone);
+    EXPECT_TRUE(isGone());
+}
+
 void FullDisk::failReads(int count) {
     if (!keptRowsBefore_) keptRowsBefore_ = dbKeptRows::setLimit(0);
     sqlite3_db_release_memory(database.connection());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 
 class ModalScript;
 class QWidget;
@@ -69,6 +70,10 @@ public:
     // Writes and reads work again.
     void mend();
 
+    // Runs `command` with its next `count` reads failing (every one when
+    // negative), expecting the store's box alone; reads work again after it.
+    void failReadsOf(const std::function<void()>& command, int count = 1);
+
     // Fails a command's reads one at a time, the first in the first run, the
     // second in the next, and so on until a run makes no read that fails.
     // Each run: `arrange` with reads working, then `command`, which calls
@@ -79,6 +84,14 @@ public:
     using FailingCommand = std::function<void(ModalScript& script, const std::function<void()>& failRead)>;
     int failEachRead(const std::function<void()>& arrange, const FailingCommand& command,
                      const std::function<void()>& unchanged);
+    // failEachRead over a delete: F7 pressed on the screen asks `question`,
+    // and its reads fail in turn from the clerk's yes on. After each run that
+    // met the failure, `kept` checks the screen while the record stands (the
+    // delete was not committed), `gone` once `isGone`. Expects runs of both
+    // kinds, and the record gone after the last run.
+    void failEachReadOfDelete(const std::function<QWidget*()>& screen, const std::string& question,
+                              const std::function<void()>& arrange, const std::function<bool()>& isGone,
+                              const std::function<void()>& kept, const std::function<void()>& gone);
 
     // Presses the key in `target` with the disk full, expecting the box that
     // says the engine cancelled what was entered, then makes room. True when

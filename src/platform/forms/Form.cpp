@@ -477,7 +477,12 @@ bool Form::dispatch(const std::function<void()>& handler) {
     QPointer<Form> self(this);
     const QPointer<QWidget> focusBefore = focusWidget();
     bool ok = runHandler(handler);
+    if (self && !ok) commandFailed_ = true;
     if (self && busy_ == 0) {
+        if (commandFailed_) {
+            commandFailed_ = false;
+            showCurrentAgain();
+        }
         keepFocus(focusBefore);
         checkModalEnd();
     }

@@ -199,6 +199,13 @@ public:
     // file holds, as after its own cancel, and writes nothing. By default a
     // form in a modal show closes as its cancel does.
     virtual void entriesCancelled();
+    // One of this form's commands ended with an error (a read that failed,
+    // say): the form shows again, from what it holds and reading nothing,
+    // the record it acts for in every field, the boxes a record's number is
+    // typed into included; the clerk then types it again. Asked once the
+    // form's outermost handler has ended, outside any handler: it sets
+    // controls only. Nothing by default.
+    virtual void showCurrentAgain() {}
 
     // ----- window -------------------------------------------------------------
 
@@ -293,5 +300,7 @@ private:
     bool closing_ = false;
     bool allowClose_ = false;
     bool hostsScreens_ = false;
+    // A handler of the running command ended with an error.
+    bool commandFailed_ = false;
     int busy_ = 0;
 };

@@ -573,6 +573,45 @@ TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
     }
 }
 
+// A command that failed, in a handler it ran as well, asks the form once, as
+// its outermost handler has ended, to show again what it acts for; the field
+// whose key failed is then ready for the number again. A command that did
+// not fail asks nothing.
+TEST(FormErrors, AFailedCommandAsksTheFormOnceToShowAgainWhatItActsFor) {
+    struct RecordForm : DemoForm {
+        std::vector<int> asked;  // the handler depth at each ask
+        void showCurrentAgain() override {
+            asked.push_back(dbEventDepth());
+            first->setText("7");
+        }
+    } f;
+    f.show();
+    ModalScript script;
+    f.saveAction->execute();
+    EXPECT_TRUE(f.asked.empty());
+
+    script.expectError("內層.");
+    f.saveAction->setHandler([&f] {
+        f.dispatch([] { throw std::runtime_error("內層"); });
+        f.second->setText("outer ran on");
+    });
+    f.saveAction->execute();
+    EXPECT_EQ(f.asked, std::vector<int>{0});
+    EXPECT_EQ(f.second->text(), "outer ran on");
+
+    script.expectError("讀取失敗.");
+    f.onKey(f.first, [](const KeyPress& k) {
+        if (!k.isEnter()) return false;
+        throw std::runtime_error("讀取失敗");
+    });
+    typeInto(f.first, "9");
+    pressKey(f.first, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(f.asked, (std::vector<int>{0, 0}));
+    EXPECT_EQ(f.first->text(), "7");
+    EXPECT_EQ(f.first->selectedText().toStdString(), "7");
+}
+
 TEST(FormErrors, EveryDispatchedHandlerRunsInsideAnEventScope) {
     DemoForm f;
     f.show();
