@@ -88,6 +88,7 @@ void TSearchBookForm::newBookActionExecute() {
 
 void TSearchBookForm::printActionExecute() {
     if (!panelOffered()) return;
+    if (!listMode) selectAgainIfLost(items, grid->rowCount() - 1, [this] { runSearch(); });
     std::string filter = "類別: " + category->text();
     if (!trimText(name->text()).empty()) filter += " 名稱: " + name->text();
     if (!trimText(publisher->text()).empty()) filter += " 出版社: " + publisher->text();

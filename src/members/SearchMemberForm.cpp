@@ -224,6 +224,7 @@ void TSearchMemberForm::helpActionExecute() { openHelpPage("searchMember.htm"); 
 void TSearchMemberForm::closeActionExecute() { closeForm(); }
 
 void TSearchMemberForm::printActionExecute() {
+    selectAgainIfLost(members, grid->rowCount() - 1, [this] { runFilter(); });
     const std::string filter = memberFilterLine(read());
     previewListGrid(this, grid, [this](int c, int r) { return cellText(c, r); }, caption(), filter);
 }

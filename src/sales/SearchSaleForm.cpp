@@ -265,6 +265,7 @@ void TSearchSaleForm::checkActionExecute() {
 
 void TSearchSaleForm::printActionExecute() {
     if (!panelOffered()) return;
+    if (!stockCheckMode) selectAgainIfLost(saleItems, listedTitles_, [this] { applyFilter(); });
     std::string subtitle;
     if (stockCheckMode) {
         subtitle = StatusBar1->panelText(0);

@@ -5,9 +5,11 @@
 #include "MemberFixture.h"
 
 #include "members/SearchMemberForm.h"
+#include "printing/PrintPreviewForm.h"
 #include "platform/text/Cp950.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
+#include "support/GridReader.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,12 @@ TEST_F(MemberFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsExported
         script.expectQuestion("檔案存在, 取代它嗎?", true);
         script.expectMessage("2會員資料已成功輸出到" + path("list.csv"));
     };
+    auto printed = [](ModalScript& script) {
+        script.expectForm<TPrintPreviewForm>([](TPrintPreviewForm& preview) {
+            EXPECT_EQ(gridColumn(preview.sourceGrid, "會員名稱"), (std::vector<std::string>{"甲", "丙"}));
+            return mrCancel;
+        });
+    };
     auto changed = [](ModalScript& script) {
         script.expectTextInput("這功能會更改表格內所有會員的值分. 請輸入更新值分.", "77");
         script.expectMessage("已成功更改表格內所有會員的值分為 '77' 分");
@@ -197,6 +205,7 @@ TEST_F(MemberFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsExported
         {"輸出F3", &TSearchMemberForm::exportAction, exported,
          toCp950("1,甲,A1,兒童,1111,,,,,,,,\r\n3,丙,C3,兒童,3333,,,,,,,,\r\n"), {0, 0, 0}},
         {"值分更改F6", &TSearchMemberForm::markAction, changed, earlier, {77, 0, 77}},
+        {"列印F9", &TSearchMemberForm::printAction, printed, earlier, {0, 0, 0}},
         {"輸出F3, read again failing", &TSearchMemberForm::exportAction, {}, earlier, {0, 0, 0}},
         {"值分更改F6, read again failing", &TSearchMemberForm::markAction, {}, earlier, {0, 0, 0}},
     };
