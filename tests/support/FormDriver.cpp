@@ -15,7 +15,6 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <new>
@@ -154,12 +153,6 @@ void enterFromDevice(QWidget* window, const std::string& text) {
     typeFromDevice(window, text);
     systemKey(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
     systemKey(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
-}
-
-void pauseTyping() {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {

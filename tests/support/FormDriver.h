@@ -31,9 +31,6 @@ void typeKeys(QWidget* form, const std::string& text);
 void typeFromDevice(QWidget* window, const std::string& text);
 // The same, then Enter: a scan as the scanner sends it.
 void enterFromDevice(QWidget* window, const std::string& text);
-// The keys pause, as when the clerk stops typing: what waits for the end of a
-// scan (a box that refuses it) runs.
-void pauseTyping();
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

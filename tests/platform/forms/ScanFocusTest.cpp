@@ -210,11 +210,10 @@ TEST(ScanFocus, AScanWithNowhereToGoIsRefusedWithOneBox) {
     EXPECT_EQ(beepCount(), beeps + 2);  // the refusal and its Enter
     EXPECT_EQ(f.focusWidget(), f.list);
 
-    // A key typed after the box is a new one.
+    // A key typed after the box is a new one: its box comes once the keys pause.
     script.expectPlainMessage(noScanFieldText);
     typeKeys(&f, "x");
-    pauseTyping();
-    script.verifyAllShown();
+    script.verifyAllShownWithin();
 }
 
 }  // namespace
