@@ -487,6 +487,58 @@ TEST_F(LendCounter, ADueDateThatIsNoDateLeavesTheListReadyForTheNextDate) {
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
 }
 
+// An entry given up moves nothing: Esc gives the cell back the date in force,
+// so the keys that apply a date apply that one. What was typed, a key the
+// mask refused included, ends with its entry (Esc, a click on another row):
+// the list's keys work as before, Enter starts an edit.
+TEST_F(LendCounter, ADueDateEntryGivenUpMovesNothingAndLeavesTheListsKeysWorking) {
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "N1");
+    ASSERT_EQ(f.lendDate->rowCount(), 3);
+    const Strings first = dueRow(f, 1), second = dueRow(f, 2);
+    const double dueA = dueOf(a[0]).stamp, dueN = dueOf(n1).stamp;
+    auto nothingMoved = [&](const std::string& how) {
+        EXPECT_EQ(dueRow(f, 1), first) << how;
+        EXPECT_EQ(dueRow(f, 2), second) << how;
+        EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, dueA) << how;
+        EXPECT_DOUBLE_EQ(dueOf(n1).stamp, dueN) << how;
+    };
+    ModalScript script;  // no box may come
+
+    // The day and month of a date ten days on, then Esc.
+    pressKey(&f, Qt::Key_F11);
+    f.lendDate->moveTo(1, 1);
+    typeKeys(&f, "2412");
+    pressKey(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.lendDate->isEditing());
+    nothingMoved("Esc");
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return, Qt::Key_Tab}) pressKey(f.lendDate, key);
+    nothingMoved("Esc, then the keys");
+
+    const std::vector<std::pair<std::string, std::function<void()>>> ends{
+        {"Esc", [&f] { pressKey(&f, Qt::Key_Escape); }},
+        {"a click on another row", [&f] { clickCell(f.lendDate, 1, 2); }},
+    };
+    for (const auto& [end, endEntry] : ends) {
+        pressKey(&f, Qt::Key_F11);
+        f.lendDate->moveTo(1, 1);
+        typeKeys(&f, "1x");
+        endEntry();
+        EXPECT_FALSE(f.lendDate->isEditing()) << end;
+        pressKey(f.lendDate, Qt::Key_Return);
+        EXPECT_TRUE(f.lendDate->isEditing()) << end;
+        pressKey(f.lendDate, Qt::Key_Escape);
+        pressKey(f.lendDate, Qt::Key_Tab);
+        EXPECT_NE(f.focusWidget(), f.lendDate) << end;
+        script.verifyAllShown();
+        EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, dueA) << end;
+        EXPECT_DOUBLE_EQ(dueOf(n1).stamp, dueN) << end;
+    }
+}
+
 // Only a date typed whole moves a due date. A scan into the list after a click
 // or F11 (a code whose first digits read as a later or an earlier date,
 // letters and digits) is told and moves nothing; the date typed by hand moves
