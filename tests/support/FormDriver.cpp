@@ -176,6 +176,16 @@ bool clickButton(QAbstractButton* button) {
 
 void clickWidget(QWidget* control) { click(control, control->rect().center(), false); }
 
+void clickBackground(QWidget* form) {
+    for (int y = form->height() - 4; y > 0; y -= 8)
+        for (int x = form->width() - 4; x > 0; x -= 8)
+            if (!form->childAt(x, y)) {
+                click(form, {x, y}, false);
+                return;
+            }
+    ADD_FAILURE() << "no background to click on";
+}
+
 void doubleClickWidget(QWidget* control) { click(control, control->rect().center(), true); }
 
 void clickCell(StringGrid* grid, int col, int row) { clickGridCell(grid, col, row, false); }

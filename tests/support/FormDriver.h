@@ -39,6 +39,9 @@ void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::N
 bool clickButton(QAbstractButton* button);
 // A mouse click (press and release at its centre) on any control, e.g. a label.
 void clickWidget(QWidget* control);
+// A click on the form's background, where no control stands (a test failure
+// when there is no such place).
+void clickBackground(QWidget* form);
 void doubleClickWidget(QWidget* control);
 // A click or double click on a grid cell that is in view (a test failure otherwise).
 void clickCell(StringGrid* grid, int col, int row);

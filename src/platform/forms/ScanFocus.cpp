@@ -31,6 +31,16 @@ QWidget* controlOf(QWidget* w) {
     return w;
 }
 
+bool takesTyping(const QWidget* w);
+
+// The control or one it is part of (the memo of a scroll bar, the grid of a
+// cell's editor) takes typing.
+bool insideTyping(QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (takesTyping(controlOf(w))) return true;
+    return false;
+}
+
 bool takesTyping(const QWidget* w) {
     if (!w || !w->isEnabled()) return false;
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
@@ -165,6 +175,13 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
     ScanChain* chain = target ? ScanChain::of(target->window()) : nullptr;
     return chain && chain->route(target, key);
+}
+
+void focusAfterClick(QWidget* clicked) {
+    ScanChain* chain = clicked ? ScanChain::of(clicked->window()) : nullptr;
+    if (!chain || insideTyping(clicked)) return;
+    QWidget* focus = clicked->window()->focusWidget();
+    if (focus && insideTyping(focus) && !chain->openFieldHolds(focus)) chain->focusScanField();
 }
 
 void focusForCommand(Form* form, QWidget* clicked) {
