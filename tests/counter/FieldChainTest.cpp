@@ -67,10 +67,7 @@ protected:
 };
 
 // The scanner types into whatever has the focus.
-void scanAtFocus(QWidget* form, const std::string& code) {
-    typeKeys(form, code);
-    pressKey(form, Qt::Key_Return);
-}
+void scanAtFocus(QWidget* form, const std::string& code) { enterFromDevice(form, code); }
 
 // A screen in one of its states and its chain.
 struct ChainState {

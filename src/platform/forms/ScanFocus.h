@@ -25,6 +25,11 @@
 //   and the rest of the scan follows it there. With no scan field open at the
 //   moment, the scan is refused, Enter included, with a box once it has
 //   ended (its Enter, or a pause in the keys).
+// - a code typed into a list's cell (a due date typed over) at a scanner's
+//   pace, as the X server's key times tell, is a scan: when its Enter comes,
+//   at once or later, the cell is given back its text from before and the
+//   code goes to the scan field, Enter and all. A person's keys, further
+//   apart, stay in the cell.
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
 #include <vector>
 
