@@ -24,8 +24,8 @@ namespace {
 // close after a refused one belongs to the same scan.
 constexpr quint64 scanKeyGapMs = 100;
 // A scanner's keys come a few milliseconds apart; a person's, even a fast
-// typist's, seldom under 60 and never three in a row under this. Keys this
-// close together, as many as this, are a code being scanned.
+// typist's, seldom under 60, and never three in a row this close: that many
+// keys this close together are a code being scanned.
 constexpr quint64 scannerPaceMs = 30;
 constexpr int scannedKeys = 3;
 
@@ -160,7 +160,8 @@ public:
     }
 
 private:
-    // The keys typed into a cell of a list in a row at a scanner's pace.
+    // The keys last typed into a list's cell, each at a scanner's pace after
+    // the one before.
     struct Key {
         int key;
         Qt::KeyboardModifiers modifiers;
