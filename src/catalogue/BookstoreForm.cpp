@@ -101,20 +101,22 @@ void TBookstoreForm::buildLayout() {
     noPanel->hide();
 
     subItem = new StringGrid(this);
-    subItem->setGeometry(10, 176, 200, 330);
+    // Maximised on the shop's screen a window manager's title bar leaves the
+    // form 568 pixels: the lists end where the two rows of buttons still fit.
+    subItem->setGeometry(10, 176, 200, 296);
     book = new StringGrid(this);
-    book->setGeometry(216, 176, 574, 330);
+    book->setGeometry(216, 176, 574, 296);
     categoryCount = new StringGrid(this);
     categoryCount->setGeometry(650, 10, 140, 160);
 
-    addNavigation({10, 512, 360, 36}, {0, 2}, 84, 32, 88);
-    batchInsertButton = addButton(this, {380, 514}, 90, 32, "批次加入");
-    BitBtn1 = addButton(this, {480, 514}, 90);
+    addNavigation({10, 478, 360, 36}, {0, 2}, 84, 32, 88);
+    batchInsertButton = addButton(this, {380, 480}, 90, 32, "批次加入");
+    BitBtn1 = addButton(this, {480, 480}, 90);
 
-    addCommandButtons({10, 556}, 70, 32, 72);
-    BitBtn2 = addButton(this, {370, 556}, 100);
-    helpButton = addButton(this, {610, 556}, 84);
-    closeButton = addButton(this, {700, 556}, 84);
+    addCommandButtons({10, 520}, 70, 32, 72);
+    BitBtn2 = addButton(this, {370, 520}, 100);
+    helpButton = addButton(this, {610, 520}, 84);
+    closeButton = addButton(this, {700, 520}, 84);
 
     addRecordCommands(this, helpButton, closeButton);
     quickInsertAction = addAction("快速加入 F11", Qt::Key_F11, [this] { quickInsertActionExecute(); });

@@ -1,7 +1,10 @@
 #include "common/NumberEntry.h"
 
 #include "common/Dialogs.h"
+#include "common/Money.h"
 #include "platform/text/Convert.h"
+
+#include <algorithm>
 
 void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
     showMessageBox(message, owner);
@@ -29,7 +32,19 @@ std::optional<double> typedAmount(std::string_view answer, QWidget* owner) {
     return a.value;
 }
 
-void receiveTheTotal(Edit* receive, const Edit* total, Edit* change) {
+void CounterMoney::showTotal(const std::string& text) const {
+    total->setText(text);
+    showChange();
+}
+
+void CounterMoney::receiveTheTotal() const {
     receive->setText(total->text());
-    change->setText("0");
+    showChange();
+}
+
+void CounterMoney::showChange() const {
+    double received = 0, due = 0;
+    // 收取 typed over and not yet entered is no amount: no change until it is.
+    const bool amounts = tryStrToFloat(receive->text(), received) && tryStrToFloat(total->text(), due);
+    change->setText(amountText(amounts ? std::max(received - due, 0.0) : 0.0));
 }

@@ -41,6 +41,24 @@ std::optional<double> typedAmount(std::string_view answer, QWidget* owner);
 // pending): a text that is no number raises the conversion error all the
 // same, so a scan that lands there is told, never dropped.
 void refuseTextThatIsNoAmount(const Edit* edit);
-// A counter's 收取 set back to its 應收: no change is due until money is
-// taken again, so 找贖 shows 0.
-void receiveTheTotal(Edit* receive, const Edit* total, Edit* change);
+
+// A counter's 應收, 收取 and 找贖. 應收 and 找贖 are written only through
+// here: 找贖 is what 收取 less 應收 comes to, 0 when 收取 falls short of it
+// (or is no amount yet), so no step that changes 應收 can leave the change of
+// an earlier one standing, on the screen or on the receipt.
+//
+//   CounterMoney money{total, receive, change};
+//   money.showTotal(amountText(rent + deposits));   // 收取 kept, 找贖 follows
+//   money.receiveTheTotal();                         // 收取 = 應收, 找贖 0
+struct CounterMoney {
+    Edit* total;
+    Edit* receive;
+    Edit* change;
+
+    // 應收 becomes `text`; 收取 stays as it is and 找贖 follows.
+    void showTotal(const std::string& text) const;
+    // 收取 set back to 應收: no change is due until money is taken again.
+    void receiveTheTotal() const;
+    // Money taken (收取 accepted): 找贖 for what 收取 shows now.
+    void showChange() const;
+};

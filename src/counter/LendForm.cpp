@@ -323,7 +323,6 @@ void TLendForm::resetForm() {
     barcode->setText("");
     bookName->setText("");
     receive->setText("0");
-    change->setText("0");
     setUpGrid(todayBook, lineColumns, 0);
     setUpGrid(history, loanColumns, 0);
     todayBook->viewport()->update();
@@ -331,7 +330,8 @@ void TLendForm::resetForm() {
     setUpGrid(lendDate, dueColumns, 0);
     lendDate->hide();
     lendDate->setEnabled(false);
-    for (Edit* e : {totalPrice, totalDeposit, totalAmount, payCoupon, overDue, total}) e->setText("0");
+    for (Edit* e : {totalPrice, totalDeposit, totalAmount, payCoupon, overDue}) e->setText("0");
+    showTotal(0);
     for (Action* a : {deleteAction, printAction, completeAction, changeDateAction, changeBookAction, continueAction})
         a->setEnabled(false);
     giftAction->setEnabled(true);
@@ -342,9 +342,11 @@ void TLendForm::resetForm() {
     showOnDisplay("0");
 }
 
-void TLendForm::updateTotal() { setAmount(total, value(totalPrice) + value(totalDeposit) + otherCharges); }
+void TLendForm::updateTotal() { showTotal(value(totalPrice) + value(totalDeposit) + otherCharges); }
 
-void TLendForm::receiveTotal() { receiveTheTotal(receive, total, change); }
+void TLendForm::showTotal(double due) { money().showTotal(amountText(due)); }
+
+void TLendForm::receiveTotal() { money().receiveTheTotal(); }
 
 double TLendForm::value(const Edit* field) { return strToFloat(field->text()); }
 

@@ -18,6 +18,7 @@
 // LendFormCustomer.cpp, LendFormLending.cpp, LendFormExtras.cpp,
 // LendFormCorrections.cpp, LendFormPayment.cpp.
 #include "catalogue/SearchBookForm.h"
+#include "common/NumberEntry.h"
 #include "counter/CopyRecords.h"
 #include "counter/RentRules.h"
 #include "data/Records.h"
@@ -86,6 +87,9 @@ public:
     void addBook(dbReference<Book> copy, std::optional<kavorTDateTime> renewedAt = std::nullopt);
     // total = rent + deposits + other charges.
     void updateTotal();
+    // 應收 shown as `due` and the change with it (money()): every step that
+    // changes 應收 comes here (updateTotal, a fee added to it, clearing).
+    void showTotal(double due);
     // Gives every copy of the category lent today the day; with `ask`, a
     // loan's date moved earlier is asked first. The day applied.
     kavorTDateTime setReturnDate(const std::string& category, kavorTDateTime day, bool ask);
@@ -239,6 +243,7 @@ private:
     DueListEntry redate(VisitRows& rows, dbReference<Category> category) const;
     void showRedated(const VisitRows& rows, const DueListEntry& entry);
     void showOnDisplay(const std::string& text, int mode = 1);
+    CounterMoney money() const { return {total, receive, change}; }
     void receiveTotal();
 
     // Renewal, exchange, corrections, payment.

@@ -189,7 +189,7 @@ void TLendForm::buyCouponActionExecute() {
     const double coupons = bought->coupons, money = bought->price;
     addAmount(coupon, coupons);
     otherCharges += money;
-    addAmount(total, money);
+    showTotal(value(total) + money);
     receiveTotal();
     printAction->setEnabled(true);
     setPending();
@@ -218,7 +218,7 @@ void TLendForm::continueMemberActionExecute() {
 
     expireDate->setText(formatDate(expires));
     otherCharges += fee;
-    addAmount(total, fee);
+    showTotal(value(total) + fee);
     receiveTotal();
     setPending();
 }

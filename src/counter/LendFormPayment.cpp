@@ -33,10 +33,10 @@ void TLendForm::takePayment() {
         receive->selectAll();
         return;
     }
-    setAmount(change, d);
+    money().showChange();
     saveButton->setFocus();
     openCashDrawer(drawerPort);
-    showOnDisplay(amountText(d), 4);
+    showOnDisplay(change->text(), 4);
 }
 
 void TLendForm::Label16Click() {

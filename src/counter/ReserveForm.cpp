@@ -32,7 +32,9 @@ TReserveForm::TReserveForm(QWidget* owner) : Form(owner) {
     today->setEnabled(false);
 
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(8, 40, 784, 500);
+    // Maximised on the shop's screen a window manager's title bar leaves the
+    // form 568 pixels: the tabs end where the buttons still fit below them.
+    PageControl1->setGeometry(8, 40, 784, 470);
     PageControl1->setStyleSheet("QTabBar::tab { width: 150px; }");
     memberPage = new ReserveMemberPage(*this, PageControl1);
     issuePage = new ReserveIssuePage(*this, PageControl1);
@@ -44,10 +46,10 @@ TReserveForm::TReserveForm(QWidget* owner) : Form(owner) {
     PageControl1->addTab(listPage, "查詢");
     PageControl1->setCurrentIndex(0);
 
-    helpButton = addButton(this, {16, 550}, 170, 40);
-    completeButton = addButton(this, {210, 550}, 170, 40);
-    cancelButton = addButton(this, {404, 550}, 170, 40);
-    deleteButton = addButton(this, {598, 550}, 170, 40);
+    helpButton = addButton(this, {16, 516}, 170, 40);
+    completeButton = addButton(this, {210, 516}, 170, 40);
+    cancelButton = addButton(this, {404, 516}, 170, 40);
+    deleteButton = addButton(this, {598, 516}, 170, 40);
     helpAction = addAction("說明 F1", Qt::Key_F1, [this] { helpActionExecute(); });
     completeAction = addAction("此單完成F9", Qt::Key_F9, [this] { completeActionExecute(); });
     cancelAction = addAction("取消服務F12", Qt::Key_F12, [this] { cancelActionExecute(); });

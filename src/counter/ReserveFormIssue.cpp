@@ -31,7 +31,7 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     memberName = readOnly(field(panel, "姓名:", {260, 46}, 50, 200));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setGeometry(0, 86, 780, 334);
+    split->setGeometry(0, 86, 780, 300);
     reserveList = new StringGrid(split);
     bookList = new StringGrid(split);
     split->setSizes({440, 340});
@@ -39,8 +39,8 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     setUpReserveList(bookList);
     setUpGrid(reserveList, reserveQueueColumns, 0);
     setUpGrid(bookList, issueTabCopyColumns, 0);
-    frontButton = addButton(this, {10, 428}, 100, 34, "排前");
-    backButton = addButton(this, {120, 428}, 100, 34, "排後");
+    frontButton = addButton(this, {10, 394}, 100, 34, "排前");
+    backButton = addButton(this, {120, 394}, 100, 34, "排後");
     frontButton->setEnabled(false);
     backButton->setEnabled(false);
 

@@ -19,17 +19,17 @@ ReserveListPage::ReserveListPage(TReserveForm& form, QWidget* parent) : ReserveP
     paint(this, clMaroon);
 
     holdList = new StringGrid(this);
-    holdList->setGeometry(0, 42, 780, 370);
+    holdList->setGeometry(0, 42, 780, 332);
     setUpReserveList(holdList);
     holdList->setDefaultRowHeight(18);
     holdList->setColCount(6);
     holdList->setRowCount(1);
     holdList->setFixedCols(0);
 
-    noLendBook = addButton(this, {10, 420}, 170, 40, "查詢留貨未借");
-    holdReport = addButton(this, {200, 420}, 170, 40, "留貨報表");
-    requestReport = addButton(this, {390, 420}, 170, 40, "預留報表");
-    cPrint = addButton(this, {580, 420}, 170, 40, "列印");
+    noLendBook = addButton(this, {10, 382}, 170, 40, "查詢留貨未借");
+    holdReport = addButton(this, {200, 382}, 170, 40, "留貨報表");
+    requestReport = addButton(this, {390, 382}, 170, 40, "預留報表");
+    cPrint = addButton(this, {580, 382}, 170, 40, "列印");
     cPrint->setEnabled(false);
     form.onClick(noLendBook, [this] { noLendBookClick(); });
     form.onClick(holdReport, [this] { holdReportClick(); });

@@ -34,7 +34,7 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : Rese
     subItemTo->setEnabled(false);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setGeometry(0, 122, 780, 340);
+    split->setGeometry(0, 122, 780, 314);
     mHoldList = new StringGrid(split);
     mBookList = new StringGrid(split);
     split->setSizes({480, 300});

@@ -19,7 +19,7 @@ ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : Re
     aSearchBookButton = addButton(panel, {552, 46}, 30, 26, "...");
 
     requestList = new StringGrid(this);
-    requestList->setGeometry(0, 86, 780, 376);
+    requestList->setGeometry(0, 86, 780, 350);
     setUpReserveList(requestList);
     setUpGrid(requestList, reserveRequestColumns, 0);
 

@@ -262,13 +262,13 @@ void TReturnForm::entriesCancelled() { clearCounter(); }
 void TReturnForm::updateTotal() {
     const VisitTotal t =
         visitTotal(strToFloat(totalPrice->text()), strToFloat(totalDeposit->text()), otherCharges);
-    total->setText(t.text);
+    money().showTotal(t.text);
     totalText->setText(t.payable ? "應付" : "應收");
     receiveText->setText(t.payable ? "支付" : "收取");
     total->setFontColor(t.payable ? noteRed : clBlue);
 }
 
-void TReturnForm::receiveTotal() { receiveTheTotal(receive, total, change); }
+void TReturnForm::receiveTotal() { money().receiveTheTotal(); }
 
 void TReturnForm::clearCounter() {
     otherCharges = 0;
@@ -282,9 +282,9 @@ void TReturnForm::clearCounter() {
     coupon->setText("0");
     setUpGrid(todayBook, returnedColumns, 0);
     setUpGrid(history, outstandingColumns, 0);
-    for (Edit* e : {totalPrice, deposit, totalPunishCoupon, totalDeposit, totalAmount, overDue, total, receive, change,
-                    lendTotal})
+    for (Edit* e : {totalPrice, deposit, totalPunishCoupon, totalDeposit, totalAmount, overDue, receive, lendTotal})
         e->setText("0");
+    money().showTotal("0");
     total->setFontColor(clBlue);
     totalText->setText("應收:");
     receiveText->setText("收取:");

@@ -12,6 +12,7 @@
 // Files: ReturnForm.cpp (frame, state, totals, clearing, closing, hand-over),
 // ReturnFormCustomer.cpp, ReturnFormReturn.cpp, ReturnFormCorrections.cpp,
 // ReturnFormPayment.cpp; rules in ReturnRules.h.
+#include "common/NumberEntry.h"
 #include "counter/ReturnRules.h"
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
@@ -114,7 +115,8 @@ public:
     void lendActionExecute();
     void cashActionExecute();
     void cancelActionExecute();
-    // total = 總罰款 - 總按金 + otherCharges, with its captions.
+    // total = 總罰款 - 總按金 + otherCharges, with its captions; 應收 is
+    // written through money(), which sets the change with it.
     void updateTotal();
     void receiveTotal();
     void clearCounter();
@@ -171,6 +173,7 @@ private:
     bool spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*fine, int gateBit,
                      const std::string& zeroMessage);
     void showOnCounterDisplay(const std::string& text);
+    CounterMoney money() const { return {total, receive, change}; }
 
     Mode mode_ = Mode::Waiting;
 };

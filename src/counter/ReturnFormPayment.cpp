@@ -30,7 +30,7 @@ void TReturnForm::receiveKeyPress() {
     if (!received) return;
     const double difference = *received - strToFloat(total->text());
     if (difference >= -0.01) {
-        change->setText(amountText(difference));
+        money().showChange();
         saveButton->setFocus();
         openCashDrawer(drawerPort);
         showOnCounterDisplay(padTo20("RECEIVE: " + receive->text()) + "CHANGE: " + change->text());

@@ -139,7 +139,8 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
 
     if (!refund) {
         depositPanel->hide();
-        total->setText(amountText(strToFloat(totalPrice->text()) + otherCharges));
+        // The captions stay as they are.
+        money().showTotal(amountText(strToFloat(totalPrice->text()) + otherCharges));
     } else {
         depositPanel->show();
         addTo(totalDeposit, back.loan.deposit);

@@ -70,14 +70,16 @@ void TInForm::buildLayout() {
     }
 
     saleSubItem = new StringGrid(this);
-    saleSubItem->setGeometry(10, 178, 560, 326);
+    // Maximised on the shop's screen a window manager's title bar leaves the
+    // form 568 pixels: the lists end where the two rows of buttons still fit.
+    saleSubItem->setGeometry(10, 178, 560, 294);
     categoryCount = new StringGrid(this);
-    categoryCount->setGeometry(590, 10, 200, 494);
+    categoryCount->setGeometry(590, 10, 200, 462);
 
-    addNavigation({10, 512, 360, 36}, {0, 2}, 84, 32, 88);
-    addCommandButtons({10, 556}, 76, 32, 80);
-    helpButton = addButton(this, {610, 556}, 84);
-    closeButton = addButton(this, {700, 556}, 84);
+    addNavigation({10, 478, 360, 36}, {0, 2}, 84, 32, 88);
+    addCommandButtons({10, 520}, 76, 32, 80);
+    helpButton = addButton(this, {610, 520}, 84);
+    closeButton = addButton(this, {700, 520}, 84);
     addRecordCommands(this, helpButton, closeButton);
     updateAction->setEnabled(false);
 }

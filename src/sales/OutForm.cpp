@@ -27,8 +27,6 @@
 
 #include <QGroupBox>
 
-#include <algorithm>
-
 namespace {
 
 // The settings record, or the defaults of none.
@@ -162,9 +160,7 @@ void TOutForm::resetSale() {
     bookName->setText("");
     totalAmount->setText("0");
     amount->setText("1");
-    receive->setText("0");
-    change->setText("0");
-    total->setText("0");
+    showTotal(0);
     setUpGrid(grid, orderColumns, 0);
     memberId->setText("");
     memberName->setText("");
@@ -332,11 +328,15 @@ std::vector<dbReference<Sale>> TOutForm::orderSales() const {
     return sales;
 }
 
-void TOutForm::receiveTotal() { receiveTheTotal(receive, total, change); }
+void TOutForm::receiveTotal() { money().receiveTheTotal(); }
+
+void TOutForm::showTotal(double due) {
+    money().showTotal(amountText(due));
+    receiveTotal();
+}
 
 void TOutForm::addToTotals(double amountAdded, int quantity) {
-    total->setText(amountText(strToFloat(total->text()) + amountAdded));
-    receiveTotal();
+    showTotal(strToFloat(total->text()) + amountAdded);
     totalAmount->setText(intToText(strToInt(totalAmount->text()) + quantity));
 }
 
@@ -405,9 +405,8 @@ void TOutForm::gridDblClick() {
     sale.at(rowReference<Sale>(grid, OrderCol::Id, row));
     sale->price = static_cast<real4>(price);
     sale.update();
-    total->setText(amountText(strToFloat(total->text()) - strToFloat(gridCell(grid, OrderCol::Amount, row)) +
-                              strToInt(gridCell(grid, OrderCol::Quantity, row)) * price));
-    receiveTotal();
+    showTotal(strToFloat(total->text()) - strToFloat(gridCell(grid, OrderCol::Amount, row)) +
+              strToInt(gridCell(grid, OrderCol::Quantity, row)) * price);
     grid->setCell(colIndex(OrderCol::Price), row, amountText(sale->price));
     grid->setCell(colIndex(OrderCol::Amount), row, amountText(sale->count * static_cast<double>(sale->price)));
 }
@@ -427,8 +426,7 @@ void TOutForm::receiveKeyPress() {
         receive->selectAll();
         return;
     }
-    // A cent short shows no change rather than a negative one.
-    change->setText(amountText(std::max(received - due, 0.0)));
+    money().showChange();
     saveButton->setFocus();
     openCashDrawer(cashierPort);
     display(displayReceiveLine(receive->text(), change->text()));

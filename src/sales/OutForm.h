@@ -6,6 +6,7 @@
 //
 //   TOutForm counter(menu);
 //   counter.ShowModal();
+#include "common/NumberEntry.h"
 #include "data/Records.h"
 #include "platform/forms/Colors.h"
 #include "platform/forms/Controls.h"
@@ -99,6 +100,10 @@ private:
     void updateActions();
     void display(const std::string& text);
     void addToTotals(double amount, int quantity);
+    // 應收 shown as `due`, 收取 set back to it and the change with it: every
+    // step that changes 應收 comes here.
+    void showTotal(double due);
+    CounterMoney money() const { return {total, receive, change}; }
     void receiveTotal();
     // The Sale of each data row, from row 1 down.
     std::vector<dbReference<Sale>> orderSales() const;

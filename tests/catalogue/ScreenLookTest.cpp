@@ -65,4 +65,11 @@ TEST_F(CatalogueLook, EveryControlStandsWithinItsPanel) {
     check(chooser, "picker to choose");
 }
 
+// Maximised on the shop's screen under a window manager, the catalogue still
+// shows every control whole, its last row of buttons included.
+TEST_F(CatalogueLook, TheCatalogueFitsTheShopsScreenUnderAWindowManager) {
+    auto f = openScreen();
+    expectFitsUnderAWindowManager(*f, "catalogue");
+}
+
 }  // namespace

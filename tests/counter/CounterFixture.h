@@ -2,7 +2,10 @@
 // A shop for the counters' tests: categories with day tables, series with
 // prices, copies, members and their loans of the day. The clock stands at
 // 2026-12-14 (a Monday) 10:00.
+#include "common/Money.h"
 #include "data/Cursors.h"
+#include "platform/forms/Controls.h"
+#include "platform/text/Convert.h"
 #include "support/ShopDatabase.h"
 
 #include <initializer_list>
@@ -102,6 +105,13 @@ protected:
     }
 
     kavorTDateTime dueOf(dbReference<Book> copy) { return record(record(copy).lend).returnDate; }
+
+    // The change a counter owes for what its 收取 and 應收 show: 收取 less
+    // 應收, or 0 when 收取 falls short.
+    static std::string changeFor(const Edit* receive, const Edit* total) {
+        const double owed = strToFloat(receive->text()) - strToFloat(total->text());
+        return amountText(owed > 0 ? owed : 0);
+    }
 
     // Sale goods: one issue of a title, `count` in stock at `price`.
     dbReference<SaleSubItem> saleGoods(const std::string& title, const std::string& barcode, int count, float price) {

@@ -9,12 +9,15 @@
 #include "counter/ReserveForm.h"
 #include "counter/ReturnForm.h"
 #include "counter/ReturnRules.h"
+#include "platform/text/Convert.h"
+#include "sales/OutForm.h"
 #include "platform/forms/GridColumns.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -64,10 +67,7 @@ protected:
 };
 
 // The scanner types into whatever has the focus.
-void scanAtFocus(QWidget* form, const std::string& code) {
-    typeKeys(form, code);
-    pressKey(form, Qt::Key_Return);
-}
+void scanAtFocus(QWidget* form, const std::string& code) { enterFromDevice(form, code); }
 
 // A screen in one of its states and its chain.
 struct ChainState {
@@ -404,6 +404,65 @@ TEST_F(CounterChain, AScanAfterACommandClickedFromTheMemoReachesTheScanField) {
     enterFromDevice(&f, "A2");
     EXPECT_TRUE(record(a2).lend.isNull()) << "交還";
     EXPECT_EQ(f.message->toPlainText().toStdString(), "note") << "交還";
+}
+
+// A click on what takes no typing after text typed into the memo (a label,
+// the background, a tick box; a command or not) leaves the next scan, sent as
+// the X server sends it, to the scan field: the copy or the good is taken and
+// the memo holds what was typed, at all three counters.
+TEST_F(CounterChain, AScanAfterAClickOnWhatTakesNoTypingReachesTheScanFieldNotTheMemo) {
+    for (int i = 1; i <= 3; ++i) {
+        loan(copy(fire, 4 + i, "R" + std::to_string(i)), reader, daysFromToday(-1), daysFromToday(2));
+        copy(fire, 7 + i, "L" + std::to_string(i));
+    }
+    saleGoods("畫集", "B1", 9, 30);
+    database.commit();
+    auto labelOf = [](QWidget* form, const char* caption) {
+        for (QLabel* l : form->findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(caption)) return static_cast<QWidget*>(l);
+        ADD_FAILURE() << "no label " << caption;
+        return static_cast<QWidget*>(form);
+    };
+    // Clicks on each place after a note, then a scan of each code.
+    auto expectScansTaken = [](QWidget& f, QPlainTextEdit* memo, const std::vector<StrayFocus>& places,
+                               const std::vector<std::string>& codes, const std::function<int()>& taken,
+                               const std::string& counter) {
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const std::string where = counter + ", " + places[i].name;
+            memo->clear();
+            memo->setFocus(Qt::MouseFocusReason);  // as the click gives it
+            clickWidget(memo->viewport());
+            typeFromDevice(&f, "note");
+            if (places[i].control)
+                clickWidget(places[i].control);
+            else
+                clickBackground(&f);
+            const int before = taken();
+            enterFromDevice(&f, codes[i]);
+            EXPECT_EQ(taken(), before + 1) << where;
+            EXPECT_EQ(memo->toPlainText().toStdString(), "note") << where;
+        }
+    };
+    ModalScript script;
+    {
+        TLendForm f;
+        serveShown(f);
+        expectScansTaken(f, f.message,
+                         {{"姓名:", labelOf(&f, "姓名:")}, {"the background", nullptr}, {"只用現金", f.isCash}},
+                         {"L1", "L2", "L3"}, [this] { return count<Lend>(); }, "租借");
+    }
+    {
+        TReturnForm f;
+        serveShown(f);
+        expectScansTaken(f, f.message,
+                         {{"今日:", labelOf(&f, "今日:")}, {"the background", nullptr}, {"現金", f.isCash}},
+                         {"R1", "R2", "R3"}, [this] { return count<LendHistory>(); }, "交還");
+    }
+    TOutForm f;
+    serveShown(f);
+    expectScansTaken(f, f.message, {{"收取:", labelOf(&f, "收取:")}, {"the background", nullptr}}, {"B1", "B1"},
+                     [&f] { return strToInt(f.totalAmount->text()); }, "銷貨");
+    script.verifyAllShown();
 }
 
 }  // namespace

@@ -487,57 +487,127 @@ TEST_F(LendCounter, ADueDateThatIsNoDateLeavesTheListReadyForTheNextDate) {
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 20, 0, 0, 0).stamp);
 }
 
-// Only a date typed whole moves a due date. A scan into the list after a click
-// or F11 (a code whose first digits read as a later or an earlier date,
-// letters and digits) is told and moves nothing; the date typed by hand moves
-// the category, and F9 stores the dates shown.
-TEST_F(LendCounter, OnlyADateTypedWholeMovesADueDate) {
-    auto digits = [](kavorTDateTime d) {
+// An entry given up moves nothing: Esc gives the cell back the date in force,
+// so the keys that apply a date apply that one. What was typed, a key the
+// mask refused included, ends with its entry (Esc, a click on another row):
+// the list's keys work as before, Enter starts an edit.
+TEST_F(LendCounter, ADueDateEntryGivenUpMovesNothingAndLeavesTheListsKeysWorking) {
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "N1");
+    ASSERT_EQ(f.lendDate->rowCount(), 3);
+    const Strings first = dueRow(f, 1), second = dueRow(f, 2);
+    const double dueA = dueOf(a[0]).stamp, dueN = dueOf(n1).stamp;
+    auto nothingMoved = [&](const std::string& how) {
+        EXPECT_EQ(dueRow(f, 1), first) << how;
+        EXPECT_EQ(dueRow(f, 2), second) << how;
+        EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, dueA) << how;
+        EXPECT_DOUBLE_EQ(dueOf(n1).stamp, dueN) << how;
+    };
+    ModalScript script;  // no box may come
+
+    // The day and month of a date ten days on, then Esc.
+    pressKey(&f, Qt::Key_F11);
+    f.lendDate->moveTo(1, 1);
+    typeKeys(&f, "2412");
+    pressKey(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.lendDate->isEditing());
+    nothingMoved("Esc");
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return, Qt::Key_Tab}) pressKey(f.lendDate, key);
+    nothingMoved("Esc, then the keys");
+
+    const std::vector<std::pair<std::string, std::function<void()>>> ends{
+        {"Esc", [&f] { pressKey(&f, Qt::Key_Escape); }},
+        {"a click on another row", [&f] { clickCell(f.lendDate, 1, 2); }},
+    };
+    for (const auto& [end, endEntry] : ends) {
+        pressKey(&f, Qt::Key_F11);
+        f.lendDate->moveTo(1, 1);
+        typeKeys(&f, "1x");
+        endEntry();
+        EXPECT_FALSE(f.lendDate->isEditing()) << end;
+        pressKey(f.lendDate, Qt::Key_Return);
+        EXPECT_TRUE(f.lendDate->isEditing()) << end;
+        pressKey(f.lendDate, Qt::Key_Escape);
+        pressKey(f.lendDate, Qt::Key_Tab);
+        EXPECT_NE(f.focusWidget(), f.lendDate) << end;
+        script.verifyAllShown();
+        EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, dueA) << end;
+        EXPECT_DOUBLE_EQ(dueOf(n1).stamp, dueN) << end;
+    }
+}
+
+// A scan never moves a due date. After a click on the list or F11, a code
+// sent at a scanner's pace (digits that read as a later date, with its year
+// or without) reaches 條碼 when its Enter comes, at once or 50 ms later: the
+// copy is lent and the dates stay. The same digits typed at a person's pace
+// move the category, and F9 stores the dates shown; after a typed entry the
+// mask refused, the next scan still reaches 條碼.
+TEST_F(LendCounter, AScanIntoTheDueDateListIsLentAndOnlyATypedDateMovesADueDate) {
+    auto digits = [](kavorTDateTime d, bool year) {
         char text[16];
         std::snprintf(text, sizeof text, "%02d%02d%04d", d.day(), d.month(), d.year());
-        return std::string(text);
+        return std::string(text).substr(0, year ? 8 : 4);
     };
-    const kavorTDateTime later = daysFromToday(12);
     TLendForm f;
     f.show();
     serve(f, "1");
     scan(f, "A1");
     scan(f, "A2");
-    const Strings shown = dueRow(f, 1);
+    const Strings shown = dueRow(f, 1);  // the comics
     const double due = dueOf(a[0]).stamp;
     const std::vector<std::pair<std::string, std::function<void()>>> ways{
         {"a click", [&f] { clickCell(f.lendDate, 1, 1); }},
         {"F11", [&f] { pressKey(&f, Qt::Key_F11); }},
     };
-    ModalScript script;
+    ModalScript script;  // no box may come
+    int issue = 10;
+    auto expectLent = [&](const std::string& code, int enterAfterMs, const std::string& how) {
+        // A novel of its own issue: lending it moves no comic's date.
+        const dbReference<Book> scanned = copy(three, ++issue, code);
+        enterFromDevice(&f, code, KeyPace::Scanner, enterAfterMs);
+        EXPECT_FALSE(record(scanned).lend.isNull()) << how;
+        EXPECT_EQ(f.focusWidget(), f.barcode) << how;
+        EXPECT_EQ(dueRow(f, 1), shown) << how;
+        EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, due) << how;
+        EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, due) << how;
+    };
     for (const auto& [way, reach] : ways)
-        for (const std::string& code : {digits(later) + "00001", digits(daysFromToday(-5)) + "00001",
-                                        std::string("C402"), std::string("OP0201")}) {
-            reach();
-            script.expectError("'" + code + "' 不是有效的日期.");
-            enterFromDevice(&f, code);
-            script.verifyAllShown();
-            EXPECT_EQ(dueRow(f, 1), shown) << way << ", " << code;
-            EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, due) << way << ", " << code;
-            EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, due) << way << ", " << code;
-        }
+        for (int enterAfterMs : {1, 50})
+            for (bool year : {false, true}) {
+                const std::string code = digits(daysFromToday(issue - 2), year);
+                reach();
+                expectLent(code, enterAfterMs,
+                           way + ", " + code + ", Enter after " + std::to_string(enterAfterMs) + " ms");
+            }
+    script.verifyAllShown();
+
+    // A typed entry the mask refused: told, and the next scan is lent.
+    pressKey(&f, Qt::Key_F11);
+    script.expectError("'1x' 不是有效的日期.");
+    typeKeys(&f, "1x");
+    pressKey(&f, Qt::Key_Return);
+    script.verifyAllShown();
+    expectLent("3112", 1, "after a refused entry");
+
     for (const auto& [way, reach] : ways) {
         // Typed with its slashes or without.
         const bool slashes = way == "F11";
-        const kavorTDateTime day = slashes ? later : daysFromToday(10);
-        const std::string d = digits(day);
+        const kavorTDateTime day = daysFromToday(slashes ? 12 : 10);
+        const std::string d = digits(day, true);
         const std::string shownDay = d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4);
         reach();
-        typeKeys(&f, slashes ? shownDay : d);
-        pressKey(&f, Qt::Key_Return);
+        enterFromDevice(&f, slashes ? shownDay : d.substr(0, 4), KeyPace::Person, 150);
         EXPECT_EQ(dueRow(f, 1)[1], shownDay) << way;
         EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, day.stamp) << way;
     }
     pressKey(&f, Qt::Key_F9);
     script.verifyAllShown();
     database.rollback();  // what F9 committed stays
-    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, later.stamp);
-    EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, later.stamp);
+    EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, daysFromToday(12).stamp);
+    EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, daysFromToday(12).stamp);
 }
 
 TEST_F(LendCounter, ShowsAMembersLoansMessageAndLapsedCoupons) {

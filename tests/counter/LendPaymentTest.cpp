@@ -2,6 +2,7 @@
 // the confirming command.
 #include "LendFixture.h"
 
+#include "common/CouponForm.h"
 #include "common/NumPadForm.h"
 #include "platform/os/Pty.h"
 
@@ -65,35 +66,83 @@ TEST_F(LendPayment, ChangeOpensTheDrawerAndShowsOnTheDisplay) {
     EXPECT_EQ(drawer.received(std::chrono::milliseconds(50)), "");
 }
 
-// 找贖 is what 收取 and 應收 show: once a step sets 收取 back to 應收, no
-// change is due until money is taken again.
+// 找贖 is what 收取 and 應收 show after every step that changes 應收: 收取
+// less 應收, or 0 once a step sets 收取 back to 應收. A copy lent by coupons
+// keeps 收取 and charges its deposit: the change follows all the same.
 TEST_F(LendPayment, TheChangeShownAlwaysFollowsTheAmountsShown) {
+    change(m1, [](Member& m) {
+        m.needDeposit = true;
+        m.coupon = 5;
+    });
+    loan(a[2], m1, daysFromToday(-10), daysFromToday(-3));                 // late: renewed
+    loan(a[3], m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(3));  // this morning: exchanged
     TLendForm f;
+    f.show();  // a cell is double-clicked
     serve(f, "1");
-    scan(f, "A1");
+    scan(f, "S1");
     ModalScript script;
-    const std::vector<std::pair<std::string, std::function<void()>>> steps{
-        {"a scan", [&] { scan(f, "S1"); }},
-        {"an empty barcode", [&] { scan(f, ""); }},
-        {"money short",
+    struct Step {
+        std::string what;
+        std::function<void()> run;
+        bool movesTotal = true;  // else it sets 收取 back to 應收
+    };
+    const std::vector<Step> steps{
+        {"a scan", [&] { scan(f, "A1"); }},
+        {"an exchange",
          [&] {
-             script.expectMessage("收取不能少於應收.");
-             pay(f, "1");
+             selectRow(f.history, 1);
+             selectRow(f.todayBook, 1);
+             pressKey(&f, Qt::Key_F8);
+         }},
+        {"a copy lent by coupons, its deposit charged", [&] { scan(f, "N1"); }},
+        {"a renewal",
+         [&] {
+             selectRow(f.history, 1);
+             script.expectQuestion("這會員己借過 [火影] 第3期, 租借此貨嗎?", true);
+             pressKey(&f, Qt::Key_F6);
+         }},
+        {"a rent corrected",
+         [&] {
+             script.expectTextInput("火影期的新租金:", "7");
+             doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Rent), 3);
+         }},
+        {"a gift",
+         [&] {
+             script.expectTextInput("請輸入總贈券:", "2");
+             pressKey(&f, Qt::Key_F2);
+         }},
+        {"the total rent spread", [&] { enter(f.totalPrice, "16"); }},
+        {"a coupon purchase",
+         [&] {
+             script.expectForm<TCouponForm>([](TCouponForm& d) {
+                 typeInto(d.price, "20");
+                 typeInto(d.coupon, "4");
+                 return mrOk;
+             });
+             pressKey(&f, Qt::Key_F10);
          }},
         {"a deleted line",
          [&] {
              selectRow(f.todayBook, 1);
-             script.expectQuestion("刪除 小品 第1期 嗎?", true);
+             script.expectQuestion("刪除 火影 第3期 嗎?", true);
              pressKey(&f, Qt::Key_F7);
          }},
+        {"an empty barcode", [&] { scan(f, ""); }, false},
+        {"money short",
+         [&] {
+             script.expectMessage("收取不能少於應收.");
+             pay(f, "1");
+         },
+         false},
     };
-    for (const auto& [what, step] : steps) {
-        pay(f, "100");
-        ASSERT_NE(f.change->text(), "0") << what;
-        step();
+    for (const Step& step : steps) {
+        pay(f, "200");
+        ASSERT_NE(f.change->text(), "0") << step.what;
+        const std::string due = f.total->text();
+        step.run();
         script.verifyAllShown();
-        EXPECT_EQ(f.receive->text(), f.total->text()) << what;
-        EXPECT_EQ(f.change->text(), "0") << what;
+        EXPECT_EQ(f.total->text() != due, step.movesTotal) << step.what << ": 應收 moved";
+        EXPECT_EQ(f.change->text(), changeFor(f.receive, f.total)) << step.what;
     }
 }
 

@@ -42,6 +42,17 @@ protected:
 
     LendHistory historyOf(dbReference<Book> c) { return record(record(c).lendHistorys[0]); }
 
+    // Receipts go to a printer of this name; `printed` holds the texts of the
+    // last one's page.
+    void printTo(const std::string& printer) {
+        setTestPrinters(TestPrinters{{printer}, 0});
+        setPrintSpooler([this](const PrintDocument& d, const std::string&, const std::vector<int>&) {
+            printed = pageTexts(d);
+            return true;
+        });
+    }
+    std::vector<std::string> printed;
+
     static bool has(const std::vector<std::string>& all, const std::string& text) {
         return std::find(all.begin(), all.end(), text) != all.end();
     }
@@ -367,6 +378,78 @@ TEST_F(ReturnVisit, TheAmountReceivedMayNotFallShortOfTheTotal) {
     EXPECT_EQ(f->change->text(), "0");
 }
 
+// 找贖 is what 收取 and 應收 show after every step that changes 應收 (收取
+// kept as typed), and F4 prints the figures the screen shows.
+TEST_F(ReturnVisit, TheChangeShownAndPrintedAlwaysFollowsTheAmountsShown) {
+    auto reader = member(3, false, 10);
+    lentCopy("R1", reader, 3);     // fined 6
+    lentCopy("R2", reader, 3, 3);  // fined 9
+    loan(copy(finedSeries("留"), 1, "K1"), reader, daysFromToday(-1), daysFromToday(2));  // cancelled
+    database.commit();
+    printTo("Roll");
+    auto f = open();
+    // 應收, 收取 and 找贖 as F4 prints them.
+    auto printedFigures = [&] {
+        printed.clear();
+        pressKey(f.get(), Qt::Key_F4);
+        std::vector<std::string> figures;
+        for (const char* label : {"應收:", "收取:", "找贖:"}) {
+            const auto at = std::find(printed.begin(), printed.end(), label);
+            figures.push_back(at != printed.end() && at + 1 != printed.end() ? *(at + 1) : "(none)");
+        }
+        return figures;
+    };
+    ModalScript script;
+    enter(f->barcode, "R1");
+    struct Step {
+        std::string what;
+        std::function<void()> run;
+        bool movesTotal = true;  // else it sets 收取 back to 應收
+    };
+    const std::vector<Step> steps{
+        {"another return", [&] { enter(f->barcode, "R2"); }},
+        {"a fine corrected",
+         [&] {
+             clickCell(f->todayBook, 1, 2);
+             script.expectTextInput("R1系列 第1期的新罰款:", "4");
+             doubleClickCell(f->todayBook, colIndex(ReturnedCol::Fine), 2);
+         }},
+        {"the total fine spread", [&] { enter(f->totalPrice, "26"); }},
+        {"a loan cancelled",
+         [&] {
+             clickCell(f->history, 1, 1);
+             script.expectQuestion("刪除 留 第1期 嗎?", true);
+             pressKey(f.get(), Qt::Key_F7);
+         }},
+        {"a coupon purchase",
+         [&] {
+             script.expectForm<TCouponForm>([](TCouponForm& form) {
+                 enter(form.price, "30");
+                 enter(form.coupon, "5");
+             });
+             pressKey(f.get(), Qt::Key_F10);
+         }},
+        {"an empty barcode", [&] { enter(f->barcode, ""); }, false},
+        {"money short",
+         [&] {
+             script.expectMessage(f->receiveText->text() + "不能少於" + f->totalText->text() + ".");
+             enter(f->receive, "1");
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        enter(f->receive, "100");
+        ASSERT_NE(f->change->text(), "0") << step.what;
+        const std::string due = f->total->text();
+        step.run();
+        script.verifyAllShown();
+        EXPECT_EQ(f->total->text() != due, step.movesTotal) << step.what << ": 應收 moved";
+        EXPECT_EQ(f->change->text(), changeFor(f->receive, f->total)) << step.what;
+        EXPECT_EQ(printedFigures(), (std::vector<std::string>{f->total->text(), f->receive->text(), f->change->text()}))
+            << step.what;
+    }
+}
+
 TEST_F(ReturnVisit, CompletionStoresTheMemberAndPointsAndCommitsOnce) {
     setConfig([](Config& c) {
         c.lendMark = 100;
@@ -422,12 +505,7 @@ TEST_F(ReturnVisit, TheReceiptListsTheCopiesAndTheVisitIsCommittedEvenWhenNoPrin
     lentCopy("G1", reader, 2);
     lentCopy("G2", reader, 3);
     database.commit();
-    std::vector<std::string> printed;
-    setTestPrinters(TestPrinters{{"A4"}, 0});
-    setPrintSpooler([&](const PrintDocument& d, const std::string&, const std::vector<int>&) {
-        printed = pageTexts(d);
-        return true;
-    });
+    printTo("A4");
 
     auto f = open();
     ModalScript script;
@@ -488,12 +566,7 @@ TEST_F(ReturnVisit, F4PrintsTheAmountsAloneWhenOnlyCouponsWereBoughtAndTheExpiry
     change(reader, [&](Member& m) { m.couponDate = today(); });
     lentCopy("N1", {}, 0);
     database.commit();
-    std::vector<std::string> printed;
-    setTestPrinters(TestPrinters{{"Roll"}, 0});
-    setPrintSpooler([&](const PrintDocument& d, const std::string&, const std::vector<int>&) {
-        printed = pageTexts(d);
-        return true;
-    });
+    printTo("Roll");
     auto f = open();
     ModalScript script;
     enter(f->memberId, "4");

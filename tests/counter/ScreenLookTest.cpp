@@ -74,6 +74,15 @@ TEST_F(CounterLook, EveryControlStandsWithinItsPanel) {
     eachCounter([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
+// Maximised on the shop's screen under a window manager, the counters and
+// the holds screen, each tab of it, still show every control whole.
+TEST_F(CounterLook, TheCountersFitTheShopsScreenUnderAWindowManager) {
+    eachCounter([](QWidget& screen, const std::string& name) {
+        // The warning box opens at its own size.
+        if (!qobject_cast<TYesNoForm*>(&screen)) expectFitsUnderAWindowManager(screen, name);
+    });
+}
+
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
 TEST_F(CounterLook, DISABLED_Screenshot) {
     if (screenshotBase().empty()) GTEST_SKIP();

@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 namespace {
 
 class PrintingLook : public ShopDatabaseTest {
@@ -86,16 +84,10 @@ TEST_F(PrintingLook, EveryControlStandsWithinItsPanel) {
 // lose the height of its title bar and frame: every control of the panel, and
 // the buttons below it, still show whole.
 TEST_F(PrintingLook, TheReceiptLayoutsFitTheShopsScreenUnderAWindowManager) {
-    constexpr int titleBarAndFrame = 32;  // openbox takes 19
     auto look = [](ReceiptLayoutForm& f, const std::string& name) {
         f.refreshClick();
         f.show();
-        f.setWindowState(Qt::WindowNoState);
-        f.resize(shopScreenWidth, shopScreenHeight - titleBarAndFrame);
-        QApplication::processEvents();
-        EXPECT_EQ(f.height(), shopScreenHeight - titleBarAndFrame) << name;
-        EXPECT_EQ(cutOffControls(f), std::vector<std::string>{}) << name;
-        EXPECT_EQ(partsOffScreen(f), std::vector<std::string>{}) << name;
+        expectFitsUnderAWindowManager(f, name);
     };
     {
         TPOSReceiptForm roll;

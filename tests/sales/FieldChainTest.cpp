@@ -31,10 +31,7 @@ protected:
     }
 
     // The scanner types into whatever has the focus.
-    static void scanAtFocus(QWidget* form, const std::string& code) {
-        typeKeys(form, code);
-        pressKey(form, Qt::Key_Return);
-    }
+    static void scanAtFocus(QWidget* form, const std::string& code) { enterFromDevice(form, code); }
 
     dbReference<SaleItem> goods;
     dbReference<SaleSubItem> a2;

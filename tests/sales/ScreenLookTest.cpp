@@ -97,6 +97,15 @@ TEST_F(SalesLook, EveryControlStandsWithinItsPanel) {
     eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
+// Maximised on the shop's screen under a window manager, the sales screens
+// still show every control whole.
+TEST_F(SalesLook, TheScreensFitTheShopsScreenUnderAWindowManager) {
+    eachScreen([](QWidget& screen, const std::string& name) {
+        // The warning box opens at its own size.
+        if (!qobject_cast<TYesNoForm*>(&screen)) expectFitsUnderAWindowManager(screen, name);
+    });
+}
+
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
 TEST_F(SalesLook, DISABLED_Screenshot) {
     if (screenshotBase().empty()) GTEST_SKIP();

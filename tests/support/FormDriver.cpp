@@ -15,21 +15,24 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QElapsedTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <new>
 
 namespace {
-// Each event gets its own time stamp, as real input does.
-quint64 nextStamp() {
+// A person's keys come this far apart.
+constexpr quint64 personKeyGapMs = 150;
+
+// Each event gets its own time stamp, as real input does: `after` the last one.
+quint64 nextStamp(quint64 after = 1) {
     static quint64 stamp = 1000;
-    return ++stamp;
+    return stamp += after;
 }
 
 void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    press.setTimestamp(nextStamp());
+    press.setTimestamp(nextStamp(personKeyGapMs));
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     release.setTimestamp(nextStamp());
@@ -131,13 +134,14 @@ void typeKeys(QWidget* form, const std::string& text) {
     for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), Qt::NoModifier, QString(c));
 }
 
-void typeFromDevice(QWidget* window, const std::string& text) {
+void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace) {
+    const quint64 gap = pace == KeyPace::Person ? personKeyGapMs : 1;
     for (QChar c : QString::fromStdString(text)) {
         const int key = keyOf(c.unicode());
         const QString one(c);
         // A capital: Shift down, the letter in the same millisecond, both up.
         if (c.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(c)) {
-            const quint64 down = nextStamp();
+            const quint64 down = nextStamp(gap);
             systemKey(window, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), down);
             systemKey(window, QEvent::KeyPress, key, Qt::ShiftModifier, one, down);
             const quint64 up = nextStamp();
@@ -145,21 +149,16 @@ void typeFromDevice(QWidget* window, const std::string& text) {
             systemKey(window, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, QString(), up);
             continue;
         }
-        systemKey(window, QEvent::KeyPress, key, Qt::NoModifier, one, nextStamp());
+        systemKey(window, QEvent::KeyPress, key, Qt::NoModifier, one, nextStamp(gap));
         systemKey(window, QEvent::KeyRelease, key, Qt::NoModifier, one, nextStamp());
     }
 }
 
-void enterFromDevice(QWidget* window, const std::string& text) {
-    typeFromDevice(window, text);
-    systemKey(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
+void enterFromDevice(QWidget* window, const std::string& text, KeyPace pace, int enterAfterMs) {
+    typeFromDevice(window, text, pace);
+    systemKey(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r",
+              nextStamp(static_cast<quint64>(std::max(enterAfterMs, 1))));
     systemKey(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
-}
-
-void pauseTyping() {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
@@ -182,6 +181,16 @@ bool clickButton(QAbstractButton* button) {
 }
 
 void clickWidget(QWidget* control) { click(control, control->rect().center(), false); }
+
+void clickBackground(QWidget* form) {
+    for (int y = form->height() - 4; y > 0; y -= 8)
+        for (int x = form->width() - 4; x > 0; x -= 8)
+            if (!form->childAt(x, y)) {
+                click(form, {x, y}, false);
+                return;
+            }
+    ADD_FAILURE() << "no background to click on";
+}
 
 void doubleClickWidget(QWidget* control) { click(control, control->rect().center(), true); }
 

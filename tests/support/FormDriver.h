@@ -15,25 +15,26 @@ class QTabWidget;
 
 // Focuses the control and types the text into it, replacing what it holds
 // (an edit's text is selected first; "" empties it). Every character is a key press that
-// the control's key handler sees.
+// the control's key handler sees, at a person's pace (as every key of the
+// functions below but typeFromDevice's at a scanner's).
 void typeInto(QWidget* control, const std::string& text);
 // Types the text into the field and presses Enter, as a scan or a typed
 // entry ends.
 void enter(QWidget* field, const std::string& text);
 // Types the text, key by key, into the focused control of the form as it
-// stands (nothing is selected first): where the clerk's or the scanner's
-// next keys go.
+// stands (nothing is selected first): where the clerk's next keys go.
 void typeKeys(QWidget* form, const std::string& text);
-// Types the text into the window as a keyboard or a barcode scanner does
+// How far apart the keys come, as the X server stamps them: a scanner's a
+// millisecond apart, a person's 150 milliseconds.
+enum class KeyPace { Scanner, Person };
+// Types the text into the window as a barcode scanner (or a keyboard) does
 // through the X server: each key goes to the window, which hands it to its
 // focused control; a capital is Shift pressed, the letter pressed in the same
 // millisecond, then both released.
-void typeFromDevice(QWidget* window, const std::string& text);
-// The same, then Enter: a scan as the scanner sends it.
-void enterFromDevice(QWidget* window, const std::string& text);
-// The keys pause, as when the clerk stops typing: what waits for the end of a
-// scan (a box that refuses it) runs.
-void pauseTyping();
+void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace = KeyPace::Scanner);
+// The same, then Enter `enterAfterMs` after the last key: a scan as the
+// scanner sends it.
+void enterFromDevice(QWidget* window, const std::string& text, KeyPace pace = KeyPace::Scanner, int enterAfterMs = 1);
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -42,6 +43,9 @@ void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::N
 bool clickButton(QAbstractButton* button);
 // A mouse click (press and release at its centre) on any control, e.g. a label.
 void clickWidget(QWidget* control);
+// A click on the form's background, where no control stands (a test failure
+// when there is no such place).
+void clickBackground(QWidget* form);
 void doubleClickWidget(QWidget* control);
 // A click or double click on a grid cell that is in view (a test failure otherwise).
 void clickCell(StringGrid* grid, int col, int row);

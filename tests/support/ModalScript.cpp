@@ -3,6 +3,8 @@
 #include "platform/forms/Feedback.h"
 #include "support/FormDriver.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -69,6 +71,15 @@ void ModalScript::verifyAllShown() {
     verified_ = true;
     for (const auto& s : steps_) ADD_FAILURE() << "expected but never shown: " << s.description;
     steps_.clear();
+}
+
+void ModalScript::verifyAllShownWithin(std::chrono::milliseconds bound) {
+    // Waits on the clock, not on a count of passes: a loaded machine runs the
+    // timer late, never early.
+    QElapsedTimer clock;
+    clock.start();
+    while (!steps_.empty() && clock.elapsed() < bound.count()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    verifyAllShown();
 }
 
 void ModalScript::withdrawUnshown() {

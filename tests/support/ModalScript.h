@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -130,6 +131,9 @@ public:
 
     // Fails the test for every expected show that did not come.
     void verifyAllShown();
+    // Handles events until every expected show has come (a box a timer of the
+    // screen shows), for at most `bound`; then verifies as verifyAllShown.
+    void verifyAllShownWithin(std::chrono::milliseconds bound = std::chrono::seconds(10));
     // Drops the expected shows that did not come: for a test that learns only
     // afterwards whether they were due (a read set to fail that a command
     // never made).

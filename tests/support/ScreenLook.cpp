@@ -437,6 +437,19 @@ std::vector<std::string> faintTexts(QWidget& screen) {
     return out;
 }
 
+void expectFitsUnderAWindowManager(QWidget& screen, const std::string& name) {
+    const Qt::WindowStates state = screen.windowState();
+    screen.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    screen.resize(shopScreenWidth, shopScreenHeight - titleBarAndFrame);
+    QApplication::processEvents();
+    EXPECT_EQ(screen.height(), shopScreenHeight - titleBarAndFrame) << name;
+    EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
+    EXPECT_THAT(partsOffScreen(screen), testing::IsEmpty()) << name;
+    screen.setWindowState(state);
+    QApplication::processEvents();
+}
+
 void expectScreenLooksRight(QWidget& screen, const std::string& name) {
     EXPECT_THAT(cutOffControls(screen), testing::IsEmpty()) << name;
     EXPECT_THAT(overlappingControls(screen), testing::IsEmpty()) << name;

@@ -32,6 +32,12 @@ constexpr int shopScreenWidth = 800, shopScreenHeight = 600;
 // larger than it, and each shown control that stands partly outside the
 // form or the screen (measured from the form's corner), one line each.
 std::vector<std::string> partsOffScreen(QWidget& form);
+// A window manager's title bar and frame: a screen maximised on the shop's
+// screen under one keeps 800 x 568 (openbox takes 19).
+constexpr int titleBarAndFrame = 32;
+// Sizes the shown screen as it is maximised under a window manager and
+// expects every shown control whole within it; it is maximised again after.
+void expectFitsUnderAWindowManager(QWidget& screen, const std::string& name);
 // The columns of the grids shown on `screen` too narrow for a typical value
 // of their kind, in the grid's font: a 4-digit issue, a 9-digit member
 // number, a 13-digit barcode, a 7-digit amount, ... (known by the heading).

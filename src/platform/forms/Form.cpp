@@ -203,13 +203,18 @@ void readyToTypeAgain(QWidget* target) {
 }
 
 // Sees every key before the widget it is aimed at: action keys first, then
-// the control's own handler, then Qt (typing, focus chain).
+// the control's own handler, then Qt (typing, focus chain). And every mouse
+// press, for where the next scan goes (ScanFocus.h).
 class KeyRouter : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            if (watched->isWidgetType()) focusAfterClick(static_cast<QWidget*>(watched));
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) return false;
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target) return false;

@@ -23,12 +23,32 @@ namespace {
 // A scanner types a whole code and its Enter well within this; a key this
 // close after a refused one belongs to the same scan.
 constexpr quint64 scanKeyGapMs = 100;
+// A scanner's keys come a few milliseconds apart; a person's, even a fast
+// typist's, seldom under 60, and never three in a row this close: that many
+// keys this close together are a code being scanned.
+constexpr quint64 scannerPaceMs = 30;
+constexpr int scannedKeys = 3;
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
 
 // The control a key aimed at a scroll area's viewport is for.
 QWidget* controlOf(QWidget* w) {
     if (auto* area = qobject_cast<QAbstractScrollArea*>(w ? w->parentWidget() : nullptr); area && area->viewport() == w)
         return area;
     return w;
+}
+
+bool takesTyping(const QWidget* w);
+
+// The control or one it is part of (the memo of a scroll bar, the grid of a
+// cell's editor) takes typing.
+bool insideTyping(QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (takesTyping(controlOf(w))) return true;
+    return false;
 }
 
 bool takesTyping(const QWidget* w) {
@@ -41,6 +61,15 @@ bool takesTyping(const QWidget* w) {
     if (qobject_cast<const QComboBox*>(w)) return true;
     if (auto* g = qobject_cast<const StringGrid*>(w)) return g->typingEdits();
     return false;
+}
+
+// The grid whose cell a key aimed at `target` types into (the grid, or the
+// editor of the cell being typed over), or nullptr.
+StringGrid* gridTypedInto(QWidget* target) {
+    for (QWidget* w = target; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* grid = qobject_cast<StringGrid*>(w))
+            return (w == target ? grid->typingEdits() : grid->isEditing() && grid->editor() == target) ? grid : nullptr;
+    return nullptr;
 }
 
 // The chain and scan fields of one form, kept as a child of it.
@@ -88,6 +117,12 @@ public:
     }
 
     bool route(QWidget* target, const QKeyEvent& key) {
+        if (isModifierKey(key.key())) return false;
+        if (StringGrid* grid = gridTypedInto(target)) {
+            if (scannedIntoCell(grid, key)) return true;
+        } else {
+            cellRun_ = {};
+        }
         const bool sameScan =
             refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanKeyGapMs;
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
@@ -125,6 +160,59 @@ public:
     }
 
 private:
+    // The keys last typed into a list's cell, each at a scanner's pace after
+    // the one before.
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        quint64 stamp;
+    };
+    struct CellRun {
+        QPointer<StringGrid> grid;
+        std::vector<Key> keys;
+        quint64 last = 0;
+    };
+
+    // A code typed into a cell at a scanner's pace is a scan, never the
+    // cell's value (a due date): when its Enter comes, however late, the
+    // entry is given up and the code goes to the scan field, Enter and all.
+    // A person's keys, further apart, stay in the cell. True when the key
+    // was taken.
+    bool scannedIntoCell(StringGrid* grid, const QKeyEvent& key) {
+        if (typesText(key) && !key.isAutoRepeat()) {
+            const bool sameRun = cellRun_.grid == grid && !cellRun_.keys.empty() &&
+                                 key.timestamp() >= cellRun_.last && key.timestamp() - cellRun_.last <= scannerPaceMs;
+            if (!sameRun) cellRun_ = {grid, {}, 0};
+            cellRun_.keys.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
+            cellRun_.last = key.timestamp();
+            return false;
+        }
+        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+        const bool scanned = enter && cellRun_.grid == grid && static_cast<int>(cellRun_.keys.size()) >= scannedKeys &&
+                             grid->isEditing();
+        if (!scanned) {
+            cellRun_ = {};
+            return false;
+        }
+        std::vector<Key> code = std::move(cellRun_.keys);
+        code.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
+        cellRun_ = {};
+        grid->cancelEdit();
+        QWidget* to = focusScanField();
+        if (!to) {
+            beep();
+            plainMessageBox(noScanFieldText);
+            return true;
+        }
+        for (const Key& k : code) {
+            QKeyEvent again(QEvent::KeyPress, k.key, k.modifiers, k.text);
+            again.setTimestamp(k.stamp);
+            QApplication::sendEvent(to, &again);
+        }
+        return true;
+    }
+
     // The refused scan has ended (its Enter, or a pause in the keys).
     void tellRefusal() {
         boxTimer_.stop();
@@ -138,6 +226,7 @@ private:
     std::vector<QPointer<QWidget>> chain_;
     std::vector<QPointer<QWidget>> scanFields_;
     std::optional<quint64> refusedAt_;  // the last key of a refused scan
+    CellRun cellRun_;
     bool boxDue_ = false;
     QTimer boxTimer_;
 };
@@ -165,6 +254,13 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
     ScanChain* chain = target ? ScanChain::of(target->window()) : nullptr;
     return chain && chain->route(target, key);
+}
+
+void focusAfterClick(QWidget* clicked) {
+    ScanChain* chain = clicked ? ScanChain::of(clicked->window()) : nullptr;
+    if (!chain || insideTyping(clicked)) return;
+    QWidget* focus = clicked->window()->focusWidget();
+    if (focus && insideTyping(focus) && !chain->openFieldHolds(focus)) chain->focusScanField();
 }
 
 void focusForCommand(Form* form, QWidget* clicked) {

@@ -14,12 +14,22 @@
 //   empty space never leaves the next scan in the memo. One that leaves the
 //   focus nowhere ends with it where it was, else in the scan field
 //   (Form::keepFocus).
+// - a click on anything that takes no typing (a label, the background, a
+//   tick box, a button, a list), whether or not it starts a command, takes
+//   the focus from a memo or another field outside the chain that takes
+//   typing to the scan field, its text selected; a click into such a field
+//   keeps typing there.
 // - a printable key aimed at a control that takes no typing (a list, a tab,
 //   a read-only field, the form itself) goes to the scan field as the first
 //   key of a fresh scan: the field takes the focus with its text selected,
 //   and the rest of the scan follows it there. With no scan field open at the
 //   moment, the scan is refused, Enter included, with a box once it has
 //   ended (its Enter, or a pause in the keys).
+// - a code typed into a list's cell (a due date typed over) at a scanner's
+//   pace, as the X server's key times tell, is a scan: when its Enter comes,
+//   at once or later, the cell is given back its text from before and the
+//   code goes to the scan field, Enter and all. A person's keys, further
+//   apart, stay in the cell.
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
 #include <vector>
 
@@ -44,6 +54,11 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 // True when the key was taken (sent on to the scan field, or refused); the
 // key router asks before the control's own handler sees the key.
 bool routeStrayScanKey(QWidget* target, const QKeyEvent& key);
+
+// A mouse button pressed on `clicked`: the focus to the scan field when the
+// click takes it from typing (see above). The key router calls it for every
+// press, before the control handles it.
+void focusAfterClick(QWidget* clicked);
 
 // Before a command of the form: the focus to the scan field (see above).
 // `clicked`: the control a click or double-click that starts it was on;

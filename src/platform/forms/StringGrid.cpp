@@ -9,6 +9,64 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
+
+// ----- edit masks ---------------------------------------------------------------
+
+namespace {
+// The letters of the screens' edit masks and Qt's letter for each; any other
+// character of a mask (or one after "\\") stands as it is.
+struct MaskLetter {
+    char screen, qt;
+};
+constexpr MaskLetter maskLetters[] = {
+    {'0', '9'},  // a digit is required
+    {'9', '0'},  // a digit may stand
+    {'L', 'A'}, {'l', 'a'}, {'A', 'N'}, {'a', 'n'}, {'C', 'X'}, {'c', 'x'}, {'#', '#'},
+    {'>', '>'}, {'<', '<'}, {'!', '!'},  // case switches
+};
+// What Qt reads as mask syntax: a character standing as it is must be escaped.
+const QString qtMaskSyntax = QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}");
+
+std::optional<char> qtLetter(QChar c) {
+    for (const MaskLetter& l : maskLetters)
+        if (c == QLatin1Char(l.screen)) return l.qt;
+    return std::nullopt;
+}
+
+// A mask's places, each either a letter (Qt's) or a character standing as it is.
+struct MaskPlace {
+    QChar ch;
+    bool literal;
+};
+std::vector<MaskPlace> maskPlaces(const std::string& mask) {
+    const QString body = QString::fromStdString(mask).section(';', 0, 0);
+    std::vector<MaskPlace> places;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == '\\') {
+            if (++i < body.size()) places.push_back({body[i], true});
+        } else if (std::optional<char> qt = qtLetter(body[i])) {
+            places.push_back({QLatin1Char(*qt), false});
+        } else {
+            places.push_back({body[i], true});
+        }
+    }
+    return places;
+}
+}  // namespace
+
+QString qtInputMask(const std::string& mask) {
+    const QString m = QString::fromStdString(mask);
+    QString blank = m.count(';') >= 2 ? m.section(';', 2, 2).left(1) : QString("_");
+    if (blank.isEmpty()) blank = "_";
+    QString out;
+    for (const MaskPlace& p : maskPlaces(mask)) {
+        if (p.literal && qtMaskSyntax.contains(p.ch)) out += '\\';
+        out += p.ch;
+    }
+    return out + ";" + blank;
+}
 
 // ----- in-place editor ---------------------------------------------------------
 
@@ -18,7 +76,7 @@ public:
         setFrame(false);
         connect(this, &QLineEdit::inputRejected, this, [this] {
             // A separator typed where the mask has it already is no loss.
-            if (!isMaskLiteral(key_)) grid_->editRefused_ = true;
+            if (!grid_->maskKeeps(key_)) grid_->editRefused_ = true;
         });
     }
 
@@ -54,8 +112,10 @@ protected:
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Escape:
             grid_->hideEditor();
+            return;
+        case Qt::Key_Escape:
+            grid_->cancelEdit();
             return;
         default:
             if (!e->text().isEmpty() && e->text()[0].isPrint()) noteKey(e->text());
@@ -68,56 +128,18 @@ protected:
         if (e->reason() != Qt::PopupFocusReason) hide();
     }
 
-private:
-    bool isMaskLiteral(const QString& text) const {
-        if (text.size() != 1 || text[0].isLetterOrNumber()) return false;
-        const QString body = inputMask().section(';', 0, 0);
-        for (qsizetype i = 0; i < body.size(); ++i) {
-            if (body[i] == '\\') {
-                if (++i < body.size() && body[i] == text[0]) return true;
-                continue;
-            }
-            if (body[i] == text[0] && !QStringLiteral("AaNnXx90Dd#HhBb<>!").contains(body[i])) return true;
-        }
-        return false;
+    // However the entry ends (Enter, Esc, a move, a click elsewhere), what
+    // was typed into it, the refused keys too, ends with it.
+    void hideEvent(QHideEvent* e) override {
+        QLineEdit::hideEvent(e);
+        grid_->editRefused_ = false;
+        grid_->editTyped_.clear();
     }
 
+private:
     StringGrid* grid_;
     QString key_;  // the last printable key typed
 };
-
-QString qtInputMask(const std::string& mask) {
-    QString m = QString::fromStdString(mask);
-    QString body = m.section(';', 0, 0);
-    QString blank = m.count(';') >= 2 ? m.section(';', 2, 2).left(1) : QString("_");
-    if (blank.isEmpty()) blank = "_";
-    QString out;
-    for (int i = 0; i < body.size(); ++i) {
-        QChar c = body[i];
-        switch (c.unicode()) {
-        case '0': out += '9'; break;  // a digit is required
-        case '9': out += '0'; break;  // a digit may stand
-        case 'L': out += 'A'; break;
-        case 'l': out += 'a'; break;
-        case 'A': out += 'N'; break;
-        case 'a': out += 'n'; break;
-        case 'C': out += 'X'; break;
-        case 'c': out += 'x'; break;
-        case '#': out += '#'; break;
-        case '>':
-        case '<':
-        case '!': out += c; break;
-        case '\\':
-            if (i + 1 < body.size()) out += QString("\\") + body[++i];
-            break;
-        default:
-            // Literal; Qt's own mask letters must be escaped.
-            if (QString("AaNnXx90Dd#HhBb>!<\\[]{}").contains(c)) out += '\\';
-            out += c;
-        }
-    }
-    return out + ";" + blank;
-}
 
 // ----- grid ------------------------------------------------------------------
 
@@ -409,7 +431,13 @@ void StringGrid::setEditable(bool on) {
 
 void StringGrid::setColumnEditable(int col, bool on) { editableCols_[col] = on; }
 
-void StringGrid::setEditMask(int col, const std::string& mask) { masks_[col] = qtInputMask(mask); }
+void StringGrid::setEditMask(int col, const std::string& mask) {
+    masks_[col] = qtInputMask(mask);
+    QString literals;
+    for (const MaskPlace& p : maskPlaces(mask))
+        if (p.literal) literals += p.ch;
+    maskLiterals_[col] = literals;
+}
 
 bool StringGrid::columnEditable(int col) const {
     if (!editable_) return false;
@@ -447,6 +475,17 @@ void StringGrid::hideEditor() {
     bool hadFocus = editor_->hasFocus();
     editor_->hide();
     if (hadFocus) setFocus();
+}
+
+bool StringGrid::maskKeeps(const QString& key) const {
+    auto it = maskLiterals_.find(editCell_.col);
+    return key.size() == 1 && it != maskLiterals_.end() && it->second.contains(key[0]);
+}
+
+void StringGrid::cancelEdit() {
+    if (!isEditing()) return;
+    setCell(editCell_.col, editCell_.row, editStart_);
+    hideEditor();
 }
 
 void StringGrid::restartEdit() {

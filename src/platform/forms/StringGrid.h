@@ -94,15 +94,18 @@ public:
     // digit, L letter, A letter or digit, C any character) for a column.
     void setEditMask(int col, const std::string& mask);
     bool isEditing() const;
-    // Keys the column's mask refused since the edit began (a letter where a
-    // digit stands, a key past the last place): the cell does not show what
-    // was typed, so it must not count as typed.
+    // Keys the column's mask refused in the entry being typed (a letter where
+    // a digit stands, a key past the last place): the cell does not show what
+    // was typed, so it must not count as typed. Ends with the entry.
     bool editRefusedKeys() const { return editRefused_; }
-    // Every character typed since the edit began, the refused ones too.
+    // Every character typed into the entry being typed, the refused ones too.
     const std::string& editTyped() const { return editTyped_; }
     // A typed character starts an edit of the current cell.
     bool typingEdits() const;
     QLineEdit* editor() const { return editor_; }
+    // The entry is given up (Esc): the cell takes back its text from before
+    // the edit, the date in force say, and the edit ends.
+    void cancelEdit();
     // An error ended the key that was to apply the edit: the cell takes back
     // its text from before the edit and the edit starts again with it
     // selected, so the value is typed again at once.
@@ -178,6 +181,9 @@ private:
     int rowTop(int row) const;   // viewport y of a row's top edge; -1 when scrolled away
     int maxTopRow() const;
     bool columnEditable(int col) const;
+    // The key is a character the edited column's mask keeps as it is (a
+    // separator typed where it stands already).
+    bool maskKeeps(const QString& key) const;
     void fire(const std::function<void()>& handler);
 
     int colCount_ = 5;
@@ -200,7 +206,8 @@ private:
     bool colSizing_ = false;
     bool editable_ = false;
     std::map<int, bool> editableCols_;
-    std::map<int, QString> masks_;
+    std::map<int, QString> masks_;         // Qt's masks
+    std::map<int, QString> maskLiterals_;  // the characters each mask keeps as they are
     TColor fixedColor_ = clBtnFace;
     TColor color_ = clWindow;
     CellSource source_;

@@ -68,10 +68,8 @@ public:
     int renewals = 0;
 };
 
-void scan(QWidget* form, const std::string& code) {
-    typeKeys(form, code);
-    pressKey(form, Qt::Key_Return);
-}
+// A scan as the scanner sends it, into whatever has the focus.
+void scan(QWidget* form, const std::string& code) { enterFromDevice(form, code); }
 
 // A scan typed while a control that takes no typing has the focus (a clicked
 // list, a read-only field, nothing) reaches the barcode whole, replacing the
@@ -150,6 +148,30 @@ TEST(ScanFocus, EveryKeyOfAScanSentAsTheXServerDoesReachesTheScanField) {
         }
 }
 
+// A code typed into a cell at a scanner's pace is a scan: its Enter, at once
+// or a moment later, takes it whole to the barcode and the cell keeps the text
+// it had. A person's keys stay in the cell, and so does their Enter.
+TEST(ScanFocus, ACodeTypedIntoACellAtAScannersPaceGoesToTheScanField) {
+    CounterDemo f;
+    f.show();
+    f.dates->setCell(1, 1, "old");
+    for (int enterAfterMs : {1, 50}) {
+        f.scanned.clear();
+        f.dates->moveTo(1, 1);
+        f.dates->setFocus(Qt::MouseFocusReason);
+        enterFromDevice(&f, "C402", KeyPace::Scanner, enterAfterMs);
+        EXPECT_EQ(f.scanned, std::vector<std::string>{"C402"}) << enterAfterMs;
+        EXPECT_EQ(f.dates->cell(1, 1), "old") << enterAfterMs;
+        EXPECT_FALSE(f.dates->isEditing()) << enterAfterMs;
+        EXPECT_EQ(f.focusWidget(), f.barcode) << enterAfterMs;
+    }
+    f.scanned.clear();
+    f.dates->setFocus(Qt::MouseFocusReason);
+    enterFromDevice(&f, "1225", KeyPace::Person, 150);
+    EXPECT_EQ(f.dates->cell(1, 1), "1225");
+    EXPECT_TRUE(f.scanned.empty());
+}
+
 // With no scan field open, such a scan is refused with one box wherever the
 // focus was, shown once the scan has ended (a box shown at its first key would
 // be blocked from the rest, and its Enter would close it unseen).
@@ -210,11 +232,10 @@ TEST(ScanFocus, AScanWithNowhereToGoIsRefusedWithOneBox) {
     EXPECT_EQ(beepCount(), beeps + 2);  // the refusal and its Enter
     EXPECT_EQ(f.focusWidget(), f.list);
 
-    // A key typed after the box is a new one.
+    // A key typed after the box is a new one: its box comes once the keys pause.
     script.expectPlainMessage(noScanFieldText);
     typeKeys(&f, "x");
-    pauseTyping();
-    script.verifyAllShown();
+    script.verifyAllShownWithin();
 }
 
 }  // namespace
