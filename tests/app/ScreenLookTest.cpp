@@ -45,6 +45,14 @@ TEST_F(AppLook, EveryControlStandsWithinItsPanel) {
     eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
+// Maximised on the shop's screen under a window manager, the menu of each
+// edition still shows every button whole.
+TEST_F(AppLook, TheMenuFitsTheShopsScreenUnderAWindowManager) {
+    eachScreen([](QWidget& screen, const std::string& name) {
+        if (name != "about") expectFitsUnderAWindowManager(screen, name);
+    });
+}
+
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
 TEST_F(AppLook, DISABLED_Screenshot) {
     if (screenshotBase().empty()) GTEST_SKIP();

@@ -70,6 +70,11 @@ TEST_F(CatalogueLook, EveryControlStandsWithinItsPanel) {
 TEST_F(CatalogueLook, TheCatalogueFitsTheShopsScreenUnderAWindowManager) {
     auto f = openScreen();
     expectFitsUnderAWindowManager(*f, "catalogue");
+    for (auto use : {TSearchBookForm::Use::Full, TSearchBookForm::Use::ChooseOnly}) {
+        TSearchBookForm picker(nullptr, use);
+        picker.show();
+        expectFitsUnderAWindowManager(picker, "picker");
+    }
 }
 
 }  // namespace

@@ -110,6 +110,12 @@ TEST_F(MemberLook, EveryControlStandsWithinItsPanel) {
     eachScreen([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
+// Maximised on the shop's screen under a window manager, the member screen,
+// each tab of it, its lists and the picker still show every control whole.
+TEST_F(MemberLook, TheScreensFitTheShopsScreenUnderAWindowManager) {
+    eachScreen([](QWidget& screen, const std::string& name) { expectFitsUnderAWindowManager(screen, name); });
+}
+
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
 TEST_F(MemberLook, DISABLED_Screenshot) {
     if (screenshotBase().empty()) GTEST_SKIP();

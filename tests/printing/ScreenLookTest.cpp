@@ -97,6 +97,14 @@ TEST_F(PrintingLook, TheReceiptLayoutsFitTheShopsScreenUnderAWindowManager) {
     look(page, "receipt-a4");
 }
 
+// The same for the other screens that open maximised: the list, the print
+// preview and the label sheet (the member card opens at its own size).
+TEST_F(PrintingLook, TheMaximisedScreensFitTheShopsScreenUnderAWindowManager) {
+    eachScreen([](QWidget& screen, const std::string& name) {
+        if (name == "list" || name == "preview" || name == "labels") expectFitsUnderAWindowManager(screen, name);
+    });
+}
+
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
 TEST_F(PrintingLook, DISABLED_Screenshot) {
     if (screenshotBase().empty()) GTEST_SKIP();

@@ -71,6 +71,12 @@ TEST_F(ReportLook, EveryControlStandsWithinItsPanel) {
     eachView([](QWidget& screen, const std::string& name) { expectScreenLooksRight(screen, name); });
 }
 
+// Opened maximised on the shop's screen under a window manager, the report
+// screen still shows every control whole, each tab and report.
+TEST_F(ReportLook, TheScreenFitsTheShopsScreenUnderAWindowManager) {
+    eachView([](QWidget& screen, const std::string& name) { expectFitsUnderAWindowManager(screen, name); });
+}
+
 // Not a check: pictures for a person to look at (support/ScreenLook.h).
 TEST_F(ReportLook, DISABLED_Screenshot) {
     if (screenshotBase().empty()) GTEST_SKIP();

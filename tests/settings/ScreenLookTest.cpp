@@ -41,4 +41,15 @@ TEST_F(SettingsLook, EveryControlStandsWithinItsPanel) {
     check(prices, "prices");
 }
 
+// Maximised on the shop's screen under a window manager, the settings screen
+// and the wizard, each tab, and the price update still show every control whole.
+TEST_F(SettingsLook, TheScreensFitTheShopsScreenUnderAWindowManager) {
+    auto fits = [](QWidget& screen, const std::string& name) { expectFitsUnderAWindowManager(screen, name); };
+    eachTab<TSystemForm>("settings", fits);
+    eachTab<TSetupForm>("wizard", fits);
+    TUpdatePriceForm prices;
+    prices.show();
+    fits(prices, "prices");
+}
+
 }  // namespace
