@@ -77,7 +77,12 @@ void tellAndSettle(bool failed, std::string error, bool refused, bool cancelledB
         show = true;
     }
     if (show) showExceptionMessage(error);
-    dbEndCancelBetweenCommands();
+    try {
+        dbEndCancelBetweenCommands();
+    } catch (const std::exception& e) {
+        // The rollback itself failed: told, never thrown into Qt's loop.
+        showExceptionMessage(exceptionDisplayText(e));
+    }
     showFileWhereEntriesWereLost();
 }
 }  // namespace
