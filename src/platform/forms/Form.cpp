@@ -60,7 +60,7 @@ void showFileWhereEntriesWereLost() {
     if (Form* f = holder) f->dispatch([f] { f->entriesCancelled(); });
 }
 
-// What every handler's end tells and settles. A cancel is told once, by the
+// What every handler's end tells and shows. A cancel is told once, by the
 // first end after it: with the reason that what was entered is gone when it
 // took more than the failing handler's own writes, or whenever the handler
 // did not fail on it. A write the cancel refused in a handler that was
@@ -77,12 +77,6 @@ void tellAndSettle(bool failed, std::string error, bool refused, bool cancelledB
         show = true;
     }
     if (show) showExceptionMessage(error);
-    try {
-        dbEndCancelBetweenCommands();
-    } catch (const std::exception& e) {
-        // The rollback itself failed: told, never thrown into Qt's loop.
-        showExceptionMessage(exceptionDisplayText(e));
-    }
     showFileWhereEntriesWereLost();
 }
 }  // namespace
@@ -124,7 +118,15 @@ void tellFailureLater(QObject* context, const std::string& error) {
         // A handler's end told the cancel this failure made meanwhile: its
         // box said it all; what the cancel leaves to do is done.
         const bool toldMeanwhile = cancelUntold && toldCancel == cancel;
-        tellAndSettle(!toldMeanwhile, error, false, false);
+        // A cancel met outside any command ends now (a handler's end ends
+        // one itself); a rollback that fails is told, never thrown.
+        std::string told = error;
+        try {
+            dbEndCancelBetweenCommands();
+        } catch (const std::exception& e) {
+            told = exceptionDisplayText(e);
+        }
+        tellAndSettle(!toldMeanwhile || told != error, told, false, false);
     });
 }
 
