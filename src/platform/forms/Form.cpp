@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 // ----- event handlers --------------------------------------------------------
 
@@ -43,11 +44,6 @@ std::uint64_t toldCancel = 0;
 std::uint64_t settledCancel = 0;
 // The screen whose commands left entries pending in the open transaction.
 QPointer<Form> entriesHolder;
-
-bool refusedAfterCancel(const std::exception& e) {
-    const auto* db = dynamic_cast<const dbException*>(&e);
-    return db && db->getErrCode() == dbException::TransactionCancelled;
-}
 
 // Once a cancel has ended, the screen that held the entries it took shows
 // what the file holds.
@@ -97,7 +93,8 @@ bool runEventHandler(const std::function<void()>& handler) {
         } catch (const std::exception& e) {
             failed = true;
             error = exceptionDisplayText(e);
-            refused = refusedAfterCancel(e);
+            const auto* db = dynamic_cast<const dbException*>(&e);
+            refused = db && db->getErrCode() == dbException::TransactionCancelled;
         } catch (...) {
             failed = true;
             error = "未知的錯誤.";
@@ -115,18 +112,16 @@ void tellFailureLater(QObject* context, const std::string& error) {
     const std::uint64_t cancel = dbLatestCancel().number;
     const bool cancelUntold = cancel != toldCancel;
     QTimer::singleShot(0, context, [error, cancel, cancelUntold] {
-        // A handler's end told the cancel this failure made meanwhile: its
-        // box said it all; what the cancel leaves to do is done.
-        const bool toldMeanwhile = cancelUntold && toldCancel == cancel;
-        // A cancel met outside any command ends now (a handler's end ends
-        // one itself); a rollback that fails is told, never thrown.
+        // A handler's end that told the cancel this failure made meanwhile
+        // said it all and ended it; one met outside any command ends now (a
+        // rollback that fails is told, never thrown).
         std::string told = error;
         try {
             dbEndCancelBetweenCommands();
         } catch (const std::exception& e) {
             told = exceptionDisplayText(e);
         }
-        tellAndSettle(!toldMeanwhile || told != error, told, false, false);
+        tellAndSettle(!(cancelUntold && toldCancel == cancel) || told != error, told, false, false);
     });
 }
 
@@ -491,10 +486,7 @@ bool Form::dispatch(const std::function<void()>& handler) {
     bool ok = runHandler(handler);
     if (self && !ok) commandFailed_ = true;
     if (self && busy_ == 0) {
-        if (commandFailed_) {
-            commandFailed_ = false;
-            showCurrentAgain();
-        }
+        if (std::exchange(commandFailed_, false)) showCurrentAgain();
         keepFocus(focusBefore);
         checkModalEnd();
     }
