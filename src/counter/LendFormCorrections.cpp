@@ -148,6 +148,8 @@ bool TLendForm::totalPriceKeyPress(const KeyPress& key) {
     if (!key.isEnter() && !key.isTab()) return false;
     if (mode_ == Mode::Idle) return true;
     if (spreadTotal(totalPrice, LineCol::Rent, &Lend::price, "當總租金是零, 不能更改.")) {
+        // The lines now carry the whole rent typed: an exchange's offset is in it.
+        exchangedRent = 0;
         updateTotal();
         receiveTotal();
     }

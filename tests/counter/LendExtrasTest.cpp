@@ -187,6 +187,26 @@ TEST_F(LendExtras, DeletingTheExchangedLineTakesTheExchangeAway) {
     EXPECT_EQ(f.total->text(), "0");
 }
 
+// A total rent typed after an exchange is the visit's rent: spread over the
+// lines, it leaves no offset behind, and the next copy is lent on top of it.
+TEST_F(LendExtras, ATotalRentSpreadAfterAnExchangeIsTheVisitsRent) {
+    kavorTDateTime morning(today().stamp + 0.3);
+    loan(a[0], m1, morning, daysFromToday(3));
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A2");
+    selectRow(f.history, 1);
+    selectRow(f.todayBook, 1);
+    pressKey(&f, Qt::Key_F8);
+    ASSERT_EQ(f.totalPrice->text(), "0");
+    typeInto(f.totalPrice, "4");
+    pressKey(f.totalPrice, Qt::Key_Return);
+    EXPECT_EQ(line(f, 1)[5], "4");
+    scan(f, "N1");  // no "租金錯誤."
+    EXPECT_FALSE(record(n1).lend.isNull());
+    EXPECT_EQ(f.totalPrice->text(), "12");
+}
+
 TEST_F(LendExtras, GiftVouchersComeOffTheLinesFromTheTop) {
     auto shorts = series("小品", novels, 5);
     copy(shorts, 1, "S1");
