@@ -14,6 +14,16 @@ protected:
         serve(f, number);
         selectRow(f.history, 1);
     }
+    // This morning's loan of A1, and A2 of the same rent lent now to member
+    // 1, both selected: F8 is offered.
+    void readyToExchange(TLendForm& f) {
+        loan(a[0], m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(3));
+        serve(f, "1");
+        scan(f, "A2");
+        selectRow(f.history, 1);
+        selectRow(f.todayBook, 1);
+        ASSERT_TRUE(f.changeBookAction->isEnabled());
+    }
 };
 
 TEST_F(LendExtras, RenewalChargesTheFineInMoneyAndLendsTheCopyAgain) {
@@ -168,14 +178,8 @@ TEST_F(LendExtras, ExchangeCancelsThisMorningsLoanOfTheSamePrice) {
 }
 
 TEST_F(LendExtras, DeletingTheExchangedLineTakesTheExchangeAway) {
-    kavorTDateTime morning(today().stamp + 0.3);
-    loan(a[0], m1, morning, daysFromToday(3));
     TLendForm f;
-    serve(f, "1");
-    scan(f, "A2");
-    selectRow(f.history, 1);
-    selectRow(f.todayBook, 1);
-    ASSERT_TRUE(f.changeBookAction->isEnabled());
+    readyToExchange(f);
     ModalScript script;
     script.expectQuestion("刪除 火影 第2期 嗎?", true);
     pressKey(&f, Qt::Key_F7);
@@ -190,13 +194,8 @@ TEST_F(LendExtras, DeletingTheExchangedLineTakesTheExchangeAway) {
 // A total rent typed after an exchange is the visit's rent: spread over the
 // lines, it leaves no offset behind, and the next copy is lent on top of it.
 TEST_F(LendExtras, ATotalRentSpreadAfterAnExchangeIsTheVisitsRent) {
-    kavorTDateTime morning(today().stamp + 0.3);
-    loan(a[0], m1, morning, daysFromToday(3));
     TLendForm f;
-    serve(f, "1");
-    scan(f, "A2");
-    selectRow(f.history, 1);
-    selectRow(f.todayBook, 1);
+    readyToExchange(f);
     pressKey(&f, Qt::Key_F8);
     ASSERT_EQ(f.totalPrice->text(), "0");
     typeInto(f.totalPrice, "4");

@@ -18,6 +18,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <new>
 
 namespace {
@@ -30,13 +32,32 @@ quint64 nextStamp(quint64 after = 1) {
     return stamp += after;
 }
 
+// As the X server sends a key: each modifier's own press first (carrying
+// those pressed before it), the key, and the releases in reverse order.
 void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    press.setTimestamp(nextStamp(personKeyGapMs));
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    release.setTimestamp(nextStamp());
-    QApplication::sendEvent(target, &release);
+    static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = {
+        {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt},
+        {Qt::ShiftModifier, Qt::Key_Shift},
+        {Qt::MetaModifier, Qt::Key_Meta},
+    };
+    auto send = [target](QEvent::Type type, int k, Qt::KeyboardModifiers m, const QString& t, quint64 stamp) {
+        QKeyEvent e(type, k, m, t);
+        e.setTimestamp(stamp);
+        QApplication::sendEvent(target, &e);
+    };
+    const quint64 down = nextStamp(personKeyGapMs);
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : modifierKeys)
+        if (mods & modifier) send(QEvent::KeyPress, modifierKey, held |= modifier, QString(), down);
+    send(QEvent::KeyPress, key, mods, text, down);
+    const quint64 up = nextStamp();
+    send(QEvent::KeyRelease, key, mods, text, up);
+    for (auto it = std::rbegin(modifierKeys); it != std::rend(modifierKeys); ++it) {
+        if (!(mods & it->first)) continue;
+        send(QEvent::KeyRelease, it->second, held, QString(), up);
+        held &= ~it->first;
+    }
 }
 
 // A key as the window system delivers it: to the window, which hands it to
@@ -76,6 +97,13 @@ int keyOf(char32_t ch) {
     if (ch >= 'A' && ch <= 'Z') return Qt::Key_A + static_cast<int>(ch - 'A');
     if (ch >= 0x20 && ch < 0x7F) return static_cast<int>(ch);
     return 0;
+}
+
+// The Shift a character is typed with on a US keyboard: capitals and the
+// upper signs of the top rows.
+Qt::KeyboardModifiers modifiersOf(QChar c) {
+    return c.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(c) ? Qt::ShiftModifier
+                                                                               : Qt::NoModifier;
 }
 
 void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos) {
@@ -121,7 +149,7 @@ void typeInto(QWidget* control, const std::string& text) {
     QString q = QString::fromStdString(text);
     for (QChar c : q) {
         QString one(c);
-        sendKey(keyTarget(control), keyOf(c.unicode()), Qt::NoModifier, one);
+        sendKey(keyTarget(control), keyOf(c.unicode()), modifiersOf(c), one);
     }
 }
 
@@ -131,7 +159,7 @@ void enter(QWidget* field, const std::string& text) {
 }
 
 void typeKeys(QWidget* form, const std::string& text) {
-    for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), Qt::NoModifier, QString(c));
+    for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), modifiersOf(c), QString(c));
 }
 
 void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace) {
@@ -140,7 +168,7 @@ void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace) {
         const int key = keyOf(c.unicode());
         const QString one(c);
         // A capital: Shift down, the letter in the same millisecond, both up.
-        if (c.isUpper() || QStringLiteral("~!@#$%^&*()_+{}|:\"<>?").contains(c)) {
+        if (modifiersOf(c) & Qt::ShiftModifier) {
             const quint64 down = nextStamp(gap);
             systemKey(window, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), down);
             systemKey(window, QEvent::KeyPress, key, Qt::ShiftModifier, one, down);

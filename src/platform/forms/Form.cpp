@@ -486,7 +486,15 @@ bool Form::dispatch(const std::function<void()>& handler) {
     bool ok = runHandler(handler);
     if (self && !ok) commandFailed_ = true;
     if (self && busy_ == 0) {
-        if (std::exchange(commandFailed_, false)) showCurrentAgain();
+        // It sets controls only; should it fail all the same, it is told,
+        // never thrown into Qt's loop.
+        if (std::exchange(commandFailed_, false)) {
+            try {
+                showCurrentAgain();
+            } catch (const std::exception& e) {
+                showExceptionMessage(exceptionDisplayText(e));
+            }
+        }
         keepFocus(focusBefore);
         checkModalEnd();
     }
