@@ -1,6 +1,7 @@
 #include "common/YesNoForm.h"
 
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 
 #include <QKeyEvent>
 

@@ -3,7 +3,7 @@
 // Callers that ask in their own words set msg, may recaption or hide the
 // buttons and move YesButton, then compare ShowModal() with mrOk / mrCancel.
 // It opens with the focus on YesButton and is guarded against scans
-// (guardAgainstScans, Form.h). A question is answered by its two actions
+// (guardAgainstScans, ScanFocus.h). A question is answered by its two actions
 // only; a message (NoButton hidden) also closes on Esc, as YesButton does.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"

@@ -261,9 +261,7 @@ bool TLendForm::lendDateKeyDown(const KeyPress& key) {
     bool acts = key.key == Qt::Key_Up || key.key == Qt::Key_Down || key.isEnter() || key.isTab();
     int row = lendDate->row();
     if (!acts || row < 1 || row >= lendDate->rowCount()) return false;
-    // A scan into the list, or a date typed with a letter or past its last
-    // digit, shows only the part the mask took: never a due date to apply.
-    if (lendDate->editRefusedKeys()) throw EConvertError(notDateText(lendDate->editTyped()));
+    // A scan never gets here (ScanFocus.h): the date is the one the cell shows.
     std::optional<kavorTDateTime> day =
         parseDueListDate(lendDate->cell(colIndex(DueCol::Date), row), kavorTDateTime::now());
     if (!day) {

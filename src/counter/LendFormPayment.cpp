@@ -43,7 +43,10 @@ void TLendForm::Label16Click() {
     TNumPadForm pad(this);
     if (pad.ShowModal() != mrOk) return;
     receive->setText(pad.num->text());
-    if (mode_ == Mode::Pending) takePayment();
+    if (mode_ == Mode::Pending)
+        takePayment();
+    else
+        money().showChange();
 }
 
 void TLendForm::completeActionExecute() {

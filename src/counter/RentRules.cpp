@@ -210,17 +210,20 @@ std::string weekdayChar(kavorTDateTime d) {
 std::optional<kavorTDateTime> parseDueListDate(const std::string& text, kavorTDateTime now) {
     auto first = text.find('/');
     if (first == std::string::npos) return std::nullopt;
-    int day = strToInt(text.substr(0, first));
-    auto second = text.find('/', first + 1);
-    int month = strToInt(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
-    int year = 0;
-    if (second != std::string::npos) {
-        std::string rest = text.substr(second + 1);
-        // The mask leaves blanks where no digit was typed.
-        if (rest.find_first_not_of(' ') != std::string::npos) year = strToInt(rest);
-    }
-    if (year == 0) year = now.year();
+    // Whatever part is no number or no date, the box quotes the date as the
+    // cell shows it.
     try {
+        int day = strToInt(text.substr(0, first));
+        auto second = text.find('/', first + 1);
+        int month =
+            strToInt(text.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+        int year = 0;
+        if (second != std::string::npos) {
+            std::string rest = text.substr(second + 1);
+            // The mask leaves blanks where no digit was typed.
+            if (rest.find_first_not_of(' ') != std::string::npos) year = strToInt(rest);
+        }
+        if (year == 0) year = now.year();
         return makeDateTime(year, month, day, 0, 0, 0);
     } catch (const EConvertError&) {
         throw EConvertError(notDateText(text));

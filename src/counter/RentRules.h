@@ -131,7 +131,8 @@ kavorTDateTime setReturnDate(VisitRows& rows, const std::string& category, kavor
 std::string dueListDate(kavorTDateTime d);
 std::string weekdayChar(kavorTDateTime d);
 // "dd/mm/yyyy" (or "dd/mm/", "dd/mm/0": this year) typed into the list;
-// nullopt when it has no "/". A day that forms no date throws EConvertError.
+// nullopt when it has no "/". A text that forms no date throws EConvertError
+// quoting it whole.
 std::optional<kavorTDateTime> parseDueListDate(const std::string& text, kavorTDateTime now);
 
 // ----- the steps of the counter ---------------------------------------------------------

@@ -45,7 +45,10 @@ void TReturnForm::receiveTextClick() {
     TNumPadForm pad(this);
     if (pad.ShowModal() != mrOk) return;
     receive->setText(pad.num->text());
-    receiveKeyPress();
+    if (saveButton->isEnabled())
+        receiveKeyPress();
+    else
+        money().showChange();
 }
 
 void TReturnForm::completeActionExecute() {

@@ -584,9 +584,9 @@ TEST_F(LendCounter, AScanIntoTheDueDateListIsLentAndOnlyATypedDateMovesADueDate)
             }
     script.verifyAllShown();
 
-    // A typed entry the mask refused: told, and the next scan is lent.
+    // A typed entry that is no date: told, and the next scan is lent.
     pressKey(&f, Qt::Key_F11);
-    script.expectError("'1x' 不是有效的日期.");
+    script.expectError("'1//' 不是有效的日期.");  // the x refused alone
     typeKeys(&f, "1x");
     pressKey(&f, Qt::Key_Return);
     script.verifyAllShown();

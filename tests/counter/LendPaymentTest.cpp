@@ -152,14 +152,20 @@ TEST_F(LendPayment, NumberPadAndNothingWhileNothingIsPending) {
     ModalScript script;
     pay(f, "20");  // nothing to pay for yet
     EXPECT_EQ(f.change->text(), "0");
+    auto padPays = [&](const std::string& amount) {
+        script.expectForm<TNumPadForm>([amount](TNumPadForm& pad) {
+            pad.num->setText(QString::fromStdString(amount));
+            return mrOk;
+        });
+        clickWidget(f.Label16);
+        script.verifyAllShown();
+        EXPECT_EQ(f.receive->text(), amount);
+    };
+    // With nothing pending too, 找贖 follows 收取 as it does on every path.
+    padPays("30");
+    EXPECT_EQ(f.change->text(), changeFor(f.receive, f.total));
     scan(f, "S1");
-    script.expectForm<TNumPadForm>([](TNumPadForm& pad) {
-        pad.num->setText("20");
-        return mrOk;
-    });
-    clickWidget(f.Label16);
-    script.verifyAllShown();
-    EXPECT_EQ(f.receive->text(), "20");
+    padPays("20");
     EXPECT_EQ(f.change->text(), "15");
 }
 

@@ -124,8 +124,15 @@ TEST(RentRules, DueDateListTexts) {
         EXPECT_DOUBLE_EQ(d->stamp, c.day.stamp) << c.typed;
     }
     EXPECT_FALSE(parseDueListDate("15082026", now));
-    EXPECT_THROW(parseDueListDate("31/02/2026", now), EConvertError);
-    EXPECT_THROW(parseDueListDate("ab/02/2026", now), EConvertError);
+    // Whatever part is wrong, the message quotes the date as the cell shows it.
+    for (const std::string typed : {"31/02/2026", "ab/02/2026", "1 /  /    ", "20/1x/2026"}) {
+        try {
+            parseDueListDate(typed, now);
+            ADD_FAILURE() << typed;
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + typed + "' 不是有效的日期") << typed;
+        }
+    }
 }
 
 class DueDates : public CounterTest {

@@ -341,6 +341,15 @@ TEST_F(ReturnVisit, TheAmountReceivedMayNotFallShortOfTheTotal) {
     // Nothing pending: Enter does nothing.
     enter(f->receive, "5");
     EXPECT_EQ(f->change->text(), "0");
+    // The pad with nothing pending: 找贖 follows 收取 as it does on every path.
+    script.expectForm<TNumPadForm>([](TNumPadForm& pad) {
+        pad.num->setText("8");
+        return mrOk;
+    });
+    clickWidget(f->receiveText);
+    script.verifyAllShown();
+    EXPECT_EQ(f->receive->text(), "8");
+    EXPECT_EQ(f->change->text(), changeFor(f->receive, f->total));
 
     enter(f->barcode, "R1");
     display.received();

@@ -64,14 +64,14 @@ void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString
 // its focused control, built each time in the same place (Qt's own event
 // object is reused from key to key, as an address).
 void systemKey(QWidget* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text,
-               quint64 stamp) {
+               quint64 stamp, bool repeat = false) {
     QWindow* handle = window->window()->windowHandle();
     if (!handle) {
         ADD_FAILURE() << "the window is not shown";
         return;
     }
     alignas(QKeyEvent) static unsigned char place[sizeof(QKeyEvent)];
-    auto* e = new (place) QKeyEvent(type, key, mods, text);
+    auto* e = new (place) QKeyEvent(type, key, mods, text, repeat);
     e->setTimestamp(stamp);
     QApplication::sendEvent(handle, e);
     e->~QKeyEvent();
@@ -162,28 +162,44 @@ void typeKeys(QWidget* form, const std::string& text) {
     for (QChar c : QString::fromStdString(text)) sendKey(keyTarget(form), keyOf(c.unicode()), modifiersOf(c), QString(c));
 }
 
+namespace {
+KeyTimes timesOf(KeyPace pace) { return {pace == KeyPace::Person ? static_cast<int>(personKeyGapMs) : 1}; }
+}  // namespace
+
 void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace) {
-    const quint64 gap = pace == KeyPace::Person ? personKeyGapMs : 1;
+    typeFromDevice(window, text, timesOf(pace));
+}
+
+void typeFromDevice(QWidget* window, const std::string& text, const KeyTimes& times) {
+    std::size_t index = 0;
     for (QChar c : QString::fromStdString(text)) {
-        const int key = keyOf(c.unicode());
+        const bool paused = times.pauseBefore != 0 && index == times.pauseBefore;
+        const bool repeat = times.repeatsFrom != 0 && index >= times.repeatsFrom;
+        ++index;
+        const quint64 gap = static_cast<quint64>(paused ? times.pauseMs : times.everyMs);
+        const int key = c == u'\b' ? static_cast<int>(Qt::Key_Backspace) : keyOf(c.unicode());
         const QString one(c);
         // A capital: Shift down, the letter in the same millisecond, both up.
         if (modifiersOf(c) & Qt::ShiftModifier) {
             const quint64 down = nextStamp(gap);
             systemKey(window, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), down);
-            systemKey(window, QEvent::KeyPress, key, Qt::ShiftModifier, one, down);
+            systemKey(window, QEvent::KeyPress, key, Qt::ShiftModifier, one, down, repeat);
             const quint64 up = nextStamp();
-            systemKey(window, QEvent::KeyRelease, key, Qt::ShiftModifier, one, up);
+            systemKey(window, QEvent::KeyRelease, key, Qt::ShiftModifier, one, up, repeat);
             systemKey(window, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, QString(), up);
             continue;
         }
-        systemKey(window, QEvent::KeyPress, key, Qt::NoModifier, one, nextStamp(gap));
-        systemKey(window, QEvent::KeyRelease, key, Qt::NoModifier, one, nextStamp());
+        systemKey(window, QEvent::KeyPress, key, Qt::NoModifier, one, nextStamp(gap), repeat);
+        systemKey(window, QEvent::KeyRelease, key, Qt::NoModifier, one, nextStamp(), repeat);
     }
 }
 
 void enterFromDevice(QWidget* window, const std::string& text, KeyPace pace, int enterAfterMs) {
-    typeFromDevice(window, text, pace);
+    enterFromDevice(window, text, timesOf(pace), enterAfterMs);
+}
+
+void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& times, int enterAfterMs) {
+    typeFromDevice(window, text, times);
     systemKey(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r",
               nextStamp(static_cast<quint64>(std::max(enterAfterMs, 1))));
     systemKey(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());

@@ -4,6 +4,7 @@
 // control's key handler, then Qt), so what a test sees is what the user gets.
 #include <Qt>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,25 @@ void typeKeys(QWidget* form, const std::string& text);
 // How far apart the keys come, as the X server stamps them: a scanner's a
 // millisecond apart, a person's 150 milliseconds.
 enum class KeyPace { Scanner, Person };
+// The same in detail: each key `everyMs` after the one before, but the key at
+// index `pauseBefore` (0: none) `pauseMs` after it; the keys from index
+// `repeatsFrom` on (0: none) are the repeats of a key held down.
+struct KeyTimes {
+    int everyMs = 1;
+    std::size_t pauseBefore = 0;
+    int pauseMs = 0;
+    std::size_t repeatsFrom = 0;
+};
 // Types the text into the window as a barcode scanner (or a keyboard) does
 // through the X server: each key goes to the window, which hands it to its
 // focused control; a capital is Shift pressed, the letter pressed in the same
-// millisecond, then both released.
+// millisecond, then both released. "\b" is Backspace.
 void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace = KeyPace::Scanner);
+void typeFromDevice(QWidget* window, const std::string& text, const KeyTimes& times);
 // The same, then Enter `enterAfterMs` after the last key: a scan as the
 // scanner sends it.
 void enterFromDevice(QWidget* window, const std::string& text, KeyPace pace = KeyPace::Scanner, int enterAfterMs = 1);
+void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& times, int enterAfterMs = 1);
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

@@ -148,48 +148,6 @@ bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
 // ----- key routing -----------------------------------------------------------
 
 namespace {
-// The state of one guarded box: whether characters were typed into it since
-// it was shown or since the last Enter it refused.
-class ScanGuard : public QObject {
-public:
-    static constexpr const char* name = "kavorScanGuard";
-
-    explicit ScanGuard(QWidget* box) : QObject(box) {
-        setObjectName(QString::fromLatin1(name));
-        box->installEventFilter(this);
-    }
-
-    static ScanGuard* of(QWidget* box) {
-        QObject* child = box->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        return dynamic_cast<ScanGuard*>(child);
-    }
-
-    // True when the key is kept from the box.
-    bool keeps(const QKeyEvent& e) {
-        if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
-            if (!typed_) return false;
-            typed_ = false;
-            beep();
-            return true;
-        }
-        if (!typesText(e)) return false;
-        // A bare Space presses the focused button as it always did; after
-        // other characters it is part of the code.
-        if (e.text() == " " && !typed_) return false;
-        typed_ = true;
-        return true;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show) typed_ = false;
-        return false;
-    }
-
-private:
-    bool typed_ = false;
-};
-
 // After an error ended a field's key (its box answered), the field is as the
 // clerk left it and ready for the value again: focused, its text selected so
 // that typing replaces it; a grid cell being edited takes back the text it had
@@ -235,7 +193,7 @@ protected:
         lastKey_ = ke->key();
         lastTarget_ = target;
 
-        if (ScanGuard* guard = ScanGuard::of(target->window()); guard && guard->keeps(*ke)) return true;
+        if (routeScanKey(target, *ke)) return true;
         Form* form = formOf(target);
         if (!form) return false;
         Qt::KeyboardModifiers mods =
@@ -252,7 +210,6 @@ protected:
         // Shift+Tab goes back along Qt's focus chain on every form; the
         // handlers only ever see the forward keys.
         if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier)) return false;
-        if (routeStrayScanKey(target, *ke)) return true;
         if (const KeyHandler* h = form->keyHandlerFor(target)) {
             KeyPress press{key, mods, ke->text().toStdString()};
             bool consumed = false;
@@ -301,17 +258,13 @@ private:
     Qt::FocusPolicy open_;
 };
 
+}  // namespace
+
 void installKeyRouter() {
     static QPointer<KeyRouter> router;
     if (router || !qApp) return;
     router = new KeyRouter(qApp);
     qApp->installEventFilter(router);
-}
-}  // namespace
-
-void guardAgainstScans(QWidget* box) {
-    installKeyRouter();
-    if (!ScanGuard::of(box)) new ScanGuard(box);
 }
 
 void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields) {

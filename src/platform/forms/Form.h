@@ -98,13 +98,9 @@ Form* formOf(QWidget* widget);
 // chain's fields.
 void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields = {});
 
-// Keeps a barcode scanner from answering a box that a key answers (a message,
-// a question, the modal host's standard boxes): the scanner types its
-// characters and Enter into whatever window is in front. Printable characters
-// typed into the box are kept from it, and an Enter that follows them beeps
-// and answers nothing, so the box stays for the clerk to read. A bare Enter,
-// the action keys and the buttons answer as before.
-void guardAgainstScans(QWidget* box);
+// Installs, once, the router every key and mouse press of the program passes
+// through (actions, key handlers, where a scan goes: ScanFocus.h).
+void installKeyRouter();
 
 // A command with a caption, a function-key shortcut and an enabled state.
 // Its key reaches it whatever control of its form has the focus, also when

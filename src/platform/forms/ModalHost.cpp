@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/QtTranslations.h"
+#include "platform/forms/ScanFocus.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -17,21 +17,32 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
-// A scanner types a whole code and its Enter well within this; a key this
-// close after a refused one belongs to the same scan.
-constexpr quint64 scanKeyGapMs = 100;
-// A scanner's keys come a few milliseconds apart; a person's, even a fast
-// typist's, seldom under 60, and never three in a row this close: that many
-// keys this close together are a code being scanned.
-constexpr quint64 scannerPaceMs = 30;
+// How a scan is told from a person's typing, by the X server's key times.
+// A scanner sends a key every few milliseconds, up to about 50 on a wireless
+// link or with a delay set between characters; a person's keys, even a fast
+// typist's, come about 70 apart or more. An entry whose middle gap between
+// keys (the median) is this or less is a scan as a whole: one pause inside it
+// (a busy USB hub) does not make it a person's.
+constexpr quint64 scannerPaceMs = 60;
+// A pause inside a scan stays within this; a key this close after a refused
+// one belongs to the same scan.
+constexpr quint64 scanPauseMs = 100;
+// Fewer keys than this are no code.
 constexpr int scannedKeys = 3;
 
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+// A key that corrects what is typed, which only a person sends.
+bool editsTyping(int key) {
+    return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right ||
+           key == Qt::Key_Home || key == Qt::Key_End;
 }
 
 // The control a key aimed at a scroll area's viewport is for.
@@ -72,6 +83,48 @@ StringGrid* gridTypedInto(QWidget* target) {
     return nullptr;
 }
 
+// The state of one guarded box: whether characters were typed into it since
+// it was shown or since the last Enter it refused.
+class ScanGuard : public QObject {
+public:
+    static constexpr const char* name = "kavorScanGuard";
+
+    explicit ScanGuard(QWidget* box) : QObject(box) {
+        setObjectName(QString::fromLatin1(name));
+        box->installEventFilter(this);
+    }
+
+    static ScanGuard* of(QWidget* box) {
+        QObject* child = box->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return dynamic_cast<ScanGuard*>(child);
+    }
+
+    // True when the key is kept from the box.
+    bool keeps(const QKeyEvent& e) {
+        if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+            if (!typed_) return false;
+            typed_ = false;
+            beep();
+            return true;
+        }
+        if (!typesText(e)) return false;
+        // A bare Space presses the focused button as it always did; after
+        // other characters it is part of the code.
+        if (e.text() == " " && !typed_) return false;
+        typed_ = true;
+        return true;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) typed_ = false;
+        return false;
+    }
+
+private:
+    bool typed_ = false;
+};
+
 // The chain and scan fields of one form, kept as a child of it.
 class ScanChain : public QObject {
 public:
@@ -83,7 +136,7 @@ public:
         for (QWidget* w : chain) chain_.emplace_back(w);
         for (QWidget* w : scanFields.empty() ? chain : scanFields) scanFields_.emplace_back(w);
         boxTimer_.setSingleShot(true);
-        boxTimer_.setInterval(static_cast<int>(scanKeyGapMs));
+        boxTimer_.setInterval(static_cast<int>(scanPauseMs));
         connect(&boxTimer_, &QTimer::timeout, this, [this] { tellRefusal(); });
     }
 
@@ -121,10 +174,10 @@ public:
         if (StringGrid* grid = gridTypedInto(target)) {
             if (scannedIntoCell(grid, key)) return true;
         } else {
-            cellRun_ = {};
+            entry_ = {};
         }
         const bool sameScan =
-            refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanKeyGapMs;
+            refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanPauseMs;
         if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
             // The Enter of a refused scan ends it: the box shows now.
             if (!sameScan) return false;
@@ -160,44 +213,39 @@ public:
     }
 
 private:
-    // The keys last typed into a list's cell, each at a scanner's pace after
-    // the one before.
     struct Key {
         int key;
         Qt::KeyboardModifiers modifiers;
         QString text;
         quint64 stamp;
     };
-    struct CellRun {
+    // The keys of the entry being typed into a list's cell, from its first.
+    struct CellEntry {
         QPointer<StringGrid> grid;
+        int number = 0;  // the grid's editEntry()
         std::vector<Key> keys;
-        quint64 last = 0;
+        // A key no scanner sends came: a held key's repeat, Backspace, a move.
+        bool person = false;
     };
 
-    // A code typed into a cell at a scanner's pace is a scan, never the
-    // cell's value (a due date): when its Enter comes, however late, the
-    // entry is given up and the code goes to the scan field, Enter and all.
-    // A person's keys, further apart, stay in the cell. True when the key
-    // was taken.
+    // An entry typed into a cell is judged as a whole when its Enter comes,
+    // however late: at a scanner's pace it is a scan, never the cell's value
+    // (a due date): the cell is given back its text from before and every key
+    // goes to the scan field, Enter and all. A person's entry stays in the
+    // cell. True when the key was taken.
     bool scannedIntoCell(StringGrid* grid, const QKeyEvent& key) {
-        if (typesText(key) && !key.isAutoRepeat()) {
-            const bool sameRun = cellRun_.grid == grid && !cellRun_.keys.empty() &&
-                                 key.timestamp() >= cellRun_.last && key.timestamp() - cellRun_.last <= scannerPaceMs;
-            if (!sameRun) cellRun_ = {grid, {}, 0};
-            cellRun_.keys.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
-            cellRun_.last = key.timestamp();
-            return false;
-        }
+        if (entry_.grid != grid || entry_.number != grid->editEntry()) entry_ = {grid, grid->editEntry(), {}, false};
         const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-        const bool scanned = enter && cellRun_.grid == grid && static_cast<int>(cellRun_.keys.size()) >= scannedKeys &&
-                             grid->isEditing();
-        if (!scanned) {
-            cellRun_ = {};
+        if (!enter) {
+            if (key.isAutoRepeat() || editsTyping(key.key()))
+                entry_.person = true;
+            else if (typesText(key))
+                entry_.keys.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
             return false;
         }
-        std::vector<Key> code = std::move(cellRun_.keys);
-        code.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
-        cellRun_ = {};
+        CellEntry typed = std::exchange(entry_, {});
+        if (!grid->isEditing() || typed.person || !atScannersPace(typed.keys)) return false;
+        typed.keys.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
         grid->cancelEdit();
         QWidget* to = focusScanField();
         if (!to) {
@@ -205,12 +253,24 @@ private:
             plainMessageBox(noScanFieldText);
             return true;
         }
-        for (const Key& k : code) {
+        for (const Key& k : typed.keys) {
             QKeyEvent again(QEvent::KeyPress, k.key, k.modifiers, k.text);
             again.setTimestamp(k.stamp);
             QApplication::sendEvent(to, &again);
         }
         return true;
+    }
+
+    // The keys came at a scanner's pace: enough of them, and the median gap
+    // between them a scanner's (a stamp going back counts as a person's gap).
+    static bool atScannersPace(const std::vector<Key>& keys) {
+        if (static_cast<int>(keys.size()) < scannedKeys) return false;
+        std::vector<quint64> gaps;
+        for (std::size_t i = 1; i < keys.size(); ++i)
+            gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? keys[i].stamp - keys[i - 1].stamp : scanPauseMs);
+        auto middle = gaps.begin() + static_cast<std::ptrdiff_t>((gaps.size() - 1) / 2);
+        std::nth_element(gaps.begin(), middle, gaps.end());
+        return *middle <= scannerPaceMs;
     }
 
     // The refused scan has ended (its Enter, or a pause in the keys).
@@ -226,7 +286,7 @@ private:
     std::vector<QPointer<QWidget>> chain_;
     std::vector<QPointer<QWidget>> scanFields_;
     std::optional<quint64> refusedAt_;  // the last key of a refused scan
-    CellRun cellRun_;
+    CellEntry entry_;
     bool boxDue_ = false;
     QTimer boxTimer_;
 };
@@ -251,8 +311,15 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
     new ScanChain(form, chain, scanFields);
 }
 
-bool routeStrayScanKey(QWidget* target, const QKeyEvent& key) {
-    ScanChain* chain = target ? ScanChain::of(target->window()) : nullptr;
+void guardAgainstScans(QWidget* box) {
+    installKeyRouter();
+    if (!ScanGuard::of(box)) new ScanGuard(box);
+}
+
+bool routeScanKey(QWidget* target, const QKeyEvent& key) {
+    if (!target) return false;
+    if (ScanGuard* guard = ScanGuard::of(target->window())) return guard->keeps(key);
+    ScanChain* chain = ScanChain::of(target->window());
     return chain && chain->route(target, key);
 }
 

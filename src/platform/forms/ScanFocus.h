@@ -25,11 +25,15 @@
 //   and the rest of the scan follows it there. With no scan field open at the
 //   moment, the scan is refused, Enter included, with a box once it has
 //   ended (its Enter, or a pause in the keys).
-// - a code typed into a list's cell (a due date typed over) at a scanner's
-//   pace, as the X server's key times tell, is a scan: when its Enter comes,
-//   at once or later, the cell is given back its text from before and the
-//   code goes to the scan field, Enter and all. A person's keys, further
-//   apart, stay in the cell.
+// - an entry typed into a list's cell (a due date typed over) is judged as a
+//   whole, from its first key to its Enter, by the X server's key times: when
+//   the middle gap between its keys is a scanner's, it is a scan, one pause
+//   inside it or not. When its Enter comes, at once or later, the cell is
+//   given back its text from before and every key of the code goes to the
+//   scan field, Enter and all; never a part of it. A person's entry (keys
+//   further apart, a held key's repeats, a correction) stays in the cell.
+// - a box that a key answers (guardAgainstScans) keeps a scan from answering
+//   it.
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
 #include <vector>
 
@@ -51,9 +55,19 @@ inline constexpr const char* noScanFieldText = "此處不能輸入.";
 // while a visit is open, else the member number). Empty: the chain's fields.
 void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields);
 
-// True when the key was taken (sent on to the scan field, or refused); the
-// key router asks before the control's own handler sees the key.
-bool routeStrayScanKey(QWidget* target, const QKeyEvent& key);
+// Where a key of a scan goes, decided in this one place for every window:
+// true when the key was taken (sent on to the scan field, or refused). The
+// key router asks first, before the form's actions and the control's own
+// handler see the key.
+bool routeScanKey(QWidget* target, const QKeyEvent& key);
+
+// Keeps a barcode scanner from answering a box that a key answers (a message,
+// a question, the modal host's standard boxes): the scanner types its
+// characters and Enter into whatever window is in front. Printable characters
+// typed into the box are kept from it, and an Enter that follows them beeps
+// and answers nothing, so the box stays for the clerk to read. A bare Enter,
+// the action keys and the buttons answer as before.
+void guardAgainstScans(QWidget* box);
 
 // A mouse button pressed on `clicked`: the focus to the scan field when the
 // click takes it from typing (see above). The key router calls it for every

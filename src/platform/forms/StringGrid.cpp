@@ -1,5 +1,6 @@
 #include "platform/forms/StringGrid.h"
 
+#include "platform/forms/Feedback.h"
 #include "platform/forms/Form.h"
 
 #include <QApplication>
@@ -74,17 +75,15 @@ class GridEditor : public QLineEdit {
 public:
     explicit GridEditor(StringGrid* grid) : QLineEdit(grid->viewport()), grid_(grid) {
         setFrame(false);
+        // A key the mask refuses is refused alone: a beep, unless it is a
+        // separator typed where the mask has it already.
         connect(this, &QLineEdit::inputRejected, this, [this] {
-            // A separator typed where the mask has it already is no loss.
-            if (!grid_->maskKeeps(key_)) grid_->editRefused_ = true;
+            if (!grid_->maskKeeps(key_)) beep();
         });
     }
 
     // A printable key is about to be typed into the editor.
-    void noteKey(const QString& text) {
-        key_ = text;
-        grid_->editTyped_ += text.toStdString();
-    }
+    void noteKey(const QString& text) { key_ = text; }
 
 protected:
     bool event(QEvent* e) override {
@@ -128,12 +127,11 @@ protected:
         if (e->reason() != Qt::PopupFocusReason) hide();
     }
 
-    // However the entry ends (Enter, Esc, a move, a click elsewhere), what
-    // was typed into it, the refused keys too, ends with it.
+    // However the entry ends (Enter, Esc, a move, a click elsewhere), the
+    // next key begins another.
     void hideEvent(QHideEvent* e) override {
         QLineEdit::hideEvent(e);
-        grid_->editRefused_ = false;
-        grid_->editTyped_.clear();
+        ++grid_->editEntries_;
     }
 
 private:
@@ -460,8 +458,6 @@ void StringGrid::showEditor() {
     editor_->setInputMask(it == masks_.end() ? QString() : it->second);
     editCell_ = current_;
     editStart_ = cell(current_.col, current_.row);
-    editRefused_ = false;
-    editTyped_.clear();
     editor_->setText(QString::fromStdString(editStart_));
     editor_->setGeometry(r);
     editor_->show();

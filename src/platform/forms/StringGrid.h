@@ -94,12 +94,12 @@ public:
     // digit, L letter, A letter or digit, C any character) for a column.
     void setEditMask(int col, const std::string& mask);
     bool isEditing() const;
-    // Keys the column's mask refused in the entry being typed (a letter where
-    // a digit stands, a key past the last place): the cell does not show what
-    // was typed, so it must not count as typed. Ends with the entry.
-    bool editRefusedKeys() const { return editRefused_; }
-    // Every character typed into the entry being typed, the refused ones too.
-    const std::string& editTyped() const { return editTyped_; }
+    // The entry being typed into a cell: the number changes whenever one ends
+    // (Enter, Esc, a move, a click elsewhere), so keys typed under the same
+    // number belong to one entry. A key the column's mask refuses (a letter
+    // where a digit stands, a key past the last place) is refused alone, with
+    // a beep.
+    int editEntry() const { return editEntries_; }
     // A typed character starts an edit of the current cell.
     bool typingEdits() const;
     QLineEdit* editor() const { return editor_; }
@@ -218,8 +218,7 @@ private:
     QLineEdit* editor_ = nullptr;
     GridCoord editCell_;     // the cell the editor opened on, until it is closed
     std::string editStart_;  // and its text then
-    bool editRefused_ = false;
-    std::string editTyped_;
+    int editEntries_ = 0;
     int sizingCol_ = -1;
     int sizingStartX_ = 0;
     int sizingStartWidth_ = 0;
