@@ -67,8 +67,8 @@ TEST_F(LendCorrections, TotalCouponsSpreadMovesTheBalance) {
     scan(f, "N1");  // coupons 2 and 1, balance 2
     ModalScript script;
     enter(f, f.payCoupon, "4");
-    EXPECT_FLOAT_EQ(couponsOf(a[0]), 2.6666667f);
-    EXPECT_FLOAT_EQ(couponsOf(n1), 4 - 2.6666667f);
+    EXPECT_FLOAT_EQ(couponsOf(a[0]), 2.6f);  // 2.67 rounded down to the tenth
+    EXPECT_FLOAT_EQ(couponsOf(n1), 1.4f);    // the newest line takes the rest
     EXPECT_EQ(f.coupon->text(), "1");  // 2 + 3 - 4
     EXPECT_EQ(f.payCoupon->text(), "4");
 
