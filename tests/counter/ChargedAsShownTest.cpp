@@ -19,6 +19,9 @@
 
 namespace {
 
+// An amount as its text shows it, kept as a float field keeps it.
+float asShown(float amount) { return static_cast<float>(strToFloat(amountText(amount))); }
+
 // What a counter's column adds up to, as its cells show it.
 double columnSum(const StringGrid* grid, int col) {
     double sum = 0;
@@ -210,7 +213,7 @@ TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent)
     for (const Lend& l : records<Lend>()) {
         if (l.lendDate.stamp != now().stamp) continue;
         for (float amount : {l.price, l.deposit, l.coupon, l.gift})
-            EXPECT_EQ(amount, static_cast<float>(shownAmount(amount))) << amount << " is stored as it shows";
+            EXPECT_EQ(amount, asShown(amount)) << amount << " is stored as it shows";
         stored += l.price + l.deposit;
     }
     EXPECT_EQ(amountText(stored - c.paidBefore), due);
@@ -290,7 +293,7 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
     database.rollback();  // what F9 committed stays
     double stored = 0;
     for (const LendHistory& h : records<LendHistory>()) {
-        EXPECT_EQ(h.punish, static_cast<float>(shownAmount(h.punish))) << h.punish << " is stored as it shows";
+        EXPECT_EQ(h.punish, asShown(h.punish)) << h.punish << " is stored as it shows";
         stored += h.punish;
     }
     EXPECT_EQ(amountText(stored), due);

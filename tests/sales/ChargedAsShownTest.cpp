@@ -26,6 +26,9 @@
 
 namespace {
 
+// An amount as its text shows it, kept as a float field keeps it.
+float asShown(float amount) { return static_cast<float>(strToFloat(amountText(amount))); }
+
 struct SaleCase {
     const char* name;
     const char* member;  // typed into the member number; "" for a non-member
@@ -129,7 +132,7 @@ TEST_P(SaleChargedAsShown, EachLineIsItsShownUnitTimesItsQuantityAndTheTotalIsWh
     database.rollback();  // what F9 committed stays
     double stored = 0;
     for (const Sale& s : records<Sale>()) {
-        EXPECT_EQ(s.price, static_cast<float>(shownAmount(s.price))) << s.price << " is stored as it shows";
+        EXPECT_EQ(s.price, asShown(s.price)) << s.price << " is stored as it shows";
         stored += s.count * static_cast<double>(s.price);
     }
     EXPECT_EQ(amountText(stored), due);
