@@ -5,14 +5,12 @@
 #include "LendFixture.h"
 #include "ReturnFixture.h"
 
-#include "platform/print/PrintPrinters.h"
 #include "support/FullDisk.h"
 #include "support/GridReader.h"
-#include "support/PrintTexts.h"
+#include "support/PrintJobs.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -34,29 +32,6 @@ void clickInto(Edit* field) {
     field->setFocus(Qt::MouseFocusReason);  // as the click gives it
     clickWidget(field);
 }
-
-// The amount printed after "應收:".
-std::string printedDue(const std::vector<std::string>& texts) {
-    auto label = std::find(texts.begin(), texts.end(), "應收:");
-    return label == texts.end() || label + 1 == texts.end() ? "(none)" : *(label + 1);
-}
-
-// Receipts go to one roll printer; `printed` holds the texts of the last page.
-class PrintedReceipts {
-public:
-    PrintedReceipts() {
-        setTestPrinters(TestPrinters{{"Roll"}, 0});
-        setPrintSpooler([this](const PrintDocument& d, const std::string&, const std::vector<int>&) {
-            printed = pageTexts(d);
-            return true;
-        });
-    }
-    ~PrintedReceipts() {
-        setPrintSpooler(nullptr);
-        setTestPrinters(std::nullopt);
-    }
-    std::vector<std::string> printed;
-};
 
 // ----- the lending counter ------------------------------------------------------------------
 
@@ -185,7 +160,7 @@ TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent)
     const LendCase& c = GetParam();
     // Loaned this morning at the catalogue's price, before the counter rounded it.
     loan(o1, m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(7), 7.25f);
-    PrintedReceipts receipts;
+    CountedPrintJobs receipts;
     FullDisk menu;
     TLendForm f;
     f.show();
@@ -207,7 +182,7 @@ TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent)
 
     pressKey(&f, Qt::Key_F9);
     script.verifyAllShown();
-    EXPECT_EQ(printedDue(receipts.printed), due);
+    EXPECT_EQ(receipts.after("應收:"), due);
     database.rollback();  // what F9 committed stays
     double stored = 0;
     for (const Lend& l : records<Lend>()) {
@@ -271,7 +246,7 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
     for (int i = 1; i <= c.copies; ++i)
         loan(copy(fined, i, "R" + std::to_string(i)), reader, daysFromToday(-10), daysFromToday(-c.late));
     loan(copy(finedSeries("準時"), 1, "ON"), reader, daysFromToday(-1), daysFromToday(1));
-    PrintedReceipts receipts;
+    CountedPrintJobs receipts;
     FullDisk menu;
     auto f = open();
     ModalScript script;  // a box nobody expects fails the test
@@ -289,7 +264,7 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
 
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
-    EXPECT_EQ(printedDue(receipts.printed), due);
+    EXPECT_EQ(receipts.after("應收:"), due);
     database.rollback();  // what F9 committed stays
     double stored = 0;
     for (const LendHistory& h : records<LendHistory>()) {

@@ -89,6 +89,13 @@ protected:
         for (std::size_t r = 0; r < n; ++r) sum += amountOf(cells[r]);
         return sum;
     }
+    // Each row's price times its "數量", added up.
+    static double pricesTimesCounts(const StringGrid* grid, const std::string& price) {
+        const std::vector<std::string> prices = gridColumn(grid, price), counts = gridColumn(grid, "數量");
+        double sum = 0;
+        for (std::size_t r = 0; r < prices.size(); ++r) sum += amountOf(prices[r]) * strToInt(counts[r]);
+        return sum;
+    }
 };
 
 TEST_F(TotalsOfRows, EachDayReportsTotalIsTheSumOfItsRows) {
@@ -106,23 +113,9 @@ TEST_F(TotalsOfRows, EachDayReportsTotalIsTheSumOfItsRows) {
          {{"總金額: ", [&] { return columnSum(form.grid, "租金"); }},
           {"總贈券: ", [&] { return columnSum(form.grid, "贈券"); }}}},
         {"進貨報表", [&] { clickButton(form.inButton); },
-         {{"總額: ",
-           [&] {
-               double sum = 0;
-               for (int r = 1; r < form.grid->rowCount(); ++r)
-                   sum += amountOf(form.grid->cell(gridColumnIndex(form.grid, "採購金額"), r)) *
-                          strToInt(form.grid->cell(gridColumnIndex(form.grid, "數量"), r));
-               return sum;
-           }}}},
+         {{"總額: ", [&] { return pricesTimesCounts(form.grid, "採購金額"); }}}},
         {"銷貨報表", [&] { clickButton(form.outButton); },
-         {{"總額: ",
-           [&] {
-               double sum = 0;
-               for (int r = 1; r < form.grid->rowCount(); ++r)
-                   sum += amountOf(form.grid->cell(gridColumnIndex(form.grid, "銷售金額"), r)) *
-                          strToInt(form.grid->cell(gridColumnIndex(form.grid, "數量"), r));
-               return sum;
-           }},
+         {{"總額: ", [&] { return pricesTimesCounts(form.grid, "銷售金額"); }},
           {"總利潤: ", [&] { return columnSum(form.grid, "利潤"); }}}},
     };
     for (const auto& c : cases) {

@@ -6,7 +6,6 @@
 #include "SalesFixture.h"
 
 #include "common/Money.h"
-#include "platform/print/PrintPrinters.h"
 #include "platform/text/Convert.h"
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
@@ -16,11 +15,10 @@
 #include "support/FullDisk.h"
 #include "support/GridReader.h"
 #include "support/ModalScript.h"
-#include "support/PrintTexts.h"
+#include "support/PrintJobs.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -61,16 +59,6 @@ protected:
             m.expireDate = kavorTDateTime::today() + 30;
             insert(m);
         }
-        setTestPrinters(TestPrinters{{"Roll"}, 0});
-        setPrintSpooler([this](const PrintDocument& d, const std::string&, const std::vector<int>&) {
-            printed = pageTexts(d);
-            return true;
-        });
-    }
-    void TearDown() override {
-        setPrintSpooler(nullptr);
-        setTestPrinters(std::nullopt);
-        SalesTest::TearDown();
     }
 
     static void scanCode(TOutForm& f, const std::string& code) {
@@ -78,8 +66,6 @@ protected:
         clickWidget(f.barcode);
         enterFromDevice(&f, code);
     }
-
-    std::vector<std::string> printed;
 };
 
 const SaleCase saleCases[] = {
@@ -99,6 +85,7 @@ const SaleCase saleCases[] = {
 TEST_P(SaleChargedAsShown, EachLineIsItsShownUnitTimesItsQuantityAndTheTotalIsWhatIsStoredAndPrinted) {
     const SaleCase& c = GetParam();
     database.commit();
+    CountedPrintJobs receipts;
     FullDisk menu;
     TOutForm f;
     f.show();
@@ -126,9 +113,7 @@ TEST_P(SaleChargedAsShown, EachLineIsItsShownUnitTimesItsQuantityAndTheTotalIsWh
 
     pressKey(&f, Qt::Key_F9);
     script.verifyAllShown();
-    const auto label = std::find(printed.begin(), printed.end(), "應收:");
-    ASSERT_TRUE(label != printed.end() && label + 1 != printed.end());
-    EXPECT_EQ(*(label + 1), due);
+    EXPECT_EQ(receipts.after("應收:"), due);
     database.rollback();  // what F9 committed stays
     double stored = 0;
     for (const Sale& s : records<Sale>()) {
