@@ -72,7 +72,8 @@ void TLendForm::todayBookDblClick() {
     }
     // The totals hold what the line showed.
     double difference = typed - shownAmount(old);
-    double balance = value(coupon) - difference;
+    // In tenths: sums of shown amounts may stray below them by a hair.
+    double balance = shownAmount(value(coupon) - difference);
     // The member cannot be charged coupons the balance does not hold.
     if (col == LineCol::Coupons && balance < 0) {
         showMessageBox("套票不足.", this);
@@ -123,7 +124,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         field->setFocus();
         return false;
     }
-    if (amount == &Lend::coupon && value(coupon) + sum - typed < 0) {
+    if (amount == &Lend::coupon && shownAmount(value(coupon) + sum - typed) < 0) {
         showMessageBox("套票不足.", this);
         return showSum();
     }

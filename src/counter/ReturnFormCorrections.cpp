@@ -74,7 +74,8 @@ void TReturnForm::todayBookDblClick() {
             showMessageBox("罰票不能少過零.", this);
             return;
         }
-        if (old + balance < v) {
+        // In tenths: sums of shown amounts may stray below them by a hair.
+        if (shownAmount(old + balance) < v) {
             showMessageBox("罰票不足.", this);
             return;
         }
@@ -159,7 +160,7 @@ void TReturnForm::totalPunishCouponKeyPress() {
     }
     const double v = shownAmount(*typed);
     const double balance = strToFloat(coupon->text());
-    if (balance + s < v) {
+    if (shownAmount(balance + s) < v) {
         showMessageBox("套票不足.", this);
         totalPunishCoupon->setText(amountText(s));
         return;

@@ -138,6 +138,24 @@ TEST_F(LendCorrections, OneLineByDoubleClickWithItsPasswordBits) {
     EXPECT_EQ(dueRow(f, 2), (Strings{"漫畫", "17/12/2026", "四"}));
 }
 
+// A balance that covers a line's new coupons exactly is enough: 0.3 left
+// after a coupon of 1, the line corrected to 1.3.
+TEST_F(LendCorrections, CouponsTheBalanceCoversExactlyAreCharged) {
+    change(m1, [](Member& m) { m.coupon = 1.3f; });
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "N1");
+    ASSERT_EQ(f.coupon->text(), "0.3");
+    ModalScript script;
+    script.expectTextInput("三國的新套票:", "1.3");
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 1);
+    script.verifyAllShown();
+    EXPECT_FLOAT_EQ(couponsOf(n1), 1.3f);
+    EXPECT_EQ(f.coupon->text(), "0");
+    EXPECT_EQ(f.payCoupon->text(), "1.3");
+}
+
 TEST_F(LendCorrections, AmountsBeyondTheLimitAreRefusedAndNothingMoves) {
     change(m1, [](Member& m) { m.coupon = 5; });
     change(fire, [](Item& i) { i.coupon = 2; });
