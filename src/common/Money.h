@@ -9,12 +9,12 @@
 // At most one decimal: a fraction below .05 still shows as ".1", never ".0".
 // From 9e15 up (no fraction is left there) the whole number in plain digits.
 std::string amountText(double amount);
-// The amount amountText's text shows, as a number: 7.25 -> 7.3, 9.95 -> 9.9,
-// 0.02 -> 0.1, -7.25 -> -7.3. Every amount a screen takes from typing or
-// works out goes through it before it is stored, shown or added to a total,
-// and so does a stored amount a line is made from, so that what is stored,
-// shown, charged, printed and reported is one figure. Its result kept in a
-// float still shows and adds up the same.
+// The amount amountText's text shows, as a number: 7.25 -> 7.3, 0.02 -> 0.1,
+// -7.25 -> -7.3, 9.95f (a hair below 9.95) -> 9.9. Every amount a screen
+// takes from typing or works out goes through it before it is stored, shown
+// or added to a total, and so does a stored amount a line is made from, so
+// that what is stored, shown, charged, printed and reported is one figure.
+// Its result kept in a float still shows and adds up the same.
 double shownAmount(double amount);
 // A new total spread over lines in proportion to their amounts (line 1
 // first; an empty line takes no share and stays empty): the total as

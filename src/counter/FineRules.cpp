@@ -44,7 +44,7 @@ FineRates dailyFineRates(const Item& series, const Category& category, bool newC
 Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer) {
     Fine f;
     if (days <= 0) return f;
-    // Each day's rate as it shows: the fine is what its line shows, days times that.
+    // The days times the rate as it shows, kept as the fine's cell shows it.
     auto fine = [days](real4 rate) { return shownAmount(shownAmount(rate) * days); };
     // A rate of 0 or below never takes coupons: a negative one would give coupons back.
     const double coupons = fine(rates.coupons);
