@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 // Below this the thousandths fit a 64-bit integer (9e18 < 2^63). Above it a
@@ -14,20 +15,64 @@ std::string plainDecimal(double x) {
     auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, 0);
     return std::string(buf, r.ptr);
 }
-}  // namespace
 
-std::string amountText(double x) {
-    if (x > -0.01 && x < 0.01) return "0";
-    if (x < 0) return "-" + amountText(-x);
-    if (!(x < largestRounded)) return plainDecimal(x);
+// The tenths a positive amount below largestRounded shows.
+std::int64_t positiveTenths(double x) {
+    if (x < 0.01) return 0;
     // Thousandths are truncated, not rounded: float(1.15) shows as 1.1.
     std::int64_t m = static_cast<std::int64_t>(x * 1000.0);
     std::int64_t q = m / 1000;
     std::int64_t r = m - 1000 * q;
-    if (r == 0) return std::to_string(q);
-    if (r < 50) return std::to_string(q) + ".1";
-    if (r < 950) return std::to_string(q) + "." + std::to_string((r + 50) / 100);
-    return std::to_string(q + 1);
+    if (r == 0) return 10 * q;
+    // A fraction below .05 still shows as .1, never .0.
+    if (r < 50) return 10 * q + 1;
+    if (r < 950) return 10 * q + (r + 50) / 100;
+    return 10 * (q + 1);
+}
+
+// The tenths an amount below largestRounded (either sign) shows.
+std::int64_t shownTenths(double x) { return x < 0 ? -positiveTenths(-x) : positiveTenths(x); }
+
+bool rounded(double x) { return x > -largestRounded && x < largestRounded; }
+}  // namespace
+
+std::string amountText(double x) {
+    if (!rounded(x)) return x < 0 ? "-" + plainDecimal(-x) : plainDecimal(x);
+    const std::int64_t t = shownTenths(x);
+    const std::int64_t whole = std::llabs(t) / 10, tenth = std::llabs(t) % 10;
+    std::string text = (t < 0 ? "-" : "") + std::to_string(whole);
+    return tenth == 0 ? text : text + "." + std::to_string(tenth);
+}
+
+double shownAmount(double x) {
+    // From largestRounded up a double holds no fraction: it shows as it is.
+    if (!rounded(x)) return x;
+    return static_cast<double>(shownTenths(x)) / 10.0;
+}
+
+std::vector<std::optional<double>> spreadAmount(const std::vector<std::optional<double>>& lines, double total) {
+    std::vector<std::optional<double>> out(lines.size());
+    if (lines.empty()) return out;
+    // In whole tenths, so that the shares add up exactly.
+    auto tenths = [](double x) { return shownTenths(x); };
+    const std::int64_t whole = tenths(total);
+    std::int64_t sum = 0;
+    for (const auto& l : lines)
+        if (l) sum += tenths(*l);
+    std::int64_t spread = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (!lines[i]) continue;
+        std::int64_t share = 0;
+        if (sum != 0) {
+            // Rounded down: floor, for a product of either sign.
+            const std::int64_t p = tenths(*lines[i]) * whole;
+            share = p / sum - ((p % sum != 0) && ((p < 0) != (sum < 0)) ? 1 : 0);
+        }
+        out[i] = static_cast<double>(share) / 10.0;
+        spread += share;
+    }
+    out[0] = static_cast<double>(whole - spread > 0 ? whole - spread : 0) / 10.0;
+    return out;
 }
 
 std::string groupThousands(std::string_view s) {

@@ -1,11 +1,27 @@
 #pragma once
-// Texts of money amounts, shown in grids, edits, receipts and reports.
+// Texts of money amounts, shown in grids, edits, receipts and reports, and
+// the amounts those texts stand for.
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // At most one decimal: a fraction below .05 still shows as ".1", never ".0".
 // From 9e15 up (no fraction is left there) the whole number in plain digits.
 std::string amountText(double amount);
+// The amount amountText's text shows, as a number: 7.25 -> 7.3, 0.02 -> 0.1,
+// -7.25 -> -7.3, 9.95f (a hair below 9.95) -> 9.9. Every amount a screen
+// takes from typing or works out goes through it before it is stored, shown
+// or added to a total, and so does a stored amount a line is made from, so
+// that what is stored, shown, charged, printed and reported is one figure.
+// Its result kept in a float still shows and adds up the same.
+double shownAmount(double amount);
+// A new total spread over lines in proportion to their amounts (line 1
+// first; an empty line takes no share and stays empty): the total as
+// shownAmount gives it; lines 2 to the last take their share rounded down to
+// the tenth, line 1 the exact rest, never below 0. The lines add up to the
+// total. Lines that add up to nothing leave it all to line 1.
+std::vector<std::optional<double>> spreadAmount(const std::vector<std::optional<double>>& lines, double total);
 // "$ " and thousands separators; keeps the point and one digit, drops ".0".
 std::string formatMoney(std::string_view numberText);
 // "$ " followed by the digits grouped by three from the right.

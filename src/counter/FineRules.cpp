@@ -44,13 +44,15 @@ FineRates dailyFineRates(const Item& series, const Category& category, bool newC
 Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer) {
     Fine f;
     if (days <= 0) return f;
+    // The days times the rate as it shows, kept as the fine's cell shows it.
+    auto fine = [days](real4 rate) { return shownAmount(shownAmount(rate) * days); };
     // A rate of 0 or below never takes coupons: a negative one would give coupons back.
-    real4 coupons = rates.coupons * static_cast<real4>(days);
+    const double coupons = fine(rates.coupons);
     if (!payer.isCash && payer.member && rates.coupons > 0 && payer.balance >= coupons) {
-        f.coupons = coupons;
+        f.coupons = static_cast<real4>(coupons);
         f.inCoupons = true;
     } else {
-        f.money = rates.money * static_cast<real4>(days);
+        f.money = static_cast<real4>(fine(rates.money));
     }
     return f;
 }

@@ -11,6 +11,7 @@
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
+#include <optional>
 #include <vector>
 
 // ----- one line -------------------------------------------------------------------------------
@@ -64,20 +65,22 @@ void TLendForm::todayBookDblClick() {
     }
     const std::optional<double> amount = typedAmount(text, this);
     if (!amount) return;
-    real4 typed = static_cast<real4>(*amount);
+    const double typed = shownAmount(*amount);
     if (typed < 0) {
         showMessageBox(a.belowZero, this);
         return;
     }
-    double difference = static_cast<double>(typed) - old;
-    double balance = value(coupon) - difference;
+    // The totals hold what the line showed.
+    double difference = typed - shownAmount(old);
+    // In tenths: sums of shown amounts may stray below them by a hair.
+    double balance = shownAmount(value(coupon) - difference);
     // The member cannot be charged coupons the balance does not hold.
     if (col == LineCol::Coupons && balance < 0) {
         showMessageBox("套票不足.", this);
         return;
     }
     if (passwordGate(this, a.bit) == PasswordAnswer::Refused) return;
-    loan->*a.field = typed;
+    loan->*a.field = static_cast<real4>(typed);
     loans.update();
     todayBook->setCell(cell.col, cell.row, amountText(typed));
     changeBookAction->setEnabled(false);
@@ -94,8 +97,12 @@ void TLendForm::todayBookDblClick() {
 // ----- the totals spread over the lines ----------------------------------------------------------
 
 bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
+    std::vector<std::optional<double>> lines;
     double sum = 0;
-    for (int r = 1; r < todayBook->rowCount(); ++r) sum += strToFloat(todayBook->cell(colIndex(col), r));
+    for (int r = 1; r < todayBook->rowCount(); ++r) {
+        lines.push_back(strToFloat(todayBook->cell(colIndex(col), r)));
+        sum += *lines.back();
+    }
     // A refused total gives way to the sum of the lines again.
     auto showSum = [&] {
         setAmount(field, sum);
@@ -104,7 +111,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
     };
     const std::optional<double> entered = typedAmount(field, this);
     if (!entered) return showSum();
-    const double typed = *entered;
+    const double typed = shownAmount(*entered);
     if (sum == 0) {
         showMessageBox(zeroSum, this);
         field->setText("0");
@@ -117,29 +124,24 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         field->setFocus();
         return false;
     }
-    if (amount == &Lend::coupon && value(coupon) + sum - typed < 0) {
+    if (amount == &Lend::coupon && shownAmount(value(coupon) + sum - typed) < 0) {
         showMessageBox("套票不足.", this);
         return showSum();
     }
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return showSum();
-    std::vector<real4> shares(static_cast<std::size_t>(todayBook->rowCount()), 0);
-    real4 spread = 0;
-    for (int r = 2; r < todayBook->rowCount(); ++r) {
-        shares[r] = static_cast<real4>(strToFloat(todayBook->cell(colIndex(col), r)) * typed / sum);
-        spread += shares[r];
-    }
-    // The newest line takes what the others leave.
-    shares[1] = static_cast<real4>(typed - spread);
+    // The newest line (row 1) takes what the others leave.
+    const std::vector<std::optional<double>> shares = spreadAmount(lines, typed);
     kavorCursor<Book> copies;
     kavorCursor<Lend> loans(dbCursorForUpdate);
     for (int r = 1; r < todayBook->rowCount(); ++r) {
         Book* copy = copies.at(copyOfRow(todayBook, r));
         if (Lend* loan = copy ? loans.at(copy->lend) : nullptr) {
-            loan->*amount = shares[r];
+            loan->*amount = static_cast<real4>(*shares[r - 1]);
             loans.update();
         }
     }
-    for (int r = 1; r < todayBook->rowCount(); ++r) todayBook->setCell(colIndex(col), r, amountText(shares[r]));
+    for (int r = 1; r < todayBook->rowCount(); ++r) todayBook->setCell(colIndex(col), r, amountText(*shares[r - 1]));
+    setAmount(field, typed);
     if (amount == &Lend::coupon) setAmount(coupon, value(coupon) + sum - typed);
     return true;
 }

@@ -45,9 +45,11 @@ void TLendForm::judgeRowActions() {
     if (!currentMember.isNull() && lineRow > 0) {
         Book* lineCopy = copies.at(copyOfRow(todayBook, lineRow));
         Lend* line = lineCopy ? loans.at(lineCopy->lend) : nullptr;
-        exchange = line && sameAmount(loan.price, line->price) && sameAmount(loan.coupon, line->coupon) &&
-                   sameAmount(loan.gift, line->gift) && value(totalPrice) >= loan.price &&
-                   value(payCoupon) >= loan.coupon && lentToday(loan, now);
+        // Compared as the two rows show them.
+        auto same = [](real4 a, real4 b) { return sameAmount(shownAmount(a), shownAmount(b)); };
+        exchange = line && same(loan.price, line->price) && same(loan.coupon, line->coupon) &&
+                   same(loan.gift, line->gift) && value(totalPrice) >= shownAmount(loan.price) &&
+                   value(payCoupon) >= shownAmount(loan.coupon) && lentToday(loan, now);
     }
     changeBookAction->setEnabled(exchange);
 }
@@ -83,7 +85,7 @@ void TLendForm::continueActionExecute() {
     double late = value(overDue) - (fine.days > 0 ? 1 : 0);
     // The copy comes back before it goes out again: its deposit is paid back
     // here, or the counter would hold it twice once the copy is lent again.
-    double deposits = value(totalDeposit) - loan.deposit;
+    double deposits = value(totalDeposit) - shownAmount(loan.deposit);
     loans.remove();
     insert(closed);
     // Lent again against the visit as it stands after the renewal.
@@ -124,7 +126,7 @@ void TLendForm::changeBookActionExecute() {
     VisitTotals left = totalsWithout(*found);
     VisitRows rows = readRows();
     rows.loans.erase(rows.loans.begin() + (row - 1));
-    const real4 price = found->price;
+    const double price = shownAmount(found->price);
     loans.remove();
     const DueListEntry due = redate(rows, copy.categoryRef);
     exchangedRent += price;
@@ -141,7 +143,7 @@ void TLendForm::giftActionExecute() {
     if (!askText("請輸入總贈券:", text, this)) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
-    real4 g = static_cast<real4>(*typed);
+    const double g = shownAmount(*typed);
     if (g <= 0) {
         showMessageBox("贈券不能少過零.", this);
         return;
@@ -150,23 +152,20 @@ void TLendForm::giftActionExecute() {
         showMessageBox("贈券不能多過總租金.", this);
         return;
     }
-    real4 left = g;
-    std::vector<std::pair<int, real4>> rents;
+    // Taken off the rents as the lines show them, line by line from the newest.
+    double left = g;
+    std::vector<std::pair<int, double>> rents;
     kavorCursor<Book> copies;
     kavorCursor<Lend> loans(dbCursorForUpdate);
     for (int row = 1; row < todayBook->rowCount() && left > 0; ++row) {
         Book* copy = copies.at(copyOfRow(todayBook, row));
         Lend* loan = copy ? loans.at(copy->lend) : nullptr;
         if (!loan) continue;
-        if (loan->price > left) {
-            loan->price -= left;
-            loan->gift = left;
-            left = 0;
-        } else {
-            loan->gift = loan->price;
-            left -= loan->price;
-            loan->price = 0;
-        }
+        const double rent = shownAmount(loan->price);
+        const double given = rent > left ? left : rent;
+        loan->price = static_cast<real4>(shownAmount(rent - given));
+        loan->gift = static_cast<real4>(given);
+        left = shownAmount(left - given);
         rents.emplace_back(row, loan->price);
         loans.update();
     }
@@ -206,13 +205,13 @@ void TLendForm::continueMemberActionExecute() {
     kavorCursor<MemberCategory> categories;
     MemberCategory* category = categories.at(m->category);
     int days = category ? category->expireDay : 0;
-    real4 fee = category ? category->continuePrice : 0;
+    const double fee = shownAmount(category ? category->continuePrice : 0);
     m->expireDate = kavorTDateTime(m->expireDate.stamp + days);
     const kavorTDateTime expires = m->expireDate;
     Coupon renewal;
     renewal.transDate = kavorTDateTime::now();
     renewal.member = currentMember;
-    renewal.price = fee;
+    renewal.price = static_cast<real4>(fee);
     insert(renewal);
     members.update();
 

@@ -278,9 +278,11 @@ bool TLendForm::lendDateKeyDown(const KeyPress& key) {
 
 // ----- the visit's figures without a loan ------------------------------------------------------------
 
+// The loan takes off what its line showed.
 TLendForm::VisitTotals TLendForm::totalsWithout(const Lend& loan) const {
-    return {value(totalPrice) - loan.price, value(coupon) + loan.coupon, value(payCoupon) - loan.coupon,
-            value(totalDeposit) - loan.deposit};
+    const double rent = shownAmount(loan.price), coupons = shownAmount(loan.coupon);
+    return {value(totalPrice) - rent, value(coupon) + coupons, value(payCoupon) - coupons,
+            value(totalDeposit) - shownAmount(loan.deposit)};
 }
 
 void TLendForm::showTotals(const VisitTotals& t) {

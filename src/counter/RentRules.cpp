@@ -156,15 +156,17 @@ CopyQuote quoteCopy(const Book& copy, const Item& series, const Category& catego
         q.ownDue = kavorTDateTime(now.stamp + category.newRemainDay);
     }
 
-    if (!customer.isMember() || customer.needDeposit) q.deposit = deposit;
+    // The line charges its amounts as it shows them, whatever the records hold.
+    if (!customer.isMember() || customer.needDeposit) q.deposit = static_cast<real4>(shownAmount(deposit));
 
     // A price of 0 coupons is no coupon payment: such a copy is rented for money.
-    if (!customer.isCash && series.coupon > 0 && couponPrice > 0 && customer.balance >= couponPrice) {
+    const double coupons = shownAmount(couponPrice);
+    if (!customer.isCash && series.coupon > 0 && coupons > 0 && customer.balance >= coupons) {
         q.byCoupons = true;
-        q.coupons = couponPrice;
-        q.displayText = displayCouponLine(amountText(couponPrice));
+        q.coupons = static_cast<real4>(coupons);
+        q.displayText = displayCouponLine(amountText(coupons));
     } else {
-        q.rent = std::max<real4>(0, price - discount);
+        q.rent = static_cast<real4>(shownAmount(std::max<real4>(0, price - discount)));
         q.displayText = displayPriceLine(amountText(q.rent));
     }
     return q;

@@ -30,9 +30,10 @@ void TReturnForm::deleteActionExecute() {
     loans.at(loanRef);
     loans.remove();
     if (!currentMember.isNull()) {
-        // The loan is undone: its coupons go back, its rent and deposit are paid back.
-        addTo(coupon, loan.coupon);
-        const double refund = static_cast<double>(loan.deposit) + loan.price;
+        // The loan is undone: its coupons go back, its rent and deposit are
+        // paid back, as its line showed them.
+        addTo(coupon, shownAmount(loan.coupon));
+        const double refund = shownAmount(loan.deposit) + shownAmount(loan.price);
         if (!sameAmount(refund, 0)) {
             depositPanel->show();
             addTo(totalDeposit, refund);
@@ -66,14 +67,15 @@ void TReturnForm::todayBookDblClick() {
         if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
         const std::optional<double> typed = typedAmount(text, this);
         if (!typed) return;
-        const double v = *typed;
-        const double old = h.at(ref)->punishCoupon;
+        const double v = shownAmount(*typed);
+        const double old = shownAmount(h.at(ref)->punishCoupon);
         const double balance = strToFloat(coupon->text());
         if (v < 0) {
             showMessageBox("罰票不能少過零.", this);
             return;
         }
-        if (old + balance < v) {
+        // In tenths: sums of shown amounts may stray below them by a hair.
+        if (shownAmount(old + balance) < v) {
             showMessageBox("罰票不足.", this);
             return;
         }
@@ -89,12 +91,12 @@ void TReturnForm::todayBookDblClick() {
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
-    const double v = *typed;
+    const double v = shownAmount(*typed);
     if (v < 0) {
         showMessageBox("罰款不能少過零.", this);
         return;
     }
-    const double old = h.at(ref)->punish;
+    const double old = shownAmount(h.at(ref)->punish);
     h->punish = static_cast<real4>(v);
     h.update();
     addTo(totalPrice, v - old);
@@ -113,7 +115,7 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
     };
     const std::optional<double> typed = typedAmount(field, this);
     if (!typed) return refuse(amountText(s));
-    const double v = *typed;
+    const double v = shownAmount(*typed);
     if (sameAmount(s, 0)) {
         showMessageBox(zeroMessage, this);
         return refuse("0");
@@ -123,11 +125,11 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
         return refuse(amountText(s));
     }
     if (passwordGate(this, gateBit) == PasswordAnswer::Refused) return refuse(amountText(s));
-    const std::vector<std::optional<real4>> spread = spreadTotalFine(cells, v);
+    const std::vector<std::optional<double>> spread = spreadAmount(cells, v);
     kavorCursor<LendHistory> h(dbCursorForUpdate);
     for (std::size_t i = 0; i < spread.size(); ++i) {
         if (spread[i] && h.at(rowReference<LendHistory>(todayBook, ReturnedCol::Id, static_cast<int>(i) + 1))) {
-            (*h).*fine = *spread[i];
+            (*h).*fine = static_cast<real4>(*spread[i]);
             h.update();
         }
     }
@@ -138,6 +140,7 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
         const bool blank = col == ReturnedCol::FineCoupon && row == 1 && sameAmount(*spread[i], 0);
         todayBook->setCell(colIndex(col), row, blank ? std::string() : amountText(*spread[i]));
     }
+    field->setText(amountText(v));
     return true;
 }
 
@@ -155,9 +158,9 @@ void TReturnForm::totalPunishCouponKeyPress() {
         totalPunishCoupon->selectAll();
         return;
     }
-    const double v = *typed;
+    const double v = shownAmount(*typed);
     const double balance = strToFloat(coupon->text());
-    if (balance + s < v) {
+    if (shownAmount(balance + s) < v) {
         showMessageBox("套票不足.", this);
         totalPunishCoupon->setText(amountText(s));
         return;

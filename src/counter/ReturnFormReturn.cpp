@@ -143,7 +143,7 @@ void TReturnForm::returnBook(dbReference<Book> copy) {
         money().showTotal(amountText(strToFloat(totalPrice->text()) + otherCharges));
     } else {
         depositPanel->show();
-        addTo(totalDeposit, back.loan.deposit);
+        addTo(totalDeposit, shownAmount(back.loan.deposit));
         deposit->setText(amountText(back.loan.deposit));
         updateTotal();
     }

@@ -104,30 +104,14 @@ dbReference<LendHistory> closeLoan(dbReference<Lend> loanRef, const Fine& fine, 
 
 VisitTotal visitTotal(double fines, double deposits, double otherCharges) {
     VisitTotal t;
-    t.text = amountText(fines - deposits + otherCharges);
-    // The shown text decides, so the sign follows what the customer sees.
-    const double shown = strToFloat(t.text);
+    // The shown amount decides, so the sign follows what the customer sees.
+    const double shown = shownAmount(fines - deposits + otherCharges);
+    t.text = amountText(shown);
     if (shown < 0) {
         t.payable = true;
         t.text = amountText(-shown);
     }
     return t;
-}
-
-std::vector<std::optional<real4>> spreadTotalFine(const std::vector<std::optional<double>>& fines, double total) {
-    std::vector<std::optional<real4>> out(fines.size());
-    if (fines.empty()) return out;
-    double sum = 0;
-    for (const auto& f : fines)
-        if (f) sum += *f;
-    double spread = 0;
-    for (std::size_t i = 1; i < fines.size(); ++i) {
-        if (!fines[i]) continue;
-        out[i] = static_cast<real4>(*fines[i] * total / sum);
-        spread += *out[i];
-    }
-    out[0] = static_cast<real4>(total - spread);
-    return out;
 }
 
 double visitPoints(int lendMark, double total) { return lendMark > 0 ? lendMark * total * 0.01 : 0; }

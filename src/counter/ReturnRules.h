@@ -1,8 +1,7 @@
 #pragma once
 // What the return counter works out, without widgets: the customer's
 // outstanding loans and their rows, a copy taken back (its row and its
-// history record), the visit's total, a new total fine spread over the
-// copies, and the points of a completed visit.
+// history record), the visit's total and the points of a completed visit.
 #include "counter/FineRules.h"
 #include "data/Records.h"
 #include "platform/forms/GridColumns.h"
@@ -77,11 +76,6 @@ struct VisitTotal {
     bool payable = false;
 };
 VisitTotal visitTotal(double fines, double deposits, double otherCharges);
-
-// A new total fine spread over the copies' fines (row 1 first; nullopt for an
-// empty cell): each fined row after the first in proportion to its fine, the
-// first row taking the rest. Rows left empty stay nullopt.
-std::vector<std::optional<real4>> spreadTotalFine(const std::vector<std::optional<double>>& fines, double total);
 
 // The points a completed visit adds (or, payable, takes off): lendMark
 // percent of the total; none when lendMark is 0 or less.

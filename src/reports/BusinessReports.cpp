@@ -26,9 +26,9 @@ struct LineTable {
 const LineTable lends{"Lend", "lendDate", "x.price, x.deposit, x.coupon"};
 const LineTable lendHistories{"LendHistory", "lendDate", "x.price, x.deposit, x.coupon"};
 const LineTable returns{"LendHistory", "returnDate", "x.punish, x.punishCoupon, x.deposit"};
-const LineTable purchases{"Purchase", "transDate", "x.count, x.price * x.count"};
-const LineTable sales{"Sale", "transDate", "x.count, x.price * x.count"};
-const char* couponSql = "SELECT total(price), total(coupon) FROM Coupon WHERE transDate BETWEEN ?1 AND ?2";
+const LineTable purchases{"Purchase", "transDate", "x.count, x.price"};
+const LineTable sales{"Sale", "transDate", "x.count, x.price"};
+const char* couponSql = "SELECT price, coupon FROM Coupon WHERE transDate BETWEEN ?1 AND ?2";
 
 // The way from a line to its category: the line's link, the joins that reach
 // the category (its holder named c), the links a line can name, and the
@@ -185,7 +185,8 @@ PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int
     f.days.assign(static_cast<std::size_t>(dayCount) + 1, std::vector<CategoryTotals>(n));
     const long long firstDay = static_cast<long long>(std::floor(from.stamp));
 
-    // Adds a table's lines; add() books one line into its day and into the period.
+    // Adds a table's lines; add() books one line into its day and into the
+    // period. A line adds its amounts as the day's reports show them.
     auto run = [&](const LineTable& table, const LineCategories& categories, auto add) {
         ReportStatement q(categories.sql(table).c_str());
         q.bind(1, from.stamp).bind(2, till.stamp);
@@ -201,32 +202,32 @@ PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int
     const LineCategories copies(copyWay, {&lends, &lendHistories, &returns}, from.stamp, till.stamp, position);
     auto lend = [](CategoryTotals& t, const ReportStatement& q) {
         t.lendCount += 1;
-        t.rent += q.real(2);
-        t.deposit += q.real(3);
-        t.coupon += q.real(4);
+        t.rent += shownAmount(q.real(2));
+        t.deposit += shownAmount(q.real(3));
+        t.coupon += shownAmount(q.real(4));
     };
     run(lends, copies, lend);
     run(lendHistories, copies, lend);
     run(returns, copies, [](CategoryTotals& t, const ReportStatement& q) {
         t.returnCount += 1;
-        t.punish += q.real(2);
-        t.punishCoupon += q.real(3);
-        t.returnDeposit += q.real(4);
+        t.punish += shownAmount(q.real(2));
+        t.punishCoupon += shownAmount(q.real(3));
+        t.returnDeposit += shownAmount(q.real(4));
     });
     const LineCategories goods(goodsWay, {&purchases, &sales}, from.stamp, till.stamp, position);
     run(purchases, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.purchaseCount += static_cast<std::int32_t>(q.integer(2));
-        t.purchaseTotal += q.real(3);
+        t.purchaseTotal += static_cast<double>(q.integer(2)) * shownAmount(q.real(3));
     });
     run(sales, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.saleCount += static_cast<std::int32_t>(q.integer(2));
-        t.saleTotal += q.real(3);
+        t.saleTotal += static_cast<double>(q.integer(2)) * shownAmount(q.real(3));
     });
     ReportStatement coupons(couponSql);
     coupons.bind(1, from.stamp).bind(2, till.stamp);
-    if (coupons.step()) {
-        f.couponMoney = coupons.real(0);
-        f.couponsSold = coupons.real(1);
+    while (coupons.step()) {
+        f.couponMoney += shownAmount(coupons.real(0));
+        f.couponsSold += shownAmount(coupons.real(1));
     }
     return f;
 }

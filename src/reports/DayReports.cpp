@@ -139,8 +139,9 @@ ReportTable lendReport(kavorTDateTime reportDay, bool byMember) {
     double rent = 0, gift = 0;
     for (const LoanLine* l : inMergeOrder(loans, byMember)) {
         t.add(lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate), groups));
-        rent += l->price;
-        gift += l->gift;
+        // The rows' amounts as they show, so that the totals are their sums.
+        rent += shownAmount(l->price);
+        gift += shownAmount(l->gift);
     }
     t.summary = dayMonthText(reportDay) + " 租借報表 --- 總數: " + std::to_string(t.rows.size()) +
                 " 總金額: " + amountText(rent) + " 總贈券: " + amountText(gift);
@@ -189,7 +190,7 @@ ReportTable giftReport(kavorTDateTime reportDay) {
     double gift = 0;
     for (const LoanLine* l : inMergeOrder(loans, true)) {
         t.add(lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate), groups));
-        gift += l->gift;
+        gift += shownAmount(l->gift);
     }
     t.summary = dayMonthText(reportDay) + " 贈券報表 --- 總數: " + std::to_string(t.rows.size()) +
                 "   總贈券: " + amountText(gift);
@@ -209,12 +210,14 @@ ReportTable discountReport(kavorTDateTime reportDay) {
     double discount = 0;
     for (const LoanLine* l : inMergeOrder(loans, true)) {
         const CopyTitle title = titles.ofCopy(l->book);
-        // Exact comparisons of the stored amounts: the gift or the series'
-        // coupons explain a lower rent.
-        if (title.price == l->price) continue;
-        if (static_cast<double>(title.price) == static_cast<double>(l->price) + static_cast<double>(l->gift)) continue;
-        if (title.coupon != 0 && title.coupon == l->coupon) continue;
-        const double given = static_cast<double>(title.price) - l->price;
+        // The amounts as the counter charged them (a series' rent of 19.95 is
+        // lent at 20): the gift or the series' coupons explain a lower rent.
+        const double series = shownAmount(title.price), rent = shownAmount(l->price);
+        if (sameAmount(series, rent)) continue;
+        if (sameAmount(series, rent + shownAmount(l->gift))) continue;
+        const double coupons = shownAmount(title.coupon);
+        if (coupons != 0 && sameAmount(coupons, shownAmount(l->coupon))) continue;
+        const double given = shownAmount(series - rent);
         t.add(lendRow(*l, title, amountText(given), groups));
         discount += given;
     }

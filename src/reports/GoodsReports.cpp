@@ -78,7 +78,8 @@ ReportTable stockInReport(kavorTDateTime reportDay, bool byTime) {
             row[StockInCol::Stock] = std::to_string(title.stock);
             row[StockInCol::Group] = groups.text();
             t.add(row);
-            amount += purchases->count * static_cast<double>(purchases->price);
+            // Each row as it shows: its count at its price as shown.
+            amount += purchases->count * shownAmount(purchases->price);
             count += purchases->count;
         } while (purchases.next());
     }
@@ -113,7 +114,9 @@ ReportTable salesReport(kavorTDateTime reportDay, bool byMember) {
                 row[SalesCol::Member] = id;
                 row[SalesCol::Name] = name;
             }
-            const double lineProfit = sales->count * (static_cast<double>(sales->price) - title.purchasePrice);
+            // Each row as it shows: its count at its prices as shown.
+            const double price = shownAmount(sales->price);
+            const double lineProfit = sales->count * (price - shownAmount(title.purchasePrice));
             row[SalesCol::Issue] = std::to_string(title.no);
             row[SalesCol::Price] = cash(sales->price);
             row[SalesCol::Quantity] = std::to_string(sales->count);
@@ -121,7 +124,7 @@ ReportTable salesReport(kavorTDateTime reportDay, bool byMember) {
             row[SalesCol::Stock] = std::to_string(title.stock);
             row[SalesCol::Group] = groups.text();
             t.add(row);
-            amount += sales->count * static_cast<double>(sales->price);
+            amount += sales->count * price;
             profit += lineProfit;
             count += sales->count;
         } while (sales.next());

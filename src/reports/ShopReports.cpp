@@ -132,8 +132,8 @@ ReportTable couponSalesReport(kavorTDateTime reportDay) {
             row[CouponCol::Price] = "$ " + amountText(sales->price);
             row[CouponCol::Coupons] = amountText(sales->coupon);
             t.add(row);
-            price += sales->price;
-            coupons += sales->coupon;
+            price += shownAmount(sales->price);
+            coupons += shownAmount(sales->coupon);
         } while (sales.next());
     }
     t.summary = dayMonthText(reportDay) + "套票銷售報表 -- 總金額: $" + amountText(price) + " 套票總數量: " +

@@ -101,7 +101,8 @@ void TInForm::stockInLine() {
     line.quantity = strToInt(count->text());
     line.no = strToInt(no->text());
     line.barcode = barcode->text();
-    line.purchasePrice = strToFloat(purchasePrice->text());
+    // The cost is stored as it shows, so the stock-in adds up as listed.
+    line.purchasePrice = shownAmount(strToFloat(purchasePrice->text()));
     line.salePrice = strToFloat(salePrice->text());
     // A field changed after its own check is checked again.
     if (!typedIssueNumber(no->text())) {
@@ -142,8 +143,8 @@ void TInForm::stockInLine() {
             for (int row = 1; row < saleSubItem->rowCount(); ++row) {
                 if (gridCell(saleSubItem, SaleIssueCol::Index, row) != intToText(out.index)) continue;
                 saleSubItem->setCell(colIndex(SaleIssueCol::Barcode), row, line.barcode);
-                saleSubItem->setCell(colIndex(SaleIssueCol::PurchasePrice), row, purchasePrice->text());
-                saleSubItem->setCell(colIndex(SaleIssueCol::SalePrice), row, salePrice->text());
+                saleSubItem->setCell(colIndex(SaleIssueCol::PurchasePrice), row, amountText(line.purchasePrice));
+                saleSubItem->setCell(colIndex(SaleIssueCol::SalePrice), row, amountText(line.salePrice));
                 saleSubItem->setCell(colIndex(SaleIssueCol::Stock), row, intToText(out.count));
                 saleSubItem->setSelection({0, row, saleSubItem->colCount() - 1, row});
                 saleSubItem->setTopRow(topRowShowing(row, saleSubItem->topRow(), saleSubItem->visibleRowCount()));
@@ -212,7 +213,7 @@ void TInForm::saveActionExecute() {
         title->name = name->text();
         title->publisher = publisher->text();
         title->author = author->text();
-        title->purchasePrice = static_cast<real4>(purchase.value);
+        title->purchasePrice = static_cast<real4>(shownAmount(purchase.value));
         title->salePrice = static_cast<real4>(sale.value);
         title.update();
     }

@@ -385,9 +385,11 @@ void TOutForm::addSaleLine(dbReference<SaleSubItem> issue) {
             break;
         }
     }
+    // A line's amount is its unit price as shown times its quantity.
+    const double unit = shownAmount(out.price);
     grid->setCell(colIndex(OrderCol::Quantity), out.row, intToText(out.count));
-    grid->setCell(colIndex(OrderCol::Amount), out.row, amountText(out.count * static_cast<double>(out.price)));
-    addToTotals(static_cast<double>(out.price) * quantity, quantity);
+    grid->setCell(colIndex(OrderCol::Amount), out.row, amountText(out.count * unit));
+    addToTotals(unit * quantity, quantity);
     display(displayPriceLine(gridCell(grid, OrderCol::Amount, out.row)));
 }
 
@@ -400,15 +402,15 @@ void TOutForm::gridDblClick() {
     if (!askText("輸入新單價:", answer, this)) return;
     const std::optional<double> typed = typedAmount(answer, this);
     if (!typed) return;
-    const double price = *typed;
+    const double price = shownAmount(*typed);
     dbCursor<Sale> sale(dbCursorForUpdate);
     sale.at(rowReference<Sale>(grid, OrderCol::Id, row));
     sale->price = static_cast<real4>(price);
     sale.update();
     showTotal(strToFloat(total->text()) - strToFloat(gridCell(grid, OrderCol::Amount, row)) +
               strToInt(gridCell(grid, OrderCol::Quantity, row)) * price);
-    grid->setCell(colIndex(OrderCol::Price), row, amountText(sale->price));
-    grid->setCell(colIndex(OrderCol::Amount), row, amountText(sale->count * static_cast<double>(sale->price)));
+    grid->setCell(colIndex(OrderCol::Price), row, amountText(price));
+    grid->setCell(colIndex(OrderCol::Amount), row, amountText(sale->count * price));
 }
 
 void TOutForm::receiveKeyPress() {

@@ -56,8 +56,8 @@ dbReference<SaleSubItem> sellRentalCopy(dbReference<Book> copyRef) {
 // ----- an order line ---------------------------------------------------------------
 
 float discountedPrice(float salePrice, int discount) {
-    if (discount == 0) return salePrice;
-    return static_cast<float>(salePrice * discount * 0.01);
+    if (discount == 0) return static_cast<float>(shownAmount(salePrice));
+    return static_cast<float>(shownAmount(salePrice * discount * 0.01));
 }
 
 SaleLineOutcome addSaleLine(const SaleLineInput& in) {

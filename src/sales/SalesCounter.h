@@ -47,7 +47,7 @@ inline constexpr GridColumns<OrderCol> orderColumns{
     {{"貨號", 1}, {"類別", 50}, {"名稱", 230}, {"期", 35}, {"單價", 60}, {"數量", 60}, {"總額", 80}}};
 
 // The unit price for a member's discount rate (percent of the sale price
-// charged; 0 is the full price), kept as a 4-byte real.
+// charged; 0 is the full price) as the line shows it, kept as a 4-byte real.
 float discountedPrice(float salePrice, int discount);
 
 struct SaleLineInput {

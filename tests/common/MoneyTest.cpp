@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 TEST(Money, AmountText) {
     struct Case {
@@ -47,4 +49,86 @@ TEST(Money, SameAmountAndIntText) {
     EXPECT_TRUE(sameAmount(5.0, 4.995));
     EXPECT_EQ(intToText(-12), "-12");
     EXPECT_EQ(intToText(0), "0");
+}
+
+TEST(Money, ShownAmountIsWhatItsTextShows) {
+    struct Case {
+        double amount;
+        double shown;
+    } cases[] = {
+        {7.25, 7.3},   {8.75, 8.8},   {9.95, 10},      {19.95, 20},   {12.25, 12.3}, {0.02, 0.1},
+        {5.25, 5.3},   {30.5 * 0.9, 27.5}, {3.75, 3.8}, {7.3, 7.3},   {20, 20},      {0.005, 0},
+        // As the return counter pays back: fines less deposits below 0.
+        {-7.25, -7.3}, {-0.02, -0.1}, {2.25 - 20, -17.8}, {-0.005, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shownAmount(c.amount), c.shown) << c.amount;
+        EXPECT_EQ(amountText(shownAmount(c.amount)), amountText(c.amount)) << c.amount;
+    }
+    // Prices as their float fields hold them: 9.95f lies below 9.95.
+    EXPECT_EQ(shownAmount(19.95f), 20);
+    EXPECT_EQ(shownAmount(9.95f), 9.9);
+    EXPECT_EQ(shownAmount(7.25f), 7.3);
+    // Beyond the thousandths a double holds no fraction: kept as it is.
+    EXPECT_EQ(shownAmount(1e20), 1e20);
+}
+
+// What the helper gives, kept in a float field and read back, shows and adds
+// up as it did: every tenth up to 10,000 either way.
+TEST(Money, AShownAmountKeptInAFloatStaysTheSame) {
+    for (long long t = -100000; t <= 100000; ++t) {
+        const double shown = shownAmount(static_cast<double>(t) / 10.0);
+        const float kept = static_cast<float>(shown);
+        ASSERT_EQ(shownAmount(kept), shown) << t;
+        ASSERT_EQ(amountText(kept), amountText(shown)) << t;
+    }
+    // Lines read back from floats add up to what their texts add up to.
+    double sum = 0;
+    for (int i = 0; i < 1000; ++i) sum += static_cast<float>(shownAmount(7.25));
+    EXPECT_EQ(amountText(sum), "7300");
+}
+
+TEST(Money, ASpreadLeavesLinesThatAddUpToTheTotal) {
+    using Lines = std::vector<std::optional<double>>;
+    const auto none = std::nullopt;
+    struct Case {
+        double total;
+        Lines lines, spread;
+    } cases[] = {
+        {10.5, {10, 10}, {5.3, 5.2}},
+        {20, {8, 8, 8}, {6.8, 6.6, 6.6}},
+        {21, {5, 5, 5, 5}, {5.4, 5.2, 5.2, 5.2}},
+        {10, {5, 5, 5}, {3.4, 3.3, 3.3}},
+        // The lines' own sum: nothing moves.
+        {33.5, {7.3, 8.8, 9.9, 7.5}, {7.3, 8.8, 9.9, 7.5}},
+        {15, {5, 10, 0}, {5, 10, 0}},
+        // Lines of rent 0 keep it; line 1 takes the rest whatever it held.
+        {12, {5, 10, 0}, {4, 8, 0}},
+        {8.5, {0, 10, 10}, {0.1, 4.2, 4.2}},
+        {0.1, {5, 5, 5}, {0.1, 0, 0}},
+        // The total as its field shows it.
+        {10.04, {5, 5}, {5.1, 5}},
+        // Empty cells take no share and stay empty; line 1 takes one all the same.
+        {7, {none, 6, none, 6}, {0, 3.5, none, 3.5}},
+        {7, {6, none, 6, 6}, {2.4, none, 2.3, 2.3}},
+        // Nothing to spread in proportion to.
+        {4, {0, 0}, {4, 0}},
+        {0, {5, 5}, {0, 0}},
+        {5, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const Lines got = spreadAmount(c.lines, c.total);
+        ASSERT_EQ(got.size(), c.spread.size()) << c.total;
+        double sum = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].has_value(), c.spread[i].has_value()) << c.total << " line " << i + 1;
+            if (!got[i]) continue;
+            EXPECT_EQ(amountText(*got[i]), amountText(*c.spread[i])) << c.total << " line " << i + 1;
+            EXPECT_EQ(*got[i], shownAmount(*got[i])) << c.total << " line " << i + 1;
+            sum += *got[i];
+        }
+        if (!got.empty()) {
+            EXPECT_EQ(amountText(sum), amountText(c.total)) << c.total;
+        }
+    }
 }

@@ -67,8 +67,8 @@ TEST_F(LendCorrections, TotalCouponsSpreadMovesTheBalance) {
     scan(f, "N1");  // coupons 2 and 1, balance 2
     ModalScript script;
     enter(f, f.payCoupon, "4");
-    EXPECT_FLOAT_EQ(couponsOf(a[0]), 2.6666667f);
-    EXPECT_FLOAT_EQ(couponsOf(n1), 4 - 2.6666667f);
+    EXPECT_FLOAT_EQ(couponsOf(a[0]), 2.6f);  // 2.67 rounded down to the tenth
+    EXPECT_FLOAT_EQ(couponsOf(n1), 1.4f);    // the newest line takes the rest
     EXPECT_EQ(f.coupon->text(), "1");  // 2 + 3 - 4
     EXPECT_EQ(f.payCoupon->text(), "4");
 
@@ -136,6 +136,24 @@ TEST_F(LendCorrections, OneLineByDoubleClickWithItsPasswordBits) {
     EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, makeDateTime(2026, 12, 25, 0, 0, 0).stamp);
     EXPECT_EQ(dueRow(f, 1), (Strings{"小說", "21/12/2026", "一"}));
     EXPECT_EQ(dueRow(f, 2), (Strings{"漫畫", "17/12/2026", "四"}));
+}
+
+// A balance that covers a line's new coupons exactly is enough: 0.3 left
+// after a coupon of 1, the line corrected to 1.3.
+TEST_F(LendCorrections, CouponsTheBalanceCoversExactlyAreCharged) {
+    change(m1, [](Member& m) { m.coupon = 1.3f; });
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "N1");
+    ASSERT_EQ(f.coupon->text(), "0.3");
+    ModalScript script;
+    script.expectTextInput("三國的新套票:", "1.3");
+    doubleClickCell(f.todayBook, colIndex(TLendForm::LineCol::Coupons), 1);
+    script.verifyAllShown();
+    EXPECT_FLOAT_EQ(couponsOf(n1), 1.3f);
+    EXPECT_EQ(f.coupon->text(), "0");
+    EXPECT_EQ(f.payCoupon->text(), "1.3");
 }
 
 TEST_F(LendCorrections, AmountsBeyondTheLimitAreRefusedAndNothingMoves) {

@@ -147,6 +147,20 @@ TEST_F(DayReports, DiscountComparesWithTheSeriesAsItIsNow) {
     EXPECT_EQ(column(discountReport(at(16)), 10), (Rows{"1"}));
 }
 
+// A series' rent of 7.25 is lent at 7.3, as the counter shows it: no discount.
+// Lent at 7 it gave 0.3, as the rows show them.
+TEST_F(DayReports, DiscountComparesTheRentsAsTheCounterShowsThem) {
+    database.rollback();
+    dbCursor<Item> series(dbCursorForUpdate);
+    series.at(onePiece)->price = 7.25f;
+    series.update();
+    lent(m7, copy(onePiece, 30, "X"), at(15, 9), at(17), 7.3f);
+    lent(m7, copy(onePiece, 31, "Y"), at(15, 10), at(17), 7);
+    ReportTable t = discountReport(at(15));
+    EXPECT_EQ(column(t, 10), (Rows{"0.3"}));
+    EXPECT_EQ(t.summary, "15/12 折扣報表 --- 總數: 1 總折扣金額: 0.3");
+}
+
 TEST_F(DayReports, CouponExpiryListsHoldersOfCouponsBoughtBeforeTheCutOff) {
     dbCursor<Member> members(dbCursorForUpdate);
     auto set = [&](dbReference<Member> m, float coupon, double bought) {

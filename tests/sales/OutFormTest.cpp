@@ -153,7 +153,7 @@ TEST_F(SalesCounter, AMembersOrderOfThreeLinesWithDiscountPointsDrawerAndDisplay
     do lines.emplace_back(sales->saleSubItem.getOid(), sales->count, sales->price, sales->memberId);
     while (sales.next());
     EXPECT_EQ(lines, (std::vector<std::tuple<oid_t, int, float, int>>{
-                         {a.getOid(), 3, 90.f, 7}, {b.getOid(), 1, 45.f, 7}, {c.getOid(), 1, 27.45f, 7}}));
+                         {a.getOid(), 3, 90.f, 7}, {b.getOid(), 1, 45.f, 7}, {c.getOid(), 1, 27.5f, 7}}));
 }
 
 TEST_F(SalesCounter, ARentalCopyOnTheShelfIsSoldOnTheSpot) {

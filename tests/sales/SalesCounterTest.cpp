@@ -9,7 +9,9 @@ using CounterRules = SalesTest;
 TEST(SalesCounterRules, PricesChangePointsAndTexts) {
     EXPECT_FLOAT_EQ(discountedPrice(100, 0), 100);
     EXPECT_FLOAT_EQ(discountedPrice(100, 90), 90);
-    EXPECT_EQ(discountedPrice(9.9f, 90), static_cast<float>(9.9f * 90 * 0.01));  // kept as a 4-byte real
+    // As the line shows it (8.91 shows 8.9), kept as a 4-byte real.
+    EXPECT_EQ(discountedPrice(9.9f, 90), 8.9f);
+    EXPECT_EQ(discountedPrice(19.95f, 0), 20.f);
 
     struct Cover {
         double received, due;

@@ -1,0 +1,280 @@
+// Both counters charge, store and print an amount as its field or line
+// shows it, whatever was typed or worked out: totals spread over the lines,
+// lines corrected, taken off or given away. The lines then add up to their
+// totals, so the next copy is lent or taken back without a box.
+#include "LendFixture.h"
+#include "ReturnFixture.h"
+
+#include "support/FullDisk.h"
+#include "support/GridReader.h"
+#include "support/PrintJobs.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// An amount as its text shows it, kept as a float field keeps it.
+float asShown(float amount) { return static_cast<float>(strToFloat(amountText(amount))); }
+
+// What a counter's column adds up to, as its cells show it.
+double columnSum(const StringGrid* grid, int col) {
+    double sum = 0;
+    for (int r = 1; r < grid->rowCount(); ++r) sum += strToFloat(grid->cell(col, r));
+    return sum;
+}
+
+// The clerk clicks into a field, to scan or type there.
+void clickInto(Edit* field) {
+    field->setFocus(Qt::MouseFocusReason);  // as the click gives it
+    clickWidget(field);
+}
+
+// ----- the lending counter ------------------------------------------------------------------
+
+class LendChargedAsShown;
+
+struct LendCase {
+    const char* name;
+    const char* member;  // scanned into the member number; "" for a non-member
+    std::function<void(LendChargedAsShown&, TLendForm&, ModalScript&)> steps;
+    const char* rent;   // 租金 after the steps
+    double paidBefore;  // rent the visit's loans carry that an earlier visit took
+};
+
+void PrintTo(const LendCase& c, std::ostream* os) { *os << c.name; }
+
+class LendChargedAsShown : public LendCounter, public testing::WithParamInterface<LendCase> {
+public:
+    static std::vector<LendCase> cases();
+
+protected:
+    void SetUp() override {
+        LendCounter::SetUp();
+        Config c = defaultConfig();
+        c.printReceipt = true;
+        insert(c);
+        auto fives = series("短篇", novels, 5), tens = series("長篇", novels, 10, 20);
+        for (int i = 1; i <= 4; ++i) {
+            copy(fives, i, "F" + std::to_string(i));
+            copy(tens, i, "T" + std::to_string(i));
+        }
+        // A catalogue price stored with two decimals.
+        odd = series("單行", novels, 7.25f);
+        o1 = copy(odd, 1, "O1");
+        copy(odd, 2, "O2");
+    }
+
+    static void scanCopy(TLendForm& f, const std::string& code) {
+        clickInto(f.barcode);
+        enterFromDevice(&f, code);
+    }
+    static void scanCopies(TLendForm& f, std::initializer_list<const char*> codes) {
+        for (const char* code : codes) scanCopy(f, code);
+    }
+    // A double click on a line's cell, answered with `typed`.
+    static void correct(TLendForm& f, ModalScript& script, TLendForm::LineCol col, int row, const std::string& prompt,
+                        const std::string& typed) {
+        script.expectTextInput(prompt, typed);
+        doubleClickCell(f.todayBook, colIndex(col), row);
+    }
+
+    dbReference<Item> odd;
+    dbReference<Book> o1;
+};
+
+std::vector<LendCase> LendChargedAsShown::cases() {
+    using Col = TLendForm::LineCol;
+    return {
+        {"RentOf21OverFourLinesOf5", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript&) {
+             scanCopies(f, {"F1", "F2", "F3", "F4"});
+             enter(f.totalPrice, "21");
+             EXPECT_EQ(gridColumn(f.todayBook, Col::Rent), (Strings{"5.4", "5.2", "5.2", "5.2"}));
+         },
+         "21", 0},
+        {"RentOf10OverThreeLinesOf5", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript&) {
+             scanCopies(f, {"F1", "F2", "F3"});
+             enter(f.totalPrice, "10");
+         },
+         "10", 0},
+        {"FourLinesCorrectedToTwoDecimals", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
+             scanCopies(f, {"T1", "T2", "T3", "T4"});
+             const char* typed[] = {"7.25", "8.75", "9.95", "7.5"};
+             for (int row = 1; row <= 4; ++row) correct(f, script, Col::Rent, row, "長篇期的新租金:", typed[row - 1]);
+             EXPECT_EQ(gridColumn(f.todayBook, Col::Rent), (Strings{"7.3", "8.8", "10", "7.5"}));
+         },
+         "33.6", 0},
+        {"ThreeLinesEachCorrectedTo1_25", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
+             scanCopies(f, {"T1", "T2", "T3"});
+             for (int row = 1; row <= 3; ++row) correct(f, script, Col::Rent, row, "長篇期的新租金:", "1.25");
+         },
+         "3.9", 0},
+        {"TwoDepositsCorrectedTo7_25", "",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
+             scanCopies(f, {"T1", "T2"});
+             for (int row = 1; row <= 2; ++row) correct(f, script, Col::Deposit, row, "長篇期的新按金:", "7.25");
+             EXPECT_EQ(f.totalDeposit->text(), "14.6");
+         },
+         "20", 0},
+        {"ACorrectedLineTakenOff", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
+             scanCopies(f, {"T1", "T2"});
+             correct(f, script, Col::Rent, 1, "長篇期的新租金:", "7.25");
+             clickCell(f.todayBook, colIndex(Col::Name), 1);
+             script.expectQuestion("刪除 長篇 第2期 嗎?", true);
+             pressKey(&f, Qt::Key_F7);
+         },
+         "10", 0},
+        {"AnExchangeAtARentOf7_25", "1",
+         [](LendChargedAsShown& t, TLendForm& f, ModalScript&) {
+             scanCopy(f, "O2");
+             EXPECT_EQ(gridColumn(f.todayBook, Col::Rent), (Strings{"7.3"}));
+             clickCell(f.history, colIndex(TLendForm::LoanCol::Name), 1);
+             clickCell(f.todayBook, colIndex(Col::Name), 1);
+             ASSERT_TRUE(f.changeBookAction->isEnabled());
+             pressKey(&f, Qt::Key_F8);
+             EXPECT_EQ(f.total->text(), "0");
+             EXPECT_TRUE(t.record(t.o1).lend.isNull());
+         },
+         "0", 7.3},
+        {"AGiftOf2_25OnARentOf20", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
+             scanCopies(f, {"T1", "T2"});
+             script.expectTextInput("請輸入總贈券:", "2.25");
+             pressKey(&f, Qt::Key_F2);
+             EXPECT_EQ(f.gift->text(), "2.3");
+             EXPECT_EQ(gridColumn(f.todayBook, Col::Rent), (Strings{"7.7", "10"}));
+         },
+         "17.7", 0},
+    };
+}
+
+TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent) {
+    const LendCase& c = GetParam();
+    // Loaned this morning at the catalogue's price, before the counter rounded it.
+    loan(o1, m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(7), 7.25f);
+    CountedPrintJobs receipts;
+    FullDisk menu;
+    TLendForm f;
+    f.show();
+    ModalScript script;  // a box nobody expects fails the test
+    enterFromDevice(&f, c.member);
+    c.steps(*this, f, script);
+    script.verifyAllShown();
+    EXPECT_EQ(f.totalPrice->text(), c.rent);
+    // An exchange's rent was taken by the visit that lent the copy it replaced.
+    EXPECT_EQ(amountText(columnSum(f.todayBook, colIndex(TLendForm::LineCol::Rent)) - c.paidBefore),
+              f.totalPrice->text());
+    EXPECT_EQ(amountText(columnSum(f.todayBook, colIndex(TLendForm::LineCol::Deposit))), f.totalDeposit->text());
+
+    scanCopy(f, "N1");
+    script.verifyAllShown();
+    EXPECT_FALSE(record(n1).lend.isNull());
+    const std::string due = f.total->text();
+    EXPECT_EQ(due, amountText(strToFloat(f.totalPrice->text()) + strToFloat(f.totalDeposit->text())));
+
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(receipts.after("應收:"), due);
+    database.rollback();  // what F9 committed stays
+    double stored = 0;
+    for (const Lend& l : records<Lend>()) {
+        if (l.lendDate.stamp != now().stamp) continue;
+        for (float amount : {l.price, l.deposit, l.coupon, l.gift})
+            EXPECT_EQ(amount, asShown(amount)) << amount << " is stored as it shows";
+        stored += l.price + l.deposit;
+    }
+    EXPECT_EQ(amountText(stored - c.paidBefore), due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LendChargedAsShown, testing::ValuesIn(LendChargedAsShown::cases()),
+                         [](const testing::TestParamInfo<LendCase>& info) { return std::string(info.param.name); });
+
+// ----- the return counter -------------------------------------------------------------------
+
+class ReturnChargedAsShown;
+
+struct ReturnCase {
+    const char* name;
+    int copies;  // each fined 2 a day
+    int late;    // days
+    std::function<void(TReturnForm&, ModalScript&)> steps;
+    const char* fines;  // 總罰款 after the steps
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
+
+class ReturnChargedAsShown : public ReturnTest, public testing::WithParamInterface<ReturnCase> {
+protected:
+    static void scanCopy(TReturnForm& f, const std::string& code) {
+        clickInto(f.barcode);
+        enterFromDevice(&f, code);
+    }
+};
+
+const ReturnCase returnCases[] = {
+    {"TotalFineOf10OverThreeFinesOf6", 3, 3,
+     [](TReturnForm& f, ModalScript&) {
+         enter(f.totalPrice, "10");
+         EXPECT_EQ(gridColumnAt(f.todayBook, colIndex(ReturnedCol::Fine)), (std::vector<std::string>{"3.4", "3.3", "3.3"}));
+     },
+     "10"},
+    {"TwoFinesOf2CorrectedTo2_25", 2, 1,
+     [](TReturnForm& f, ModalScript& script) {
+         for (int row = 1; row <= 2; ++row) {
+             clickCell(f.todayBook, colIndex(ReturnedCol::Name), row);
+             script.expectTextInput("罰系列 第" + std::to_string(3 - row) + "期的新罰款:", "2.25");
+             doubleClickCell(f.todayBook, colIndex(ReturnedCol::Fine), row);
+         }
+         EXPECT_EQ(gridColumnAt(f.todayBook, colIndex(ReturnedCol::Fine)), (std::vector<std::string>{"2.3", "2.3"}));
+     },
+     "4.6"},
+};
+
+TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTakenBack) {
+    const ReturnCase& c = GetParam();
+    setConfig([](Config& s) { s.returnPrint = true; });
+    auto reader = member(2);
+    auto fined = finedSeries("罰系列");
+    for (int i = 1; i <= c.copies; ++i)
+        loan(copy(fined, i, "R" + std::to_string(i)), reader, daysFromToday(-10), daysFromToday(-c.late));
+    loan(copy(finedSeries("準時"), 1, "ON"), reader, daysFromToday(-1), daysFromToday(1));
+    CountedPrintJobs receipts;
+    FullDisk menu;
+    auto f = open();
+    ModalScript script;  // a box nobody expects fails the test
+    for (int i = 1; i <= c.copies; ++i) scanCopy(*f, "R" + std::to_string(i));
+    c.steps(*f, script);
+    script.verifyAllShown();
+    EXPECT_EQ(f->totalPrice->text(), c.fines);
+    EXPECT_EQ(amountText(columnSum(f->todayBook, colIndex(ReturnedCol::Fine))), f->totalPrice->text());
+
+    scanCopy(*f, "ON");  // on time: no fine
+    script.verifyAllShown();
+    ASSERT_EQ(f->todayBook->rowCount(), c.copies + 2);
+    const std::string due = f->total->text();
+    EXPECT_EQ(due, c.fines);
+
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(receipts.after("應收:"), due);
+    database.rollback();  // what F9 committed stays
+    double stored = 0;
+    for (const LendHistory& h : records<LendHistory>()) {
+        EXPECT_EQ(h.punish, asShown(h.punish)) << h.punish << " is stored as it shows";
+        stored += h.punish;
+    }
+    EXPECT_EQ(amountText(stored), due);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReturnChargedAsShown, testing::ValuesIn(returnCases),
+                         [](const testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
