@@ -62,10 +62,8 @@ void dbDatabase::endTransaction() {
 
 void dbDatabase::transactionLost() {
     const std::uint64_t lost = pendingWrites();
-    // Between commands every write pending is an earlier command's.
-    const bool between = !dbScreenCommandRuns();
-    const bool tookEarlier = between || pendingBefore(dbEventDepth()) > 0;
-    const bool tookScreens = between || pendingBefore(dbScreenCommandDepth()) > 0;
+    const bool tookEarlier = pendingBefore(dbEventDepth()) > 0;
+    const bool tookScreens = pendingBefore(dbScreenCommandDepth()) > 0;
     endTransaction();
     // Ids handed out in it stay used.
     oidDirty = true;
@@ -103,11 +101,13 @@ void dbDatabase::commit() {
     endTransaction();
 }
 
+void dbDatabase::endCancelledTransaction() {
+    cancelled = false;
+    rollback();
+}
+
 void dbDatabase::rollback() {
     checkOpen();
-    // The command a cancel belongs to may still write (a dialog's cancel
-    // rolls back under it): the cancel ends with the command.
-    if (!dbScreenCommandRuns()) cancelled = false;
     // The engine may have ended it already.
     if (inTransaction && !sqlite3_get_autocommit(conn)) exec("ROLLBACK");
     // Ids handed out in the undone transaction stay used.
