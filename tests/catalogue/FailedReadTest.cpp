@@ -6,7 +6,9 @@
 #include "catalogue/SearchBookForm.h"
 #include "common/HoldQueue.h"
 #include "platform/text/Cp950.h"
+#include "printing/PrintPreviewForm.h"
 #include "support/FullDisk.h"
+#include "support/GridReader.h"
 
 #include <gtest/gtest.h>
 
@@ -190,15 +192,15 @@ TEST_F(CatalogueFailedRead, ASeriesDeletedWhoseNextReadFailsIsNeitherShownNorOff
 }
 
 // The item picker's list loses its rows to a search that fails (told); its
-// export and its save then read the list again and write the rows it shows,
-// counting them, or are refused with the read's error, leaving an earlier
-// file as it was.
+// export, its save and its print then read the list again and write the rows
+// it shows, counting them, or are refused with the read's error, leaving an
+// earlier file as it was.
 TEST_F(CatalogueFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
     const std::string earlier = "earlier";
     struct Case {
         const char* what;
         Action* TSearchBookForm::*command;
-        std::string file;
+        std::string file;  // empty: the command previews the list
         // Written when the list is read again; empty: the read fails again.
         std::string message, written;
     };
@@ -209,18 +211,29 @@ TEST_F(CatalogueFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsWritt
         {"輸出F3", &TSearchBookForm::exportAction, "copies.csv", "2資料已成功輸出到",
          "系列1,1,A001,P1,\r\n系列2,2,A010,P2,作者2\r\n"},
         {"儲存F8", &TSearchBookForm::saveAction, "list.csv", "2資料已成功存到", list},
+        {"列印F9", &TSearchBookForm::printAction, "", "", ""},
         {"輸出F3, read again failing", &TSearchBookForm::exportAction, "copies.csv", "", ""},
         {"儲存F8, read again failing", &TSearchBookForm::saveAction, "list.csv", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        writeFile(c.file, earlier);
+        if (!c.file.empty()) writeFile(c.file, earlier);
         FullDisk disk;
         TSearchBookForm picker;
         picker.runSearch();
         picker.category->setItemIndex(1);  // 漫畫: 系列1 and 系列2
         disk.failReadsOf([&] { pressKey(picker.category, Qt::Key_Return); });
         ASSERT_EQ(picker.grid->rowCount(), 4);
+        if (c.file.empty()) {
+            ModalScript script;
+            script.expectForm<TPrintPreviewForm>([](TPrintPreviewForm& preview) {
+                EXPECT_EQ(gridColumn(preview.sourceGrid, "名稱"), (std::vector<std::string>{"系列1", "系列2"}));
+                return mrCancel;
+            });
+            (picker.*c.command)->execute();
+            script.verifyAllShown();
+            continue;
+        }
         if (c.message.empty()) {
             disk.failReadsOf([&] { (picker.*c.command)->execute(); }, -1);
         } else {

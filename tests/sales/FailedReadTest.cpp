@@ -3,6 +3,7 @@
 // after stores that title as it was, over no other.
 #include "SalesFixture.h"
 
+#include "printing/PrintPreviewForm.h"
 #include "sales/DeleteSaleForm.h"
 #include "sales/InForm.h"
 #include "sales/SaleGoods.h"
@@ -200,8 +201,8 @@ TEST_F(StockInFailedRead, ATitleDeletedWhoseNextReadFailsIsNeitherShownNorOffere
 }
 
 // A list whose select fails (told) keeps rows it can no longer read: the
-// sale-goods picker's export and save and the sales list's save read it
-// again and write what a list filtered alike writes, counting it, or are
+// sale-goods picker's export, save and print and the sales list's save read
+// it again and write what a list filtered alike writes, counting it, or are
 // refused with the read's error, leaving an earlier file as it was.
 TEST_F(StockInFailedRead, AListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
     const dbReference<SaleSubItem> s11 = record(first).saleSubItems[0];
@@ -222,13 +223,15 @@ TEST_F(StockInFailedRead, AListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
         std::function<void(Form&)> filter;
         int rowsBefore;  // what the list showed when the filter's select failed
         std::function<Action*(Form&)> command;
-        std::string done;  // the message, before the file's name
+        std::string done;  // the message, before the file's name; empty: the list is previewed
     };
     const List lists[] = {
         {"sale-goods picker 輸出F3", picker, pickComics, 3,
          [](Form& f) { return static_cast<TSearchSaleForm&>(f).exportAction; }, "2資料已成功輸出到"},
         {"sale-goods picker 儲存F8", picker, pickComics, 3,
          [](Form& f) { return static_cast<TSearchSaleForm&>(f).saveAction; }, "2資料已成功存到"},
+        {"sale-goods picker 列印F9", picker, pickComics, 3,
+         [](Form& f) { return static_cast<TSearchSaleForm&>(f).printAction; }, ""},
         {"sales list 儲存F8", [] { return std::unique_ptr<Form>(new TDeleteSaleForm); },
          [](Form& f) {
              auto& l = static_cast<TDeleteSaleForm&>(f);
@@ -240,15 +243,30 @@ TEST_F(StockInFailedRead, AListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
     const std::string earlier = "earlier";
     for (const List& l : lists) {
         SCOPED_TRACE(l.what);
+        // The titles a preview shows.
+        auto previewed = [](ModalScript& script, std::vector<std::string>& titles) {
+            script.expectForm<TPrintPreviewForm>([&titles](TPrintPreviewForm& preview) {
+                titles = gridColumn(preview.sourceGrid, "名稱");
+                return mrCancel;
+            });
+        };
+        std::vector<std::string> filteredTitles;
         {
             std::filesystem::remove(path("filtered.csv"));
             auto f = l.open();
             l.filter(*f);
             ModalScript script;
-            script.expectSaveFile(path("filtered.csv"));
-            script.expectMessage(l.done + path("filtered.csv"));
+            if (l.done.empty()) {
+                previewed(script, filteredTitles);
+            } else {
+                script.expectSaveFile(path("filtered.csv"));
+                script.expectMessage(l.done + path("filtered.csv"));
+            }
             l.command(*f)->execute();
             script.verifyAllShown();
+        }
+        if (l.done.empty()) {
+            ASSERT_EQ(filteredTitles, (std::vector<std::string>{"書1", "書2"}));
         }
         for (bool readAgainFails : {false, true}) {
             SCOPED_TRACE(readAgainFails ? "read again failing" : "read again");
@@ -259,6 +277,13 @@ TEST_F(StockInFailedRead, AListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
             ASSERT_EQ(f->findChild<StringGrid*>()->rowCount(), l.rowsBefore + 1);
             if (readAgainFails) {
                 disk.failReadsOf([&] { l.command(*f)->execute(); }, -1);
+            } else if (l.done.empty()) {
+                ModalScript script;
+                std::vector<std::string> titles;
+                previewed(script, titles);
+                l.command(*f)->execute();
+                script.verifyAllShown();
+                EXPECT_EQ(titles, filteredTitles);
             } else {
                 ModalScript script;
                 script.expectSaveFile(path("list.csv"));
@@ -267,7 +292,9 @@ TEST_F(StockInFailedRead, AListThatLostItsRowsIsReadAgainBeforeItIsWritten) {
                 l.command(*f)->execute();
                 script.verifyAllShown();
             }
-            EXPECT_EQ(readFile("list.csv"), readAgainFails ? earlier : readFile("filtered.csv"));
+            if (!l.done.empty()) {
+                EXPECT_EQ(readFile("list.csv"), readAgainFails ? earlier : readFile("filtered.csv"));
+            }
         }
     }
 }

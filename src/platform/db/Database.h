@@ -72,15 +72,16 @@ public:
 
     // Both end the open transaction. A commit is refused (dbException
     // TransactionCancelled) while the transaction is cancelled; a rollback
-    // under a running screen command leaves the cancel to the command's end.
+    // leaves the cancel in force: only the event guard ends it.
     void commit();
     void rollback();
     // Whether the engine cancelled the open transaction (a full disk, an I/O
     // error) while it held writes: what a screen still shows as pending is
-    // not in the file. Every write and commit is refused until the screen
-    // command the cancel belongs to has ended (EventGuard.h), so that nothing
-    // of it is half stored. The engine's own state is asked before every
-    // write and commit, so a loss after any statement is found.
+    // not in the file. Every write and commit is refused until the event
+    // guard ends the cancel, once the screen command it belongs to has ended
+    // (EventGuard.h), so that nothing of it is half stored. The engine's own
+    // state is asked before every write and commit, so a loss after any
+    // statement is found (DatabaseTransactions.cpp).
     bool transactionCancelled() const override { return cancelled; }
     // Begins a transaction holding the file for this process alone.
     void lockExclusive();
@@ -179,7 +180,7 @@ private:
 
     void eventBegun(int depth) override;
     void eventEnded(int depth, bool failed) override;
-    void endCancelledTransaction() override { rollback(); }
+    void endCancelledTransaction() override;
     bool holdsEntries() const override;
 
     // True (with openFailure set) when path exists and does not allow mode.
@@ -208,7 +209,8 @@ private:
     oid_t stepOid(sqlite3_stmt* s, const char* failure, const dbTableDescriptor* t);
     void endTransaction();
     // The engine ended the open transaction on its own (a failed statement,
-    // a failed undo): when it held writes, it is cancelled (EventGuard.h).
+    // a failed undo): when it held writes, it is cancelled and reported to
+    // the event guard with what it took (EventHooks.h).
     void transactionLost();
     // The rows the open transaction has changed and not undone.
     std::uint64_t pendingWrites() const;

@@ -12,25 +12,42 @@ std::vector<dbEventParticipant*>& participants() {
     return list;
 }
 int depth = 0;
-// The depth of the handler hosting screens; 0: none runs.
-int hostDepth = 0;
+// The depths of the handlers hosting screens, the innermost last.
+std::vector<int> hostDepths;
 dbCancel latestCancel;
-}  // namespace
+dbCancelEndedHook cancelEnded = nullptr;
 
 // A cancel lasts while a screen command that may still add to it runs.
-void dbEndCancelBetweenCommands() {
-    if (dbScreenCommandRuns()) return;
-    std::exception_ptr error;
+bool cancelMayEnd() { return !dbScreenCommandRuns(); }
+
+// The one end of a cancel: every store that refuses rolls back, then the
+// forms layer answers. `failure` keeps the first failure met.
+void endCancel(std::exception_ptr& failure) {
+    bool ended = false;
     for (auto* p : participants()) {
         if (!p->transactionCancelled()) continue;
+        ended = true;
         try {
             p->endCancelledTransaction();
         } catch (...) {
-            if (!error) error = std::current_exception();
+            if (!failure) failure = std::current_exception();
         }
     }
-    if (error) std::rethrow_exception(error);
+    if (ended && cancelEnded) cancelEnded(latestCancel, failure);
 }
+
+void endCancelIfItMay(std::exception_ptr& failure) {
+    if (cancelMayEnd()) endCancel(failure);
+}
+}  // namespace
+
+void dbEndCancelBetweenCommands() {
+    std::exception_ptr failure;
+    endCancelIfItMay(failure);
+    if (failure) std::rethrow_exception(failure);
+}
+
+void dbOnCancelEnded(dbCancelEndedHook hook) { cancelEnded = hook; }
 
 void dbRegisterEventParticipant(dbEventParticipant* p) { participants().push_back(p); }
 
@@ -41,9 +58,11 @@ void dbUnregisterEventParticipant(dbEventParticipant* p) {
 
 int dbEventDepth() { return depth; }
 
-int dbScreenCommandDepth() { return hostDepth + 1; }
+int dbScreenCommandDepth() { return (hostDepths.empty() ? 0 : hostDepths.back()) + 1; }
 
 bool dbScreenCommandRuns() { return depth >= dbScreenCommandDepth(); }
+
+bool dbHandlerIsScreenCommand() { return depth == dbScreenCommandDepth(); }
 
 void dbBeginEvent() {
     ++depth;
@@ -51,11 +70,13 @@ void dbBeginEvent() {
 }
 
 void dbHostScreens() {
-    if (depth > 0) hostDepth = depth;
+    if (depth > 0 && (hostDepths.empty() || hostDepths.back() < depth)) hostDepths.push_back(depth);
 }
 
 void dbNoteCancel(bool tookEarlierEntries, bool tookScreensEntries) {
-    latestCancel = {latestCancel.number + 1, tookEarlierEntries, tookScreensEntries};
+    // Between commands every write pending is an earlier command's.
+    const bool between = !dbScreenCommandRuns();
+    latestCancel = {latestCancel.number + 1, between || tookEarlierEntries, between || tookScreensEntries};
 }
 
 const dbCancel& dbLatestCancel() { return latestCancel; }
@@ -73,22 +94,18 @@ bool dbEntriesPending() {
 void dbEndEvent(bool failed) {
     if (depth == 0) return;
     // Every participant ends the handler, and the depth goes back, whatever fails.
-    std::exception_ptr error;
+    std::exception_ptr failure;
     for (auto* p : participants()) {
         try {
             p->eventEnded(depth, failed);
         } catch (...) {
-            if (!error) error = std::current_exception();
+            if (!failure) failure = std::current_exception();
         }
     }
-    if (depth == hostDepth) hostDepth = 0;
+    if (!hostDepths.empty() && hostDepths.back() == depth) hostDepths.pop_back();
     --depth;
-    try {
-        dbEndCancelBetweenCommands();
-    } catch (...) {
-        if (!error) error = std::current_exception();
-    }
-    if (error) std::rethrow_exception(error);
+    endCancelIfItMay(failure);
+    if (failure) std::rethrow_exception(failure);
 }
 
 dbEventScope::~dbEventScope() noexcept(false) {

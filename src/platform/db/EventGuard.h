@@ -7,11 +7,15 @@
 // A transaction the engine cancelled (a full disk, an I/O error) belongs to
 // the running screen command: a handler directly under the screen host (the
 // main menu's handler, which opens screens and waits for them), with every
-// handler it runs (a dialog's, a list's, a picker's). From the cancel on,
-// nothing more is written or committed until that command has ended; then the
-// transaction is rolled back. A cancel noticed between commands (a paint, a
-// timer at the host's depth) is settled at once: by the handler that meets it
-// as it ends, or by dbEndCancelBetweenCommands.
+// handler it runs (a dialog's, a list's, a picker's, the screen's own). The
+// guard owns the cancel. The store reports the loss (dbNoteCancel) and
+// refuses every write and commit from then on; the guard ends the refusal,
+// by the store's rollback, as soon as no screen command that may still add
+// to the transaction runs: when the command ends, or at once when the cancel
+// came between commands (a paint, a timer at the host's depth), by the
+// handler that meets it as it ends or by dbEndCancelBetweenCommands. A
+// rollback of the program's own (a dialog's cancel) ends nothing. Once it has
+// ended, the guard calls the forms layer's one hook (dbOnCancelEnded).
 #include <cstdint>
 #include <exception>
 
@@ -19,19 +23,22 @@
 void dbBeginEvent();
 // The handler ended; failed = it ended with an exception. Raises dbException
 // when the store could not undo or keep what the handler wrote (after undoing
-// the whole transaction when the undo failed). A screen command's end ends
-// the cancel it met.
+// the whole transaction when the undo failed), or could not roll back the
+// cancel that ended with it. A screen command's end ends the cancel it met.
 void dbEndEvent(bool failed);
 // The running handler hosts screens: every handler it runs directly is a
-// screen command of the screen it opened.
+// screen command of the screen it opened. A host's handler may run inside
+// another of its handlers (the menu's close query under its F12): when it
+// ends, the outer one hosts again.
 void dbHostScreens();
 
 // The latest transaction the engine cancelled: `number` counts cancels
 // program-wide (0: none yet). The clerk is told each once; with the reason
 // that what was entered is gone when it took writes of handlers that had
 // ended before the one that met it. When it took writes from before the
-// running screen command began, the screen that holds them shows the file
-// again once the cancel has ended.
+// running screen command began, the screen whose command wrote them shows the
+// file again once the cancel has ended. Between commands every write pending
+// is an earlier command's: it took both.
 struct dbCancel {
     std::uint64_t number = 0;
     bool tookEarlierEntries = false;
@@ -42,9 +49,18 @@ const dbCancel& dbLatestCancel();
 bool dbTransactionCancelled();
 // Whether an open transaction holds writes not committed yet.
 bool dbEntriesPending();
-// Settles a cancel met between screen commands (outside any handler or in
-// the host's): no command may still add to it.
+// Ends a cancel met between screen commands (outside any handler or in the
+// host's): no command may still add to it. Raises what the rollback raised,
+// after the hook has had it.
 void dbEndCancelBetweenCommands();
+
+// The forms layer's part in a cancel, called once it has ended (the store
+// rolled back): tell the clerk once, close what shows entries that are gone,
+// have the screen whose command wrote them show the file. `failure` is what
+// the store raised ending the handler or rolling back (null when nothing
+// failed), which the hook tells; the guard raises it afterwards all the same.
+using dbCancelEndedHook = void (*)(const dbCancel& cancel, std::exception_ptr failure);
+void dbOnCancelEnded(dbCancelEndedHook hook);
 
 // RAII form: ends as failed unless succeeded() was called. Its end raises
 // what dbEndEvent raises, unless an exception is already on its way.

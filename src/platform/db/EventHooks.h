@@ -9,10 +9,9 @@ struct dbEventParticipant {
     // The handler at `depth` ended; failed = undo what it wrote.
     virtual void eventEnded(int depth, bool failed) = 0;
     // Whether it refuses every write and commit since the engine cancelled
-    // its open transaction (dbNoteCancel).
+    // its open transaction (dbNoteCancel). Only the guard ends the refusal.
     virtual bool transactionCancelled() const { return false; }
-    // Ends that refusal and rolls back what is open: the screen command the
-    // cancel belongs to has ended.
+    // The guard ends the refusal: roll back what is open.
     virtual void endCancelledTransaction() {}
     // Whether its open transaction holds writes not committed yet.
     virtual bool holdsEntries() const { return false; }
@@ -21,16 +20,19 @@ struct dbEventParticipant {
 // A participant's transaction, holding writes, was cancelled by the engine;
 // it refuses every write and commit from now on until the guard ends the
 // cancel. `tookEarlierEntries`: writes made before the running handler began
-// went with it; `tookScreensEntries`: writes made before the running screen
-// command began (every write, when none runs).
+// writing went with it; `tookScreensEntries`: writes made before the running
+// screen command began.
 void dbNoteCancel(bool tookEarlierEntries, bool tookScreensEntries);
 
 void dbRegisterEventParticipant(dbEventParticipant* p);
 void dbUnregisterEventParticipant(dbEventParticipant* p);
 // The nesting depth of event handlers now running (0 = none).
 int dbEventDepth();
-// The depth a screen command runs at: one below the screen host, the
-// outermost handler when no handler hosts screens.
+// The depth a screen command runs at: one below the innermost screen host,
+// the outermost handler when no handler hosts screens.
 int dbScreenCommandDepth();
 // Whether a screen command (or a handler inside it) is running.
 bool dbScreenCommandRuns();
+// Whether the running handler is a screen command itself, directly under the
+// screen host.
+bool dbHandlerIsScreenCommand();

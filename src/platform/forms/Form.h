@@ -70,7 +70,8 @@ bool runEventHandler(const std::function<void()>& handler);
 bool dispatchEvent(QWidget* control, const std::function<void()>& handler);
 // Tells a failure caught outside any handler (a paint) as a handler's end
 // tells it, right after, while `context` lives: its box (with the word of a
-// cancel it made), and what the cancel leaves to do.
+// cancel it made); a cancel met between commands ends, one met inside a
+// command closes the command's dialogs.
 void tellFailureLater(QObject* context, const std::string& error);
 // The same for a command a click or a double-click on the control started: on
 // a screen a scanner types into, it ends with the focus where a command's key
@@ -188,10 +189,12 @@ public:
     // The first time the form is shown, before FormShow.
     virtual void FormFirstShow() {}
     // The engine cancelled the transaction (a full disk, an I/O error) and
-    // the clerk has been told: a screen whose commands left entries pending
-    // in it is called once the command the cancel belongs to has ended and
-    // the transaction is rolled back; a dialog of that command is called as
-    // its handler that met the cancel ends, before. The form shows what the
+    // the clerk has been told: the screen whose command wrote the entries it
+    // took is called once the cancel has ended (the command it belongs to
+    // has ended and the transaction is rolled back); a dialog of that command
+    // (a form the command shows modally) is called before, as its handler
+    // that ran when the cancel came ends, or at once when none of its
+    // handlers runs (its paint or a timer met it). The form shows what the
     // file holds, as after its own cancel, and writes nothing. By default a
     // form in a modal show closes as its cancel does.
     virtual void entriesCancelled();
@@ -277,9 +280,10 @@ private:
     void checkModalEnd();
     // After a command: the focus on a control that takes it, never nowhere.
     void keepFocus(QWidget* before);
-    // Runs one of this form's handlers (runEventHandler); a dialog's that
-    // met a cancel, entriesCancelled follows; a screen command's end notes
-    // whether the screen holds entries pending.
+    // Runs one of this form's handlers (runEventHandler); a dialog of the
+    // command whose handler ran when a cancel came closes (entriesCancelled)
+    // as it ends; a screen command notes, as it begins and ends, whose
+    // entries are pending.
     bool runHandler(const std::function<void()>& handler);
     bool runCloseQuery();
     void finishModal();

@@ -536,9 +536,11 @@ TEST_F(Store, ATransactionLostOnAFailingReadIsFoundBeforeTheNextWrite) {
 // then it is rolled back. Met between commands, at the host's depth, it ends
 // with the next command. What it took says what the clerk is told (entries
 // of handlers that had ended before the one that met it) and whether the
-// screen shows the file again (entries from before the command).
+// screen shows the file again (entries from before the command). A host's
+// handler run inside another of the host's (the menu's close query under
+// its F12) leaves the outer one hosting.
 TEST_F(Store, ACancelBelongsToTheRunningScreenCommand) {
-    enum class Where { Host, Command, Dialog, LaterDialogHandler, AfterTheDialog, NestedDialog };
+    enum class Where { Host, Command, Dialog, LaterDialogHandler, AfterTheDialog, NestedDialog, AfterANestedHost };
     struct Expected {
         bool cancelled, told, shown;
     };
@@ -553,6 +555,7 @@ TEST_F(Store, ACancelBelongsToTheRunningScreenCommand) {
         {"a later handler of the same dialog", Where::LaterDialogHandler, {true, true, false}, {true, true, true}},
         {"the command after its dialog closed", Where::AfterTheDialog, {true, false, false}, {true, true, true}},
         {"a nested dialog", Where::NestedDialog, {true, true, false}, {true, true, true}},
+        {"a command after a host's nested handler", Where::AfterANestedHost, {true, false, false}, {true, true, true}},
     };
     for (const Case& c : cases) {
         for (const bool some : {false, true}) {
@@ -590,9 +593,15 @@ TEST_F(Store, ACancelBelongsToTheRunningScreenCommand) {
                         refused("in the next command");
                     }
                 } else {
+                    if (c.where == Where::AfterANestedHost) {
+                        dbEventScope closeQuery;
+                        dbHostScreens();
+                        closeQuery.succeeded();
+                    }
                     dbEventScope command;
                     switch (c.where) {
                         case Where::Command:
+                        case Where::AfterANestedHost:
                             pairs.add(-2);
                             cold.failingRead();
                             break;

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <tuple>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -486,55 +487,144 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
 }
 
 // Who shows the file again after a cancel: a dialog of the command that met
-// it closes; the screen whose earlier commands left the entries it took shows
-// the file once the command has ended, never for a cancel that took only the
-// command's own; a cancel met between commands (outside any handler, at the
-// host's depth) refuses the next command's write with a box and ends with it.
+// it closes, whether its handler or its paint met it; the screen whose
+// commands wrote the entries it took shows the file once the command has
+// ended and the transaction is rolled back, never for a cancel that took
+// only the command's own, and only then when the screen's own handler run
+// inside its command (a list's row handler, a signal of its control) met it;
+// a cancel met between commands (outside any handler, at the host's depth)
+// refuses the next command's write with a box and ends with it, or ends as a
+// paint's failure is told, and the screen that wrote the entries shows the
+// file, not another form shown beside it that ran a command since.
 TEST(FormErrors, TheScreenThatHeldTheEntriesACancelTookShowsTheFile) {
+    enum class Where { Command, BetweenCommands, ScreensOwnHandler, DialogsPaint, PaintBesideTheScreen };
+    const std::string lost = "資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.";
     struct Case {
         const char* name;
         bool screenWroteBefore;
         bool tookScreens;
-        bool betweenCommands;
+        Where where;
         std::vector<std::string> boxes;
         int screenShows;
     } cases[] = {
-        {"the command's own entries", false, false, false, {"資料庫錯誤.\n磁碟已滿."}, 0},
-        {"entries of the screen's earlier commands", true, true, false,
-         {"資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入."}, 1},
-        {"met between the screen's commands", true, true, true,
+        {"the command's own entries", false, false, Where::Command, {"資料庫錯誤.\n磁碟已滿."}, 0},
+        {"entries of the screen's earlier commands", true, true, Where::Command, {lost}, 1},
+        {"met between the screen's commands", true, true, Where::BetweenCommands,
          {"資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入."}, 1},
+        {"met by the screen's own handler inside its command", true, true, Where::ScreensOwnHandler, {lost}, 1},
+        {"met by a paint of the command's dialog", true, true, Where::DialogsPaint, {lost}, 1},
+        {"met by a paint of a form shown beside the screen", true, true, Where::PaintBesideTheScreen, {lost}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CancellingStore store;
         asTheMenuShowsIt([&] {
             CancelCountingForm screen(store);
+            CancelCountingForm other(store);  // the command's dialog, or a form beside the screen
+            // A grid whose first paint meets the cancel; the store's failure is told after the paint.
+            auto paintMeetsTheCancel = [&](StringGrid* grid) {
+                bool met = false;
+                grid->setRowCount(3);
+                grid->setCellSource([&, met](int, int) mutable -> std::string {
+                    if (!std::exchange(met, true)) store.cancel(c.tookScreens, c.tookScreens);
+                    return "";
+                });
+                grid->viewport()->grab();
+                QApplication::processEvents();
+            };
             if (c.screenWroteBefore) {
                 screen.saveAction->setHandler([&] { store.write(); });
                 EXPECT_TRUE(screen.saveAction->execute());
             }
             ModalScript script;
+            int dialogResult = mrNone;
+            if (c.where == Where::DialogsPaint)
+                script.expectForm<CancelCountingForm>([&](CancelCountingForm& d) { paintMeetsTheCancel(d.grid); });
             for (const std::string& box : c.boxes) script.expectError(box);
-            if (c.betweenCommands) {
-                try {
-                    store.cancel(c.tookScreens, c.tookScreens);
-                } catch (const dbException&) {
-                }
-                screen.saveAction->setHandler([&] { store.write(); });
-            } else {
-                screen.saveAction->setHandler([&] {
-                    store.write();
-                    store.cancel(c.tookScreens, c.tookScreens);
-                });
+            switch (c.where) {
+                case Where::Command:
+                    screen.saveAction->setHandler([&] {
+                        store.write();
+                        store.cancel(c.tookScreens, c.tookScreens);
+                    });
+                    break;
+                case Where::BetweenCommands:
+                    try {
+                        store.cancel(c.tookScreens, c.tookScreens);
+                    } catch (const dbException&) {
+                    }
+                    screen.saveAction->setHandler([&] { store.write(); });
+                    break;
+                case Where::ScreensOwnHandler:
+                    screen.saveAction->setHandler([&] {
+                        store.write();
+                        screen.dispatch([&] { store.cancel(c.tookScreens, c.tookScreens); });
+                        store.write();
+                    });
+                    break;
+                case Where::DialogsPaint:
+                    screen.saveAction->setHandler([&] {
+                        dialogResult = other.ShowModal();
+                        store.write();
+                    });
+                    break;
+                case Where::PaintBesideTheScreen:
+                    other.show();
+                    EXPECT_TRUE(other.saveAction->execute());  // a command of its own while the entries are pending
+                    paintMeetsTheCancel(other.grid);
+                    break;
             }
-            EXPECT_FALSE(screen.saveAction->execute());
+            if (c.where != Where::PaintBesideTheScreen) {
+                EXPECT_FALSE(screen.saveAction->execute());
+            }
             script.verifyAllShown();
             EXPECT_FALSE(store.cancelled);
+            EXPECT_EQ(store.rollbacks, 1);
             EXPECT_EQ(store.rolledBackAtDepth, 1);
             EXPECT_EQ(screen.cancelsShown, c.screenShows);
+            if (c.screenShows) {
+                EXPECT_EQ(screen.rollbacksSeen, 1) << "the screen showed the file before the rollback";
+            }
+            if (c.where == Where::DialogsPaint) {
+                EXPECT_EQ(dialogResult, mrCancel);
+                EXPECT_EQ(other.cancelsShown, 1);
+            } else {
+                EXPECT_EQ(other.cancelsShown, 0);
+            }
         });
     }
+}
+
+// A cancel met between commands (a paint) whose rollback then fails: the
+// failure is told in the cancel's one box, never thrown into Qt's loop, and
+// the screen that wrote the entries shows the file.
+TEST(FormErrors, ARollbackThatFailsAsACancelIsSettledBetweenCommandsIsTold) {
+    struct FailingRollback : CancellingStore {
+        void endCancelledTransaction() override {
+            CancellingStore::endCancelledTransaction();
+            throw dbException(dbException::FileError, "ROLLBACK: disk I/O error", 10, "輸入/輸出錯誤");
+        }
+    } store;
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        screen.show();
+        screen.saveAction->setHandler([&] { store.write(); });
+        EXPECT_TRUE(screen.saveAction->execute());
+        bool met = false;
+        screen.grid->setRowCount(3);
+        screen.grid->setCellSource([&](int, int) -> std::string {
+            if (!std::exchange(met, true)) store.cancel(true, true);
+            return "";
+        });
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n輸入/輸出錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        screen.grid->viewport()->grab();
+        EXPECT_NO_THROW(QApplication::processEvents());
+        script.verifyAllShown();
+        EXPECT_FALSE(store.cancelled);
+        EXPECT_EQ(screen.cancelsShown, 1);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
 }
 
 TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
@@ -610,6 +700,25 @@ TEST(FormErrors, AFailedCommandAsksTheFormOnceToShowAgainWhatItActsFor) {
     EXPECT_EQ(f.asked, (std::vector<int>{0, 0}));
     EXPECT_EQ(f.first->text(), "7");
     EXPECT_EQ(f.first->selectedText().toStdString(), "7");
+}
+
+// Showing again what a failed command acted for sets controls only; should
+// it fail all the same, it is told after the command's box, never thrown
+// into Qt's loop.
+TEST(FormErrors, AShowAgainThatFailsIsTold) {
+    struct RecordForm : DemoForm {
+        void showCurrentAgain() override {
+            throw dbException(dbException::FileError, "Cannot read Member: disk I/O error", 10, "輸入/輸出錯誤");
+        }
+    } f;
+    f.show();
+    f.saveAction->setHandler([] { throw std::runtime_error("讀取失敗"); });
+    ModalScript script;
+    script.expectError("讀取失敗.");
+    script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+    EXPECT_NO_THROW(pressKey(f.first, Qt::Key_F9));
+    script.verifyAllShown();
+    EXPECT_EQ(dbEventDepth(), 0);
 }
 
 TEST(FormErrors, EveryDispatchedHandlerRunsInsideAnEventScope) {
