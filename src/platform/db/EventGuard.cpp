@@ -74,9 +74,11 @@ void dbHostScreens() {
 }
 
 void dbNoteCancel(bool tookEarlierEntries, bool tookScreensEntries) {
-    // Between commands every write pending is an earlier command's.
+    // Between commands every write pending is an earlier command's (the
+    // store finds no command's savepoint then, so it reports them as the
+    // screen's already).
     const bool between = !dbScreenCommandRuns();
-    latestCancel = {latestCancel.number + 1, between || tookEarlierEntries, between || tookScreensEntries};
+    latestCancel = {latestCancel.number + 1, between || tookEarlierEntries, tookScreensEntries};
 }
 
 const dbCancel& dbLatestCancel() { return latestCancel; }
