@@ -15,17 +15,9 @@ protected:
         // A copy lent and returned on the 14th with a deposit; stock-in and
         // sales of comics goods; a coupon purchase.
         returned(m7, copy(threeKingdoms, 9, "I"), at(14, 9, 10), at(14, 9, 50), 8, 20);
-        SaleItem title;
-        title.name = "公仔";
-        title.category = comics;
-        auto titleRef = insert(title);
-        SaleSubItem issue;
-        issue.saleItem = titleRef;
-        issue.no = 1;
-        issue.count = 5;
-        goods = insert(issue);
-        buy(at(14, 9, 20), 3, 12.5f);
-        sell(at(14, 9, 30), 3, 12.5f);
+        goods = issue(title("公仔", comics), 1, 5, 0);
+        buy(goods, at(14, 9, 20), 3, 12.5f);
+        sell(goods, {}, at(14, 9, 30), 3, 12.5f);
         Coupon c;
         c.member = m3;
         c.transDate = at(14, 9, 45);
@@ -33,23 +25,6 @@ protected:
         c.coupon = 10;
         insert(c);
         database.commit();
-    }
-    void buy(kavorTDateTime when, int count, float price) {
-        Purchase p;
-        p.saleSubItem = goods;
-        p.transDate = when;
-        p.count = static_cast<int2>(count);
-        p.price = price;
-        insert(p);
-    }
-    void sell(kavorTDateTime when, int count, float price) {
-        Sale s;
-        s.saleSubItem = goods;
-        s.transDate = when;
-        s.count = static_cast<int2>(count);
-        s.price = price;
-        s.memberId = nonMemberId;
-        insert(s);
     }
     dbReference<SaleSubItem> goods;
     int copies = 0;
@@ -99,13 +74,9 @@ TEST_F(BusinessReports, LinesJoinedToTheirCategoriesOrMappedCountAlike) {
     auto uncategorised = copy(addItem("無類"), 1, "L2");
     lent(m3, loose, at(14, 14), at(16), 100, 100);
     returned(m3, uncategorised, at(14, 14), at(14, 15), 100, 100, 0, 0, 100);
-    SaleItem untitled;
-    untitled.name = "無類貨品";
-    SaleSubItem issue;
-    issue.saleItem = insert(untitled);
-    goods = insert(issue);
-    buy(at(14, 15), 7, 100);
-    sell(at(14, 15), 7, 100);
+    goods = issue(title("無類貨品", {}), 0, 0, 0);
+    buy(goods, at(14, 15), 7, 100);
+    sell(goods, {}, at(14, 15), 7, 100);
     database.commit();
 
     const Rows comicsRow{"漫畫", "5", "$ 39", "3", "$ 20", "3", "$ 0", "0", "$ 0", "3", "$ 37.5", "3", "$ 37.5"};
@@ -118,9 +89,7 @@ TEST_F(BusinessReports, LinesJoinedToTheirCategoriesOrMappedCountAlike) {
         auto spareSeries = series("備用", comics, 1, 0, 0);
         for (int i = 0; i < spare; ++i) {
             copy(spareSeries, i + 1, "S" + std::to_string(copies++));
-            SaleSubItem more;
-            more.saleItem = insert(untitled);
-            insert(more);
+            issue(title("無類貨品", {}), 0, 0, 0);
         }
         database.commit();
         ReportTable day = businessStatusReport(at(14), false);

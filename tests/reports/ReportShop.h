@@ -105,6 +105,41 @@ protected:
         return insert(h);
     }
 
+    // Sale goods: a title of a category, its issue `no` with `stock` in stock,
+    // and the goods bought in and sold.
+    dbReference<SaleItem> title(const char* name, dbReference<Category> category) {
+        SaleItem t;
+        t.name = name;
+        t.category = category;
+        return insert(t);
+    }
+    dbReference<SaleSubItem> issue(dbReference<SaleItem> t, int no, int stock, float purchasePrice) {
+        SaleSubItem s;
+        s.saleItem = t;
+        s.no = static_cast<int2>(no);
+        s.count = static_cast<int2>(stock);
+        s.purchasePrice = purchasePrice;
+        return insert(s);
+    }
+    void buy(dbReference<SaleSubItem> s, kavorTDateTime when, int count, float price) {
+        Purchase p;
+        p.saleSubItem = s;
+        p.transDate = when;
+        p.count = static_cast<int2>(count);
+        p.price = price;
+        insert(p);
+    }
+    void sell(dbReference<SaleSubItem> s, dbReference<Member> m, kavorTDateTime when, int count, float price) {
+        Sale x;
+        x.saleSubItem = s;
+        x.member = m;
+        x.memberId = memberIdOf(m);
+        x.transDate = when;
+        x.count = static_cast<int2>(count);
+        x.price = price;
+        insert(x);
+    }
+
     // One column of every row.
     template <class Table>
     static std::vector<std::string> column(const Table& t, int col) {

@@ -48,29 +48,10 @@ protected:
         lent(m3, copy(onePiece, 10, "D10"), at(10, 9), at(13), 7.25f, 7.25f);
         lent(m5, copy(threeKingdoms, 10, "E10"), at(10, 10), at(13), 7.25f, 0, 0, 2.25f);
         returned(m5, copy(onePiece, 11, "F10"), at(10, 11), at(10, 12), 5, 7.25f, 0, 0, 2.25f);
-        SaleItem t;
-        t.name = "畫集";
-        t.category = comics;
-        SaleSubItem goods;
-        goods.saleItem = insert(t);
-        goods.no = 1;
-        goods.purchasePrice = 12.25f;
-        goods.salePrice = 30.5f;
-        const dbReference<SaleSubItem> issue = insert(goods);
+        const dbReference<SaleSubItem> goods = issue(title("畫集", comics), 1, 0, 12.25f);
         for (int i = 0; i < 2; ++i) {
-            Purchase p;
-            p.saleSubItem = issue;
-            p.count = 1;
-            p.price = 12.25f;
-            p.transDate = at(10, 8);
-            insert(p);
-            Sale s;
-            s.saleSubItem = issue;
-            s.count = 1;
-            s.price = 27.45f;
-            s.memberId = nonMemberId;
-            s.transDate = at(10, 14);
-            insert(s);
+            buy(goods, at(10, 8), 1, 12.25f);
+            sell(goods, {}, at(10, 14), 1, 27.45f);
         }
         Coupon bought;
         bought.member = m3;
