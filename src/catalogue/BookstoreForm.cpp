@@ -173,7 +173,7 @@ GridCoord TBookstoreForm::pointerCell(StringGrid* grid) const {
 
 void TBookstoreForm::connectEvents() {
     onKey(barcodeSearch, [this](const KeyPress& k) {
-        if (!k.isEnter() && !k.isTab()) return false;
+        if (!k.endsScan()) return false;
         barcodeSearchKeyDown();
         return true;
     });

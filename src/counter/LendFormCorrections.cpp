@@ -154,6 +154,8 @@ bool TLendForm::totalPriceKeyPress(const KeyPress& key) {
         exchangedRent = 0;
         updateTotal();
         receiveTotal();
+        // The total is done: the next scan is a copy's.
+        focusScanField(this);
     }
     return true;
 }
@@ -161,7 +163,7 @@ bool TLendForm::totalPriceKeyPress(const KeyPress& key) {
 bool TLendForm::payCouponKeyPress(const KeyPress& key) {
     if (!key.isEnter() && !key.isTab()) return false;
     if (mode_ == Mode::Idle) return true;
-    spreadTotal(payCoupon, LineCol::Coupons, &Lend::coupon, "當總套票是零, 不能更改.");
+    if (spreadTotal(payCoupon, LineCol::Coupons, &Lend::coupon, "當總套票是零, 不能更改.")) focusScanField(this);
     return true;
 }
 

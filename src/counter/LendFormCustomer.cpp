@@ -24,7 +24,7 @@ std::string trimmed(const std::string& s) {
 }  // namespace
 
 bool TLendForm::memberIdKeyPress(const KeyPress& key) {
-    if (!key.isEnter() && !key.isTab()) return false;
+    if (!key.endsScan()) return false;
     enterMemberNumber();
     return true;
 }

@@ -80,7 +80,7 @@ void TLendForm::deleteGridRow(StringGrid* grid, int row) {
 // ----- barcode and picker ------------------------------------------------------------------
 
 bool TLendForm::barcodeKeyPress(const KeyPress& key) {
-    if (!key.isEnter() && !key.isTab()) return false;
+    if (!key.endsScan()) return false;
     std::string text = barcode->text();
     if (text.empty()) {
         receiveTotal();

@@ -46,12 +46,12 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
 
     form.onClick(searchBookButton, [this] { searchBookButtonClick(); });
     form.onKey(subItem, [this](const KeyPress& k) {
-        if (!isEnterOrTab(k)) return false;
+        if (!k.endsScan()) return false;
         subItemKeyPress();
         return true;
     });
     form.onKey(memberId, [this](const KeyPress& k) {
-        if (!isEnterOrTab(k)) return false;
+        if (!k.endsScan()) return false;
         memberIdKeyDown();
         return true;
     });

@@ -44,7 +44,7 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : Rese
     setUpGrid(mBookList, memberTabCopyColumns, 0);
 
     form.onKey(mMemberId, [this](const KeyPress& k) {
-        if (!isEnterOrTab(k)) return false;
+        if (!k.endsScan()) return false;
         mMemberIdKeyPress();
         return true;
     });
@@ -67,7 +67,7 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : Rese
         return true;
     });
     form.onKey(mBarcode, [this](const KeyPress& k) {
-        if (!isEnterOrTab(k)) return false;
+        if (!k.endsScan()) return false;
         mBarcodeKeyDown();
         return true;
     });

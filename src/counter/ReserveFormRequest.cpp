@@ -24,7 +24,7 @@ ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : Re
     setUpGrid(requestList, reserveRequestColumns, 0);
 
     form.onKey(aMemberId, [this](const KeyPress& k) {
-        if (!isEnterOrTab(k)) return false;
+        if (!k.endsScan()) return false;
         aMemberIdKeyDown();
         return true;
     });

@@ -158,7 +158,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
 
     // Keys and events.
     onKey(memberId, [this](const KeyPress& k) {
-        if (!k.isEnter() && !k.isTab()) return false;
+        if (!k.endsScan()) return false;
         memberIdKeyPress();
         // Consumed, so that the focus stays where the entry put it.
         return true;
@@ -167,7 +167,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     onClick(message, [this] { messageClick(); });
     on(message, &QPlainTextEdit::textChanged, [this] { messageChange(); });
     onKey(barcode, [this](const KeyPress& k) {
-        if (!k.isEnter() && !k.isTab()) return false;
+        if (!k.endsScan()) return false;
         barcodeKeyPress();
         return true;
     });

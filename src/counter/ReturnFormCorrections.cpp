@@ -146,8 +146,11 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
 
 void TReturnForm::totalPriceKeyPress() {
     if (spreadTotal(totalPrice, ReturnedCol::Fine, &LendHistory::punish, passwordRentEdits,
-                    "當總罰款是零, 總罰款不能更改."))
+                    "當總罰款是零, 總罰款不能更改.")) {
         updateTotal();
+        // The total is done: the next scan is a copy's.
+        focusScanField(this);
+    }
 }
 
 void TReturnForm::totalPunishCouponKeyPress() {
@@ -166,8 +169,10 @@ void TReturnForm::totalPunishCouponKeyPress() {
         return;
     }
     if (spreadTotal(totalPunishCoupon, ReturnedCol::FineCoupon, &LendHistory::punishCoupon, passwordCouponEdits,
-                    "當總罰票是零, 總罰款不能更改."))
+                    "當總罰票是零, 總罰款不能更改.")) {
         coupon->setText(amountText(balance + s - v));
+        focusScanField(this);
+    }
 }
 
 void TReturnForm::historyDblClick() {

@@ -22,8 +22,9 @@ std::string typedDay(kavorTDateTime d, bool year = true) {
 
 // A code sent by a scanner at any pace a scanner has (a cabled one, one on a
 // wireless link, one with a delay set between characters), with one pause
-// inside it or none, and its Enter at once or later: after F11 or a click on
-// the list, the copy is lent whole and no due date moves, with no box.
+// inside it or none, ended by Enter or Tab at once or later, with a Backspace
+// before it or a correction inside: after F11 or a click on the list, the
+// copy is lent whole and no due date moves, with no box.
 TEST_F(LendCounter, AScanIntoTheDueDateListIsLentWholeAtAnyScannersPace) {
     FullDisk menu;
     TLendForm f;
@@ -42,6 +43,8 @@ TEST_F(LendCounter, AScanIntoTheDueDateListIsLentWholeAtAnyScannersPace) {
         KeyTimes times;
         int enterAfterMs;
         const std::function<void()>* reach;
+        std::string end = "\r";
+        std::string sent = "";  // the keys as the scanner sends them, when not the code's
     };
     const std::vector<Case> cases{
         {"2 ms a key", "", {2}, 1, &f11},
@@ -56,6 +59,17 @@ TEST_F(LendCounter, AScanIntoTheDueDateListIsLentWholeAtAnyScannersPace) {
         {"a pause of 90 ms before the last key", "400311", {20, 5, 90}, 1, &click},
         {"a pause of 90 ms in the middle, 50 ms a key", "", {50, 4, 90}, 150, &click},
         {"a pause of 90 ms after the second key, 40 ms a key", "2712", {40, 2, 90}, 1, &f11},
+        {"Tab as the end, 2 ms a key", "2912", {2}, 1, &f11, "\t"},
+        {"Tab as the end, 40 ms a key", "3012", {40}, 1, &click, "\t"},
+        {"Tab as the end, 50 ms a key, Tab later", "C4O3", {50}, 150, &click, "\t"},
+        {"Tab as the end, a pause of 90 ms before the last key", "400312", {20, 5, 90}, 1, &f11, "\t"},
+        {"Tab as the end, a pause of 45 ms after the first key", "", {2, 1, 45}, 1, &click, "\t"},
+        {"a Backspace first, 2 ms a key", "3112", {2}, 1, &f11, "\r", "\b3112"},
+        {"a Backspace first, 40 ms a key, Tab as the end", "OP0203", {40}, 1, &click, "\t", "\bOP0203"},
+        {"a correction inside, 2 ms a key", "OP0204", {2}, 1, &click, "\r", "OP02X\b04"},
+        {"a correction inside, 20 ms a key", "", {20}, 1, &f11, "\r", "0\b"},
+        {"two alike in one X batch, 1 ms a key", "2000115", {1, 0, 0, 0, 4}, 1, &click},
+        {"two alike in one X batch, 2 ms a key, Tab as the end", "3000116", {2, 0, 0, 0, 8}, 1, &f11, "\t"},
     };
     ModalScript script;  // no box may come
     int issue = 10;
@@ -68,7 +82,9 @@ TEST_F(LendCounter, AScanIntoTheDueDateListIsLentWholeAtAnyScannersPace) {
         dbReference<Book> tail;
         if (c.times.pauseBefore) tail = copy(three, 100 + issue, code.substr(c.times.pauseBefore));
         (*c.reach)();
-        enterFromDevice(&f, code, c.times, c.enterAfterMs);
+        // A correction typed after a day ten days on: the day, a key, Backspace.
+        const std::string sent = c.sent.empty() ? code : c.code.empty() ? code + c.sent : c.sent;
+        enterFromDevice(&f, sent, c.times, c.enterAfterMs, c.end);
         script.verifyAllShown();
         EXPECT_FALSE(record(scanned).lend.isNull()) << c.how << ": " << code;
         if (c.times.pauseBefore) {
@@ -79,6 +95,51 @@ TEST_F(LendCounter, AScanIntoTheDueDateListIsLentWholeAtAnyScannersPace) {
         EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, due) << c.how;
         EXPECT_DOUBLE_EQ(dueOf(a[1]).stamp, due) << c.how;
     }
+}
+
+// A click anywhere on the list (a heading, a category, a date, a weekday),
+// then a code from a USB scanner at 1 or 2 ms a key, through the X server's
+// batches: two keys alike stamped in one batch read as a repeat, and the
+// server may stall inside the code. The copy is lent whole and no date moves.
+TEST_F(LendCounter, AScanAfterAClickAnywhereOnTheDueDateListIsLentWhole) {
+    FullDisk menu;
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");
+    scan(f, "N1");
+    const Strings comicsRow = dueRow(f, 1), novelsRow = dueRow(f, 2);
+    const double due = dueOf(a[0]).stamp;
+    struct Pace {
+        std::string how;
+        KeyTimes times;
+        std::string end;
+        std::string suffix;  // of the code (13 keys), after its issue
+    };
+    const std::vector<Pace> paces{
+        {"1 ms a key, batches of 4 ms", {1, 0, 0, 0, 4}, "\r", "0011"},
+        {"2 ms a key, batches of 8 ms, 80 ms stalled before the last key", {2, 12, 80, 0, 8}, "\r", "0011"},
+        {"1 ms a key, batches of 8 ms, Tab as the end", {1, 0, 0, 0, 8}, "\t", "1000"},
+    };
+    ModalScript script;  // no box may come
+    int issue = 40;
+    // A click on a category or a heading leaves the date cell current.
+    for (int row : {1, 2, 0})
+        for (int col : {2, 1, 0})
+            for (const Pace& p : paces) {
+                ++issue;
+                const std::string code = "2000000" + std::to_string(issue) + p.suffix;
+                const dbReference<Book> scanned = copy(three, issue, code);
+                const std::string how = p.how + ", cell " + std::to_string(col) + "," + std::to_string(row);
+                clickCell(f.lendDate, col, row);
+                enterFromDevice(&f, code, p.times, 1, p.end);
+                script.verifyAllShown();
+                EXPECT_FALSE(record(scanned).lend.isNull()) << how;
+                EXPECT_EQ(f.focusWidget(), f.barcode) << how;
+                EXPECT_EQ(dueRow(f, 1), comicsRow) << how;
+                EXPECT_EQ(dueRow(f, 2), novelsRow) << how;
+                EXPECT_DOUBLE_EQ(dueOf(a[0]).stamp, due) << how;
+            }
 }
 
 // A person's entry, at any pace a person types, stays in the cell: a key the
@@ -93,6 +154,7 @@ TEST_F(LendCounter, APersonsDueDateEntryTakesTheDateTheCellShows) {
         std::string shown;  // the due date the list shows afterwards
         std::string box;    // "" when none
         int beeps = 0;
+        std::string end = "\r";
     };
     const std::vector<Case> cases{
         {"70 ms a key", "20122026", {70}, "20/12/2026", ""},
@@ -104,6 +166,10 @@ TEST_F(LendCounter, APersonsDueDateEntryTakesTheDateTheCellShows) {
         {"Backspace", "209\b122026", {120}, "20/12/2026", ""},
         {"a held key", "22222222", {33, 0, 0, 1}, "17/12/2026", "'22/22/2222' 不是有效的日期."},
         {"no date", "32132026", {120}, "17/12/2026", "'32/13/2026' 不是有效的日期."},
+        {"Tab as the end, 120 ms a key", "23122026", {120}, "23/12/2026", "", 0, "\t"},
+        {"Tab as the end, a held key", "22222222", {40, 0, 0, 1}, "17/12/2026", "'22/22/2222' 不是有效的日期.", 0,
+         "\t"},
+        {"Tab as the end, no date", "3213", {150}, "17/12/2026", "'32/13/' 不是有效的日期.", 0, "\t"},
     };
     for (const Case& c : cases) {
         FullDisk menu;
@@ -115,7 +181,7 @@ TEST_F(LendCounter, APersonsDueDateEntryTakesTheDateTheCellShows) {
         if (!c.box.empty()) script.expectError(c.box);
         pressKey(&f, Qt::Key_F11);
         const int beepsBefore = beepCount();
-        enterFromDevice(&f, c.keys, c.times, 150);
+        enterFromDevice(&f, c.keys, c.times, 150, c.end);
         script.verifyAllShown();
         EXPECT_EQ(beepCount() - beepsBefore, c.beeps) << c.how;
         EXPECT_EQ(dueRow(f, 1)[1], c.shown) << c.how;

@@ -11,6 +11,7 @@
 #include "counter/ReturnRules.h"
 #include "platform/text/Convert.h"
 #include "sales/OutForm.h"
+#include "support/FullDisk.h"
 #include "platform/forms/GridColumns.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -193,6 +195,74 @@ TEST_F(CounterChain, AScanThatLandsInReceivedIsRefusedAndLendsOrTakesBackNothing
     EXPECT_FALSE(record(a2).lend.isNull());
     EXPECT_EQ(count<Lend>(), 1);
     EXPECT_EQ(count<LendHistory>(), 0);
+}
+
+// ----- a scan after a total ------------------------------------------------------
+// Once a total's Enter or Tab has spread it over the lines, the next scan is a
+// copy's: the focus is back in 條碼, not in the total the code would follow.
+
+struct TotalEntry {
+    Edit* field;
+    std::string how;
+    int key;  // Enter or Tab
+    std::string total;
+    std::string first, next;  // the copy the total is typed after, the scan after it
+};
+
+// Scans each entry's first copy, types its total as the clerk does, then
+// the scanner sends the next copy wherever the focus is: no box comes.
+template <class F>
+void totalsThenScans(F& f, const std::vector<TotalEntry>& entries) {
+    ModalScript script;
+    for (const TotalEntry& e : entries) {
+        enter(f.barcode, e.first);
+        typeInto(e.field, e.total);
+        pressKey(e.field, e.key);
+        EXPECT_EQ(e.field->text(), e.total) << e.how;
+        scanAtFocus(&f, e.next);
+        script.verifyAllShown();
+        EXPECT_EQ(f.focusWidget(), f.barcode) << e.how;
+    }
+}
+
+TEST_F(CounterChain, TheLendingCounterLendsTheScanAfterATotal) {
+    change(reader, [](Member& m) { m.coupon = 10; });
+    auto byCoupons = series("三國", category("小說", {{1, 9, 7, 0}}), 8, 0, 2);
+    std::map<std::string, dbReference<Book>> copies{{"A2", a2}, {"A4", copy(fire, 4, "A4")}};
+    for (int i = 1; i <= 4; ++i) copies["B" + std::to_string(i)] = copy(byCoupons, i, "B" + std::to_string(i));
+    FullDisk menu;
+    TLendForm f;
+    f.show();
+    enter(f.memberId, "1");
+    totalsThenScans(f, {{f.totalPrice, "租金, Enter", Qt::Key_Return, "8", "A1", "A2"},
+                        {f.totalPrice, "租金, Tab", Qt::Key_Tab, "15", "A3", "A4"},
+                        {f.payCoupon, "套票, Enter", Qt::Key_Return, "1", "B1", "B2"},
+                        {f.payCoupon, "套票, Tab", Qt::Key_Tab, "3", "B3", "B4"}});
+    for (const auto& [code, lent] : copies) EXPECT_TRUE(lentTo(lent, reader)) << code;
+    EXPECT_EQ(count<Lend>(), 8);
+}
+
+TEST_F(CounterChain, TheReturnCounterTakesBackTheScanAfterATotal) {
+    change(reader, [](Member& m) { m.coupon = 10; });
+    auto byCoupons = series("三國", category("小說", {{1, 9, 7, 0}}));
+    change(byCoupons, [](Item& i) { i.punishCoupon = 1; });
+    const std::vector<dbReference<Book>> late{a1, a3, copy(byCoupons, 1, "B1"), copy(byCoupons, 3, "B3")};
+    const std::vector<dbReference<Book>> onTime{a2, copy(fire, 4, "A4"), copy(byCoupons, 2, "B2"),
+                                                copy(byCoupons, 4, "B4")};
+    for (const dbReference<Book>& b : late) loan(b, reader, daysFromToday(-10), daysFromToday(-3));
+    for (const dbReference<Book>& b : onTime) loan(b, reader, daysFromToday(-1), daysFromToday(2));
+    database.commit();
+    FullDisk menu;
+    TReturnForm f;
+    f.show();
+    totalsThenScans(f, {{f.totalPrice, "總罰款, Enter", Qt::Key_Return, "5", "A1", "A2"},
+                        {f.totalPrice, "總罰款, Tab", Qt::Key_Tab, "10", "A3", "A4"},
+                        {f.totalPunishCoupon, "總罰票, Enter", Qt::Key_Return, "2", "B1", "B2"},
+                        {f.totalPunishCoupon, "總罰票, Tab", Qt::Key_Tab, "5", "B3", "B4"}});
+    EXPECT_EQ(f.totalPrice->text(), "10");
+    EXPECT_EQ(f.totalPunishCoupon->text(), "5");
+    for (const dbReference<Book>& b : onTime) EXPECT_TRUE(record(b).lend.isNull());
+    EXPECT_EQ(count<LendHistory>(), 8);
 }
 
 // ----- a scan after a command run on a list -----------------------------------

@@ -26,11 +26,13 @@ namespace {
 // A person's keys come this far apart.
 constexpr quint64 personKeyGapMs = 150;
 
-// Each event gets its own time stamp, as real input does: `after` the last one.
-quint64 nextStamp(quint64 after = 1) {
+// The X server's clock: the time stamp of the last event sent.
+quint64& lastStamp() {
     static quint64 stamp = 1000;
-    return stamp += after;
+    return stamp;
 }
+// Each event gets its own time stamp, as real input does: `after` the last one.
+quint64 nextStamp(quint64 after = 1) { return lastStamp() += after; }
 
 // As the X server sends a key: each modifier's own press first (carrying
 // those pressed before it), the key, and the releases in reverse order.
@@ -170,39 +172,105 @@ void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace) {
     typeFromDevice(window, text, timesOf(pace));
 }
 
-void typeFromDevice(QWidget* window, const std::string& text, const KeyTimes& times) {
+namespace {
+// How long a key is held before X repeats it.
+constexpr quint64 repeatDelayMs = 500;
+
+struct DeviceEvent {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    quint64 stamp;
+    bool repeat = false;
+};
+
+// The keys of a text as a device sends them through the X server.
+// `lastGapMs` (when not negative): the last key that far after the one before.
+std::vector<DeviceEvent> deviceEvents(const std::string& text, const KeyTimes& times, int lastGapMs = -1) {
+    std::vector<DeviceEvent> events;
+    quint64 t = lastStamp();
+    // The releases of the key down now, sent before the next key.
+    std::vector<DeviceEvent> up;
     std::size_t index = 0;
-    for (QChar c : QString::fromStdString(text)) {
+    const QString keys = QString::fromStdString(text);
+    for (QChar c : keys) {
         const bool paused = times.pauseBefore != 0 && index == times.pauseBefore;
-        const bool repeat = times.repeatsFrom != 0 && index >= times.repeatsFrom;
+        const bool repeat = times.repeatsFrom != 0 && index >= times.repeatsFrom && !up.empty();
+        const bool last = lastGapMs >= 0 && index + 1 == static_cast<std::size_t>(keys.size());
+        const quint64 gap = static_cast<quint64>(last ? lastGapMs : paused ? times.pauseMs : times.everyMs);
         ++index;
-        const quint64 gap = static_cast<quint64>(paused ? times.pauseMs : times.everyMs);
-        const int key = c == u'\b' ? static_cast<int>(Qt::Key_Backspace) : keyOf(c.unicode());
-        const QString one(c);
-        // A capital: Shift down, the letter in the same millisecond, both up.
-        if (modifiersOf(c) & Qt::ShiftModifier) {
-            const quint64 down = nextStamp(gap);
-            systemKey(window, QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, QString(), down);
-            systemKey(window, QEvent::KeyPress, key, Qt::ShiftModifier, one, down, repeat);
-            const quint64 up = nextStamp();
-            systemKey(window, QEvent::KeyRelease, key, Qt::ShiftModifier, one, up, repeat);
-            systemKey(window, QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier, QString(), up);
+        int key = keyOf(c.unicode());
+        QString one(c);
+        if (c == u'\b') key = Qt::Key_Backspace;
+        if (c == u'\t') key = Qt::Key_Tab;
+        if (c == u'\r') {
+            key = Qt::Key_Return;
+            one = "\r";
+        }
+        const Qt::KeyboardModifiers mods = modifiersOf(c);
+        if (repeat) {
+            // A key held down: X sends its release and its press again in one
+            // millisecond, after the keyboard's delay, then at its rate.
+            t += index - 1 == times.repeatsFrom ? repeatDelayMs : gap;
+            events.push_back(up.front());
+            events.back().stamp = t;
+            events.push_back({QEvent::KeyPress, key, mods, one, t});
+            for (DeviceEvent& e : up) e.stamp = t + 1;
             continue;
         }
-        systemKey(window, QEvent::KeyPress, key, Qt::NoModifier, one, nextStamp(gap), repeat);
-        systemKey(window, QEvent::KeyRelease, key, Qt::NoModifier, one, nextStamp(), repeat);
+        if (!up.empty()) t = up.front().stamp;
+        events.insert(events.end(), up.begin(), up.end());
+        t += gap;
+        // A capital: Shift down, the letter in the same millisecond, both up.
+        if (mods & Qt::ShiftModifier) events.push_back({QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, {}, t});
+        events.push_back({QEvent::KeyPress, key, mods, one, t});
+        up = {{QEvent::KeyRelease, key, mods, one, t + 1}};
+        if (mods & Qt::ShiftModifier) up.push_back({QEvent::KeyRelease, Qt::Key_Shift, mods, {}, t + 1});
     }
+    events.insert(events.end(), up.begin(), up.end());
+    if (times.batchMs > 0) {
+        // Stamped with the time the X server read them.
+        const auto batch = static_cast<quint64>(times.batchMs);
+        for (DeviceEvent& e : events) e.stamp = (e.stamp + batch - 1) / batch * batch;
+    }
+    // Qt takes a release followed, in the same millisecond, by a press of
+    // the same key for a repeat, both of them, as X sends a held key.
+    bool repeating = false;
+    int repeated = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        DeviceEvent& e = events[i];
+        if (e.type == QEvent::KeyPress) {
+            repeating = repeating && repeated == e.key;
+        } else {
+            repeating = i + 1 < events.size() && events[i + 1].type == QEvent::KeyPress &&
+                        events[i + 1].stamp == e.stamp && events[i + 1].key == e.key;
+            repeated = e.key;
+        }
+        e.repeat = repeating;
+    }
+    return events;
+}
+
+void sendFromDevice(QWidget* window, const std::vector<DeviceEvent>& events) {
+    for (const DeviceEvent& e : events) {
+        lastStamp() = std::max(lastStamp(), e.stamp);
+        systemKey(window, e.type, e.key, e.modifiers, e.text, e.stamp, e.repeat);
+    }
+}
+}  // namespace
+
+void typeFromDevice(QWidget* window, const std::string& text, const KeyTimes& times) {
+    sendFromDevice(window, deviceEvents(text, times));
 }
 
 void enterFromDevice(QWidget* window, const std::string& text, KeyPace pace, int enterAfterMs) {
     enterFromDevice(window, text, timesOf(pace), enterAfterMs);
 }
 
-void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& times, int enterAfterMs) {
-    typeFromDevice(window, text, times);
-    systemKey(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r",
-              nextStamp(static_cast<quint64>(std::max(enterAfterMs, 1))));
-    systemKey(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", nextStamp());
+void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& times, int enterAfterMs,
+                     const std::string& end) {
+    sendFromDevice(window, deviceEvents(text + end, times, std::max(enterAfterMs, 1)));
 }
 
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {

@@ -28,25 +28,33 @@ void typeKeys(QWidget* form, const std::string& text);
 // How far apart the keys come, as the X server stamps them: a scanner's a
 // millisecond apart, a person's 150 milliseconds.
 enum class KeyPace { Scanner, Person };
-// The same in detail: each key `everyMs` after the one before, but the key at
-// index `pauseBefore` (0: none) `pauseMs` after it; the keys from index
-// `repeatsFrom` on (0: none) are the repeats of a key held down.
+// The same in detail: each key pressed `everyMs` after the one before was
+// released (a millisecond after its press), but the key at index
+// `pauseBefore` (0: none) `pauseMs` after it; the keys from index
+// `repeatsFrom` on (0: none) repeat the key before them, held down: X repeats
+// it after the keyboard's delay (half a second), then every `everyMs`.
+// `batchMs` (0: none): the X server reads the device's events in batches this
+// far apart and stamps each batch with the time it reads it.
 struct KeyTimes {
     int everyMs = 1;
     std::size_t pauseBefore = 0;
     int pauseMs = 0;
     std::size_t repeatsFrom = 0;
+    int batchMs = 0;
 };
 // Types the text into the window as a barcode scanner (or a keyboard) does
 // through the X server: each key goes to the window, which hands it to its
 // focused control; a capital is Shift pressed, the letter pressed in the same
-// millisecond, then both released. "\b" is Backspace.
+// millisecond, then both released. "\b" is Backspace, "\t" Tab, "\r" Enter.
+// As Qt does, a key's release followed in the same millisecond by a press of
+// the same key makes both a repeat (a held key's, or two alike in one batch).
 void typeFromDevice(QWidget* window, const std::string& text, KeyPace pace = KeyPace::Scanner);
 void typeFromDevice(QWidget* window, const std::string& text, const KeyTimes& times);
-// The same, then Enter `enterAfterMs` after the last key: a scan as the
-// scanner sends it.
+// The same, then Enter (or the key `end`: "\t" Tab) `enterAfterMs` after the
+// last key: a scan as the scanner sends it.
 void enterFromDevice(QWidget* window, const std::string& text, KeyPace pace = KeyPace::Scanner, int enterAfterMs = 1);
-void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& times, int enterAfterMs = 1);
+void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& times, int enterAfterMs = 1,
+                     const std::string& end = "\r");
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

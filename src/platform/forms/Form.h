@@ -26,6 +26,7 @@
 //   TDemoForm f(this);
 //   if (f.ShowModal() == mrOk) ...
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -53,6 +54,8 @@ struct KeyPress {
     bool isTab() const {
         return key == Qt::Key_Tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     }
+    // The end of a scan in a bar code field (ScanFocus.h).
+    bool endsScan() const { return ::endsScan(key, modifiers); }
 };
 // Returns true when the key is consumed: Qt does nothing more with it
 // (no typing, no focus move). False lets it go on. A handler that ends with

@@ -25,11 +25,16 @@ namespace {
 // A scanner sends a key every few milliseconds, up to about 50 on a wireless
 // link or with a delay set between characters; a person's keys, even a fast
 // typist's, come about 70 apart or more. An entry whose middle gap between
-// keys (the median) is this or less is a scan as a whole: one pause inside it
-// (a busy USB hub) does not make it a person's.
-constexpr quint64 scannerPaceMs = 60;
+// keys (the median) is below a person's is a scan as a whole: one pause
+// inside it (a busy USB hub) does not make it a person's. In doubt it is a
+// scan: a scan shows what it did (a line, or a box), a date taken moves due
+// dates without a word.
+constexpr quint64 personPaceMs = 70;
 // A pause inside a scan stays within this; a key this close after a refused
-// one belongs to the same scan.
+// one belongs to the same scan. A held key repeats only after the keyboard's
+// delay, which is longer: a key X took for a repeat this close after the key
+// it repeats is a scanner's second one alike, stamped in the same batch as
+// the first one's release.
 constexpr quint64 scanPauseMs = 100;
 // Fewer keys than this are no code.
 constexpr int scannedKeys = 3;
@@ -39,7 +44,8 @@ bool isModifierKey(int key) {
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
 }
 
-// A key that corrects what is typed, which only a person sends.
+// A key that corrects what is typed: a scanner set up to clear the field
+// sends one too.
 bool editsTyping(int key) {
     return key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right ||
            key == Qt::Key_Home || key == Qt::Key_End;
@@ -178,8 +184,8 @@ public:
         }
         const bool sameScan =
             refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanPauseMs;
-        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-            // The Enter of a refused scan ends it: the box shows now.
+        if (endsScan(key.key(), key.modifiers())) {
+            // The end of a refused scan: the box shows now.
             if (!sameScan) return false;
             beep();
             tellRefusal();
@@ -218,34 +224,30 @@ private:
         Qt::KeyboardModifiers modifiers;
         QString text;
         quint64 stamp;
+        bool repeat;  // X took it for a repeat of the key before
     };
     // The keys of the entry being typed into a list's cell, from its first.
     struct CellEntry {
         QPointer<StringGrid> grid;
         int number = 0;  // the grid's editEntry()
         std::vector<Key> keys;
-        // A key no scanner sends came: a held key's repeat, Backspace, a move.
-        bool person = false;
     };
 
-    // An entry typed into a cell is judged as a whole when its Enter comes,
-    // however late: at a scanner's pace it is a scan, never the cell's value
-    // (a due date): the cell is given back its text from before and every key
-    // goes to the scan field, Enter and all. A person's entry stays in the
-    // cell. True when the key was taken.
+    // An entry typed into a cell is judged as a whole when the key that ends
+    // it comes, however late: faster than a person types it is a scan, never
+    // the cell's value (a due date): the cell is given back its text from
+    // before and every key goes to the scan field as it was sent, the end
+    // too. A person's entry stays in the cell. True when the key was taken.
     bool scannedIntoCell(StringGrid* grid, const QKeyEvent& key) {
-        if (entry_.grid != grid || entry_.number != grid->editEntry()) entry_ = {grid, grid->editEntry(), {}, false};
-        const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
-        if (!enter) {
-            if (key.isAutoRepeat() || editsTyping(key.key()))
-                entry_.person = true;
-            else if (typesText(key))
-                entry_.keys.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
+        if (entry_.grid != grid || entry_.number != grid->editEntry()) entry_ = {grid, grid->editEntry(), {}};
+        const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
+        if (!endsScan(key.key(), key.modifiers())) {
+            if (typesText(key) || editsTyping(key.key())) entry_.keys.push_back(k);
             return false;
         }
         CellEntry typed = std::exchange(entry_, {});
-        if (!grid->isEditing() || typed.person || !atScannersPace(typed.keys)) return false;
-        typed.keys.push_back({key.key(), key.modifiers(), key.text(), key.timestamp()});
+        if (!grid->isEditing() || !isScan(typed.keys)) return false;
+        typed.keys.push_back(k);
         grid->cancelEdit();
         QWidget* to = focusScanField();
         if (!to) {
@@ -253,27 +255,32 @@ private:
             plainMessageBox(noScanFieldText);
             return true;
         }
-        for (const Key& k : typed.keys) {
-            QKeyEvent again(QEvent::KeyPress, k.key, k.modifiers, k.text);
-            again.setTimestamp(k.stamp);
+        for (const Key& sent : typed.keys) {
+            QKeyEvent again(QEvent::KeyPress, sent.key, sent.modifiers, sent.text);
+            again.setTimestamp(sent.stamp);
             QApplication::sendEvent(to, &again);
         }
         return true;
     }
 
-    // The keys came at a scanner's pace: enough of them, and the median gap
-    // between them a scanner's (a stamp going back counts as a person's gap).
-    static bool atScannersPace(const std::vector<Key>& keys) {
+    // Enough keys, the median gap between them faster than a person's (a
+    // stamp going back counts as a person's gap), and no key held down: a
+    // held key's first repeat comes after the keyboard's delay (or it was held
+    // before the entry began).
+    static bool isScan(const std::vector<Key>& keys) {
         if (static_cast<int>(keys.size()) < scannedKeys) return false;
         std::vector<quint64> gaps;
         for (std::size_t i = 1; i < keys.size(); ++i)
-            gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? keys[i].stamp - keys[i - 1].stamp : scanPauseMs);
+            gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? keys[i].stamp - keys[i - 1].stamp : personPaceMs);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i].repeat && (i == 0 || keys[i].key != keys[i - 1].key || gaps[i - 1] > scanPauseMs))
+                return false;
         auto middle = gaps.begin() + static_cast<std::ptrdiff_t>((gaps.size() - 1) / 2);
         std::nth_element(gaps.begin(), middle, gaps.end());
-        return *middle <= scannerPaceMs;
+        return *middle < personPaceMs;
     }
 
-    // The refused scan has ended (its Enter, or a pause in the keys).
+    // The refused scan has ended (its end, or a pause in the keys).
     void tellRefusal() {
         boxTimer_.stop();
         refusedAt_.reset();

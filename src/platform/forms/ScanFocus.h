@@ -26,15 +26,19 @@
 //   moment, the scan is refused, Enter included, with a box once it has
 //   ended (its Enter, or a pause in the keys).
 // - an entry typed into a list's cell (a due date typed over) is judged as a
-//   whole, from its first key to its Enter, by the X server's key times: when
-//   the middle gap between its keys is a scanner's, it is a scan, one pause
-//   inside it or not. When its Enter comes, at once or later, the cell is
-//   given back its text from before and every key of the code goes to the
-//   scan field, Enter and all; never a part of it. A person's entry (keys
-//   further apart, a held key's repeats, a correction) stays in the cell.
+//   whole, from its first key to the key that ends it (endsScan), by the X
+//   server's key times: when the middle gap between its keys is faster than a
+//   person types, it is a scan, one pause inside it or not, a correction key
+//   and a key X took for a repeat (two alike in one of its batches)
+//   included. When its end comes, at once or later, the cell is given back
+//   its text from before and every key of the code goes to the scan field as
+//   it was sent, the end and all; never a part of it. A person's entry (keys
+//   at a person's pace, a held key's repeats) stays in the cell.
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
 //   it.
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
+#include <Qt>
+
 #include <vector>
 
 class Form;
@@ -43,6 +47,13 @@ class QWidget;
 
 // Whether a key types text: printable characters, without Ctrl, Alt or Meta.
 bool typesText(const QKeyEvent& key);
+// The keys a scanner ends a code with, one list for every bar code field and
+// for the scan guard: Enter, the keypad's Enter, a plain Tab.
+inline bool endsScan(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    return key == Qt::Key_Tab &&
+           !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 // Focuses a field with its text selected (a drop-down's edit too), so that
 // what is typed next replaces it.
 void focusToRetype(QWidget* field);
