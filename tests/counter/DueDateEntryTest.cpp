@@ -118,7 +118,8 @@ TEST_F(LendCounter, AScanAfterAClickAnywhereOnTheDueDateListIsLentWhole) {
     };
     const std::vector<Pace> paces{
         {"1 ms a key, batches of 4 ms", {1, 0, 0, 0, 4}, "\r", "0011"},
-        {"2 ms a key, batches of 8 ms, 80 ms stalled before the last key", {2, 12, 80, 0, 8}, "\r", "0011"},
+        {"2 ms a key, batches of 8 ms, the server stalled 80 ms before the last key", {2, 12, 80, 0, 8, true}, "\r",
+         "0011"},
         {"1 ms a key, batches of 8 ms, Tab as the end", {1, 0, 0, 0, 8}, "\t", "1000"},
     };
     ModalScript script;  // no box may come

@@ -219,9 +219,13 @@ std::vector<DeviceEvent> deviceEvents(const std::string& text, const KeyTimes& t
             for (DeviceEvent& e : up) e.stamp = t + 1;
             continue;
         }
+        // The X server stalled: what came meanwhile, the release before the
+        // key, is stamped with the key.
+        const bool stalled = paused && times.stalled && !up.empty();
+        for (DeviceEvent& e : up) e.stamp += stalled ? gap - 1 : 0;
         if (!up.empty()) t = up.front().stamp;
         events.insert(events.end(), up.begin(), up.end());
-        t += gap;
+        t += stalled ? 0 : gap;
         // A capital: Shift down, the letter in the same millisecond, both up.
         if (mods & Qt::ShiftModifier) events.push_back({QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, {}, t});
         events.push_back({QEvent::KeyPress, key, mods, one, t});

@@ -34,13 +34,16 @@ enum class KeyPace { Scanner, Person };
 // `repeatsFrom` on (0: none) repeat the key before them, held down: X repeats
 // it after the keyboard's delay (half a second), then every `everyMs`.
 // `batchMs` (0: none): the X server reads the device's events in batches this
-// far apart and stamps each batch with the time it reads it.
+// far apart and stamps each batch with the time it reads it. `stalled`: the
+// pause is the X server's, which stamps the release before it with the key
+// after it.
 struct KeyTimes {
     int everyMs = 1;
     std::size_t pauseBefore = 0;
     int pauseMs = 0;
     std::size_t repeatsFrom = 0;
     int batchMs = 0;
+    bool stalled = false;
 };
 // Types the text into the window as a barcode scanner (or a keyboard) does
 // through the X server: each key goes to the window, which hands it to its
