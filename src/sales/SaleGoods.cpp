@@ -288,7 +288,7 @@ RecordList<IssueSaleCol> issueSaleList(dbReference<SaleSubItem> issueRef, const 
             row[IssueSaleCol::Price] = amountText(sales->price);
             list.rows.push_back(std::move(row));
             count += sales->count;
-            // The total is what was taken: each line's count at its price.
+            // The total is what was taken: each line's count at its price as shown.
             addShown(money, lineAmount(sales->count, sales->price));
         } while (sales.next());
     }
