@@ -375,13 +375,11 @@ IssueLendingList issueLendingList(const std::vector<IssueLending>& lendings, dou
         GridRow<IssueLendingCol> row;
         setMemberCells(row, l.member);
         row[IssueLendingCol::LendDate] = formatDate(l.lendDate);
-        row[IssueLendingCol::Price] = amountText(l.price);
-        row[IssueLendingCol::Coupon] = amountText(l.coupon);
-        row[IssueLendingCol::Punish] = amountText(l.punish);
-        row[IssueLendingCol::PunishCoupon] = amountText(l.punishCoupon);
+        row[IssueLendingCol::Price] = amountText(addShown(list.money, l.price));
+        row[IssueLendingCol::Coupon] = amountText(addShown(list.coupons, l.coupon));
+        row[IssueLendingCol::Punish] = amountText(addShown(list.money, l.punish));
+        row[IssueLendingCol::PunishCoupon] = amountText(addShown(list.coupons, l.punishCoupon));
         list.rows.push_back(row);
-        list.money += l.price + l.punish;
-        list.coupons += l.coupon + l.punishCoupon;
     }
     return list;
 }

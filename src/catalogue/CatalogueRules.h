@@ -170,8 +170,8 @@ inline constexpr GridColumns<IssueLendingCol> issueLendingColumns{{{"會員編�
                                                                    {"罰款", 70}, {"罰票", 50}}};
 struct IssueLendingList {
     std::vector<GridRow<IssueLendingCol>> rows;
-    float money = 0;    // rents and fines
-    float coupons = 0;  // coupons and fine coupons
+    double money = 0;    // rents and fines, as the rows show them
+    double coupons = 0;  // coupons and fine coupons, as the rows show them
 };
 IssueLendingList issueLendingList(const std::vector<IssueLending>& lendings, double from, double to);
 

@@ -90,3 +90,11 @@ std::string formatMoney(std::string_view s) {
 bool sameAmount(double a, double b) { return b - 0.01 < a && a - 0.01 < b; }
 
 std::string intToText(int value) { return std::to_string(value); }
+
+double addShown(double& total, double amount) {
+    const double shown = shownAmount(amount);
+    total += shown;
+    return shown;
+}
+
+double lineAmount(int count, double price) { return shownAmount(count * shownAmount(price)); }

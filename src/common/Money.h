@@ -29,3 +29,10 @@ std::string groupThousands(std::string_view digits);
 // Two amounts are the same when they differ by less than 0.01.
 bool sameAmount(double a, double b);
 std::string intToText(int value);
+
+// A list's total over stored amounts (an older file holds some with two
+// decimals): adds the amount as its row shows it, in a double, and gives
+// that back for the row, so that the total shown is the sum of the rows.
+double addShown(double& total, double amount);
+// A line of goods as its row shows it: the count at the price as shown.
+double lineAmount(int count, double price);

@@ -335,7 +335,7 @@ CouponList couponList(dbReference<Member> member) {
 
 std::string couponListTitle(const std::string& name, const CouponList& list) {
     return "會員 '" + name + "' 的" + intToText(static_cast<int>(list.rows.size())) + "個購套票記錄 -- 總數量: " +
-           amountText(list.coupons) + " 總金額: " + listTotalText(list.money);
+           listTotalText(list.coupons) + " 總金額: " + listTotalText(list.money);
 }
 
 SaleList saleList(dbReference<Member> member) {
@@ -390,13 +390,11 @@ LoanHistory loanHistory(dbReference<Member> member, const std::string& seriesNam
         row[LoanCol::No] = no;
         row[LoanCol::LendDate] = formatDate(loans->lendDate);
         row[LoanCol::ReturnDate] = formatDate(loans->returnDate);
-        row[LoanCol::Price] = amountText(loans->price);
-        row[LoanCol::Coupon] = amountText(loans->coupon);
+        row[LoanCol::Price] = amountText(addShown(out.rent, loans->price));
+        row[LoanCol::Coupon] = amountText(addShown(out.coupons, loans->coupon));
         row[LoanCol::Punish] = amountText(loans->punish);
         row[LoanCol::PunishCoupon] = amountText(loans->punishCoupon);
         out.rows.push_back(std::move(row));
-        out.rent += loans->price;
-        out.coupons += loans->coupon;
     } while (loans.next());
     return out;
 }

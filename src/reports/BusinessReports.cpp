@@ -202,32 +202,32 @@ PeriodFigures collectPeriodFigures(kavorTDateTime from, kavorTDateTime till, int
     const LineCategories copies(copyWay, {&lends, &lendHistories, &returns}, from.stamp, till.stamp, position);
     auto lend = [](CategoryTotals& t, const ReportStatement& q) {
         t.lendCount += 1;
-        t.rent += shownAmount(q.real(2));
-        t.deposit += shownAmount(q.real(3));
-        t.coupon += shownAmount(q.real(4));
+        addShown(t.rent, q.real(2));
+        addShown(t.deposit, q.real(3));
+        addShown(t.coupon, q.real(4));
     };
     run(lends, copies, lend);
     run(lendHistories, copies, lend);
     run(returns, copies, [](CategoryTotals& t, const ReportStatement& q) {
         t.returnCount += 1;
-        t.punish += shownAmount(q.real(2));
-        t.punishCoupon += shownAmount(q.real(3));
-        t.returnDeposit += shownAmount(q.real(4));
+        addShown(t.punish, q.real(2));
+        addShown(t.punishCoupon, q.real(3));
+        addShown(t.returnDeposit, q.real(4));
     });
     const LineCategories goods(goodsWay, {&purchases, &sales}, from.stamp, till.stamp, position);
     run(purchases, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.purchaseCount += static_cast<std::int32_t>(q.integer(2));
-        t.purchaseTotal += static_cast<double>(q.integer(2)) * shownAmount(q.real(3));
+        addShown(t.purchaseTotal, lineAmount(static_cast<int>(q.integer(2)), q.real(3)));
     });
     run(sales, goods, [](CategoryTotals& t, const ReportStatement& q) {
         t.saleCount += static_cast<std::int32_t>(q.integer(2));
-        t.saleTotal += static_cast<double>(q.integer(2)) * shownAmount(q.real(3));
+        addShown(t.saleTotal, lineAmount(static_cast<int>(q.integer(2)), q.real(3)));
     });
     ReportStatement coupons(couponSql);
     coupons.bind(1, from.stamp).bind(2, till.stamp);
     while (coupons.step()) {
-        f.couponMoney += shownAmount(coupons.real(0));
-        f.couponsSold += shownAmount(coupons.real(1));
+        addShown(f.couponMoney, coupons.real(0));
+        addShown(f.couponsSold, coupons.real(1));
     }
     return f;
 }

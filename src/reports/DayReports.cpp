@@ -140,8 +140,8 @@ ReportTable lendReport(kavorTDateTime reportDay, bool byMember) {
     for (const LoanLine* l : inMergeOrder(loans, byMember)) {
         t.add(lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate), groups));
         // The rows' amounts as they show, so that the totals are their sums.
-        rent += shownAmount(l->price);
-        gift += shownAmount(l->gift);
+        addShown(rent, l->price);
+        addShown(gift, l->gift);
     }
     t.summary = dayMonthText(reportDay) + " 租借報表 --- 總數: " + std::to_string(t.rows.size()) +
                 " 總金額: " + amountText(rent) + " 總贈券: " + amountText(gift);
@@ -190,7 +190,7 @@ ReportTable giftReport(kavorTDateTime reportDay) {
     double gift = 0;
     for (const LoanLine* l : inMergeOrder(loans, true)) {
         t.add(lendRow(*l, titles.ofCopy(l->book), formatHourMinute(l->lendDate), groups));
-        gift += shownAmount(l->gift);
+        addShown(gift, l->gift);
     }
     t.summary = dayMonthText(reportDay) + " 贈券報表 --- 總數: " + std::to_string(t.rows.size()) +
                 "   總贈券: " + amountText(gift);

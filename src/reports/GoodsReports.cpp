@@ -79,7 +79,7 @@ ReportTable stockInReport(kavorTDateTime reportDay, bool byTime) {
             row[StockInCol::Group] = groups.text();
             t.add(row);
             // Each row as it shows: its count at its price as shown.
-            amount += purchases->count * shownAmount(purchases->price);
+            addShown(amount, lineAmount(purchases->count, purchases->price));
             count += purchases->count;
         } while (purchases.next());
     }

@@ -14,11 +14,14 @@ constexpr GridColumns<OverdueCol> overdueColumns{{{"會號", 70}, {"會員名稱
 
 }  // namespace
 
-ReportTable overdueReport(kavorTDateTime reportDay, kavorTDateTime today, int days, bool byDays) {
+ReportTable overdueReport(kavorTDateTime reportDay, kavorTDateTime now, int days, bool byDays) {
     ReportTable t = reportTable(ReportKind::Overdue, 4, overdueColumns);
-    kavorTDateTime reference = startOfDay(today);
+    kavorTDateTime reference = startOfDay(now);
     if (startOfDay(reportDay) > reference) reference = startOfDay(reportDay);
     kavorTDateTime limit = reference - static_cast<double>(days - 1);
+    // Returned now, or at the start of a later report day; paid in money.
+    const kavorTDateTime moment = reference > now ? reference : now;
+    const FinePayer inMoney{.isCash = true};
     dbQuery q;
     q = stampBefore("returnDate", limit);
     if (byDays)
@@ -38,14 +41,14 @@ ReportTable overdueReport(kavorTDateTime reportDay, kavorTDateTime today, int da
             row[OverdueCol::Issue] = std::to_string(copy.issue.no);
             row[OverdueCol::Due] = formatDayMonth(loans->returnDate);
             // Whole days from the due day, whatever time the due date carries;
-            // the series' ordinary fine per day.
+            // the fine in money the return counter would charge for them.
             const int late = overdueDays(loans->returnDate, reference);
-            const double fine = static_cast<double>(dailyFineRates(copy.series, copy.category, false).money) * late;
+            const OverdueFine fine = overdueFine(*loans, copy.book, copy.series, copy.category, FineFor::Return,
+                                                 inMoney, moment);
             row[OverdueCol::Days] = std::to_string(late);
-            row[OverdueCol::Fine] = formatMoney(amountText(fine));
+            row[OverdueCol::Fine] = formatMoney(amountText(addShown(total, fine.fine.money)));
             row[OverdueCol::Group] = groups.text();
             t.add(row);
-            total += fine;
         } while (loans.next());
     }
     const std::string n = std::to_string(t.rows.size());

@@ -322,7 +322,7 @@ void TReportForm::overDueActionExecute() {
     const int days = strToInt(typed);
     if (days <= 0) return;
     const bool byDays = askOrder("日數", "會員");
-    runReport([&] { return overdueReport(reportDay(), kavorTDateTime::today(), days, byDays); });
+    runReport([&] { return overdueReport(reportDay(), kavorTDateTime::now(), days, byDays); });
 }
 
 void TReportForm::inActionExecute() {

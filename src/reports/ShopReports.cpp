@@ -52,11 +52,10 @@ ReportTable memberReport(bool byCoupon) {
 ReportTable systemReport(bool lendingOnly) {
     ReportTable t = reportTable(ReportKind::System, 0, systemColumns);
     ReportStatement q(
-        "SELECT (SELECT count(*) FROM Member), (SELECT total(coupon) FROM Member), (SELECT count(*) FROM Item), "
-        "(SELECT count(*) FROM Book), (SELECT count(*) FROM SaleItem), (SELECT count(*) FROM SaleSubItem), "
-        "(SELECT total(count) FROM SaleSubItem), (SELECT count(*) FROM Sale), (SELECT count(*) FROM Lend), "
-        "(SELECT total(deposit) FROM Lend), (SELECT count(*) FROM LendHistory), (SELECT count(*) FROM Coupon), "
-        "(SELECT count(*) FROM Hold), (SELECT count(*) FROM Request)");
+        "SELECT (SELECT count(*) FROM Member), (SELECT count(*) FROM Item), (SELECT count(*) FROM Book), "
+        "(SELECT count(*) FROM SaleItem), (SELECT count(*) FROM SaleSubItem), (SELECT total(count) FROM SaleSubItem), "
+        "(SELECT count(*) FROM Sale), (SELECT count(*) FROM Lend), (SELECT count(*) FROM LendHistory), "
+        "(SELECT count(*) FROM Coupon), (SELECT count(*) FROM Hold), (SELECT count(*) FROM Request)");
     q.step();
     auto add = [&](const char* item, std::string value) {
         GridRow<SystemCol> row;
@@ -65,23 +64,29 @@ ReportTable systemReport(bool lendingOnly) {
         t.add(row);
     };
     auto count = [&](int col) { return std::to_string(q.integer(col)); };
-    auto sum = [&](int col) { return amountText(q.real(col)); };
+    // The balances and deposits as the member screen and the counters show each.
+    auto shownSum = [](const char* sql) {
+        ReportStatement amounts(sql);
+        double sum = 0;
+        while (amounts.step()) addShown(sum, amounts.real(0));
+        return amountText(sum);
+    };
     add("會員數目", count(0));
-    add("套票餘額", sum(1));
-    add("租還貨品項數", count(2));
-    add("租還貨品總數", count(3));
+    add("套票餘額", shownSum("SELECT coupon FROM Member"));
+    add("租還貨品項數", count(1));
+    add("租還貨品總數", count(2));
     if (!lendingOnly) {
-        add("銷售貨品項數", count(4));
-        add("銷售貨品數目", count(5));
-        add("銷售貨品數量", sum(6));
-        add("已銷售貨品記錄總數", count(7));
+        add("銷售貨品項數", count(3));
+        add("銷售貨品數目", count(4));
+        add("銷售貨品數量", amountText(q.real(5)));
+        add("已銷售貨品記錄總數", count(6));
     }
-    add("己租未還貨品總數", count(8));
-    add("已收按金總額", sum(9));
-    add("已租已還記錄總數", count(10));
-    add("套票記錄總數", count(11));
-    add("留貨總數", count(12));
-    add("預留總數", count(13));
+    add("己租未還貨品總數", count(7));
+    add("已收按金總額", shownSum("SELECT deposit FROM Lend"));
+    add("已租已還記錄總數", count(8));
+    add("套票記錄總數", count(9));
+    add("留貨總數", count(10));
+    add("預留總數", count(11));
     t.summary = "系統報表";
     return t;
 }
@@ -132,8 +137,8 @@ ReportTable couponSalesReport(kavorTDateTime reportDay) {
             row[CouponCol::Price] = "$ " + amountText(sales->price);
             row[CouponCol::Coupons] = amountText(sales->coupon);
             t.add(row);
-            price += shownAmount(sales->price);
-            coupons += shownAmount(sales->coupon);
+            addShown(price, sales->price);
+            addShown(coupons, sales->coupon);
         } while (sales.next());
     }
     t.summary = dayMonthText(reportDay) + "套票銷售報表 -- 總金額: $" + amountText(price) + " 套票總數量: " +

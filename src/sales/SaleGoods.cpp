@@ -3,7 +3,6 @@
 #include "catalogue/CatalogueRules.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
-#include "platform/excel/NumberFormat.h"
 #include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -250,19 +249,17 @@ RecordList<PurchaseCol> issuePurchaseList(dbReference<SaleSubItem> issueRef, con
     double money = 0;
     if (purchases.select(q) > 0) {
         do {
-            double amount = purchases->count * static_cast<double>(purchases->price);
             GridRow<PurchaseCol> row;
             row[PurchaseCol::Date] = formatDate(purchases->transDate);
             row[PurchaseCol::Price] = amountText(purchases->price);
             row[PurchaseCol::Quantity] = intToText(purchases->count);
-            row[PurchaseCol::Amount] = amountText(amount);
+            row[PurchaseCol::Amount] = amountText(addShown(money, lineAmount(purchases->count, purchases->price)));
             list.rows.push_back(std::move(row));
             count += purchases->count;
-            money += amount;
         } while (purchases.next());
     }
     list.title = name + "第" + intToText(no) + "期" + intToText(static_cast<int>(list.rows.size())) +
-                 "個採購記錄 -- 總數量: " + intToText(count) + " 總金額: " + generalFloatText(money);
+                 "個採購記錄 -- 總數量: " + intToText(count) + " 總金額: " + amountText(money);
     return list;
 }
 
@@ -291,8 +288,8 @@ RecordList<IssueSaleCol> issueSaleList(dbReference<SaleSubItem> issueRef, const 
             row[IssueSaleCol::Price] = amountText(sales->price);
             list.rows.push_back(std::move(row));
             count += sales->count;
-            // The total is what was taken: each line's count at its price.
-            money += sales->count * static_cast<double>(sales->price);
+            // The total is what was taken: each line's count at its price as shown.
+            addShown(money, lineAmount(sales->count, sales->price));
         } while (sales.next());
     }
     list.title = name + "第" + intToText(no) + "期" + intToText(static_cast<int>(list.rows.size())) +
@@ -314,17 +311,15 @@ LowStock lowStock(int limit, const std::string& categoryName) {
         SaleItem* title = titles.at(issues->saleItem);
         if (!title) continue;
         if (!categoryName.empty() && saleCategoryText(*title) != categoryName) continue;
-        double cost = issues->count * static_cast<double>(issues->purchasePrice);
         GridRow<LowStockCol> row;
         row[LowStockCol::Name] = title->name;
         row[LowStockCol::No] = intToText(issues->no);
         row[LowStockCol::Stock] = intToText(issues->count);
         row[LowStockCol::PurchasePrice] = amountText(issues->purchasePrice);
         row[LowStockCol::SalePrice] = amountText(issues->salePrice);
-        row[LowStockCol::Cost] = amountText(cost);
+        row[LowStockCol::Cost] = amountText(addShown(out.cost, lineAmount(issues->count, issues->purchasePrice)));
         out.rows.push_back(std::move(row));
         out.stock += issues->count;
-        out.cost += cost;
     } while (issues.next());
     return out;
 }

@@ -146,7 +146,7 @@ struct LowStock {
     std::vector<GridRow<LowStockCol>> rows;
     int count = 0;    // issues whose count is below the limit, of any category
     int stock = 0;    // the counts of the rows
-    double cost = 0;  // count x purchase price of the rows
+    double cost = 0;  // the rows' costs as they show: count x purchase price as shown
 };
 // The issues whose count is below `limit`, lowest first; rows only for the
 // titles of the category named (every category when empty).
