@@ -486,6 +486,44 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
+// A dialog the command shows once its cancel has been told closes as its
+// cancel does, as every dialog of that command does: at its show, before the
+// clerk can act in it; its show gives Cancel and nothing of it is written.
+TEST(FormErrors, ADialogTheCommandShowsAfterItsCancelWasToldCloses) {
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        CancelCountingForm metIt(store);
+        CancelCountingForm later(store);
+        metIt.saveAction->setHandler([&] { store.cancel(true, true); });
+        int laterSaves = 0;
+        later.saveAction->setHandler([&] {
+            ++laterSaves;
+            store.write();
+        });
+        int laterResult = mrNone;
+        screen.saveAction->setHandler([&] {
+            metIt.ShowModal();
+            laterResult = later.ShowModal();
+        });
+        ModalScript script;
+        script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        script.expectForm<CancelCountingForm>([](CancelCountingForm& d) {
+            pressKey(d.first, Qt::Key_F9);
+            return mrOk;
+        });
+        EXPECT_TRUE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_EQ(laterResult, mrCancel);
+        EXPECT_EQ(later.cancelsShown, 1);
+        EXPECT_EQ(laterSaves, 0);
+        EXPECT_FALSE(store.entries);
+        EXPECT_EQ(store.rollbacks, 1);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
 // Who shows the file again after a cancel: a dialog of the command that met
 // it closes, whether its handler or its paint met it; the screen whose
 // commands wrote the entries it took shows the file once the command has
