@@ -3,6 +3,7 @@
 #include "platform/db/EventGuard.h"
 #include "platform/db/EventHooks.h"
 #include "platform/db/Exception.h"
+#include "platform/forms/CancelAnswer.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
@@ -418,6 +419,9 @@ void Form::checkModalEnd() {
     if (!modalShowing_ || modalResult_ == mrNone || closing_) return;
     if (!runCloseQuery()) {
         modalResult_ = mrNone;
+        // A dialog whose query met its command's cancel closes now that none
+        // of its handlers runs.
+        closeDialogsOfCancelledCommand();
         return;
     }
     finishModal();
