@@ -95,6 +95,8 @@ void answer(Failure& f, const dbEnded& ended) {
 }
 }  // namespace
 
+// Nothing more of the command is stored: its dialogs close as their cancel
+// does. Qt holds the windows; a form knows whether the command shows it.
 void closeDialogsOfCancelledCommand() {
     if (!dbScreenCommandRuns() || !dbTransactionCancelled()) return;
     auto ofCommand = [](const Form* f) { return f->isShowingModal() && f->commandShowDepth_ > 0; };
@@ -108,6 +110,7 @@ void closeDialogsOfCancelledCommand() {
         // One running a handler closes as that handler ends.
         if (!dialog || !ofCommand(dialog) || dialog->busy_ > 0) continue;
         Form* f = dialog;
+        // Once: it is no longer a dialog awaiting the cancel.
         f->commandShowDepth_ = 0;
         f->dispatch([f] { f->entriesCancelled(); });
     }

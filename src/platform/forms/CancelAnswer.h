@@ -14,6 +14,7 @@
 // - when its end ended the cancel (rolled back), has the screen whose
 //   command wrote the entries it took show the file (entriesCancelled).
 
-// The rule for the dialogs above, applied at each end after its tell; the
-// innermost dialog first.
+// The rule for the dialogs above, applied at each end after its tell, and as
+// a dialog's close query refuses (it may have met the cancel): the innermost
+// dialog first; one running a handler closes as that handler ends.
 void closeDialogsOfCancelledCommand();

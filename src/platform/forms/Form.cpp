@@ -245,7 +245,7 @@ Form::Form(QWidget* owner) : QDialog(owner) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-// Gone, it shows no file again.
+// Gone, it is named for no entries (dbNoteScreensEntries).
 Form::~Form() { dbForgetScreen(this); }
 
 void Form::setCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
@@ -393,8 +393,8 @@ bool Form::runHandler(const std::function<void()>& handler) {
     QPointer<Form> self(this);
     bool screenCommand = false;
     bool ok = runEventHandler([&] {
-        // Its end (closeDialogsOfCancelledCommand) sees the form run no
-        // handler of this one.
+        // Counted while the handler itself runs: its end, after the scope,
+        // finds the form running no handler of this one's (CancelAnswer.h).
         ++busy_;
         struct Ran {
             QPointer<Form> form;

@@ -61,8 +61,9 @@ struct KeyPress {
 // from before the edit).
 using KeyHandler = std::function<bool(const KeyPress&)>;
 
-// Runs one event handler as the layer runs every handler (see above).
-// False when it ended with an exception (which has been shown).
+// Runs one event handler as the layer runs every handler (see above; what
+// its end tells and answers: CancelAnswer.h). False when it ended with an
+// exception (which has been shown).
 bool runEventHandler(const std::function<void()>& handler);
 
 // Runs a handler for a control: as an event of the form that holds it (so a
