@@ -15,14 +15,15 @@ int depth = 0;
 // The depths of the handlers hosting screens, the innermost last.
 std::vector<int> hostDepths;
 dbCancel latestCancel;
-dbCancelEndedHook cancelEnded = nullptr;
+// The screen whose command wrote the entries pending (dbNoteScreensEntries).
+const void* entriesOwner = nullptr;
 
 // A cancel lasts while a screen command that may still add to it runs.
 bool cancelMayEnd() { return !dbScreenCommandRuns(); }
 
-// The one end of a cancel: every store that refuses rolls back, then the
-// forms layer answers. `failure` keeps the first failure met.
-void endCancel(std::exception_ptr& failure) {
+// The one end of a cancel: every store that refuses rolls back. `failure`
+// keeps the first failure met. True when a cancel ended.
+bool endCancel(std::exception_ptr& failure) {
     bool ended = false;
     for (auto* p : participants()) {
         if (!p->transactionCancelled()) continue;
@@ -33,21 +34,19 @@ void endCancel(std::exception_ptr& failure) {
             if (!failure) failure = std::current_exception();
         }
     }
-    if (ended && cancelEnded) cancelEnded(latestCancel, failure);
+    // The entries pending went with it.
+    if (ended) entriesOwner = nullptr;
+    return ended;
 }
 
-void endCancelIfItMay(std::exception_ptr& failure) {
-    if (cancelMayEnd()) endCancel(failure);
-}
+bool endCancelIfItMay(std::exception_ptr& failure) { return cancelMayEnd() && endCancel(failure); }
 }  // namespace
 
-void dbEndCancelBetweenCommands() {
-    std::exception_ptr failure;
-    endCancelIfItMay(failure);
-    if (failure) std::rethrow_exception(failure);
+dbEnded dbEndCancelBetweenCommands() {
+    dbEnded ended;
+    ended.cancel = endCancelIfItMay(ended.failure);
+    return ended;
 }
-
-void dbOnCancelEnded(dbCancelEndedHook hook) { cancelEnded = hook; }
 
 void dbRegisterEventParticipant(dbEventParticipant* p) { participants().push_back(p); }
 
@@ -78,10 +77,26 @@ void dbNoteCancel(bool tookEarlierEntries, bool tookScreensEntries) {
     // store finds no command's savepoint then, so it reports them as the
     // screen's already).
     const bool between = !dbScreenCommandRuns();
-    latestCancel = {latestCancel.number + 1, between || tookEarlierEntries, tookScreensEntries};
+    latestCancel = {latestCancel.number + 1, between || tookEarlierEntries, tookScreensEntries,
+                    tookScreensEntries ? entriesOwner : nullptr, false};
 }
 
 const dbCancel& dbLatestCancel() { return latestCancel; }
+
+void dbCancelTold() { latestCancel.told = true; }
+
+void dbNoteScreensEntries(const void* screen) {
+    if (dbTransactionCancelled()) return;
+    if (!dbEntriesPending())
+        entriesOwner = nullptr;
+    else if (!entriesOwner)
+        entriesOwner = screen;
+}
+
+void dbForgetScreen(const void* screen) {
+    if (entriesOwner == screen) entriesOwner = nullptr;
+    if (latestCancel.entriesOf == screen) latestCancel.entriesOf = nullptr;
+}
 
 bool dbTransactionCancelled() {
     return std::any_of(participants().begin(), participants().end(),
@@ -93,7 +108,7 @@ bool dbEntriesPending() {
                        [](const dbEventParticipant* p) { return p->holdsEntries(); });
 }
 
-void dbEndEvent(bool failed) {
+void dbEndEvent(bool failed, dbEnded* ended) {
     if (depth == 0) return;
     // Every participant ends the handler, and the depth goes back, whatever fails.
     std::exception_ptr failure;
@@ -106,7 +121,8 @@ void dbEndEvent(bool failed) {
     }
     if (!hostDepths.empty() && hostDepths.back() == depth) hostDepths.pop_back();
     --depth;
-    endCancelIfItMay(failure);
+    const bool endedCancel = endCancelIfItMay(failure);
+    if (ended) *ended = {endedCancel, failure};
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -114,10 +130,10 @@ dbEventScope::~dbEventScope() noexcept(false) {
     if (std::uncaught_exceptions() > exceptions_) {
         // The exception already on its way reports the handler's failure.
         try {
-            dbEndEvent(true);
+            dbEndEvent(true, ended_);
         } catch (...) {
         }
         return;
     }
-    dbEndEvent(!ok_);
+    dbEndEvent(!ok_, ended_);
 }

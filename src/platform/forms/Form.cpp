@@ -3,6 +3,7 @@
 #include "platform/db/EventGuard.h"
 #include "platform/db/EventHooks.h"
 #include "platform/db/Exception.h"
+#include "platform/forms/CancelAnswer.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
@@ -15,7 +16,6 @@
 #include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -36,201 +36,6 @@ std::string exceptionDisplayText(const std::exception& error) {
         return exceptionDisplayText(reason.empty() ? "資料庫錯誤." : "資料庫錯誤.\n" + reason);
     }
     return exceptionDisplayText(std::string(error.what()));
-}
-
-namespace {
-// How a handler ended (or a failure caught outside any handler), as the clerk
-// is told it. A cancel is told once, by the first end after it.
-enum class HandlerEnd {
-    Succeeded,               // nothing to tell
-    Failed,                  // its error
-    MetCancel,               // it failed on a loss not told yet: its error, with the reason that what
-                             // was entered is gone when the cancel took more than its own writes
-    UntoldCancel,            // a cancel not told yet that its error does not tell (the failure was
-                             // caught, a write refused): the reason that what was entered is gone
-    RefusedAfterToldCancel,  // a write refused by a cancel told while it ran: nothing more
-    RefusedByEarlierCancel,  // a write refused by a cancel that came before it began: the refusal
-};
-
-// What a handler's end has to tell.
-struct Failure {
-    bool failed = false;
-    // A write or commit the cancel refused.
-    bool refused = false;
-    // A cancel that came before the handler began and is not ended yet.
-    bool cancelledBefore = false;
-    std::string error;
-    bool told = false;
-
-    void fail(const std::exception_ptr& e) {
-        failed = true;
-        refused = false;
-        try {
-            std::rethrow_exception(e);
-        } catch (const std::exception& x) {
-            error = exceptionDisplayText(x);
-            const auto* db = dynamic_cast<const dbException*>(&x);
-            refused = db && db->getErrCode() == dbException::TransactionCancelled;
-        } catch (...) {
-            error = "未知的錯誤.";
-        }
-    }
-};
-
-// The cancel the clerk was told of last.
-std::uint64_t toldCancel = 0;
-// The failure of the handler whose end (or later tell) is running: the hook
-// tells a cancel that ends with it in the same box.
-Failure* settling = nullptr;
-// The screen whose command wrote the entries pending in the open transaction.
-QPointer<Form> entriesWriter;
-
-// The forms a screen command shows modally, the innermost last.
-std::vector<QPointer<Form>> commandDialogs;
-// The forms whose handlers run, the innermost last.
-std::vector<QPointer<Form>> handlersRunning;
-
-class Settling {
-public:
-    explicit Settling(Failure& f) : outer_(std::exchange(settling, &f)) {}
-    ~Settling() { settling = outer_; }
-    Settling(const Settling&) = delete;
-    Settling& operator=(const Settling&) = delete;
-
-private:
-    Failure* outer_;
-};
-
-HandlerEnd endOf(const Failure& f) {
-    if (dbLatestCancel().number != toldCancel)
-        return f.failed && !f.refused ? HandlerEnd::MetCancel : HandlerEnd::UntoldCancel;
-    if (!f.failed) return HandlerEnd::Succeeded;
-    if (!f.refused) return HandlerEnd::Failed;
-    return f.cancelledBefore ? HandlerEnd::RefusedByEarlierCancel : HandlerEnd::RefusedAfterToldCancel;
-}
-
-// As a screen command begins and ends: the entries pending are the screen's
-// whose command wrote them; entries written outside any screen's command
-// are the screen's whose command meets them first. Those a cancel took stay
-// the writer's until the cancel has ended.
-void noteEntriesOf(Form* screen) {
-    if (dbTransactionCancelled()) return;
-    if (!dbEntriesPending())
-        entriesWriter = nullptr;
-    else if (!entriesWriter)
-        entriesWriter = screen;
-}
-
-// A dialog of the command: a form the running screen command showed modally
-// (a dialog's, a list's, a picker's). The screen's own handlers run inside
-// its command (a list's row handler, a signal of its control) belong to the
-// screen, not to a dialog.
-bool isDialogOfCommand(const Form* form) {
-    return dbScreenCommandRuns() &&
-           std::find(commandDialogs.begin(), commandDialogs.end(), form) != commandDialogs.end();
-}
-
-// Nothing more of the command is stored: its dialogs close as their cancel
-// does. One running a handler closes as that handler ends (Form::runHandler);
-// the others (a paint or a timer met the cancel) close now.
-void closeDialogsOfCommand() {
-    if (!dbScreenCommandRuns()) return;
-    const std::vector<QPointer<Form>> dialogs(commandDialogs.rbegin(), commandDialogs.rend());
-    for (Form* dialog : dialogs) {
-        if (!dialog || std::find(handlersRunning.begin(), handlersRunning.end(), dialog) != handlersRunning.end())
-            continue;
-        dialog->dispatch([dialog] { dialog->entriesCancelled(); });
-    }
-}
-
-// Tells what a handler's end leaves to tell, once.
-void tell(Failure& f) {
-    if (f.told) return;
-    f.told = true;
-    const dbCancel& cancel = dbLatestCancel();
-    const std::string lost = exceptionDisplayText(std::string(dbLostEntriesReason));
-    switch (endOf(f)) {
-        case HandlerEnd::Succeeded:
-        case HandlerEnd::RefusedAfterToldCancel:
-            return;
-        case HandlerEnd::Failed:
-        case HandlerEnd::RefusedByEarlierCancel:
-            showExceptionMessage(f.error);
-            return;
-        case HandlerEnd::MetCancel:
-            toldCancel = cancel.number;
-            showExceptionMessage(cancel.tookEarlierEntries ? f.error + "\n" + lost : f.error);
-            break;
-        case HandlerEnd::UntoldCancel:
-            toldCancel = cancel.number;
-            showExceptionMessage("資料庫錯誤.\n" + lost);
-            break;
-    }
-    closeDialogsOfCommand();
-}
-
-// The guard's one call once a cancel has ended (rolled back): the clerk is
-// told (with what the store raised ending it, in place of the failure that
-// met it), and the screen whose command wrote the entries it took shows the
-// file.
-void cancelEnded(const dbCancel& cancel, std::exception_ptr failure) {
-    // Outside a handler's end (a scope of the store's own) the guard raises
-    // the failure to its owner.
-    if (settling) {
-        if (failure) settling->fail(failure);
-        tell(*settling);
-    }
-    QPointer<Form> writer = std::exchange(entriesWriter, nullptr);
-    if (Form* f = writer; f && cancel.tookScreensEntries) f->dispatch([f] { f->entriesCancelled(); });
-}
-
-[[maybe_unused]] const bool answersCancels = (dbOnCancelEnded(&cancelEnded), true);
-}  // namespace
-
-bool runEventHandler(const std::function<void()>& handler) {
-    Failure failure;
-    failure.cancelledBefore = dbTransactionCancelled();
-    {
-        Settling settle(failure);
-        try {
-            // The scope ends before the message shows, so the handler's writes
-            // are already undone while the user reads it.
-            dbEventScope scope;
-            try {
-                handler();
-                scope.succeeded();
-            } catch (...) {
-                failure.fail(std::current_exception());
-            }
-        } catch (const std::exception& e) {
-            // The store could not end what the handler wrote.
-            if (!failure.failed) failure.error = exceptionDisplayText(e);
-            failure.failed = true;
-        }
-    }
-    tell(failure);
-    return !failure.failed;
-}
-
-void tellFailureLater(QObject* context, const std::string& error) {
-    const std::uint64_t cancel = dbLatestCancel().number;
-    const bool cancelUntold = cancel != toldCancel;
-    QTimer::singleShot(0, context, [error, cancel, cancelUntold] {
-        Failure failure;
-        // A handler's end that told the cancel this failure made meanwhile
-        // said it all.
-        failure.failed = !(cancelUntold && toldCancel == cancel);
-        failure.error = error;
-        {
-            Settling settle(failure);
-            try {
-                dbEndCancelBetweenCommands();
-            } catch (...) {
-                // The hook told it: never into Qt's loop.
-            }
-        }
-        tell(failure);
-    });
 }
 
 Form* formOf(QWidget* widget) {
@@ -440,7 +245,8 @@ Form::Form(QWidget* owner) : QDialog(owner) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-Form::~Form() = default;
+// Gone, it is named for no entries (dbNoteScreensEntries).
+Form::~Form() { dbForgetScreen(this); }
 
 void Form::setCaption(const std::string& caption) { setWindowTitle(QString::fromStdString(caption)); }
 
@@ -449,14 +255,11 @@ std::string Form::caption() const { return windowTitle().toStdString(); }
 int Form::ShowModal() {
     modalResult_ = mrNone;
     // A form a screen command shows is a dialog of it while it shows.
-    const bool ofCommand = dbScreenCommandRuns();
-    if (ofCommand) commandDialogs.emplace_back(this);
+    commandShowDepth_ = dbScreenCommandRuns() ? dbEventDepth() : 0;
     struct Shown {
-        bool ofCommand;
-        ~Shown() {
-            if (ofCommand) commandDialogs.pop_back();
-        }
-    } shown{ofCommand};
+        Form& form;
+        ~Shown() { form.commandShowDepth_ = 0; }
+    } shown{*this};
     return showFormModal(*this);
 }
 
@@ -588,26 +391,23 @@ void Form::keepFocus(QWidget* before) {
 
 bool Form::runHandler(const std::function<void()>& handler) {
     QPointer<Form> self(this);
-    const std::uint64_t cancelBefore = dbLatestCancel().number;
     bool screenCommand = false;
-    ++busy_;
-    handlersRunning.emplace_back(this);
     bool ok = runEventHandler([&] {
+        // Counted while the handler itself runs: its end, after the scope,
+        // finds the form running no handler of this one's (CancelAnswer.h).
+        ++busy_;
+        struct Ran {
+            QPointer<Form> form;
+            ~Ran() {
+                if (form) --form->busy_;
+            }
+        } ran{self};
         if (hostsScreens_) dbHostScreens();
         screenCommand = dbHandlerIsScreenCommand();
-        if (screenCommand) noteEntriesOf(this);
+        if (screenCommand) dbNoteScreensEntries(this);
         handler();
     });
-    handlersRunning.pop_back();
-    if (!self) return ok;
-    if (isDialogOfCommand(this) && dbLatestCancel().number != cancelBefore) {
-        // Nothing more of the command is stored: a dialog of it closes.
-        runEventHandler([this] { entriesCancelled(); });
-        if (!self) return ok;
-    } else if (screenCommand) {
-        noteEntriesOf(this);
-    }
-    --busy_;
+    if (self && screenCommand) dbNoteScreensEntries(this);
     return ok;
 }
 
@@ -619,6 +419,9 @@ void Form::checkModalEnd() {
     if (!modalShowing_ || modalResult_ == mrNone || closing_) return;
     if (!runCloseQuery()) {
         modalResult_ = mrNone;
+        // A dialog whose query met its command's cancel closes now that none
+        // of its handlers runs.
+        closeDialogsOfCancelledCommand();
         return;
     }
     finishModal();

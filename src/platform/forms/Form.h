@@ -64,8 +64,9 @@ struct KeyPress {
 // from before the edit).
 using KeyHandler = std::function<bool(const KeyPress&)>;
 
-// Runs one event handler as the layer runs every handler (see above).
-// False when it ended with an exception (which has been shown).
+// Runs one event handler as the layer runs every handler (see above; what
+// its end tells and answers: CancelAnswer.h). False when it ended with an
+// exception (which has been shown).
 bool runEventHandler(const std::function<void()>& handler);
 
 // Runs a handler for a control: as an event of the form that holds it (so a
@@ -195,11 +196,11 @@ public:
     // the clerk has been told: the screen whose command wrote the entries it
     // took is called once the cancel has ended (the command it belongs to
     // has ended and the transaction is rolled back); a dialog of that command
-    // (a form the command shows modally) is called before, as its handler
-    // that ran when the cancel came ends, or at once when none of its
-    // handlers runs (its paint or a timer met it). The form shows what the
-    // file holds, as after its own cancel, and writes nothing. By default a
-    // form in a modal show closes as its cancel does.
+    // (a form the command shows modally, before the cancel or after it) is
+    // called before, once, as soon as none of its handlers runs (CancelAnswer.h).
+    // The form shows what the file holds, as after its own cancel, and
+    // writes nothing. By default a form in a modal show closes as its cancel
+    // does.
     virtual void entriesCancelled();
     // One of this form's commands ended with an error (a read that failed,
     // say): the form shows again, from what it holds and reading nothing,
@@ -283,10 +284,8 @@ private:
     void checkModalEnd();
     // After a command: the focus on a control that takes it, never nowhere.
     void keepFocus(QWidget* before);
-    // Runs one of this form's handlers (runEventHandler); a dialog of the
-    // command whose handler ran when a cancel came closes (entriesCancelled)
-    // as it ends; a screen command notes, as it begins and ends, whose
-    // entries are pending.
+    // Runs one of this form's handlers (runEventHandler); a screen command
+    // notes, as it begins and ends, whose entries are pending.
     bool runHandler(const std::function<void()>& handler);
     bool runCloseQuery();
     void finishModal();
@@ -305,5 +304,11 @@ private:
     bool hostsScreens_ = false;
     // A handler of the running command ended with an error.
     bool commandFailed_ = false;
+    // This form's handlers running.
     int busy_ = 0;
+    // While a screen command shows it modally and it has not answered the
+    // command's cancel: the depth of the handler that showed it; else 0.
+    int commandShowDepth_ = 0;
+
+    friend void closeDialogsOfCancelledCommand();
 };

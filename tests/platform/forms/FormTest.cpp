@@ -486,6 +486,65 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
+// Every dialog of a command that has a cancel closes as its cancel does, as
+// soon as none of its handlers runs: one the command shows once its cancel
+// has been told at its show, before the clerk can act in it; one whose close
+// query met the cancel as the query ends. Its show gives Cancel and nothing
+// of it is written.
+TEST(FormErrors, EveryDialogOfACommandThatHasACancelCloses) {
+    const std::string lost = "資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.";
+    // Its close query meets the cancel the first time it is asked, when told to.
+    struct Dialog : CancelCountingForm {
+        using CancelCountingForm::CancelCountingForm;
+        bool FormCloseQuery() override {
+            if (queries++ == 0 && cancelInQuery) const_cast<CancellingStore&>(store).cancel(true, true);
+            return true;
+        }
+        bool cancelInQuery = false;
+    };
+    for (const bool shownAfterTheTell : {true, false}) {
+        SCOPED_TRACE(shownAfterTheTell ? "shown after the tell" : "its close query met the cancel");
+        CancellingStore store;
+        asTheMenuShowsIt([&] {
+            CancelCountingForm screen(store);
+            CancelCountingForm metIt(store);
+            Dialog dialog(store);
+            dialog.cancelInQuery = !shownAfterTheTell;
+            metIt.saveAction->setHandler([&] { store.cancel(true, true); });
+            int saves = 0;
+            dialog.saveAction->setHandler([&] {
+                ++saves;
+                store.write();
+            });
+            int result = mrNone;
+            screen.saveAction->setHandler([&] {
+                if (shownAfterTheTell) metIt.ShowModal();
+                result = dialog.ShowModal();
+            });
+            ModalScript script;
+            if (shownAfterTheTell) {
+                script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+                script.expectError(lost);
+                script.expectForm<Dialog>([](Dialog& d) {
+                    pressKey(d.first, Qt::Key_F9);
+                    return mrOk;
+                });
+            } else {
+                script.expectForm<Dialog>([](Dialog& d) { pressKey(d.first, Qt::Key_F12); });
+                script.expectError(lost);
+            }
+            EXPECT_TRUE(screen.saveAction->execute());
+            script.verifyAllShown();
+            EXPECT_EQ(result, mrCancel);
+            EXPECT_EQ(dialog.cancelsShown, 1);
+            EXPECT_EQ(saves, 0);
+            EXPECT_FALSE(store.entries);
+            EXPECT_EQ(store.rollbacks, 1);
+        });
+    }
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
 // Who shows the file again after a cancel: a dialog of the command that met
 // it closes, whether its handler or its paint met it; the screen whose
 // commands wrote the entries it took shows the file once the command has
