@@ -1,6 +1,10 @@
 #include "common/Money.h"
 
+#include "platform/forms/TypedNumber.h"
+#include "platform/text/Convert.h"
+
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -90,3 +94,29 @@ std::string formatMoney(std::string_view s) {
 bool sameAmount(double a, double b) { return b - 0.01 < a && a - 0.01 < b; }
 
 std::string intToText(int value) { return std::to_string(value); }
+
+bool amountInRange(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
+
+TypedAmount checkTypedAmount(std::string_view text, double limit) {
+    TypedAmount a{strToFloat(text), {}};
+    if (!std::isfinite(a.value)) {
+        a.message = numberOutOfRange;
+        return a;
+    }
+    a.value = shownAmount(a.value);
+    if (!amountInRange(a.value, limit)) a.message = numberOutOfRange;
+    return a;
+}
+
+std::optional<double> amountIn(std::string_view text) {
+    double v = 0;
+    if (!tryStrToFloat(text, v) || !std::isfinite(v)) return std::nullopt;
+    v = shownAmount(v);
+    if (!amountInRange(v)) return std::nullopt;
+    return v;
+}
+
+double keptAmount(std::string_view text, double stored) {
+    const double shown = strToFloat(text);
+    return amountText(shown) == amountText(stored) ? stored : shownAmount(shown);
+}

@@ -65,7 +65,7 @@ void TLendForm::todayBookDblClick() {
     }
     const std::optional<double> amount = typedAmount(text, this);
     if (!amount) return;
-    const double typed = shownAmount(*amount);
+    const double typed = *amount;
     if (typed < 0) {
         showMessageBox(a.belowZero, this);
         return;
@@ -111,7 +111,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
     };
     const std::optional<double> entered = typedAmount(field, this);
     if (!entered) return showSum();
-    const double typed = shownAmount(*entered);
+    const double typed = *entered;
     if (sum == 0) {
         showMessageBox(zeroSum, this);
         field->setText("0");

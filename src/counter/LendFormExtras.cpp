@@ -143,7 +143,7 @@ void TLendForm::giftActionExecute() {
     if (!askText("請輸入總贈券:", text, this)) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
-    const double g = shownAmount(*typed);
+    const double g = *typed;
     if (g <= 0) {
         showMessageBox("贈券不能少過零.", this);
         return;
