@@ -130,6 +130,8 @@ void TLendForm::changeBookActionExecute() {
     loans.remove();
     const DueListEntry due = redate(rows, copy.categoryRef);
     exchangedRent += price;
+    // The line selected with the loan takes its place, and keeps its rent.
+    if (const int line = selectedRow(todayBook); line > 0) heldRent_[copyOfRow(todayBook, line).getOid()] += price;
     showTotals(left);
     removeLoanRow(row);
     changeBookAction->setEnabled(false);
