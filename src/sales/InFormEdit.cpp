@@ -62,11 +62,13 @@ bool TInForm::categoryKeyDown(const KeyPress& k) {
 }
 
 void TInForm::priceEntered(Edit* field, Edit* next) {
-    if (TypedAmount price = typedPrice(field->text()); !price) {
+    const TypedAmount price = typedPrice(field->text());
+    if (!price) {
         showMessageBox(price.message, this);
         focusSelected(field);
         return;
     }
+    field->setText(amountText(price.value));  // as it is kept
     next->setEnabled(true);
     focusSelected(next);
 }
