@@ -11,6 +11,7 @@
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -98,8 +99,9 @@ void TLendForm::todayBookDblClick() {
 
 bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
     // The total is this visit's. The rent an exchange's cancelled loan had
-    // paid stays on the line that took its place, on top of its share; that
-    // of such a line since taken off is the visit's to pay back.
+    // paid stays on the line that took its place, on top of its share (as
+    // much of it as the line still shows, after a gift or a correction); the
+    // rest is the visit's to pay back, that of such a line taken off too.
     const bool rent = amount == &Lend::price;
     const double carried = rent ? exchangedRent : 0;
     std::vector<std::optional<double>> lines;  // each line's part of this visit
@@ -108,7 +110,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
     for (int r = 1; r < todayBook->rowCount(); ++r) {
         const double line = strToFloat(todayBook->cell(colIndex(col), r));
         const auto h = rent ? heldRent_.find(copyOfRow(todayBook, r).getOid()) : heldRent_.end();
-        held.push_back(h != heldRent_.end() ? h->second : 0);
+        held.push_back(h != heldRent_.end() ? std::min(h->second, std::max(line, 0.0)) : 0);
         lines.push_back(line - held.back());
         sum += line;
         heldSum += held.back();

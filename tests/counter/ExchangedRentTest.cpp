@@ -110,4 +110,28 @@ TEST_P(ExchangedRent, TheReplacementKeepsTheMorningsRentAndTheReportsHoldWhatThe
 INSTANTIATE_TEST_SUITE_P(Cases, ExchangedRent, testing::ValuesIn(ExchangedRent::cases()),
                          [](const testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });
 
+// A gift taken off the replacement's line leaves it what it still shows:
+// Enter on 租金 then moves nothing.
+using ExchangeThenGift = LendCounter;
+
+TEST_F(ExchangeThenGift, EnterOnTheTotalMovesNothing) {
+    loan(a[0], m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(3));
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "N1");
+    scan(f, "A2");
+    selectRow(f.history, 1);
+    selectRow(f.todayBook, 1);
+    pressKey(&f, Qt::Key_F8);
+    ASSERT_EQ(f.totalPrice->text(), "8");
+    ModalScript script;
+    script.expectTextInput("請輸入總贈券:", "8");
+    pressKey(&f, Qt::Key_F2);
+    ASSERT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), (Strings{"2", "8"}));
+    pressKey(f.totalPrice, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), (Strings{"2", "8"}));
+    EXPECT_EQ(f.totalPrice->text(), "0");
+}
+
 }  // namespace
