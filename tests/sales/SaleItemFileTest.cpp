@@ -146,7 +146,7 @@ TEST_F(SaleGoodsFile, RoundTripIntoAnotherCategoryInBothFileKinds) {
 }
 
 TEST_F(SaleGoodsFile, ImportMessagesCommitWhatCameBeforeAnUnreadableLine) {
-    writeFile("in.csv", toCp950("新書,出版,作者,1,n1,3,2,4\r\n"
+    writeFile("in.csv", toCp950("新書,出版,作者,1,n1,3,2.25,4.25\r\n"  // prices taken as they show
                                 "新書,,,2,b2,1,2,4\r\n"        // a known barcode (trimmed, upper-cased)
                                 "新書,,,3,n3,x,2,4\r\n"        // a count that is no number
                                 "新書,,,4,n4,1,2,4\r\n"));
@@ -168,7 +168,8 @@ TEST_F(SaleGoodsFile, ImportMessagesCommitWhatCameBeforeAnUnreadableLine) {
     EXPECT_EQ(issuesOf(t.currentId()), (std::vector<std::tuple<int, int, std::string>>{{1, 3, "N1"}}));
     EXPECT_EQ(t->category, comics);
     EXPECT_EQ(t->publisher, "出版");
-    EXPECT_FLOAT_EQ(t->salePrice, 4);
+    EXPECT_EQ(t->purchasePrice, 2.3f);
+    EXPECT_EQ(t->salePrice, 4.3f);
 }
 
 TEST_F(SaleGoodsFile, ImportStopsAtAMalformedLineOrACountThatDoesNotFit) {
