@@ -97,23 +97,18 @@ std::string intToText(int value) { return std::to_string(value); }
 
 bool amountInRange(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
 
+// Out of range is judged on the amount as it shows: 1048576.04 shows as
+// 1048576.1, which a real4 does not keep.
 TypedAmount checkTypedAmount(std::string_view text, double limit) {
-    TypedAmount a{strToFloat(text), {}};
-    if (!std::isfinite(a.value)) {
-        a.message = numberOutOfRange;
-        return a;
-    }
-    a.value = shownAmount(a.value);
+    TypedAmount a{shownAmount(strToFloat(text)), {}};
     if (!amountInRange(a.value, limit)) a.message = numberOutOfRange;
     return a;
 }
 
 std::optional<double> amountIn(std::string_view text) {
     double v = 0;
-    if (!tryStrToFloat(text, v) || !std::isfinite(v)) return std::nullopt;
-    v = shownAmount(v);
-    if (!amountInRange(v)) return std::nullopt;
-    return v;
+    if (!tryStrToFloat(text, v) || !amountInRange(shownAmount(v))) return std::nullopt;
+    return shownAmount(v);
 }
 
 double keptAmount(std::string_view text, double stored) {
