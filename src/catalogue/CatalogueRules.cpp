@@ -3,7 +3,6 @@
 #include "common/HoldQueue.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
-#include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -157,10 +156,12 @@ SeriesSave seriesToSave(const SeriesInput& in, const Item& stored) {
             save.message = "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值.";
             return save;
         }
-        if (!amountInRange(amounts[i])) {
-            save.message = numberOutOfRange;
+        const TypedAmount typed = checkTypedAmount(*texts[i]);
+        if (!typed) {
+            save.message = typed.message;
             return save;
         }
+        amounts[i] = typed.value;
     }
     // A series without a category would be lost to every category list.
     if (in.category.isNull()) {

@@ -20,7 +20,7 @@ std::optional<double> filterAmount(const std::string& text) {
     double v = strToFloat(text);
     if (v < 0) return std::nullopt;
     // Beyond any amount: kept as it is, so it finds nothing.
-    if (!amountInRange(v)) return v;
+    if (!amountInRange(v, amountLimit)) return v;
     // Amounts are stored in single precision: 2.3 must find a stored 2.3.
     return static_cast<double>(static_cast<float>(v));
 }
@@ -59,7 +59,10 @@ int applyPriceChange(const ItemFilter& filter, const PriceChange& change) {
     dbCursor<Item> c(dbCursorForUpdate);
     int n = filtered ? c.select(q) : c.select();
     if (n == 0) return 0;
-    auto add = [](float& amount, double delta) { amount = static_cast<float>(static_cast<double>(amount) + delta); };
+    // A changed amount is stored as it shows; one left alone keeps what it holds.
+    auto add = [](float& amount, double delta) {
+        if (delta != 0) amount = static_cast<float>(shownAmount(static_cast<double>(amount) + delta));
+    };
     do {
         add(c->price, change.price);
         add(c->coupon, change.coupon);

@@ -1,6 +1,7 @@
 #include "common/MemberCategoryForm.h"
 
 #include "common/Dialogs.h"
+#include "common/Money.h"
 #include "platform/db/Types.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/TypedNumber.h"

@@ -1,6 +1,10 @@
 #include "common/Money.h"
 
+#include "platform/forms/TypedNumber.h"
+#include "platform/text/Convert.h"
+
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -98,3 +102,24 @@ double addShown(double& total, double amount) {
 }
 
 double lineAmount(int count, double price) { return shownAmount(count * shownAmount(price)); }
+
+bool amountInRange(double value, double limit) { return std::isfinite(value) && std::fabs(value) <= limit; }
+
+// Out of range is judged on the amount as it shows: 1048576.04 shows as
+// 1048576.1, which a real4 does not keep.
+TypedAmount checkTypedAmount(std::string_view text, double limit) {
+    TypedAmount a{shownAmount(strToFloat(text)), {}};
+    if (!amountInRange(a.value, limit)) a.message = numberOutOfRange;
+    return a;
+}
+
+std::optional<double> amountIn(std::string_view text) {
+    double v = 0;
+    if (!tryStrToFloat(text, v) || !amountInRange(shownAmount(v))) return std::nullopt;
+    return shownAmount(v);
+}
+
+double keptAmount(std::string_view text, double stored) {
+    const double shown = strToFloat(text);
+    return amountText(shown) == amountText(stored) ? stored : shownAmount(shown);
+}

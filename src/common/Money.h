@@ -14,7 +14,9 @@ std::string amountText(double amount);
 // takes from typing or works out goes through it before it is stored, shown
 // or added to a total, and so does a stored amount a line is made from, so
 // that what is stored, shown, charged, printed and reported is one figure.
-// Its result kept in a float still shows and adds up the same.
+// Its result kept in a float (a record's real4 field) still shows and adds
+// up the same for every amount within ±real4AmountLimit; beyond it a float
+// has no room for every tenth (1,048,576.2 reads back as 1,048,576.3).
 double shownAmount(double amount);
 // A new total spread over lines in proportion to their amounts (line 1
 // first; an empty line takes no share and stays empty): the total as
@@ -36,3 +38,38 @@ std::string intToText(int value);
 double addShown(double& total, double amount);
 // A line of goods as its row shows it: the count at the price as shown.
 double lineAmount(int count, double price);
+
+// ----- amounts typed or read from a file ---------------------------------------------------
+// Every amount a screen or a file gives is taken here, as it shows
+// (shownAmount), and refused with "數值錯誤." beyond what it is kept in:
+// a record's real4 field keeps every tenth only up to real4AmountLimit; an
+// amount kept in a double (收取, which only has to cover 應收) up to
+// amountLimit.
+//
+//   TypedAmount a = checkTypedAmount(text);  // "12.25" -> 12.3
+//   if (!a) return refuse(a.message);        // "數值錯誤."
+inline constexpr double real4AmountLimit = 1'048'576;
+inline constexpr double amountLimit = 99'999'999;
+
+struct TypedAmount {
+    double value = 0;
+    std::string message;  // empty when the amount is accepted
+    explicit operator bool() const { return message.empty(); }
+};
+
+// Finite and within ±limit.
+bool amountInRange(double value, double limit = real4AmountLimit);
+
+// The amount in the text as it shows, refused when out of range; the
+// conversion error when the text is no number.
+TypedAmount checkTypedAmount(std::string_view text, double limit = real4AmountLimit);
+
+// The amount in the text as it shows; nothing when it is no number or out
+// of range.
+std::optional<double> amountIn(std::string_view text);
+
+// What a field showing `text` stores in place of `stored`: the stored amount
+// while the field shows it (one stored with two decimals before amounts
+// were kept as they show stays as it was), otherwise the amount the text
+// shows. The conversion error when the text is no number.
+double keptAmount(std::string_view text, double stored);

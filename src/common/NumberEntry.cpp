@@ -1,7 +1,6 @@
 #include "common/NumberEntry.h"
 
 #include "common/Dialogs.h"
-#include "common/Money.h"
 #include "platform/text/Convert.h"
 
 #include <algorithm>
@@ -12,13 +11,23 @@ void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
     edit->selectAll();
 }
 
-std::optional<double> typedAmount(Edit* edit, QWidget* owner) {
-    TypedAmount a = checkTypedAmount(edit->text());
+std::optional<double> typedAmount(Edit* edit, QWidget* owner, double limit) {
+    TypedAmount a = checkTypedAmount(edit->text(), limit);
     if (!a) {
         refuseTypedNumber(edit, a.message, owner);
         return std::nullopt;
     }
+    edit->setText(amountText(a.value));
     return a.value;
+}
+
+std::optional<double> typedSize(Edit* edit, QWidget* owner, double limit) {
+    const double size = strToFloat(edit->text());
+    if (!amountInRange(size, limit)) {
+        refuseTypedNumber(edit, numberOutOfRange, owner);
+        return std::nullopt;
+    }
+    return size;
 }
 
 void refuseTextThatIsNoAmount(const Edit* edit) { strToFloat(edit->text()); }
@@ -40,6 +49,10 @@ void CounterMoney::showTotal(const std::string& text) const {
 void CounterMoney::receiveTheTotal() const {
     receive->setText(total->text());
     showChange();
+}
+
+std::optional<double> CounterMoney::typedReceived(QWidget* owner) const {
+    return typedAmount(receive, owner, amountLimit);
 }
 
 void CounterMoney::showChange() const {

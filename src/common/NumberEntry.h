@@ -7,10 +7,12 @@
 //   if (!rate) return;                 // refused; write nothing
 //   config->lendMark = *rate;
 //
-// Typed amounts the same way, from an edit or from a question's answer:
+// Typed amounts the same way, from an edit or from a question's answer, as
+// they show (common/Money.h: "12.25" is 12.3, and the edit then shows 12.3):
 //
 //   std::optional<double> price = typedAmount(answer, this);
 //   if (!price) return;                // "數值錯誤." shown; write nothing
+#include "common/Money.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/TypedNumber.h"
 
@@ -31,11 +33,16 @@ std::optional<Int> typedInt(Edit* edit, QWidget* owner, const std::optional<Numb
     return static_cast<Int>(n.value);
 }
 
-// The amount typed into `edit`; "數值錯誤." shown and the text selected when
-// it is out of range. A text that is no number raises the conversion error.
-std::optional<double> typedAmount(Edit* edit, QWidget* owner);
-// The amount in a typed answer; "數值錯誤." shown when it is out of range.
+// The amount typed into `edit` as it shows, the edit showing it so; out of
+// range (a real4 field's by default) "數值錯誤." shown and the text selected.
+// A text that is no number raises the conversion error.
+std::optional<double> typedAmount(Edit* edit, QWidget* owner, double limit = real4AmountLimit);
+// The amount in a typed answer as it shows; "數值錯誤." shown when it is out
+// of a real4 field's range.
 std::optional<double> typedAmount(std::string_view answer, QWidget* owner);
+// A size in mm typed into `edit`: no money, so kept as typed (2.54 stays
+// 2.54); refused as an amount is beyond `limit`, which is the field's.
+std::optional<double> typedSize(Edit* edit, QWidget* owner, double limit = real4AmountLimit);
 
 // Enter in the amount received while nothing waits for it (no visit or order
 // pending): a text that is no number raises the conversion error all the
@@ -61,4 +68,8 @@ struct CounterMoney {
     void receiveTheTotal() const;
     // Money taken (收取 accepted): 找贖 for what 收取 shows now.
     void showChange() const;
+    // 收取 as typed, taken as it shows (17.75 shows 17.8, so that 收取 less
+    // 應收 is 找贖 on the screen and the receipt). It is stored nowhere and
+    // has only to cover 應收, a sum of many fields: up to amountLimit.
+    std::optional<double> typedReceived(QWidget* owner) const;
 };

@@ -4,21 +4,17 @@
 #include "common/Dialogs.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
-#include "platform/forms/TypedNumber.h"
 
 std::optional<CouponPurchase> askCouponPurchase(QWidget* owner) {
     TCouponForm dialog(owner);
     if (dialog.ShowModal() != mrOk) return std::nullopt;
     // OK takes the boxes unchecked: the numbers are checked here.
-    // Taken as the counter will show them.
-    std::optional<double> price = amountIn(dialog.price->text());
-    if (price) price = shownAmount(*price);
+    const std::optional<double> price = amountIn(dialog.price->text());
     if (!price || *price < 0) {
         showMessageBox("金額錯誤.", owner);
         return std::nullopt;
     }
-    std::optional<double> coupons = amountIn(dialog.coupon->text());
-    if (coupons) coupons = shownAmount(*coupons);
+    const std::optional<double> coupons = amountIn(dialog.coupon->text());
     if (!coupons || *coupons <= 0) {
         showMessageBox("套票錯誤.", owner);
         return std::nullopt;

@@ -307,6 +307,7 @@ void TLendForm::setMessageColor(TColor color) {
 void TLendForm::resetForm() {
     otherCharges = 0;
     exchangedRent = 0;
+    heldRent_.clear();
     currentMember = {};
     setMode(Mode::Idle);
     memberId->setText("");

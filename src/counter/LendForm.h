@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -265,6 +266,10 @@ private:
     static void setAmount(Edit* field, double amount);
     static void addAmount(Edit* field, double amount);
 
+    // The part of exchangedRent each replacement's line holds (by the line's
+    // copy): paid before this visit, it stays on the line when a total rent
+    // is spread; a line taken off leaves its part for the visit to pay back.
+    std::map<oid_t, double> heldRent_;
     // Where the mouse last was on the lines: the cell a double click names.
     QPoint linePointer_{-1, -1};
     Mode mode_ = Mode::Idle;

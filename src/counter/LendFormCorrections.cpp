@@ -11,6 +11,7 @@
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -65,7 +66,7 @@ void TLendForm::todayBookDblClick() {
     }
     const std::optional<double> amount = typedAmount(text, this);
     if (!amount) return;
-    const double typed = shownAmount(*amount);
+    const double typed = *amount;
     if (typed < 0) {
         showMessageBox(a.belowZero, this);
         return;
@@ -97,21 +98,32 @@ void TLendForm::todayBookDblClick() {
 // ----- the totals spread over the lines ----------------------------------------------------------
 
 bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
-    std::vector<std::optional<double>> lines;
-    double sum = 0;
+    // The total is this visit's. The rent an exchange's cancelled loan had
+    // paid stays on the line that took its place, on top of its share (as
+    // much of it as the line still shows, after a gift or a correction); the
+    // rest is the visit's to pay back, that of such a line taken off too.
+    const bool rent = amount == &Lend::price;
+    const double carried = rent ? exchangedRent : 0;
+    std::vector<std::optional<double>> lines;  // each line's part of this visit
+    std::vector<double> held;
+    double sum = 0, heldSum = 0;
     for (int r = 1; r < todayBook->rowCount(); ++r) {
-        lines.push_back(strToFloat(todayBook->cell(colIndex(col), r)));
-        sum += *lines.back();
+        const double line = strToFloat(todayBook->cell(colIndex(col), r));
+        const auto h = rent ? heldRent_.find(copyOfRow(todayBook, r).getOid()) : heldRent_.end();
+        held.push_back(h != heldRent_.end() ? std::min(h->second, std::max(line, 0.0)) : 0);
+        lines.push_back(line - held.back());
+        sum += line;
+        heldSum += held.back();
     }
-    // A refused total gives way to the sum of the lines again.
+    // A refused total gives way to the visit's total again.
     auto showSum = [&] {
-        setAmount(field, sum);
+        setAmount(field, sum - carried);
         field->selectAll();
         return false;
     };
     const std::optional<double> entered = typedAmount(field, this);
     if (!entered) return showSum();
-    const double typed = shownAmount(*entered);
+    const double typed = *entered;
     if (sum == 0) {
         showMessageBox(zeroSum, this);
         field->setText("0");
@@ -130,7 +142,8 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
     }
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return showSum();
     // The newest line (row 1) takes what the others leave.
-    const std::vector<std::optional<double>> shares = spreadAmount(lines, typed);
+    std::vector<std::optional<double>> shares = spreadAmount(lines, typed + carried - heldSum);
+    for (std::size_t i = 0; i < shares.size(); ++i) shares[i] = shownAmount(*shares[i] + held[i]);
     kavorCursor<Book> copies;
     kavorCursor<Lend> loans(dbCursorForUpdate);
     for (int r = 1; r < todayBook->rowCount(); ++r) {
@@ -150,8 +163,6 @@ bool TLendForm::totalPriceKeyPress(const KeyPress& key) {
     if (!key.isEnter() && !key.isTab()) return false;
     if (mode_ == Mode::Idle) return true;
     if (spreadTotal(totalPrice, LineCol::Rent, &Lend::price, "當總租金是零, 不能更改.")) {
-        // The lines now carry the whole rent typed: an exchange's offset is in it.
-        exchangedRent = 0;
         updateTotal();
         receiveTotal();
         // The total is done: the next scan is a copy's.

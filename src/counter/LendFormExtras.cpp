@@ -130,6 +130,8 @@ void TLendForm::changeBookActionExecute() {
     loans.remove();
     const DueListEntry due = redate(rows, copy.categoryRef);
     exchangedRent += price;
+    // The line selected with the loan takes its place, and keeps its rent.
+    if (const int line = selectedRow(todayBook); line > 0) heldRent_[copyOfRow(todayBook, line).getOid()] += price;
     showTotals(left);
     removeLoanRow(row);
     changeBookAction->setEnabled(false);
@@ -143,7 +145,7 @@ void TLendForm::giftActionExecute() {
     if (!askText("請輸入總贈券:", text, this)) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
-    const double g = shownAmount(*typed);
+    const double g = *typed;
     if (g <= 0) {
         showMessageBox("贈券不能少過零.", this);
         return;

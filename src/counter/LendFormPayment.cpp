@@ -24,7 +24,7 @@ bool TLendForm::receiveKeyPress(const KeyPress& key) {
 }
 
 void TLendForm::takePayment() {
-    const std::optional<double> received = typedAmount(receive, this);
+    const std::optional<double> received = money().typedReceived(this);
     if (!received) return;
     double d = *received - value(total);
     if (d < -0.01) {
@@ -58,7 +58,7 @@ void TLendForm::completeActionExecute() {
         kavorCursor<Member> members(dbCursorForUpdate);
         if (Member* m = members.at(currentMember)) {
             m->message = kept;
-            m->coupon = static_cast<real4>(value(coupon));
+            m->coupon = static_cast<real4>(keptAmount(coupon->text(), m->coupon));
             if (settings && config->lendMark > 0)
                 m->mark = static_cast<real4>(config->lendMark * value(total) * 0.01 + value(mark));
             members.update();

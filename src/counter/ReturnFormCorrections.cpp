@@ -67,7 +67,7 @@ void TReturnForm::todayBookDblClick() {
         if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
         const std::optional<double> typed = typedAmount(text, this);
         if (!typed) return;
-        const double v = shownAmount(*typed);
+        const double v = *typed;
         const double old = shownAmount(h.at(ref)->punishCoupon);
         const double balance = strToFloat(coupon->text());
         if (v < 0) {
@@ -91,7 +91,7 @@ void TReturnForm::todayBookDblClick() {
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
-    const double v = shownAmount(*typed);
+    const double v = *typed;
     if (v < 0) {
         showMessageBox("罰款不能少過零.", this);
         return;
@@ -115,7 +115,7 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
     };
     const std::optional<double> typed = typedAmount(field, this);
     if (!typed) return refuse(amountText(s));
-    const double v = shownAmount(*typed);
+    const double v = *typed;
     if (sameAmount(s, 0)) {
         showMessageBox(zeroMessage, this);
         return refuse("0");

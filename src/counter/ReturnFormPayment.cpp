@@ -26,7 +26,7 @@ void TReturnForm::receiveKeyPress() {
         refuseTextThatIsNoAmount(receive);
         return;
     }
-    const std::optional<double> received = typedAmount(receive, this);
+    const std::optional<double> received = money().typedReceived(this);
     if (!received) return;
     const double difference = *received - strToFloat(total->text());
     if (difference >= -0.01) {
@@ -61,7 +61,7 @@ void TReturnForm::completeActionExecute() {
         member.at(currentMember);
         member->message = kept;
         // The balance as shown: coupons shown as lapsed are stored as none.
-        member->coupon = static_cast<real4>(strToFloat(coupon->text()));
+        member->coupon = static_cast<real4>(keptAmount(coupon->text(), member->coupon));
         if (settings.lendMark > 0) {
             const double points = visitPoints(settings.lendMark, strToFloat(total->text()));
             const bool payable = totalText->text() == "應付";

@@ -128,8 +128,9 @@ Member memberFromInput(const MemberInput& in, const Member* stored) {
     m.address = isNew ? in.address : withoutTrailingLineBreaks(in.address, OnlyLineBreaks::Emptied);
     m.message = isNew ? in.message : withoutTrailingLineBreaks(in.message, OnlyLineBreaks::Emptied);
     m.remark = isNew ? in.remark : withoutTrailingLineBreaks(in.remark, OnlyLineBreaks::Emptied);
-    m.coupon = static_cast<real4>(strToFloat(in.coupon));
-    m.mark = static_cast<real4>(strToFloat(in.mark));
+    // As the boxes show them; a stored amount they still show stays as it is.
+    m.coupon = static_cast<real4>(keptAmount(in.coupon, m.coupon));
+    m.mark = static_cast<real4>(keptAmount(in.mark, m.mark));
     m.discount = static_cast<int1>(strToInt(in.discount));
     m.bad = in.bad;
     m.needDeposit = in.needDeposit;
@@ -184,7 +185,8 @@ std::optional<Coupon> membershipFee(dbReference<Member> member, dbReference<Memb
     Coupon fee;
     fee.transDate = kavorTDateTime::now();
     fee.member = member;
-    fee.price = cat->enterPrice;
+    // As the question shows it.
+    fee.price = static_cast<real4>(shownAmount(cat->enterPrice));
     fee.coupon = 0;
     return fee;
 }
@@ -304,10 +306,11 @@ void changeCouponBalance(dbReference<Member> ref, double balance, double shown) 
     correction.transDate = kavorTDateTime::now();
     correction.member = ref;
     correction.price = 0;
-    correction.coupon = static_cast<real4>(balance - shown);
+    correction.coupon = static_cast<real4>(shownAmount(balance - shown));
     dbCursor<Member> member(dbCursorForUpdate);
     member.at(ref);
-    member->coupon = static_cast<real4>(balance);
+    // The balance answered unchanged keeps what is stored.
+    member->coupon = static_cast<real4>(keptAmount(amountText(balance), member->coupon));
     member.update();
     insert(correction);
 }

@@ -93,6 +93,7 @@ void TSearchMemberForm::markActionExecute() {
         emptyGrid();
         database.commit();
     }
-    showMessageBox("已成功更改表格內所有會員的值分為 '" + answer + "' 分", this);
+    // The points as they are kept: "12.25" gave 12.3.
+    showMessageBox("已成功更改表格內所有會員的值分為 '" + amountText(*points) + "' 分", this);
     setModalResult(mrYes);
 }

@@ -188,7 +188,8 @@ bool TBarCodeForm::saveSetup() {
         sizes.push_back({stringsV[i], &s.lineDown[i]});
     }
     for (const auto& [edit, size] : sizes) {
-        const std::optional<double> typed = typedAmount(edit, this);
+        // The sheet keeps its sizes in doubles.
+        const std::optional<double> typed = typedSize(edit, this, amountLimit);
         if (!typed) return false;
         *size = *typed;
     }

@@ -157,7 +157,7 @@ bool TMemberBarcodeForm::saveSetup(BarcodeSetup& r) const {
                                               {rightMargin, &out.right},   {bottomMargin, &out.bottom},
                                               {boxHeight, &out.boxHeight}, {boxWidth, &out.boxWidth}};
     for (const auto& [edit, v] : sizes) {
-        auto n = typedAmount(edit, const_cast<TMemberBarcodeForm*>(this));
+        auto n = typedSize(edit, const_cast<TMemberBarcodeForm*>(this));
         if (!n) return false;
         *v = static_cast<real4>(*n);
     }

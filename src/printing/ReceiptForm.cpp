@@ -84,7 +84,7 @@ std::optional<PageLayout> TReceiptForm::read() const {
     auto rows = typedInt<int1>(row, owner, NumberRange{0, 127, numberOutOfRange});
     if (!rows) return std::nullopt;
     l.row = *rows;
-    auto height = typedAmount(pageHeight, owner);
+    auto height = typedSize(pageHeight, owner);
     if (!height) return std::nullopt;
     l.pageHeight = *height;
     l.image = picture_;

@@ -179,7 +179,7 @@ bool ReceiptLayoutForm::readShared(ReceiptLayout& l, bool wideTableLeft) const {
     if (!left) return false;
     l.footLeft = *left;
     l.footFont = footFont_;
-    auto width = typedAmount(pageWidth, owner);
+    auto width = typedSize(pageWidth, owner);
     if (!width) return false;
     l.pageWidth = *width;
     auto top = typedInt<int2>(tableTop, owner);

@@ -62,11 +62,13 @@ bool TInForm::categoryKeyDown(const KeyPress& k) {
 }
 
 void TInForm::priceEntered(Edit* field, Edit* next) {
-    if (TypedAmount price = typedPrice(field->text()); !price) {
+    const TypedAmount price = typedPrice(field->text());
+    if (!price) {
         showMessageBox(price.message, this);
         focusSelected(field);
         return;
     }
+    field->setText(amountText(price.value));  // as it is kept
     next->setEnabled(true);
     focusSelected(next);
 }
@@ -101,9 +103,7 @@ void TInForm::stockInLine() {
     line.quantity = strToInt(count->text());
     line.no = strToInt(no->text());
     line.barcode = barcode->text();
-    // The cost is stored as it shows, so the stock-in adds up as listed.
-    line.purchasePrice = shownAmount(strToFloat(purchasePrice->text()));
-    line.salePrice = strToFloat(salePrice->text());
+    const TypedAmount purchase = typedPrice(purchasePrice->text()), sale = typedPrice(salePrice->text());
     // A field changed after its own check is checked again.
     if (!typedIssueNumber(no->text())) {
         showMessageBox("期數錯誤.", this);
@@ -115,13 +115,15 @@ void TInForm::stockInLine() {
         focusSelected(count);
         return;
     }
-    for (Edit* field : {purchasePrice, salePrice}) {
-        if (TypedAmount price = typedPrice(field->text()); !price) {
-            showMessageBox(price.message, this);
+    for (const auto& [field, price] : {std::pair{purchasePrice, &purchase}, std::pair{salePrice, &sale}}) {
+        if (!*price) {
+            showMessageBox(price->message, this);
             focusSelected(field);
             return;
         }
     }
+    line.purchasePrice = purchase.value;
+    line.salePrice = sale.value;
 
     StockInOutcome out = stockIn(currentSaleItem, line);
     switch (out.kind) {
@@ -213,7 +215,7 @@ void TInForm::saveActionExecute() {
         title->name = name->text();
         title->publisher = publisher->text();
         title->author = author->text();
-        title->purchasePrice = static_cast<real4>(shownAmount(purchase.value));
+        title->purchasePrice = static_cast<real4>(purchase.value);
         title->salePrice = static_cast<real4>(sale.value);
         title.update();
     }

@@ -402,7 +402,7 @@ void TOutForm::gridDblClick() {
     if (!askText("輸入新單價:", answer, this)) return;
     const std::optional<double> typed = typedAmount(answer, this);
     if (!typed) return;
-    const double price = shownAmount(*typed);
+    const double price = *typed;
     dbCursor<Sale> sale(dbCursorForUpdate);
     sale.at(rowReference<Sale>(grid, OrderCol::Id, row));
     sale->price = static_cast<real4>(price);
@@ -418,7 +418,7 @@ void TOutForm::receiveKeyPress() {
         refuseTextThatIsNoAmount(receive);
         return;
     }
-    const std::optional<double> typed = typedAmount(receive, this);
+    const std::optional<double> typed = money().typedReceived(this);
     if (!typed) return;
     const double received = *typed;
     const double due = strToFloat(total->text());

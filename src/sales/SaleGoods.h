@@ -3,6 +3,7 @@
 // the sale-goods picker show of them, the typed numbers of a stock-in line,
 // the line itself, deletions with their purchase and sale records, and the
 // lists of an issue. Nothing here commits.
+#include "common/Money.h"
 #include "common/NameOrder.h"
 #include "data/Records.h"
 #include "platform/forms/GridRows.h"
@@ -72,8 +73,9 @@ struct TypedQuantity {
 };
 TypedQuantity typedQuantity(const std::string& text);
 
-// A price as typed, refused (its message set) when it is below 0 or beyond
-// what an amount may be. A text that is not a number raises EConvertError.
+// A price typed, as it shows, refused (its message set) when it is below 0
+// or beyond what an amount may be. A text that is not a number raises
+// EConvertError.
 TypedAmount typedPrice(const std::string& text);
 // What a negative price is refused with.
 extern const char* const negativePriceMessage;

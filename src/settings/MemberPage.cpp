@@ -56,8 +56,8 @@ namespace {
 void readDialog(const TMemberCategoryForm& f, MemberCategory& r) {
     r.name = f.name->text();
     r.expireDay = static_cast<int2>(strToInt(f.expireDay->text()));
-    r.enterPrice = static_cast<float>(strToFloat(f.enterPrice->text()));
-    r.continuePrice = static_cast<float>(strToFloat(f.continuePrice->text()));
+    r.enterPrice = static_cast<float>(amountIn(f.enterPrice->text()).value_or(0));
+    r.continuePrice = static_cast<float>(amountIn(f.continuePrice->text()).value_or(0));
 }
 }  // namespace
 

@@ -156,7 +156,7 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
     stored.price = 9;
     stored.subItems = {dbReference<SubItem>(7)};  // the links stay as stored
     const SeriesInput good{dbReference<Item>(5), dbReference<Category>(3), "海賊王", "JUMP", "尾田",
-                           "20", "2.5", "1", "0.5", "2"};
+                           "20", "2.25", "1", "0.5", "2"};
     struct Case {
         const char* name;
         std::function<void(SeriesInput&)> change;
@@ -168,7 +168,7 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
         {"an amount is no number", [](SeriesInput& in) { in.coupon = "1O"; },
          "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
         {"an empty amount", [](SeriesInput& in) { in.punish = ""; }, "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
-        {"an amount beyond any", [](SeriesInput& in) { in.deposit = "100000000"; }, "數值錯誤."},
+        {"an amount a real4 cannot keep as it shows", [](SeriesInput& in) { in.deposit = "1048576.2"; }, "數值錯誤."},
         {"a coupon count beyond any", [](SeriesInput& in) { in.coupon = "12345678901234567"; }, "數值錯誤."},
         {"no category", [](SeriesInput& in) { in.category = {}; }, "請選擇類別."},
         {"amounts before the category", [](SeriesInput& in) {
@@ -190,7 +190,7 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
     expected.publisher = "JUMP";
     expected.author = "尾田";
     expected.deposit = 20;
-    expected.price = 2.5f;
+    expected.price = 2.3f;  // as it shows
     expected.coupon = 1;
     expected.punishCoupon = 0.5f;
     expected.punish = 2;

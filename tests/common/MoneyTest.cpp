@@ -1,7 +1,10 @@
 #include "common/Money.h"
 
+#include "platform/text/Convert.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <optional>
@@ -131,4 +134,69 @@ TEST(Money, ASpreadLeavesLinesThatAddUpToTheTotal) {
             EXPECT_EQ(amountText(sum), amountText(c.total)) << c.total;
         }
     }
+}
+
+// A typed or imported amount is taken as it shows, and refused beyond what
+// its field keeps.
+TEST(Money, TypedAmountsAreTakenAsTheyShowWithinTheirField) {
+    struct Case {
+        const char* text;
+        double limit;
+        std::optional<double> value;  // nothing: refused with "數值錯誤."
+    } cases[] = {
+        {"12.25", real4AmountLimit, 12.3},     {" 12.5 ", real4AmountLimit, 12.5},
+        {"１２．２５", real4AmountLimit, 12.3}, {"0.02", real4AmountLimit, 0.1},
+        {"-7.25", real4AmountLimit, -7.3},     {"0", real4AmountLimit, 0},
+        {"1048576", real4AmountLimit, 1048576}, {"-1048576", real4AmountLimit, -1048576},
+        {"1048576.04", real4AmountLimit, std::nullopt},  // shows as 1048576.1
+        {"12345678.9", real4AmountLimit, std::nullopt},  {"99999999", real4AmountLimit, std::nullopt},
+        {"1e308", real4AmountLimit, std::nullopt},       {"-1e39", real4AmountLimit, std::nullopt},
+        // Kept in a double.
+        {"12345678.95", amountLimit, 12345679},          {"99999999", amountLimit, 99999999},
+        {"-99999999", amountLimit, -99999999},           {"99999999.5", amountLimit, std::nullopt},
+        {"12345678901234567", amountLimit, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const TypedAmount a = checkTypedAmount(c.text, c.limit);
+        EXPECT_EQ(a.message, c.value ? "" : "數值錯誤.") << c.text;
+        if (c.value) {
+            EXPECT_EQ(a.value, *c.value) << c.text;
+        }
+        if (c.limit == real4AmountLimit) {
+            EXPECT_EQ(amountIn(c.text), c.value) << c.text;
+        }
+    }
+    // A text that is no number: the conversion error, or nothing without one.
+    for (const char* bad : {"", "abc", "1e400", "inf", "nan"}) {
+        EXPECT_THROW(checkTypedAmount(bad), EConvertError) << bad;
+        EXPECT_FALSE(amountIn(bad)) << bad;
+    }
+    for (double v : {std::numeric_limits<double>::infinity(), std::nan("")}) EXPECT_FALSE(amountInRange(v, amountLimit));
+}
+
+// A real4 field keeps every tenth as it shows up to the limit the typed
+// amounts are held to, and no further: the first tenth it cannot keep lies
+// just past it.
+TEST(Money, AFloatKeepsEveryTenthAsItShowsUpToTheLimit) {
+    const auto tenths = static_cast<long long>(real4AmountLimit * 10);
+    for (long long t = 0; t <= tenths; ++t) {
+        const double shown = static_cast<double>(t) / 10.0;
+        if (shownAmount(static_cast<float>(shown)) != shown) FAIL() << shown << " is not kept";
+        if (shownAmount(static_cast<float>(-shown)) != -shown) FAIL() << -shown << " is not kept";
+    }
+    const double past = real4AmountLimit + 0.2;
+    EXPECT_NE(shownAmount(static_cast<float>(past)), past);
+    EXPECT_NE(amountText(static_cast<float>(-past)), amountText(-past));
+}
+
+// A field that still shows its stored amount keeps it; a changed one stores
+// what it shows.
+TEST(Money, AFieldKeepsItsStoredAmountUntilItShowsAnother) {
+    EXPECT_EQ(keptAmount("10.3", 10.25f), 10.25f);
+    EXPECT_EQ(keptAmount(amountText(12.25f), 12.25f), 12.25f);
+    EXPECT_EQ(keptAmount("10.25", 10.25f), 10.25f);  // shows 10.3 all the same
+    EXPECT_EQ(keptAmount("10.2", 10.25f), 10.2);
+    EXPECT_EQ(keptAmount("0", 10.25f), 0);
+    EXPECT_EQ(keptAmount("7.25", 5), 7.3);
+    EXPECT_THROW(keptAmount("x", 5), EConvertError);
 }

@@ -197,6 +197,64 @@ TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent)
 INSTANTIATE_TEST_SUITE_P(Cases, LendChargedAsShown, testing::ValuesIn(LendChargedAsShown::cases()),
                          [](const testing::TestParamInfo<LendCase>& info) { return std::string(info.param.name); });
 
+// ----- what is received, and the largest amounts ----------------------------------------------
+
+class LendAmounts : public LendCounter {
+protected:
+    void SetUp() override {
+        LendCounter::SetUp();
+        Config c = defaultConfig();
+        c.printReceipt = true;
+        insert(c);
+    }
+};
+
+// 收取 typed with two decimals is taken as it shows, so that 收取 less 應收
+// is 找贖 on the screen and on the receipt.
+TEST_F(LendAmounts, TheAmountReceivedIsTakenAsItShows) {
+    CountedPrintJobs receipts;
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A1");
+    ASSERT_EQ(f.total->text(), "10");
+    enter(f.receive, "17.75");
+    EXPECT_EQ(f.receive->text(), "17.8");
+    EXPECT_EQ(f.change->text(), "7.8");
+    pressKey(&f, Qt::Key_F9);
+    EXPECT_EQ(receipts.after("應收:"), "10");
+    EXPECT_EQ(receipts.after("收取:"), "17.8");
+    EXPECT_EQ(receipts.after("找贖:"), "7.8");
+}
+
+// An amount a line's real4 field cannot keep as it shows is refused, and
+// nothing is stored; the largest it keeps is taken, and the next copy is
+// lent without a box. 收取, kept nowhere, only has to cover 應收.
+TEST_F(LendAmounts, AnAmountTheFieldCannotKeepAsItShowsIsRefused) {
+    TLendForm f;
+    f.show();
+    serve(f, "1");
+    scan(f, "A1");
+    ModalScript script;  // a box nobody expects fails the test
+    const int rent = colIndex(TLendForm::LineCol::Rent);
+    for (const char* beyond : {"12345678.9", "16777217", "1048576.2", "-1048576.2"}) {
+        script.expectTextInput("火影期的新租金:", beyond);
+        script.expectMessage("數值錯誤.");
+        doubleClickCell(f.todayBook, rent, 1);
+        script.verifyAllShown();
+        EXPECT_EQ(f.todayBook->cell(rent, 1), "10") << beyond;
+        EXPECT_EQ(record(record(a[0]).lend).price, 10) << beyond;
+    }
+    script.expectTextInput("火影期的新租金:", "1048576");
+    doubleClickCell(f.todayBook, rent, 1);
+    EXPECT_EQ(record(record(a[0]).lend).price, 1048576);
+    scan(f, "A2");
+    script.verifyAllShown();
+    EXPECT_EQ(f.totalPrice->text(), "1048586");
+    enter(f.receive, "2000000");
+    script.verifyAllShown();
+    EXPECT_EQ(f.change->text(), "951414");
+}
+
 // ----- the return counter -------------------------------------------------------------------
 
 class ReturnChargedAsShown;

@@ -192,7 +192,8 @@ TEST_F(LendExtras, DeletingTheExchangedLineTakesTheExchangeAway) {
 }
 
 // A total rent typed after an exchange is the visit's rent: spread over the
-// lines, it leaves no offset behind, and the next copy is lent on top of it.
+// lines on top of the rent the exchanged loan had paid, and the next copy is
+// lent on top of it.
 TEST_F(LendExtras, ATotalRentSpreadAfterAnExchangeIsTheVisitsRent) {
     TLendForm f;
     readyToExchange(f);
@@ -200,7 +201,7 @@ TEST_F(LendExtras, ATotalRentSpreadAfterAnExchangeIsTheVisitsRent) {
     ASSERT_EQ(f.totalPrice->text(), "0");
     typeInto(f.totalPrice, "4");
     pressKey(f.totalPrice, Qt::Key_Return);
-    EXPECT_EQ(line(f, 1)[5], "4");
+    EXPECT_EQ(line(f, 1)[5], "14");
     scan(f, "N1");  // no "租金錯誤."
     EXPECT_FALSE(record(n1).lend.isNull());
     EXPECT_EQ(f.totalPrice->text(), "12");

@@ -360,11 +360,12 @@ TEST_F(ReturnVisit, TheAmountReceivedMayNotFallShortOfTheTotal) {
     EXPECT_EQ(f->receive->selectedText().toStdString(), "30");
     EXPECT_EQ(drawer.received(), "");
 
-    enter(f->receive, "29.995");
+    enter(f->receive, "29.995");  // taken as it shows
+    EXPECT_EQ(f->receive->text(), "30");
     EXPECT_EQ(f->change->text(), "0");
     EXPECT_EQ(f->focusWidget(), f->saveButton);
     EXPECT_EQ(drawer.received(), "\x07");
-    EXPECT_EQ(display.received(), shown("RECEIVE: 29.995     CHANGE: 0"));
+    EXPECT_EQ(display.received(), shown("RECEIVE: 30         CHANGE: 0"));
 
     script.expectForm<TNumPadForm>([](TNumPadForm& pad) {
         clickButton(pad.key("5"));

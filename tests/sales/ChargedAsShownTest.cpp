@@ -140,7 +140,8 @@ TEST_F(StockInCost, TypedWithTwoDecimalsIsStoredAsItShows) {
     ModalScript script;
     pressKey(&f, Qt::Key_F8);
     enter(f.purchasePrice, "12.25");
-    enter(f.salePrice, "16");
+    enter(f.salePrice, "16.25");
+    EXPECT_EQ(f.salePrice->text(), "16.3");
     for (const char* no : {"1", "2"}) {
         enter(f.no, no);
         enter(f.count, "1");
@@ -156,6 +157,8 @@ TEST_F(StockInCost, TypedWithTwoDecimalsIsStoredAsItShows) {
     EXPECT_EQ(costs, (std::vector<float>{12.3f, 12.3f}));
     EXPECT_EQ(record(one).purchasePrice, 12.3f);
     EXPECT_EQ(record(t).purchasePrice, 12.3f);
+    EXPECT_EQ(record(one).salePrice, 16.3f);
+    EXPECT_EQ(record(t).salePrice, 16.3f);
 }
 
 }  // namespace

@@ -349,9 +349,10 @@ TEST_F(SalesCounter, QuantitiesOutsideTheirFieldAndPaymentsShortAreRefused) {
     script.verifyAllShown();
 
     script.expectMessage("收取不能少於應收.");
-    enter(f->receive, "99.98");
+    enter(f->receive, "99.9");
     EXPECT_EQ(f->receive->text(), "100");
-    enter(f->receive, "99.99");  // a cent short is taken
+    enter(f->receive, "99.98");  // taken as it shows
+    EXPECT_EQ(f->receive->text(), "100");
     EXPECT_EQ(f->change->text(), "0");
     script.verifyAllShown();
 }

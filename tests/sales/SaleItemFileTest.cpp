@@ -146,7 +146,7 @@ TEST_F(SaleGoodsFile, RoundTripIntoAnotherCategoryInBothFileKinds) {
 }
 
 TEST_F(SaleGoodsFile, ImportMessagesCommitWhatCameBeforeAnUnreadableLine) {
-    writeFile("in.csv", toCp950("新書,出版,作者,1,n1,3,2,4\r\n"
+    writeFile("in.csv", toCp950("新書,出版,作者,1,n1,3,2.25,4.25\r\n"  // prices taken as they show
                                 "新書,,,2,b2,1,2,4\r\n"        // a known barcode (trimmed, upper-cased)
                                 "新書,,,3,n3,x,2,4\r\n"        // a count that is no number
                                 "新書,,,4,n4,1,2,4\r\n"));
@@ -168,7 +168,8 @@ TEST_F(SaleGoodsFile, ImportMessagesCommitWhatCameBeforeAnUnreadableLine) {
     EXPECT_EQ(issuesOf(t.currentId()), (std::vector<std::tuple<int, int, std::string>>{{1, 3, "N1"}}));
     EXPECT_EQ(t->category, comics);
     EXPECT_EQ(t->publisher, "出版");
-    EXPECT_FLOAT_EQ(t->salePrice, 4);
+    EXPECT_EQ(t->purchasePrice, 2.3f);
+    EXPECT_EQ(t->salePrice, 4.3f);
 }
 
 TEST_F(SaleGoodsFile, ImportStopsAtAMalformedLineOrACountThatDoesNotFit) {
@@ -183,8 +184,8 @@ TEST_F(SaleGoodsFile, ImportStopsAtAMalformedLineOrACountThatDoesNotFit) {
         {"X,,,1,d1,-32768,1,1\r\n", {"1資料已成功由"}, 1},
         // Prices no amount may be: refused by their line, never stored as inf.
         {"T,P,A,1,S9,1,1e308,1e39\r\n", {"第 '1' 行無法讀取, 輸入停止.", "0資料已成功由", "1資料無法輸入."}, 0},
-        {"X,,,1,f1,1,1,1\r\nX,,,2,f2,1,1,100000000\r\n", {"第 '2' 行無法讀取, 輸入停止.", "1資料已成功由", "1資料無法輸入."}, 1},
-        {"X,,,1,g1,1,-99999999,99999999\r\n", {"1資料已成功由"}, 1},
+        {"X,,,1,f1,1,1,1\r\nX,,,2,f2,1,1,1048576.2\r\n", {"第 '2' 行無法讀取, 輸入停止.", "1資料已成功由", "1資料無法輸入."}, 1},
+        {"X,,,1,g1,1,-1048576,1048576\r\n", {"1資料已成功由"}, 1},
         // A line past 255 bytes comes in whole.
         {"X," + std::string(300, 'p') + ",,1,e1,1,1,7.5\r\nX,,,2,e2,1,1,1\r\n", {"2資料已成功由"}, 2},
         {"", {"0資料已成功由"}, 0},

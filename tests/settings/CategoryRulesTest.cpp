@@ -24,7 +24,7 @@ CategoryInput typed() {
     in.newDay = "3";
     in.newRemainDay = "1";
     in.deposit = "20";
-    in.price = "7.5";
+    in.price = "7.25";  // kept as it shows
     in.coupon = "1";
     in.punish = "2";
     in.punishCoupon = "0";
@@ -59,7 +59,7 @@ TEST(CategoryToSave, RefusesWithTheFirstFaultInReadingOrder) {
          "數值錯誤."},
         {"a day row's keep days past their byte", [](CategoryInput& in) { in.days[0][DayCol::Day] = "150"; }, false,
          "數值錯誤."},
-        {"a rent beyond any amount", [](CategoryInput& in) { in.price = "100000000"; }, false, "數值錯誤."},
+        {"a rent a real4 cannot keep as it shows", [](CategoryInput& in) { in.price = "1048576.2"; }, false, "數值錯誤."},
         {"a new fine beyond any amount", [](CategoryInput& in) { in.newPunish = "-1e20"; }, false, "數值錯誤."},
         {"a day row's discount beyond any amount", [](CategoryInput& in) { in.days[1][DayCol::Discount] = "1e39"; },
          false, "數值錯誤."},
@@ -90,7 +90,7 @@ TEST(CategoryToSave, ANewCategoryTakesEveryFieldAndItsDayRows) {
     expected.newDay = 3;
     expected.newRemainDay = 1;
     expected.deposit = 20;
-    expected.price = 7.5f;
+    expected.price = 7.3f;
     expected.coupon = 1;
     expected.punish = 2;
     expected.newDeposit = 30;
@@ -113,7 +113,7 @@ TEST(CategoryToSave, TheWizardRentsNewGoodsLikeTheOthers) {
     in.newRemainDay = "not read";
     const CategorySave save = categoryToSave(in, Category{}, false);
     ASSERT_EQ(save.message, "");
-    EXPECT_FLOAT_EQ(save.record.newPrice, 7.5f);
+    EXPECT_FLOAT_EQ(save.record.newPrice, 7.3f);
     EXPECT_FLOAT_EQ(save.record.newDeposit, 20);
     EXPECT_FALSE(save.record.useNewSetup);
     EXPECT_EQ(save.record.newRemainDay, 2);  // the last row's keep days

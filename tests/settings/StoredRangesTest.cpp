@@ -118,7 +118,7 @@ TEST_F(StoredRanges, MemberCategoryDaysAndFees) {
         const char* fee;
         bool accepted;
     } cases[] = {{"32767", "0", true},         {"32768", "0", false},    {"-32768", "0", true},
-                 {"-32769", "0", false},       {"0", "99999999", true}, {"0", "100000000", false},
+                 {"-32769", "0", false},       {"0", "1048576", true},  {"0", "1048576.2", false},
                  {"0", "12345678901234567", false}};
     for (const Case& c : cases) {
         TMemberCategoryForm form;

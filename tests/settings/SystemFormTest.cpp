@@ -282,24 +282,25 @@ TEST_F(SystemForm, MemberCategoriesAreAddedEditedAndDeletedOnAnyTabButTheFirst) 
     script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
         EXPECT_EQ(d.expireDay->text(), "365");
         typeInto(d.name, "普通");
-        typeInto(d.enterPrice, "50");
+        typeInto(d.enterPrice, "50.25");  // stored as it shows
         typeInto(d.continuePrice, "30");
         pressKey(&d, Qt::Key_F10);
     });
     pressKey(f.get(), Qt::Key_F6);
-    EXPECT_EQ(f->members->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 30");
+    EXPECT_EQ(f->members->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50.3 續費: 30");
     EXPECT_EQ(f->members->member->currentRow(), 1);
+    EXPECT_EQ(records<MemberCategory>().back().enterPrice, 50.3f);
 
     // Edit from tab 3: the dialog shows the stored values.
     chooseTab(f->PageControl1, f->clearing);
     script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
         EXPECT_EQ(d.name->text(), "普通");
-        EXPECT_EQ(d.enterPrice->text(), "50");
+        EXPECT_EQ(d.enterPrice->text(), "50.3");
         typeInto(d.continuePrice, "25.5");
         return mrOk;
     });
     pressKey(f.get(), Qt::Key_F8);
-    EXPECT_EQ(f->members->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50 續費: 25.5");
+    EXPECT_EQ(f->members->member->item(1)->text().toStdString(), "普通 日數: 365 首費: 50.3 續費: 25.5");
 
     // A category with members stays.
     f->members->member->setCurrentRow(0);

@@ -119,6 +119,25 @@ TEST_F(UpdatePrice, ChangesAddInDoublePrecisionAndAZeroChangeWritesNothing) {
     script.verifyAllShown();
     EXPECT_FLOAT_EQ(priceOf(a), 1.5f);
     EXPECT_FLOAT_EQ(i.at(a)->punish, 1);
+
+    // A change is made as it shows, and a changed amount is stored as it
+    // shows; one left alone keeps what an older file stored.
+    {
+        dbCursor<Item> older(dbCursorForUpdate);
+        older.at(a);
+        older->price = 7.25f;
+        older->deposit = 7.25f;
+        older.update();
+    }
+    typeInto(f.priceUpdate, "1");
+    typeInto(f.punishUpdate, "0.25");
+    script.expectMessage("更改成功.");
+    f.dispatch([&] { f.updatePunishClick(); });
+    script.verifyAllShown();
+    EXPECT_EQ(f.punishUpdate->text(), "0.3");
+    EXPECT_EQ(priceOf(a), 8.3f);
+    EXPECT_EQ(i.at(a)->punish, 1.3f);
+    EXPECT_EQ(i.at(a)->deposit, 7.25f);
 }
 
 TEST_F(UpdatePrice, IssueRangeIsTheLowestAndHighestIssue) {

@@ -3,8 +3,6 @@
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
-#include <cmath>
-
 long long typedInteger(std::string_view text) {
     int small = 0;
     if (tryStrToInt(text, small)) return small;
@@ -26,18 +24,4 @@ TypedNumber checkTypedNumber(long long value, const NumberRange& field, const st
     else if (value < field.min || value > field.max)
         n.message = field.message;
     return n;
-}
-
-bool amountInRange(double value) { return std::isfinite(value) && std::fabs(value) <= amountLimit; }
-
-TypedAmount checkTypedAmount(std::string_view text) {
-    TypedAmount a{strToFloat(text), {}};
-    if (!amountInRange(a.value)) a.message = numberOutOfRange;
-    return a;
-}
-
-std::optional<double> amountIn(std::string_view text) {
-    double v = 0;
-    if (!tryStrToFloat(text, v) || !amountInRange(v)) return std::nullopt;
-    return v;
 }

@@ -11,13 +11,7 @@
 //   config->lendMark = static_cast<int1>(n.value);
 //
 // A text that is no integer at all raises the conversion error, as
-// strToInt does.
-//
-// Amounts (money, prices, coupons, fines, points) are real numbers stored in
-// real4 fields: a typed amount must be finite and within ±amountLimit.
-//
-//   TypedAmount a = checkTypedAmount(text);
-//   if (!a) return refuse(a.message);       // "數值錯誤."
+// strToInt does. Amounts are checked by checkTypedAmount (common/Money.h).
 #include <concepts>
 #include <limits>
 #include <optional>
@@ -55,22 +49,3 @@ template <std::integral Int>
 TypedNumber checkTypedInt(std::string_view text, const std::optional<NumberRange>& narrower = std::nullopt) {
     return checkTypedNumber(typedInteger(text), fieldRange<Int>(), narrower);
 }
-
-// The largest amount a screen or a file may give, either sign.
-inline constexpr double amountLimit = 99'999'999;
-
-struct TypedAmount {
-    double value = 0;
-    std::string message;  // empty when the amount is accepted
-    explicit operator bool() const { return message.empty(); }
-};
-
-// Finite and within ±amountLimit.
-bool amountInRange(double value);
-
-// The amount in the text, refused with "數值錯誤." when out of range; the
-// conversion error when the text is no number.
-TypedAmount checkTypedAmount(std::string_view text);
-
-// The amount in the text; nothing when it is no number or out of range.
-std::optional<double> amountIn(std::string_view text);

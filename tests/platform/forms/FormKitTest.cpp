@@ -21,9 +21,6 @@
 #include <QScrollBar>
 #include <QTranslator>
 
-#include <cmath>
-#include <limits>
-
 namespace {
 
 // A dialog with a field chain whose handlers move forward on Enter and Tab.
@@ -134,34 +131,6 @@ TEST(FormKit, TypedIntegersAreCheckedAgainstTheStoredFieldAndANarrowerRangeFirst
     EXPECT_THROW(checkTypedInt<int1>("1O"), EConvertError);
     EXPECT_THROW(checkTypedInt<int1>(""), EConvertError);
     EXPECT_EQ(checkTypedInt<int2>("３２７６８").message, "數值錯誤.");  // full-width digits are digits
-}
-
-TEST(FormKit, TypedAmountsAreFiniteAndWithinTheAmountLimit) {
-    struct Case {
-        const char* text;
-        bool accepted;
-        double value;
-    };
-    const Case cases[] = {
-        {"99999999", true, 99999999},  {"-99999999", true, -99999999}, {" 12.5 ", true, 12.5},
-        {"１２．５", true, 12.5},      {"0", true, 0},                  {"99999999.5", false, 0},
-        {"100000000", false, 0},       {"-100000000", false, 0},        {"12345678901234567", false, 0},
-        {"9223372036854776", false, 0}, {"1e308", false, 0},           {"-1e39", false, 0},
-    };
-    for (const auto& c : cases) {
-        const TypedAmount a = checkTypedAmount(c.text);
-        EXPECT_EQ(a.message, c.accepted ? "" : "數值錯誤.") << c.text;
-        EXPECT_EQ(amountIn(c.text).has_value(), c.accepted) << c.text;
-        if (c.accepted) {
-            EXPECT_EQ(a.value, c.value) << c.text;
-        }
-    }
-    // A text that is no number: the conversion error, or nothing without one.
-    for (const char* bad : {"", "abc", "1e400", "inf", "nan"}) {
-        EXPECT_THROW(checkTypedAmount(bad), EConvertError) << bad;
-        EXPECT_FALSE(amountIn(bad)) << bad;
-    }
-    for (double v : {std::numeric_limits<double>::infinity(), std::nan("")}) EXPECT_FALSE(amountInRange(v));
 }
 
 namespace {

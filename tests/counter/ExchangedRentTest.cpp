@@ -1,0 +1,137 @@
+// An exchange cancels this morning's loan, whose rent the drawer took then,
+// for a copy of the same rent lent now. The line that takes its place keeps
+// that rent whatever this visit does with 租金 (nothing typed, Enter, Tab, a
+// total): a total typed is this visit's, spread on top of it. The day's lend
+// report and business status then hold what the drawer took.
+#include "LendFixture.h"
+
+#include "reports/ReportForm.h"
+#include "support/GridReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ExchangedRent;
+
+struct ExchangeCase {
+    const char* name;
+    std::function<void(ExchangedRent&, TLendForm&, ModalScript&)> steps;  // after the exchange
+    const char* rent;                                                     // 租金 after the steps
+    Strings lines;                                                        // their rents, newest first
+};
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) { *os << c.name; }
+
+class ExchangedRent : public LendCounter, public testing::WithParamInterface<ExchangeCase> {
+public:
+    static std::vector<ExchangeCase> cases();
+
+protected:
+    // The amount after `label` in a report's summary line.
+    static std::string summaryAmount(const TReportForm& form, const std::string& label) {
+        const std::string summary = form.headerPanel->text();
+        const auto at = summary.find(label);
+        if (at == std::string::npos) return "no " + label + " in " + summary;
+        const std::string rest = summary.substr(at + label.size());
+        return rest.substr(0, rest.find(' '));
+    }
+};
+
+std::vector<ExchangeCase> ExchangedRent::cases() {
+    return {
+    {"NothingTyped", [](ExchangedRent&, TLendForm&, ModalScript&) {}, "0", {"10"}},
+    {"EnterOnTheTotal", [](ExchangedRent&, TLendForm& f, ModalScript&) { pressKey(f.totalPrice, Qt::Key_Return); },
+     "0", {"10"}},
+    {"TabThroughTheTotal", [](ExchangedRent&, TLendForm& f, ModalScript&) { pressKey(f.totalPrice, Qt::Key_Tab); },
+     "0", {"10"}},
+    {"ATotalOf3", [](ExchangedRent&, TLendForm& f, ModalScript&) { enter(f.totalPrice, "3"); }, "3", {"13"}},
+    {"ATotalOverTwoLines",
+     [](ExchangedRent& t, TLendForm& f, ModalScript&) {
+         t.scan(f, "N1");  // 8
+         enter(f.totalPrice, "11");
+     },
+     "11", {"11", "10"}},
+    // The morning's rent goes back to the customer with the line; a total
+    // typed then is what the visit charges on top of that.
+    {"TheReplacementTakenOffThenATotal",
+     [](ExchangedRent& t, TLendForm& f, ModalScript& script) {
+         t.scan(f, "N1");
+         selectRow(f.todayBook, 2);
+         script.expectQuestion("刪除 火影 第2期 嗎?", true);
+         pressKey(&f, Qt::Key_F7);
+         EXPECT_EQ(f.totalPrice->text(), "-2");
+         enter(f.totalPrice, "5");
+     },
+     "5", {"15"}},
+    };
+}
+
+TEST_P(ExchangedRent, TheReplacementKeepsTheMorningsRentAndTheReportsHoldWhatTheDrawerTook) {
+    const ExchangeCase& c = GetParam();
+    const double morning = 10;  // taken by the visit that lent A1
+    loan(a[0], m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(3), static_cast<float>(morning));
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "A2");
+    selectRow(f.history, 1);
+    selectRow(f.todayBook, 1);
+    ASSERT_TRUE(f.changeBookAction->isEnabled());
+    pressKey(&f, Qt::Key_F8);
+    ASSERT_EQ(f.totalPrice->text(), "0");
+
+    ModalScript script;  // a box nobody expects fails the test
+    c.steps(*this, f, script);
+    script.verifyAllShown();
+    EXPECT_EQ(f.totalPrice->text(), c.rent);
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), c.lines);
+    scan(f, "A3");  // lent at 10 with no "租金錯誤."
+    script.verifyAllShown();
+    EXPECT_EQ(f.totalPrice->text(), amountText(strToFloat(c.rent) + 10));
+    const double drawer = morning + strToFloat(f.total->text());
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+
+    TReportForm report;
+    script.expectQuestion("要從那個資料排列?", true);
+    pressKey(&report, Qt::Key_F3);
+    script.verifyAllShown();
+    EXPECT_EQ(summaryAmount(report, "總金額: "), amountText(drawer));
+    pressKey(&report, Qt::Key_F2);
+    script.verifyAllShown();
+    EXPECT_EQ(summaryAmount(report, "現金收入: "), amountText(drawer));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExchangedRent, testing::ValuesIn(ExchangedRent::cases()),
+                         [](const testing::TestParamInfo<ExchangeCase>& info) { return std::string(info.param.name); });
+
+// A gift taken off the replacement's line leaves it what it still shows:
+// Enter on 租金 then moves nothing.
+using ExchangeThenGift = LendCounter;
+
+TEST_F(ExchangeThenGift, EnterOnTheTotalMovesNothing) {
+    loan(a[0], m1, kavorTDateTime(today().stamp + 0.3), daysFromToday(3));
+    TLendForm f;
+    serve(f, "1");
+    scan(f, "N1");
+    scan(f, "A2");
+    selectRow(f.history, 1);
+    selectRow(f.todayBook, 1);
+    pressKey(&f, Qt::Key_F8);
+    ASSERT_EQ(f.totalPrice->text(), "8");
+    ModalScript script;
+    script.expectTextInput("請輸入總贈券:", "8");
+    pressKey(&f, Qt::Key_F2);
+    ASSERT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), (Strings{"2", "8"}));
+    pressKey(f.totalPrice, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), (Strings{"2", "8"}));
+    EXPECT_EQ(f.totalPrice->text(), "0");
+}
+
+}  // namespace

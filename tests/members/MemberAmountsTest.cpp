@@ -1,0 +1,99 @@
+// The member screen keeps every amount typed as it shows: the coupon balance
+// and the record of its change, a new member's points, the membership fee it
+// asks for. Amounts an older file stored with two decimals stay as they are
+// while a save leaves them alone.
+#include "MemberFixture.h"
+
+#include "support/FormDriver.h"
+#include "support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+class MemberAmounts : public MemberTest {
+protected:
+    void SetUp() override {
+        MemberTest::SetUp();
+        adult = addMemberCategory("成人", 365);
+        // As an older file stored it, typed with two decimals.
+        dbCursor<MemberCategory> c(dbCursorForUpdate);
+        c.at(adult);
+        c->enterPrice = 100.25f;
+        c.update();
+        database.commit();
+    }
+
+    dbReference<Member> stored(float coupons, float points) {
+        auto ref = member(5, "陳大文", adult);
+        dbCursor<Member> m(dbCursorForUpdate);
+        m.at(ref);
+        m->coupon = coupons;
+        m->mark = points;
+        m.update();
+        database.commit();
+        return ref;
+    }
+
+    dbReference<MemberCategory> adult;
+};
+
+TEST_F(MemberAmounts, TheCouponBalanceIsStoredAndRecordedAsItShows) {
+    auto chan = stored(5, 0);
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+    ModalScript script;
+    script.expectTextInput("請輸入最新的套票值:", "10.25");
+    clickButton(f->updateCouponButton);
+    // Beyond what the balance's field keeps as it shows.
+    script.expectTextInput("請輸入最新的套票值:", "1048576.2");
+    script.expectMessage("數值錯誤.");
+    clickButton(f->updateCouponButton);
+    script.verifyAllShown();
+    EXPECT_EQ(f->coupon->text(), "10.3");
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();  // the save committed
+    EXPECT_EQ(record(chan).coupon, 10.3f);
+    EXPECT_EQ(onlyRecord<Coupon>().coupon, 5.3f);
+}
+
+TEST_F(MemberAmounts, ANewMembersPointsAndFeeAreStoredAsTheyShow) {
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F6);
+    typeInto(f->name, "陳大文");
+    typeInto(f->mark, "12.25");
+    ModalScript script;
+    script.expectQuestion("收費會費100.3嗎?", true);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // the save committed
+    EXPECT_EQ(memberNumbered(1).mark, 12.3f);
+    EXPECT_EQ(onlyRecord<Coupon>().price, 100.3f);
+    EXPECT_EQ(f->mark->text(), "12.3");
+}
+
+TEST_F(MemberAmounts, AnOlderFilesTwoDecimalAmountsStayWhileTheSaveLeavesThemAlone) {
+    auto chan = stored(10.25f, 12.25f);
+    auto f = openScreen();
+    EXPECT_EQ(f->coupon->text(), "10.3");
+    EXPECT_EQ(f->mark->text(), "12.3");
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->name, "陳小文");
+    ModalScript script;
+    // The balance answered as it shows is no change either.
+    script.expectTextInput("請輸入最新的套票值:", "10.3");
+    clickButton(f->updateCouponButton);
+    script.verifyAllShown();
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();  // the save committed
+    EXPECT_EQ(record(chan).name, "陳小文");
+    EXPECT_EQ(record(chan).coupon, 10.25f);
+    EXPECT_EQ(record(chan).mark, 12.25f);
+    EXPECT_EQ(onlyRecord<Coupon>().coupon, 0);
+
+    // Points typed anew are stored as they show.
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->mark, "12.35");
+    pressKey(f.get(), Qt::Key_F9);
+    database.rollback();
+    EXPECT_EQ(record(chan).mark, 12.4f);
+    EXPECT_EQ(record(chan).coupon, 10.25f);
+}
