@@ -307,7 +307,8 @@ void TLendForm::setMessageColor(TColor color) {
 void TLendForm::resetForm() {
     otherCharges = 0;
     exchangedRent = 0;
-    heldRent_.clear();
+    held_.clear();
+    exchangedCoupons_ = 0;
     currentMember = {};
     setMode(Mode::Idle);
     memberId->setText("");

@@ -266,10 +266,17 @@ private:
     static void setAmount(Edit* field, double amount);
     static void addAmount(Edit* field, double amount);
 
-    // The part of exchangedRent each replacement's line holds (by the line's
-    // copy): paid before this visit, it stays on the line when a total rent
-    // is spread; a line taken off leaves its part for the visit to pay back.
-    std::map<oid_t, double> heldRent_;
+    // What an exchange's cancelled loans had paid: the rent (exchangedRent)
+    // and the coupons given back to the balance, and the part of each that
+    // each replacement's line holds (by the line's copy). Paid before this
+    // visit, it stays on the line when a total is spread; a line taken off
+    // leaves its part for the visit to pay back.
+    struct Held {
+        double rent = 0;
+        double coupons = 0;
+    };
+    std::map<oid_t, Held> held_;
+    double exchangedCoupons_ = 0;
     // Where the mouse last was on the lines: the cell a double click names.
     QPoint linePointer_{-1, -1};
     Mode mode_ = Mode::Idle;

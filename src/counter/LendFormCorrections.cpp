@@ -98,19 +98,21 @@ void TLendForm::todayBookDblClick() {
 // ----- the totals spread over the lines ----------------------------------------------------------
 
 bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const char* zeroSum) {
-    // The total is this visit's. The rent an exchange's cancelled loan had
-    // paid stays on the line that took its place, on top of its share (as
-    // much of it as the line still shows, after a gift or a correction); the
-    // rest is the visit's to pay back, that of such a line taken off too.
+    // The total is this visit's. What an exchange's cancelled loan had paid
+    // (rent or coupons) stays on the line that took its place, on top of its
+    // share (as much of it as the line still shows, after a gift or a
+    // correction); the rest is the visit's to pay back, that of such a line
+    // taken off too.
     const bool rent = amount == &Lend::price;
-    const double carried = rent ? exchangedRent : 0;
+    const double carried = rent ? exchangedRent : exchangedCoupons_;
     std::vector<std::optional<double>> lines;  // each line's part of this visit
     std::vector<double> held;
     double sum = 0, heldSum = 0;
     for (int r = 1; r < todayBook->rowCount(); ++r) {
         const double line = strToFloat(todayBook->cell(colIndex(col), r));
-        const auto h = rent ? heldRent_.find(copyOfRow(todayBook, r).getOid()) : heldRent_.end();
-        held.push_back(h != heldRent_.end() ? std::min(h->second, std::max(line, 0.0)) : 0);
+        const auto h = held_.find(copyOfRow(todayBook, r).getOid());
+        const double part = h == held_.end() ? 0 : rent ? h->second.rent : h->second.coupons;
+        held.push_back(std::min(part, std::max(line, 0.0)));
         lines.push_back(line - held.back());
         sum += line;
         heldSum += held.back();
@@ -136,7 +138,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         field->setFocus();
         return false;
     }
-    if (amount == &Lend::coupon && shownAmount(value(coupon) + sum - typed) < 0) {
+    if (amount == &Lend::coupon && shownAmount(value(coupon) + sum - carried - typed) < 0) {
         showMessageBox("套票不足.", this);
         return showSum();
     }
@@ -155,7 +157,7 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
     }
     for (int r = 1; r < todayBook->rowCount(); ++r) todayBook->setCell(colIndex(col), r, amountText(*shares[r - 1]));
     setAmount(field, typed);
-    if (amount == &Lend::coupon) setAmount(coupon, value(coupon) + sum - typed);
+    if (amount == &Lend::coupon) setAmount(coupon, value(coupon) + sum - carried - typed);
     return true;
 }
 

@@ -126,12 +126,17 @@ void TLendForm::changeBookActionExecute() {
     VisitTotals left = totalsWithout(*found);
     VisitRows rows = readRows();
     rows.loans.erase(rows.loans.begin() + (row - 1));
-    const double price = shownAmount(found->price);
+    const double price = shownAmount(found->price), coupons = shownAmount(found->coupon);
     loans.remove();
     const DueListEntry due = redate(rows, copy.categoryRef);
     exchangedRent += price;
-    // The line selected with the loan takes its place, and keeps its rent.
-    if (const int line = selectedRow(todayBook); line > 0) heldRent_[copyOfRow(todayBook, line).getOid()] += price;
+    exchangedCoupons_ += coupons;
+    // The line selected with the loan takes its place, and keeps what it paid.
+    if (const int line = selectedRow(todayBook); line > 0) {
+        Held& h = held_[copyOfRow(todayBook, line).getOid()];
+        h.rent += price;
+        h.coupons += coupons;
+    }
     showTotals(left);
     removeLoanRow(row);
     changeBookAction->setEnabled(false);

@@ -231,7 +231,7 @@ void TLendForm::deleteActionExecute() {
     rows.lines.erase(rows.lines.begin() + (row - 1));
     loans.remove();
     const DueListEntry due = redate(rows, copy.categoryRef);
-    heldRent_.erase(copyOfRow(todayBook, row).getOid());
+    held_.erase(copyOfRow(todayBook, row).getOid());
 
     deleteGridRow(todayBook, row);
     if (lineCount() == 0) {

@@ -134,4 +134,48 @@ TEST_F(ExchangeThenGift, EnterOnTheTotalMovesNothing) {
     EXPECT_EQ(f.totalPrice->text(), "0");
 }
 
+
+// The same for coupons: the exchange gives the morning's coupons back to the
+// balance, and the line that takes the loan's place keeps them; 套票 is what
+// this visit takes from the balance (nothing typed, Enter, Tab, a total).
+TEST_F(LendCounter, AReplacementKeepsTheMorningsCoupons) {
+    change(fire, [](Item& i) { i.coupon = 2; });
+    struct Case {
+        std::string how;
+        std::function<void(TLendForm&)> steps;
+        std::string payCoupon, balance, line;  // after the steps
+    };
+    const std::vector<Case> cases{
+        {"nothing typed", [](TLendForm&) {}, "0", "8", "2"},
+        {"Enter on 套票", [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Return); }, "0", "8", "2"},
+        {"Tab through 套票", [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Tab); }, "0", "8", "2"},
+        {"a total of 1", [](TLendForm& f) { enter(f.payCoupon, "1"); }, "1", "7", "3"},
+    };
+    int n = 10;
+    for (const Case& c : cases) {
+        ++n;
+        const dbReference<Member> reader = member(n, false, 8);  // 10 before the morning's 2
+        const dbReference<Lend> morning =
+            loan(copy(fire, n, "M" + std::to_string(n)), reader, kavorTDateTime(today().stamp + 0.3), daysFromToday(3), 0);
+        change(morning, [](Lend& l) { l.coupon = 2; });
+        const dbReference<Book> replacement = copy(fire, 100 + n, "R" + std::to_string(n));
+        TLendForm f;
+        serve(f, std::to_string(n));
+        scan(f, "R" + std::to_string(n));
+        selectRow(f.history, 1);
+        selectRow(f.todayBook, 1);
+        pressKey(&f, Qt::Key_F8);
+        ModalScript script;
+        c.steps(f);
+        script.verifyAllShown();
+        EXPECT_EQ(f.payCoupon->text(), c.payCoupon) << c.how;
+        EXPECT_EQ(f.coupon->text(), c.balance) << c.how;
+        EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Coupons), Strings{c.line}) << c.how;
+        pressKey(&f, Qt::Key_F9);
+        script.verifyAllShown();
+        EXPECT_EQ(amountText(record(reader).coupon), c.balance) << c.how;
+        EXPECT_EQ(amountText(record(record(replacement).lend).coupon), c.line) << c.how;
+    }
+}
+
 }  // namespace
