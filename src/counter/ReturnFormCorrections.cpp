@@ -161,7 +161,7 @@ void TReturnForm::totalPunishCouponKeyPress() {
         totalPunishCoupon->selectAll();
         return;
     }
-    const double v = shownAmount(*typed);
+    const double v = *typed;
     const double balance = strToFloat(coupon->text());
     if (shownAmount(balance + s) < v) {
         showMessageBox("套票不足.", this);
