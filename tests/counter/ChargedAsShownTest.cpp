@@ -45,18 +45,26 @@ struct LendCase {
     double paidBefore;  // rent the visit's loans carry that an earlier visit took
 };
 
-void PrintTo(const LendCase& c, std::ostream* os) { *os << c.name; }
-
-class LendChargedAsShown : public LendCounter, public testing::WithParamInterface<LendCase> {
-public:
-    static std::vector<LendCase> cases();
-
+// The lending counter printing a receipt for every visit.
+class LendAmounts : public LendCounter {
 protected:
     void SetUp() override {
         LendCounter::SetUp();
         Config c = defaultConfig();
         c.printReceipt = true;
         insert(c);
+    }
+};
+
+void PrintTo(const LendCase& c, std::ostream* os) { *os << c.name; }
+
+class LendChargedAsShown : public LendAmounts, public testing::WithParamInterface<LendCase> {
+public:
+    static std::vector<LendCase> cases();
+
+protected:
+    void SetUp() override {
+        LendAmounts::SetUp();
         auto fives = series("短篇", novels, 5), tens = series("長篇", novels, 10, 20);
         for (int i = 1; i <= 4; ++i) {
             copy(fives, i, "F" + std::to_string(i));
@@ -198,16 +206,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, LendChargedAsShown, testing::ValuesIn(LendCharge
                          [](const testing::TestParamInfo<LendCase>& info) { return std::string(info.param.name); });
 
 // ----- what is received, and the largest amounts ----------------------------------------------
-
-class LendAmounts : public LendCounter {
-protected:
-    void SetUp() override {
-        LendCounter::SetUp();
-        Config c = defaultConfig();
-        c.printReceipt = true;
-        insert(c);
-    }
-};
 
 // 收取 typed with two decimals is taken as it shows, so that 收取 less 應收
 // is 找贖 on the screen and on the receipt.

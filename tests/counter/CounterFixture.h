@@ -37,14 +37,6 @@ protected:
         return ref;
     }
 
-    template <class T, class F>
-    void change(dbReference<T> ref, F edit) {
-        dbCursor<T> c(dbCursorForUpdate);
-        c.at(ref);
-        edit(*c);
-        c.update();
-    }
-
     dbReference<Item> series(const std::string& name, dbReference<Category> cat, float price = 10, float deposit = 0,
                              float coupon = 0) {
         auto ref = addItem(name, cat);

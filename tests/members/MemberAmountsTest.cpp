@@ -15,20 +15,16 @@ protected:
         MemberTest::SetUp();
         adult = addMemberCategory("成人", 365);
         // As an older file stored it, typed with two decimals.
-        dbCursor<MemberCategory> c(dbCursorForUpdate);
-        c.at(adult);
-        c->enterPrice = 100.25f;
-        c.update();
+        change(adult, [](MemberCategory& c) { c.enterPrice = 100.25f; });
         database.commit();
     }
 
     dbReference<Member> stored(float coupons, float points) {
         auto ref = member(5, "陳大文", adult);
-        dbCursor<Member> m(dbCursorForUpdate);
-        m.at(ref);
-        m->coupon = coupons;
-        m->mark = points;
-        m.update();
+        change(ref, [&](Member& m) {
+            m.coupon = coupons;
+            m.mark = points;
+        });
         database.commit();
         return ref;
     }

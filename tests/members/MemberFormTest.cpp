@@ -15,12 +15,7 @@ protected:
         MemberTest::SetUp();
         adult = addMemberCategory("成人", 365);
         child = addMemberCategory("兒童", 30);
-        {
-            dbCursor<MemberCategory> c(dbCursorForUpdate);
-            c.at(adult);
-            c->enterPrice = 50;
-            c.update();
-        }
+        change(adult, [](MemberCategory& c) { c.enterPrice = 50; });
         database.commit();
     }
 

@@ -61,6 +61,15 @@ protected:
         return all.empty() ? T{} : all.front();
     }
 
+    // Edits a stored record in place.
+    template <class T, class F>
+    void change(dbReference<T> ref, F edit) {
+        dbCursor<T> c(dbCursorForUpdate);
+        c.at(ref);
+        edit(*c);
+        c.update();
+    }
+
     dbReference<Category> addCategory(const std::string& name, float price = 10, float deposit = 20, float punish = 2);
     dbReference<MemberCategory> addMemberCategory(const std::string& name, int expireDay = 365);
     dbReference<Member> addMember(int id, const std::string& name, dbReference<MemberCategory> category = {},
