@@ -57,6 +57,7 @@ TNumPadForm::TNumPadForm(QWidget* owner) : Form(owner) {
         return true;
     });
     num->setFocus();
+    judgeTypedEntries({num});
 }
 
 QPushButton* TNumPadForm::key(const std::string& caption) const {

@@ -78,6 +78,7 @@ TLendForm::TLendForm(QWidget* owner) : Form(owner) {
     buildGrids();
     connectEvents();
     keepTabToChain(this, {memberId, barcode, receive}, {barcode, memberId});
+    judgeTypedEntries({totalPrice, payCoupon, receive, mark});
 
     kavorTDateTime now = kavorTDateTime::now();
     static const char* const weekdays[] = {" 星期日", " 星期一", " 星期二", " 星期三",

@@ -11,6 +11,7 @@
 #include "platform/forms/Feedback.h"
 #include "platform/text/Convert.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -256,7 +257,12 @@ void TLendForm::showRedated(const VisitRows& rows, const DueListEntry& entry) {
 
 // ----- the due-date list ---------------------------------------------------------------------------
 
-void TLendForm::changeDateActionExecute() { lendDate->setFocus(); }
+void TLendForm::changeDateActionExecute() {
+    // The due date of the current row, whichever column a click left current.
+    const int row = std::max(lendDate->row(), 1);
+    if (row < lendDate->rowCount()) lendDate->moveTo(colIndex(DueCol::Date), row);
+    lendDate->setFocus();
+}
 
 bool TLendForm::lendDateKeyDown(const KeyPress& key) {
     bool acts = key.key == Qt::Key_Up || key.key == Qt::Key_Down || key.isEnter() || key.isTab();

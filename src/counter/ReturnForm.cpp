@@ -195,6 +195,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     });
     history->onDoubleClick([this] { historyDblClick(); });
     keepTabToChain(this, {memberId, barcode, receive}, {barcode});
+    judgeTypedEntries({totalPrice, totalPunishCoupon, receive});
 
     const kavorTDateTime now = kavorTDateTime::today();
     today->setText(formatDayMonth(now) + weekdays[now.dayOfWeek() - 1]);

@@ -110,6 +110,7 @@ void TOutForm::buildLayout() {
 
     // The amount received is no tab stop: an empty barcode leads to it.
     keepTabToChain(this, {memberId, barcode, amount}, {barcode, memberId});
+    judgeTypedEntries({amount, receive});
     memberId->setFocus();
 }
 

@@ -21,7 +21,8 @@ std::string typedDay(kavorTDateTime d, bool year = true) {
 }
 
 // A code sent by a scanner at any pace a scanner has (a cabled one, one on a
-// wireless link, one with a delay set between characters), with one pause
+// wireless link, one with a delay set between characters, its gaps stretched
+// by a busy machine up to just below the bound of 90 ms), with one pause
 // inside it or none, ended by Enter or Tab at once or later, with a Backspace
 // before it or a correction inside: after F11 or a click on the list, the
 // copy is lent whole and no due date moves, with no box.
@@ -53,6 +54,12 @@ TEST_F(LendCounter, AScanIntoTheDueDateListIsLentWholeAtAnyScannersPace) {
         {"40 ms a key, four digits that read as a later day", "2812", {40}, 1, &click},
         {"50 ms a key, Enter later", "C4O2", {50}, 150, &f11},
         {"50 ms a key", "", {50}, 1, &click},
+        {"65 ms a key, a busy machine stretching gaps to 85 ms", "", {65, 0, 0, 0, 0, false, {84, 70, 84, 65, 84}}, 1,
+         &f11},
+        {"89 ms between keys", "", {88}, 1, &click},
+        {"a code of three keys", "C5O", {2}, 1, &f11},
+        {"three gaps of 95 ms in six: the median is the mean of the middle two", "2013457",
+         {1, 0, 0, 0, 0, false, {0, 94, 0, 94, 0, 94}}, 1, &click},
         {"a pause of 45 ms after the third key", "100277", {2, 3, 45}, 1, &f11},
         {"a pause of 45 ms after the third letter", "OP0202", {2, 3, 45}, 1, &click},
         {"a pause of 90 ms after the first key", "", {2, 1, 90}, 1, &f11},
@@ -143,10 +150,13 @@ TEST_F(LendCounter, AScanAfterAClickAnywhereOnTheDueDateListIsLentWhole) {
             }
 }
 
-// A person's entry, at any pace a person types, stays in the cell: a key the
-// mask refuses is refused alone with a beep, Backspace corrects, a held key
-// repeats, and Enter takes the date the cell shows, or refuses it with a box
-// quoting it.
+// A person's entry, at any pace a person types (90 ms between keys or
+// slower, two of them quick or all stamped by a clock gone back), stays in the
+// cell: a key the mask refuses is refused alone with a beep, Backspace
+// corrects, a held key repeats, and Enter takes the date the cell shows, or
+// refuses it with a box quoting it. F11 edits the date whichever cell a click
+// left current. Faster than the bound, the entry is a scan: the box a scan
+// gets, never a date moved.
 TEST_F(LendCounter, APersonsDueDateEntryTakesTheDateTheCellShows) {
     struct Case {
         std::string how;
@@ -156,13 +166,23 @@ TEST_F(LendCounter, APersonsDueDateEntryTakesTheDateTheCellShows) {
         std::string box;    // "" when none
         int beeps = 0;
         std::string end = "\r";
+        int clickedCol = -1;  // a cell of the comics' row clicked before F11
     };
     const std::vector<Case> cases{
-        {"70 ms a key", "20122026", {70}, "20/12/2026", ""},
+        {"100 ms a key", "20122026", {99}, "20/12/2026", ""},
+        {"90 ms between keys", "21122026", {89}, "21/12/2026", ""},
         {"120 ms a key", "21122026", {120}, "21/12/2026", ""},
         {"200 ms a key, no year", "2212", {200}, "22/12/2026", ""},
+        {"the weekday clicked, then F11", "2012", {150}, "20/12/2026", "", 0, "\r", 2},
+        {"the category clicked, then F11", "2312", {150}, "23/12/2026", "", 0, "\r", 0},
+        {"two quick keys of five, then slow ones", "x2212", {150, 0, 0, 0, 0, false, {9, 9, 179, 199}},
+         "22/12/2026", "", 1},
+        {"a clock gone back at every key", "23122026", {1, 0, 0, 0, 0, false, {-50}}, "23/12/2026", ""},
+        {"80 ms a key: a scan", "20122026", {80}, "17/12/2026", "找不到貨品.", 1},
+        {"one key at a scanner's pace", "5", {1}, "17/12/2026", "'5//' 不是有效的日期."},
+        {"two keys at a scanner's pace", "25", {1}, "17/12/2026", "'25//' 不是有效的日期."},
         {"a stray letter first", "x20122026", {120}, "20/12/2026", "", 1},
-        {"a stray letter in the middle, 70 ms a key", "21x122026", {70}, "21/12/2026", "", 1},
+        {"a stray letter in the middle, 100 ms a key", "21x122026", {99}, "21/12/2026", "", 1},
         {"a key past the last place", "201220261", {120}, "20/12/2026", "", 1},
         {"Backspace", "209\b122026", {120}, "20/12/2026", ""},
         {"a held key", "22222222", {33, 0, 0, 1}, "17/12/2026", "'22/22/2222' 不是有效的日期."},
@@ -179,7 +199,9 @@ TEST_F(LendCounter, APersonsDueDateEntryTakesTheDateTheCellShows) {
         serve(f, "1");
         scan(f, "A1");
         ModalScript script;
-        if (!c.box.empty()) script.expectError(c.box);
+        if (c.box == "找不到貨品.") script.expectMessage(c.box);
+        else if (!c.box.empty()) script.expectError(c.box);
+        if (c.clickedCol >= 0) clickCell(f.lendDate, c.clickedCol, 1);
         pressKey(&f, Qt::Key_F11);
         const int beepsBefore = beepCount();
         enterFromDevice(&f, c.keys, c.times, 150, c.end);

@@ -198,7 +198,11 @@ std::vector<DeviceEvent> deviceEvents(const std::string& text, const KeyTimes& t
         const bool paused = times.pauseBefore != 0 && index == times.pauseBefore;
         const bool repeat = times.repeatsFrom != 0 && index >= times.repeatsFrom && !up.empty();
         const bool last = lastGapMs >= 0 && index + 1 == static_cast<std::size_t>(keys.size());
-        const quint64 gap = static_cast<quint64>(last ? lastGapMs : paused ? times.pauseMs : times.everyMs);
+        const int every = times.gapsMs.empty() || index == 0
+                              ? times.everyMs
+                              : times.gapsMs[(index - 1) % times.gapsMs.size()];
+        // Unsigned: a negative gap goes back, modulo the clock's range.
+        const quint64 gap = static_cast<quint64>(static_cast<qint64>(last ? lastGapMs : paused ? times.pauseMs : every));
         ++index;
         int key = keyOf(c.unicode());
         QString one(c);

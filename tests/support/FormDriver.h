@@ -36,7 +36,10 @@ enum class KeyPace { Scanner, Person };
 // `batchMs` (0: none): the X server reads the device's events in batches this
 // far apart and stamps each batch with the time it reads it. `stalled`: the
 // pause is the X server's, which stamps the release before it with the key
-// after it.
+// after it. `gapsMs` (empty: none): in place of `everyMs`, the keys from the
+// second on are pressed these times after the release before, in turn and
+// round again (a busy machine's uneven gaps); a negative one stamps the key
+// before the one before, as a clock gone back does.
 struct KeyTimes {
     int everyMs = 1;
     std::size_t pauseBefore = 0;
@@ -44,6 +47,7 @@ struct KeyTimes {
     std::size_t repeatsFrom = 0;
     int batchMs = 0;
     bool stalled = false;
+    std::vector<int> gapsMs = {};
 };
 // Types the text into the window as a barcode scanner (or a keyboard) does
 // through the X server: each key goes to the window, which hands it to its

@@ -370,6 +370,7 @@ bool Form::dispatch(const std::function<void()>& handler) {
         }
         keepFocus(focusBefore);
         checkModalEnd();
+        if (self) sendHeldScan(this);
     }
     return ok;
 }

@@ -169,6 +169,8 @@ public:
     // Shows the form modally through the modal host; its modal result.
     int ShowModal();
     bool isShowingModal() const { return modalShowing_; }
+    // One of the form's handlers runs (a dialog it shows waits in one).
+    bool runningHandler() const { return busy_ > 0; }
 
     int modalResult() const { return modalResult_; }
     // A result other than mrNone ends a modal show once the running handler

@@ -22,14 +22,14 @@
 namespace {
 
 // How a scan is told from a person's typing, by the X server's key times.
-// A scanner sends a key every few milliseconds, up to about 50 on a wireless
-// link or with a delay set between characters; a person's keys, even a fast
-// typist's, come about 70 apart or more. An entry whose middle gap between
-// keys (the median) is below a person's is a scan as a whole: one pause
-// inside it (a busy USB hub) does not make it a person's. In doubt it is a
-// scan: a scan shows what it did (a line, or a box), a date taken moves due
-// dates without a word.
-constexpr quint64 personPaceMs = 70;
+// A scanner sends a key every few milliseconds, up to about 65 with a delay
+// set between characters, and a busy machine stretches some of its gaps to
+// 85; a person types a figure or a date 100 ms a key or slower. An entry
+// whose median gap between keys is below this bound, between the two, is a
+// scan as a whole: one pause inside it (a busy USB hub) does not make it a
+// person's. In doubt it is a scan: a scan shows what it did (a line, or a
+// box), a date or an amount taken changes the visit without a word.
+constexpr double scanPaceMs = 90;
 // A pause inside a scan stays within this; a key this close after a refused
 // one belongs to the same scan. A held key repeats only after the keyboard's
 // delay, which is longer: a key X took for a repeat this close after the key
@@ -131,6 +131,35 @@ private:
     bool typed_ = false;
 };
 
+// Marks a field a clerk types a figure into (judgeTypedEntries) and counts
+// the times it took the focus: an entry typed into it begins afresh each time.
+class TypedField : public QObject {
+public:
+    static constexpr const char* name = "kavorTypedField";
+
+    explicit TypedField(QWidget* field) : QObject(field) {
+        setObjectName(QString::fromLatin1(name));
+        field->installEventFilter(this);
+    }
+
+    static TypedField* of(const QWidget* field) {
+        if (!field) return nullptr;
+        QObject* child = field->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+        return dynamic_cast<TypedField*>(child);
+    }
+
+    int focusCount() const { return focusCount_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) ++focusCount_;
+        return false;
+    }
+
+private:
+    int focusCount_ = 0;
+};
+
 // The chain and scan fields of one form, kept as a child of it.
 class ScanChain : public QObject {
 public:
@@ -150,6 +179,12 @@ public:
         if (!window) return nullptr;
         QObject* child = window->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
         return dynamic_cast<ScanChain*>(child);
+    }
+
+    // The chain of the screen that opened a box, or nullptr.
+    static ScanChain* ofOwner(const QWidget* box) {
+        const QWidget* owner = box->parentWidget();
+        return owner ? of(owner->window()) : nullptr;
     }
 
     // A field of the chain that takes typing now holds the focus widget.
@@ -177,8 +212,10 @@ public:
 
     bool route(QWidget* target, const QKeyEvent& key) {
         if (isModifierKey(key.key())) return false;
-        if (StringGrid* grid = gridTypedInto(target)) {
-            if (scannedIntoCell(grid, key)) return true;
+        if (QWidget* field = typedInto(target)) {
+            if (judged(field, key)) return true;
+            // A box's field: the screen's other rules are not the box's.
+            if (field->window() != form_) return false;
         } else {
             entry_ = {};
         }
@@ -218,6 +255,14 @@ public:
         return true;
     }
 
+    // Sends on the scan a box of the screen's command took, now that the
+    // command has ended.
+    void sendHeld() {
+        if (held_.empty()) return;
+        std::vector<Key> keys = std::exchange(held_, {});
+        if (form_->isVisible()) sendToScanField(keys);
+    }
+
 private:
     struct Key {
         int key;
@@ -226,41 +271,83 @@ private:
         quint64 stamp;
         bool repeat;  // X took it for a repeat of the key before
     };
-    // The keys of the entry being typed into a list's cell, from its first.
-    struct CellEntry {
-        QPointer<StringGrid> grid;
-        int number = 0;  // the grid's editEntry()
+    // The keys of the entry being typed into a list's cell or a figure's
+    // field, from its first.
+    struct Entry {
+        QPointer<QWidget> field;  // the grid, or the field
+        int number = 0;           // which of its entries: the grid's editEntry(), the field's focus count
+        QString before;           // the field's text before the first key
         std::vector<Key> keys;
     };
 
-    // An entry typed into a cell is judged as a whole when the key that ends
-    // it comes, however late: faster than a person types it is a scan, never
-    // the cell's value (a due date): the cell is given back its text from
-    // before and every key goes to the scan field as it was sent, the end
-    // too. A person's entry stays in the cell. True when the key was taken.
-    bool scannedIntoCell(StringGrid* grid, const QKeyEvent& key) {
-        if (entry_.grid != grid || entry_.number != grid->editEntry()) entry_ = {grid, grid->editEntry(), {}};
+    // The grid whose cell, or the figure's field, a key aimed at `target`
+    // types into; nullptr for anything else.
+    static QWidget* typedInto(QWidget* target) {
+        if (StringGrid* grid = gridTypedInto(target)) return grid;
+        auto* edit = qobject_cast<QLineEdit*>(target);
+        return edit && TypedField::of(edit) && takesTyping(edit) ? edit : nullptr;
+    }
+
+    static int entryNumber(QWidget* field) {
+        if (auto* grid = qobject_cast<StringGrid*>(field)) return grid->editEntry();
+        return TypedField::of(field)->focusCount();
+    }
+
+    // An entry typed into a cell or a figure's field is judged as a whole
+    // when the key that ends it comes, however late: faster than a person
+    // types it is a scan, never the cell's date or the field's figure: the
+    // cell or field is given back its text from before and every key goes
+    // to the scan field as it was sent, the end too. A person's entry stays.
+    // A key that neither types nor corrects (a command's, a move) ends the
+    // entry unjudged. True when the key was taken.
+    bool judged(QWidget* field, const QKeyEvent& key) {
+        const int number = entryNumber(field);
+        if (entry_.field != field || entry_.number != number) entry_ = {field, number, {}, {}};
         const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
         if (!endsScan(key.key(), key.modifiers())) {
-            if (typesText(key) || editsTyping(key.key())) entry_.keys.push_back(k);
+            if (!typesText(key) && !editsTyping(key.key())) {
+                entry_ = {};
+                return false;
+            }
+            if (entry_.keys.empty())
+                if (auto* edit = qobject_cast<QLineEdit*>(field)) entry_.before = edit->text();
+            entry_.keys.push_back(k);
             return false;
         }
-        CellEntry typed = std::exchange(entry_, {});
-        if (!grid->isEditing() || !isScan(typed.keys)) return false;
+        Entry typed = std::exchange(entry_, {});
+        auto* grid = qobject_cast<StringGrid*>(field);
+        if ((grid && !grid->isEditing()) || !isScan(typed.keys)) return false;
         typed.keys.push_back(k);
-        grid->cancelEdit();
+        if (grid) {
+            grid->cancelEdit();
+        } else {
+            static_cast<QLineEdit*>(field)->setText(typed.before);
+        }
+        if (field->window() == form_) {
+            sendToScanField(typed.keys);
+            return true;
+        }
+        // A box opened by a command of the screen: it closes unanswered, and
+        // the scan follows once the command has ended.
+        held_.insert(held_.end(), typed.keys.begin(), typed.keys.end());
+        if (Form* box = formOf(field)) box->closeForm();
+        auto* screen = dynamic_cast<Form*>(form_);
+        if (!screen || !screen->runningHandler()) sendHeld();
+        return true;
+    }
+
+    void sendToScanField(const std::vector<Key>& keys) {
         QWidget* to = focusScanField();
         if (!to) {
             beep();
             plainMessageBox(noScanFieldText);
-            return true;
+            return;
         }
-        for (const Key& sent : typed.keys) {
+        for (const Key& sent : keys) {
             QKeyEvent again(QEvent::KeyPress, sent.key, sent.modifiers, sent.text);
             again.setTimestamp(sent.stamp);
             QApplication::sendEvent(to, &again);
         }
-        return true;
     }
 
     // Enough keys, the median gap between them faster than a person's (a
@@ -269,15 +356,17 @@ private:
     // before the entry began).
     static bool isScan(const std::vector<Key>& keys) {
         if (static_cast<int>(keys.size()) < scannedKeys) return false;
-        std::vector<quint64> gaps;
+        std::vector<double> gaps;
         for (std::size_t i = 1; i < keys.size(); ++i)
-            gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? keys[i].stamp - keys[i - 1].stamp : personPaceMs);
+            gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? static_cast<double>(keys[i].stamp - keys[i - 1].stamp)
+                                                              : scanPaceMs);
         for (std::size_t i = 0; i < keys.size(); ++i)
             if (keys[i].repeat && (i == 0 || keys[i].key != keys[i - 1].key || gaps[i - 1] > scanPauseMs))
                 return false;
-        auto middle = gaps.begin() + static_cast<std::ptrdiff_t>((gaps.size() - 1) / 2);
-        std::nth_element(gaps.begin(), middle, gaps.end());
-        return *middle < personPaceMs;
+        std::sort(gaps.begin(), gaps.end());
+        const std::size_t half = gaps.size() / 2;
+        const double median = gaps.size() % 2 ? gaps[half] : (gaps[half - 1] + gaps[half]) / 2;
+        return median < scanPaceMs;
     }
 
     // The refused scan has ended (its end, or a pause in the keys).
@@ -293,7 +382,8 @@ private:
     std::vector<QPointer<QWidget>> chain_;
     std::vector<QPointer<QWidget>> scanFields_;
     std::optional<quint64> refusedAt_;  // the last key of a refused scan
-    CellEntry entry_;
+    Entry entry_;
+    std::vector<Key> held_;  // a scan a box took, for the scan field once the command ends
     bool boxDue_ = false;
     QTimer boxTimer_;
 };
@@ -327,7 +417,19 @@ bool routeScanKey(QWidget* target, const QKeyEvent& key) {
     if (!target) return false;
     if (ScanGuard* guard = ScanGuard::of(target->window())) return guard->keeps(key);
     ScanChain* chain = ScanChain::of(target->window());
+    // A figure's field in a box the screen opened judges its entries for it.
+    if (!chain && TypedField::of(target)) chain = ScanChain::ofOwner(target->window());
     return chain && chain->route(target, key);
+}
+
+void judgeTypedEntries(const std::vector<QWidget*>& fields) {
+    installKeyRouter();
+    for (QWidget* field : fields)
+        if (!TypedField::of(field)) new TypedField(field);
+}
+
+void sendHeldScan(QWidget* form) {
+    if (ScanChain* chain = ScanChain::of(form)) chain->sendHeld();
 }
 
 void focusAfterClick(QWidget* clicked) {

@@ -34,6 +34,11 @@
 //   its text from before and every key of the code goes to the scan field as
 //   it was sent, the end and all; never a part of it. A person's entry (keys
 //   at a person's pace, a held key's repeats) stays in the cell.
+// - an entry typed into a field a clerk types a figure into
+//   (judgeTypedEntries: a total, a payment, a quantity, a figure a box of the
+//   screen asks) is judged the same way: a scan goes whole to the scan field
+//   and the field keeps what it showed; a box closes unanswered first, and
+//   the scan follows once the command that opened it has ended.
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
 //   it.
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
@@ -71,6 +76,15 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 // key router asks first, before the form's actions and the control's own
 // handler see the key.
 bool routeScanKey(QWidget* target, const QKeyEvent& key);
+
+// The fields a clerk types a figure into, on a screen a scanner types into
+// or in a box one opens (see above): an entry at a scanner's pace goes whole
+// to the screen's scan field, a person's stays. A box's field with no such
+// screen behind it keeps its keys.
+void judgeTypedEntries(const std::vector<QWidget*>& fields);
+// Sends on to the scan field a scan a box of the form's command took: the
+// forms layer calls it as the form's outermost handler ends.
+void sendHeldScan(QWidget* form);
 
 // Keeps a barcode scanner from answering a box that a key answers (a message,
 // a question, the modal host's standard boxes): the scanner types its
