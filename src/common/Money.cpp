@@ -119,7 +119,12 @@ std::optional<double> amountIn(std::string_view text) {
     return shownAmount(v);
 }
 
-double keptAmount(std::string_view text, double stored) {
-    const double shown = strToFloat(text);
-    return amountText(shown) == amountText(stored) ? stored : shownAmount(shown);
+bool showsAmount(std::string_view text, double amount) {
+    double typed = 0;
+    return tryStrToFloat(text, typed) && amountText(typed) == amountText(amount);
+}
+
+TypedAmount keptAmount(std::string_view text, double stored, double limit) {
+    if (showsAmount(text, stored)) return {stored, {}};
+    return checkTypedAmount(text, limit);
 }

@@ -68,8 +68,18 @@ TypedAmount checkTypedAmount(std::string_view text, double limit = real4AmountLi
 // of range.
 std::optional<double> amountIn(std::string_view text);
 
-// What a field showing `text` stores in place of `stored`: the stored amount
-// while the field shows it (one stored with two decimals before amounts
-// were kept as they show stays as it was), otherwise the amount the text
-// shows. The conversion error when the text is no number.
-double keptAmount(std::string_view text, double stored);
+// Whether the text is a number that shows as `amount` shows: a box that
+// still shows an amount (its stored one, a total the lines add up to) was
+// left alone.
+bool showsAmount(std::string_view text, double amount);
+
+// What a box showing `text` stores in place of `stored`, the one rule for a
+// box that shows a stored amount: while it still shows it, the stored amount
+// as it is, never judged (one an older file stored with two decimals, or
+// beyond the limit, stays as it was); an amount the clerk changed is taken
+// and judged as checkTypedAmount takes it. The conversion error when the
+// text is no number.
+//
+//   TypedAmount points = keptAmount(in.mark, stored.mark);
+//   if (!points) return refuse(points.message);
+TypedAmount keptAmount(std::string_view text, double stored, double limit = real4AmountLimit);

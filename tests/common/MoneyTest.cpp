@@ -189,14 +189,29 @@ TEST(Money, AFloatKeepsEveryTenthAsItShowsUpToTheLimit) {
     EXPECT_NE(amountText(static_cast<float>(-past)), amountText(-past));
 }
 
-// A field that still shows its stored amount keeps it; a changed one stores
-// what it shows.
-TEST(Money, AFieldKeepsItsStoredAmountUntilItShowsAnother) {
-    EXPECT_EQ(keptAmount("10.3", 10.25f), 10.25f);
-    EXPECT_EQ(keptAmount(amountText(12.25f), 12.25f), 12.25f);
-    EXPECT_EQ(keptAmount("10.25", 10.25f), 10.25f);  // shows 10.3 all the same
-    EXPECT_EQ(keptAmount("10.2", 10.25f), 10.2);
-    EXPECT_EQ(keptAmount("0", 10.25f), 0);
-    EXPECT_EQ(keptAmount("7.25", 5), 7.3);
+// A box that still shows its stored amount keeps it, unjudged, even beyond
+// the limit an older file may have gone past; a changed one stores what it
+// shows, judged.
+TEST(Money, ABoxKeepsItsStoredAmountUntilItShowsAnother) {
+    struct Case {
+        const char* text;
+        double stored;
+        std::optional<double> kept;  // nothing: refused with "數值錯誤."
+    } cases[] = {
+        {"10.3", 10.25f, 10.25f},     {"10.25", 10.25f, 10.25f},  // shows 10.3 all the same
+        {"10.2", 10.25f, 10.2},       {"0", 10.25f, 0},           {"7.25", 5, 7.3},
+        {"2000000", 2000000, 2000000}, {"-2000000", -2000000, -2000000},
+        {"2000001", 2000000, std::nullopt}, {"1048576.2", 1048576, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const TypedAmount a = keptAmount(c.text, c.stored);
+        EXPECT_EQ(a.message, c.kept ? "" : "數值錯誤.") << c.text;
+        if (c.kept) {
+            EXPECT_EQ(a.value, *c.kept) << c.text;
+        }
+    }
+    EXPECT_EQ(keptAmount(amountText(12.25f), 12.25f).value, 12.25f);
     EXPECT_THROW(keptAmount("x", 5), EConvertError);
+    EXPECT_FALSE(showsAmount("x", 5));
+    EXPECT_FALSE(showsAmount("", 0));
 }

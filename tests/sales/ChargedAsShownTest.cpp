@@ -161,4 +161,48 @@ TEST_F(StockInCost, TypedWithTwoDecimalsIsStoredAsItShows) {
     EXPECT_EQ(record(t).salePrice, 16.3f);
 }
 
+// A title's prices an older file keeps (two decimals, beyond what a typed
+// price may be) are stored back as they are while their boxes still show
+// them: Enter through them, a line and F9 give no box, and the line is made
+// from them as they show. Only a price the clerk changed is judged.
+TEST_F(StockInCost, AnOlderFilesPricesLeftAloneAreKeptUnjudged) {
+    auto t = title("火影", addCategory("漫畫"));
+    change(t, [](SaleItem& s) {
+        s.purchasePrice = 9.95f;
+        s.salePrice = 2000000;
+    });
+    database.commit();
+    FullDisk menu;
+    TInForm f(nullptr);
+    ASSERT_TRUE(f.loadCategories());
+    f.show();
+    ModalScript script;  // a box nobody expects fails the test
+    pressKey(&f, Qt::Key_F8);
+    EXPECT_EQ(f.salePrice->text(), "2000000");
+    pressKey(f.purchasePrice, Qt::Key_Return);
+    pressKey(f.salePrice, Qt::Key_Return);
+    enter(f.no, "1");
+    enter(f.count, "1");
+    enter(f.barcode, "");
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // what F9 committed stays
+    EXPECT_EQ(record(t).purchasePrice, 9.95f);
+    EXPECT_EQ(record(t).salePrice, 2000000);
+    const SaleSubItem one = onlyRecord<SaleSubItem>();
+    EXPECT_EQ(one.purchasePrice, 9.9f);
+    EXPECT_EQ(one.salePrice, 2000000);
+    EXPECT_EQ(onlyRecord<Purchase>().price, 9.9f);
+
+    pressKey(&f, Qt::Key_F8);
+    script.expectMessage("數值錯誤.");
+    enter(f.salePrice, "2000001");
+    script.verifyAllShown();
+    script.expectMessage("數值錯誤.");
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(record(t).salePrice, 2000000);
+}
+
 }  // namespace
