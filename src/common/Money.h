@@ -83,3 +83,18 @@ bool showsAmount(std::string_view text, double amount);
 //   TypedAmount points = keptAmount(in.mark, stored.mark);
 //   if (!points) return refuse(points.message);
 TypedAmount keptAmount(std::string_view text, double stored, double limit = real4AmountLimit);
+
+// ----- percentages of an amount --------------------------------------------------------------
+
+// `percent` percent of the amount as it shows, as that shows, worked out
+// exactly: 85 % of 9.95 (shown 9.9) is 8.415, shown 8.4.
+double percentOfShown(double amount, int percent);
+
+// The points after a visit, at the three counters: the points as they show
+// plus the visit's share, `rate` percent of its amount as shown (negative
+// for a visit that pays the customer back), to the nearest tenth: 5 % of 15
+// earns 0.8, 5 % of 7.3 earns 0.4, 1 % of 2 earns nothing (a share below
+// .05 is none; it never shows as .1). The sum is whole tenths, so the
+// points stored show as themselves after every visit and are the sum of the
+// shares earned. A rate of 0 or less earns nothing.
+double pointsAfterVisit(double points, int rate, double amount);

@@ -61,7 +61,7 @@ void TLendForm::completeActionExecute() {
             // The balance the visit worked out: nothing typed to refuse.
             m->coupon = static_cast<real4>(keptAmount(coupon->text(), m->coupon).value);
             if (settings && config->lendMark > 0)
-                m->mark = static_cast<real4>(config->lendMark * value(total) * 0.01 + value(mark));
+                m->mark = static_cast<real4>(pointsAfterVisit(value(mark), config->lendMark, value(total)));
             members.update();
         }
     }

@@ -47,7 +47,7 @@ protected:
         insert(c);
         const std::pair<const char*, float> goods[] = {{"A1", 30.5f}, {"B1", 30.5f}, {"C1", 25},    {"D1", 25},
                                                        {"E1", 15},    {"F1", 15},    {"G1", 19.95f}, {"H1", 9.95f},
-                                                       {"I1", 20},    {"Z1", 4}};
+                                                       {"I1", 20},    {"J1", 12.25f}, {"Z1", 4}};
         for (const auto& [code, price] : goods) issue(title(std::string("書") + code), 1, 10, code, 1, price);
         auto normal = addMemberCategory("普通", 365);
         for (const auto& [id, rate] : {std::pair{7, 90}, {8, 85}, {9, 95}}) {
@@ -74,6 +74,9 @@ const SaleCase saleCases[] = {
     {"Rate95OfTwoTitlesOf15", "9", "1", {"E1", "F1"}, nullptr, "28.6"},
     {"ThreeOfATitlePriced19_95", "", "3", {"G1"}, nullptr, "60"},
     {"ThreeOfATitlePriced9_95", "", "3", {"H1"}, nullptr, "29.7"},
+    // The rate of an older file's price as it shows: 85 % of 9.9, 95 % of 12.3.
+    {"Rate85OfAPriceKeptAs9_95", "8", "1", {"H1"}, nullptr, "8.4"},
+    {"Rate95OfAPriceKeptAs12_25", "9", "2", {"J1"}, nullptr, "23.4"},
     {"AUnitPriceRetypedAs12_25", "", "3", {"I1"},
      [](TOutForm& f, ModalScript& script) {
          script.expectTextInput("輸入新單價:", "12.25");
