@@ -253,6 +253,49 @@ TEST_F(LendAmounts, AnAmountTheFieldCannotKeepAsItShowsIsRefused) {
     EXPECT_EQ(f.change->text(), "951414");
 }
 
+// Lines each as large as a field keeps add up to a total past it: Enter or
+// Tab on a total still showing its lines' sum moves nothing and says
+// nothing, and the next scan is a copy's.
+const float largest[] = {1048576, 1048576, 1048575.9f};
+
+TEST_F(LendAmounts, ATotalLeftShowingItsLinesMovesNothingHoweverLarge) {
+    change(m1, [](Member& m) { m.coupon = 4000000; });
+    for (int i = 0; i < 3; ++i) {
+        copy(series("大" + std::to_string(i), novels, largest[i]), 1, "B" + std::to_string(i));
+        copy(series("票" + std::to_string(i), novels, 10, 0, largest[i]), 1, "P" + std::to_string(i));
+    }
+    FullDisk menu;
+    TLendForm f;
+    f.show();
+    ModalScript script;  // a box nobody expects fails the test
+    serve(f, "1");
+    for (const char* code : {"B0", "B1", "B2", "P0", "P1", "P2"}) scan(f, code);
+    script.verifyAllShown();
+    ASSERT_EQ(f.totalPrice->text(), "3145727.9");
+    ASSERT_EQ(f.payCoupon->text(), "3145727.9");
+    const Strings rents = gridColumn(f.todayBook, TLendForm::LineCol::Rent);
+    const Strings coupons = gridColumn(f.todayBook, TLendForm::LineCol::Coupons);
+    for (Edit* total : {f.totalPrice, f.payCoupon}) {
+        for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+            const std::string shown = total->text();
+            pressKey(total, key);
+            script.verifyAllShown();
+            EXPECT_EQ(total->text(), shown);
+            EXPECT_EQ(f.focusWidget(), f.barcode);
+        }
+    }
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), rents);
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Coupons), coupons);
+    EXPECT_EQ(f.coupon->text(), "854272.1");
+    double rent = 0, paid = 0;
+    for (const Lend& l : records<Lend>()) {
+        rent += l.price;
+        paid += l.coupon;
+    }
+    EXPECT_EQ(amountText(rent), "3145727.9");
+    EXPECT_EQ(amountText(paid), "3145727.9");
+}
+
 // ----- the return counter -------------------------------------------------------------------
 
 class ReturnChargedAsShown;
@@ -332,5 +375,43 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReturnChargedAsShown, testing::ValuesIn(returnCases),
                          [](const testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
+
+// The same at the return counter: 總罰款 and 總罰票 still showing fines
+// past what one field keeps move nothing and say nothing.
+using ReturnAmounts = ReturnTest;
+
+TEST_F(ReturnAmounts, ATotalLeftShowingItsFinesMovesNothingHoweverLarge) {
+    auto reader = member(2, false, 4000000);
+    for (int i = 0; i < 3; ++i) {
+        auto money = finedSeries("罰" + std::to_string(i));
+        change(money, [&](Item& s) { s.punish = largest[i]; });
+        loan(copy(money, 1, "R" + std::to_string(i)), reader, daysFromToday(-8), daysFromToday(-1));
+        auto coupons = finedSeries("票" + std::to_string(i), largest[i]);
+        loan(copy(coupons, 1, "Q" + std::to_string(i)), reader, daysFromToday(-8), daysFromToday(-1));
+    }
+    database.commit();
+    FullDisk menu;
+    auto f = open();
+    ModalScript script;  // a box nobody expects fails the test
+    for (const char* code : {"R0", "R1", "R2", "Q0", "Q1", "Q2"}) enter(f->barcode, code);
+    script.verifyAllShown();
+    ASSERT_EQ(f->totalPrice->text(), "3145727.9");
+    ASSERT_EQ(f->totalPunishCoupon->text(), "3145727.9");
+    const auto fines = gridColumn(f->todayBook, ReturnedCol::Fine);
+    const auto fineCoupons = gridColumn(f->todayBook, ReturnedCol::FineCoupon);
+    const std::string balance = f->coupon->text();
+    for (Edit* total : {f->totalPrice, f->totalPunishCoupon}) {
+        for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+            const std::string shown = total->text();
+            pressKey(total, key);
+            script.verifyAllShown();
+            EXPECT_EQ(total->text(), shown);
+            EXPECT_EQ(f->focusWidget(), f->barcode);
+        }
+    }
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), fines);
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::FineCoupon), fineCoupons);
+    EXPECT_EQ(f->coupon->text(), balance);
+}
 
 }  // namespace
