@@ -149,6 +149,7 @@ TEST(Money, TypedAmountsAreTakenAsTheyShowWithinTheirField) {
         {"-7.25", real4AmountLimit, -7.3},     {"0", real4AmountLimit, 0},
         {"1048576", real4AmountLimit, 1048576}, {"-1048576", real4AmountLimit, -1048576},
         {"1048576.04", real4AmountLimit, std::nullopt},  // shows as 1048576.1
+        {"1048576.0005", real4AmountLimit, 1048576},     // beyond it as typed, shows as 1048576
         {"12345678.9", real4AmountLimit, std::nullopt},  {"99999999", real4AmountLimit, std::nullopt},
         {"1e308", real4AmountLimit, std::nullopt},       {"-1e39", real4AmountLimit, std::nullopt},
         // Kept in a double.
