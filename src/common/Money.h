@@ -13,7 +13,8 @@ std::string amountText(double amount);
 // -7.25 -> -7.3, 9.95f (a hair below 9.95) -> 9.9. Every amount a screen
 // takes from typing or works out goes through it before it is stored, shown
 // or added to a total, and so does a stored amount a line is made from, so
-// that what is stored, shown, charged, printed and reported is one figure.
+// that what is stored, shown, charged, printed and reported is one figure
+// (the points a visit earns go to the nearest tenth instead: pointsAfterVisit).
 // Its result kept in a float (a record's real4 field) still shows and adds
 // up the same for every amount within ±real4AmountLimit; beyond it a float
 // has no room for every tenth (1,048,576.2 reads back as 1,048,576.3).
