@@ -13,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -100,7 +98,7 @@ protected:
     dbReference<Category> novels;
 };
 
-// ----- the visits at each counter ----------------------------------------------------
+// ----- a visit's share at each counter -------------------------------------------------------
 
 enum class Counter { Lending, Return, Sales };
 
