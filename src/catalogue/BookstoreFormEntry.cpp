@@ -105,12 +105,23 @@ void TBookstoreForm::nameKeyPress() {
 }
 
 bool TBookstoreForm::moneyStep(Edit* field, const char* tooLow, Edit* nextField) {
-    const std::optional<double> amount = typedAmount(field, this);
-    if (!amount) return false;
-    if (*amount < 0) {
-        showMessageBox(tooLow, this);
-        field->setFocus();
-        return false;
+    // A box still showing the series' stored amount moves on unjudged, as
+    // the save stores it back.
+    kavorCursor<Item> series;
+    const Item* stored = currentItem.isNull() ? nullptr : series.at(currentItem);
+    real4 Item::*const kept = field == deposit ? &Item::deposit
+                              : field == price ? &Item::price
+                              : field == coupon ? &Item::coupon
+                              : field == punish ? &Item::punish
+                                                : &Item::punishCoupon;
+    if (!stored || !showsAmount(field->text(), stored->*kept)) {
+        const std::optional<double> amount = typedAmount(field, this);
+        if (!amount) return false;
+        if (*amount < 0) {
+            showMessageBox(tooLow, this);
+            field->setFocus();
+            return false;
+        }
     }
     if (nextField != no) {
         nextField->setReadOnly(false);

@@ -77,7 +77,8 @@ struct SeriesSave {
     std::string message;  // the refusal; "" when the record may be stored
     Item record;          // `stored` with the typed values
 };
-// What F9 stores over `stored`, or why it refuses.
+// What F9 stores over `stored`, or why it refuses. An amount whose box still
+// shows the stored one is stored back as it is, unjudged (keptAmount).
 SeriesSave seriesToSave(const SeriesInput& in, const Item& stored);
 
 // The top row that brings `row` into view (the grid's top row otherwise).

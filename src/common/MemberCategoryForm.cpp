@@ -37,7 +37,7 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     auto confirm = [this] {
         int days;
         // The days are stored in two bytes, the fees as amounts: a number they cannot hold is refused too.
-        if (!amountIn(enterPrice->text()) || !amountIn(continuePrice->text()) ||
+        if (!enterFee() || !continueFee() ||
             !tryStrToInt(expireDay->text(), days) || !checkTypedInt<int2>(expireDay->text())) {
             showMessageBox(numberOutOfRange, this);
             return;
@@ -51,3 +51,13 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     NoAction = pair.no;
     name->setFocus();
 }
+
+namespace {
+std::optional<double> fee(const Edit* box, double stored) {
+    return showsAmount(box->text(), stored) ? std::optional<double>(stored) : amountIn(box->text());
+}
+}  // namespace
+
+std::optional<double> TMemberCategoryForm::enterFee() const { return fee(enterPrice, storedEnterPrice); }
+
+std::optional<double> TMemberCategoryForm::continueFee() const { return fee(continuePrice, storedContinuePrice); }

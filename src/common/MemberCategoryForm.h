@@ -1,11 +1,14 @@
 #pragma once
-// The data of a member category. Callers preset the four edits when changing
-// a category and read after OK: name as text, expireDay as an integer (0 =
-// the membership never expires), enterPrice and continuePrice as amounts.
+// The data of a member category. Callers preset the four edits (and the
+// stored fees) when changing a category and read after OK: name as text,
+// expireDay as an integer (0 = the membership never expires), the fees as
+// enterFee() and continueFee() give them.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QPushButton>
+
+#include <optional>
 
 class TMemberCategoryForm : public Form {
     Q_OBJECT
@@ -21,4 +24,13 @@ public:
     QPushButton* NoButton;
     Action* YesAction;  // "是 F10"
     Action* NoAction;   // "否 F12"
+
+    // The fees a change starts from (none for a new category): a fee box
+    // that still shows its stored fee keeps it as it is, unjudged.
+    double storedEnterPrice = 0;
+    double storedContinuePrice = 0;
+    // The fees as the boxes give them (keptAmount); nothing when one is no
+    // amount or beyond what its field keeps.
+    std::optional<double> enterFee() const;
+    std::optional<double> continueFee() const;
 };

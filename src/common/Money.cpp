@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 // Below this the thousandths fit a 64-bit integer (9e18 < 2^63). Above it a
@@ -20,11 +21,9 @@ std::string plainDecimal(double x) {
     return std::string(buf, r.ptr);
 }
 
-// The tenths a positive amount below largestRounded shows.
-std::int64_t positiveTenths(double x) {
-    if (x < 0.01) return 0;
-    // Thousandths are truncated, not rounded: float(1.15) shows as 1.1.
-    std::int64_t m = static_cast<std::int64_t>(x * 1000.0);
+// The tenths a positive amount of `m` thousandths shows.
+std::int64_t tenthsOfThousandths(std::int64_t m) {
+    if (m < 10) return 0;
     std::int64_t q = m / 1000;
     std::int64_t r = m - 1000 * q;
     if (r == 0) return 10 * q;
@@ -34,10 +33,27 @@ std::int64_t positiveTenths(double x) {
     return 10 * (q + 1);
 }
 
+// The tenths a positive amount below largestRounded shows.
+std::int64_t positiveTenths(double x) {
+    if (x < 0.01) return 0;
+    // Thousandths are truncated, not rounded: float(1.15) shows as 1.1.
+    return tenthsOfThousandths(static_cast<std::int64_t>(x * 1000.0));
+}
+
 // The tenths an amount below largestRounded (either sign) shows.
 std::int64_t shownTenths(double x) { return x < 0 ? -positiveTenths(-x) : positiveTenths(x); }
 
 bool rounded(double x) { return x > -largestRounded && x < largestRounded; }
+
+// `percent` percent of the amount as it shows, in exact thousandths; nothing
+// when the amount is too large to count them (it has no fraction then).
+std::optional<std::int64_t> percentInThousandths(double amount, int percent) {
+    if (!rounded(amount)) return std::nullopt;
+    const std::int64_t tenths = shownTenths(amount);
+    if (tenths != 0 && std::llabs(tenths) > std::numeric_limits<std::int64_t>::max() / (std::abs(percent) + 1))
+        return std::nullopt;
+    return tenths * percent;
+}
 }  // namespace
 
 std::string amountText(double x) {
@@ -119,7 +135,29 @@ std::optional<double> amountIn(std::string_view text) {
     return shownAmount(v);
 }
 
-double keptAmount(std::string_view text, double stored) {
-    const double shown = strToFloat(text);
-    return amountText(shown) == amountText(stored) ? stored : shownAmount(shown);
+bool showsAmount(std::string_view text, double amount) {
+    double typed = 0;
+    return tryStrToFloat(text, typed) && amountText(typed) == amountText(amount);
+}
+
+TypedAmount keptAmount(std::string_view text, double stored, double limit) {
+    if (showsAmount(text, stored)) return {stored, {}};
+    return checkTypedAmount(text, limit);
+}
+
+double percentOfShown(double amount, int percent) {
+    const std::optional<std::int64_t> m = percentInThousandths(amount, percent);
+    if (!m) return shownAmount(shownAmount(amount) * percent / 100.0);
+    const std::int64_t t = *m < 0 ? -tenthsOfThousandths(-*m) : tenthsOfThousandths(*m);
+    return static_cast<double>(t) / 10.0;
+}
+
+double pointsAfterVisit(double points, int rate, double amount) {
+    const double shown = shownAmount(points);
+    if (rate <= 0) return shown;
+    const std::optional<std::int64_t> m = percentInThousandths(amount, rate);
+    if (!m || !rounded(points)) return shownAmount(shown + shownAmount(amount) * rate / 100.0);
+    // To the nearest tenth, half away from zero: a share below .05 is none.
+    const std::int64_t share = *m < 0 ? -((-*m + 50) / 100) : (*m + 50) / 100;
+    return static_cast<double>(shownTenths(points) + share) / 10.0;
 }

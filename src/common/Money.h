@@ -13,7 +13,8 @@ std::string amountText(double amount);
 // -7.25 -> -7.3, 9.95f (a hair below 9.95) -> 9.9. Every amount a screen
 // takes from typing or works out goes through it before it is stored, shown
 // or added to a total, and so does a stored amount a line is made from, so
-// that what is stored, shown, charged, printed and reported is one figure.
+// that what is stored, shown, charged, printed and reported is one figure
+// (the points a visit earns go to the nearest tenth instead: pointsAfterVisit).
 // Its result kept in a float (a record's real4 field) still shows and adds
 // up the same for every amount within ±real4AmountLimit; beyond it a float
 // has no room for every tenth (1,048,576.2 reads back as 1,048,576.3).
@@ -68,8 +69,33 @@ TypedAmount checkTypedAmount(std::string_view text, double limit = real4AmountLi
 // of range.
 std::optional<double> amountIn(std::string_view text);
 
-// What a field showing `text` stores in place of `stored`: the stored amount
-// while the field shows it (one stored with two decimals before amounts
-// were kept as they show stays as it was), otherwise the amount the text
-// shows. The conversion error when the text is no number.
-double keptAmount(std::string_view text, double stored);
+// Whether the text is a number that shows as `amount` shows: a box that
+// still shows an amount (its stored one, a total the lines add up to) was
+// left alone.
+bool showsAmount(std::string_view text, double amount);
+
+// What a box showing `text` stores in place of `stored`, the one rule for a
+// box that shows a stored amount: while it still shows it, the stored amount
+// as it is, never judged (one an older file stored with two decimals, or
+// beyond the limit, stays as it was); an amount the clerk changed is taken
+// and judged as checkTypedAmount takes it. The conversion error when the
+// text is no number.
+//
+//   TypedAmount points = keptAmount(in.mark, stored.mark);
+//   if (!points) return refuse(points.message);
+TypedAmount keptAmount(std::string_view text, double stored, double limit = real4AmountLimit);
+
+// ----- percentages of an amount --------------------------------------------------------------
+
+// `percent` percent of the amount as it shows, as that shows, worked out
+// exactly: 85 % of 9.95 (shown 9.9) is 8.415, shown 8.4.
+double percentOfShown(double amount, int percent);
+
+// The points after a visit, at the three counters: the points as they show
+// plus the visit's share, `rate` percent of its amount as shown (negative
+// for a visit that pays the customer back), to the nearest tenth: 5 % of 15
+// earns 0.8, 5 % of 7.3 earns 0.4, 1 % of 2 earns nothing (a share below
+// .05 is none; it never shows as .1). The sum is whole tenths, so the
+// points stored show as themselves after every visit and are the sum of the
+// shares earned. A rate of 0 or less earns nothing.
+double pointsAfterVisit(double points, int rate, double amount);

@@ -117,6 +117,12 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         sum += line;
         heldSum += held.back();
     }
+    // A total left showing what the lines add up to moves nothing and says
+    // nothing, however large it is.
+    if (showsAmount(field->text(), sum - carried)) {
+        setAmount(field, sum - carried);
+        return true;
+    }
     // A refused total gives way to the visit's total again.
     auto showSum = [&] {
         setAmount(field, sum - carried);

@@ -58,9 +58,10 @@ void TLendForm::completeActionExecute() {
         kavorCursor<Member> members(dbCursorForUpdate);
         if (Member* m = members.at(currentMember)) {
             m->message = kept;
-            m->coupon = static_cast<real4>(keptAmount(coupon->text(), m->coupon));
+            // The balance the visit worked out: nothing typed to refuse.
+            m->coupon = static_cast<real4>(keptAmount(coupon->text(), m->coupon).value);
             if (settings && config->lendMark > 0)
-                m->mark = static_cast<real4>(config->lendMark * value(total) * 0.01 + value(mark));
+                m->mark = static_cast<real4>(pointsAfterVisit(value(mark), config->lendMark, value(total)));
             members.update();
         }
     }

@@ -108,6 +108,12 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
                               const std::string& zeroMessage) {
     const std::vector<std::optional<double>> cells = fineCells(col);
     const double s = sum(cells);
+    // A total left showing what the lines add up to moves nothing and says
+    // nothing, however large it is.
+    if (showsAmount(field->text(), s)) {
+        field->setText(amountText(s));
+        return true;
+    }
     auto refuse = [field](const std::string& shown) {
         field->setText(shown);
         field->selectAll();
@@ -155,22 +161,24 @@ void TReturnForm::totalPriceKeyPress() {
 
 void TReturnForm::totalPunishCouponKeyPress() {
     const double s = sum(fineCells(ReturnedCol::FineCoupon));
-    const std::optional<double> typed = typedAmount(totalPunishCoupon, this);
-    if (!typed) {
-        totalPunishCoupon->setText(amountText(s));
-        totalPunishCoupon->selectAll();
-        return;
-    }
-    const double v = *typed;
     const double balance = strToFloat(coupon->text());
-    if (shownAmount(balance + s) < v) {
-        showMessageBox("套票不足.", this);
-        totalPunishCoupon->setText(amountText(s));
-        return;
+    // Only a changed total is judged; spreadTotal leaves one unchanged alone.
+    if (!showsAmount(totalPunishCoupon->text(), s)) {
+        const std::optional<double> typed = typedAmount(totalPunishCoupon, this);
+        if (!typed) {
+            totalPunishCoupon->setText(amountText(s));
+            totalPunishCoupon->selectAll();
+            return;
+        }
+        if (shownAmount(balance + s) < *typed) {
+            showMessageBox("套票不足.", this);
+            totalPunishCoupon->setText(amountText(s));
+            return;
+        }
     }
     if (spreadTotal(totalPunishCoupon, ReturnedCol::FineCoupon, &LendHistory::punishCoupon, passwordCouponEdits,
                     "當總罰票是零, 總罰款不能更改.")) {
-        coupon->setText(amountText(balance + s - v));
+        coupon->setText(amountText(balance + s - strToFloat(totalPunishCoupon->text())));
         focusScanField(this);
     }
 }

@@ -61,11 +61,13 @@ void TReturnForm::completeActionExecute() {
         member.at(currentMember);
         member->message = kept;
         // The balance as shown: coupons shown as lapsed are stored as none.
-        member->coupon = static_cast<real4>(keptAmount(coupon->text(), member->coupon));
+        member->coupon = static_cast<real4>(keptAmount(coupon->text(), member->coupon).value);
         if (settings.lendMark > 0) {
-            const double points = visitPoints(settings.lendMark, strToFloat(total->text()));
+            // A payable visit takes its share off.
+            const double amount = strToFloat(total->text());
             const bool payable = totalText->text() == "應付";
-            member->mark = static_cast<real4>(strToFloat(mark->text()) + (payable ? -points : points));
+            member->mark = static_cast<real4>(
+                pointsAfterVisit(strToFloat(mark->text()), settings.lendMark, payable ? -amount : amount));
         }
         member.update();
     }

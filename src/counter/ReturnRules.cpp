@@ -114,5 +114,3 @@ VisitTotal visitTotal(double fines, double deposits, double otherCharges) {
     return t;
 }
 
-double visitPoints(int lendMark, double total) { return lendMark > 0 ? lendMark * total * 0.01 : 0; }
-

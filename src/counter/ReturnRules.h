@@ -1,7 +1,7 @@
 #pragma once
 // What the return counter works out, without widgets: the customer's
 // outstanding loans and their rows, a copy taken back (its row and its
-// history record), the visit's total and the points of a completed visit.
+// history record) and the visit's total.
 #include "counter/FineRules.h"
 #include "data/Records.h"
 #include "platform/forms/GridColumns.h"
@@ -76,8 +76,4 @@ struct VisitTotal {
     bool payable = false;
 };
 VisitTotal visitTotal(double fines, double deposits, double otherCharges);
-
-// The points a completed visit adds (or, payable, takes off): lendMark
-// percent of the total; none when lendMark is 0 or less.
-double visitPoints(int lendMark, double total);
 

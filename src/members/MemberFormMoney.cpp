@@ -16,14 +16,23 @@ void TMemberForm::updateCouponButtonClick() {
     if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
     std::string answer = coupon->text();
     if (!askText("請輸入最新的套票值:", answer, this)) return;
-    // An answer that is no number ends here with the conversion error.
-    const std::optional<double> balance = typedAmount(answer, this);
-    if (!balance) return;
-    if (*balance < 0) {
+    // An answer that is no number ends here with the conversion error; one
+    // still showing the stored balance keeps it, unjudged.
+    double stored = 0;
+    {
+        kavorCursor<Member> member;
+        if (const Member* m = member.at(currentMember)) stored = m->coupon;
+    }
+    const TypedAmount balance = keptAmount(answer, stored);
+    if (!balance) {
+        showMessageBox(balance.message, this);
+        return;
+    }
+    if (balance.value < 0 && !showsAmount(answer, stored)) {
         showMessageBox("套票錯誤.", this);
         return;
     }
-    changeCouponBalance(currentMember, *balance, strToFloat(coupon->text()));
+    changeCouponBalance(currentMember, shownAmount(balance.value), strToFloat(coupon->text()));
     kavorCursor<Member> member;
     coupon->setText(amountText(member.at(currentMember)->coupon));
 }

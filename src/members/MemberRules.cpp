@@ -87,7 +87,13 @@ std::optional<MemberRefusal> checkMemberSave(const MemberInput& in, dbReference<
             }
         }
     }
-    const TypedAmount mark = checkTypedAmount(in.mark);
+    // Points the box still shows as stored are stored back unjudged.
+    double storedPoints = 0;
+    if (!editing.isNull()) {
+        kavorCursor<Member> stored;
+        if (const Member* own = stored.at(editing)) storedPoints = own->mark;
+    }
+    const TypedAmount mark = keptAmount(in.mark, storedPoints);
     if (!mark) return MemberRefusal{mark.message, MemberField::Mark};
     return std::nullopt;
 }
@@ -128,9 +134,10 @@ Member memberFromInput(const MemberInput& in, const Member* stored) {
     m.address = isNew ? in.address : withoutTrailingLineBreaks(in.address, OnlyLineBreaks::Emptied);
     m.message = isNew ? in.message : withoutTrailingLineBreaks(in.message, OnlyLineBreaks::Emptied);
     m.remark = isNew ? in.remark : withoutTrailingLineBreaks(in.remark, OnlyLineBreaks::Emptied);
-    // As the boxes show them; a stored amount they still show stays as it is.
-    m.coupon = static_cast<real4>(keptAmount(in.coupon, m.coupon));
-    m.mark = static_cast<real4>(keptAmount(in.mark, m.mark));
+    // As the boxes show them; a stored amount they still show stays as it is
+    // (the points were judged by checkMemberSave, the balance by its dialog).
+    m.coupon = static_cast<real4>(keptAmount(in.coupon, m.coupon).value);
+    m.mark = static_cast<real4>(keptAmount(in.mark, m.mark).value);
     m.discount = static_cast<int1>(strToInt(in.discount));
     m.bad = in.bad;
     m.needDeposit = in.needDeposit;
@@ -309,8 +316,8 @@ void changeCouponBalance(dbReference<Member> ref, double balance, double shown) 
     correction.coupon = static_cast<real4>(shownAmount(balance - shown));
     dbCursor<Member> member(dbCursorForUpdate);
     member.at(ref);
-    // The balance answered unchanged keeps what is stored.
-    member->coupon = static_cast<real4>(keptAmount(amountText(balance), member->coupon));
+    // The balance answered unchanged keeps what is stored (one typed was judged as it was typed).
+    member->coupon = static_cast<real4>(keptAmount(amountText(balance), member->coupon).value);
     member.update();
     insert(correction);
 }

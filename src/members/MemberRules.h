@@ -71,8 +71,9 @@ struct MemberRefusal {
 };
 
 // The checks of a save in their order: the discount, the number, the number
-// and the identity card number taken by another member, the points. For a
-// new member `editing` is null. A discount or number that is no integer, or
+// and the identity card number taken by another member, the points (judged
+// only when they no longer show the stored ones). For a new member `editing`
+// is null. A discount or number that is no integer, or
 // points that are no number, raise the conversion error.
 std::optional<MemberRefusal> checkMemberSave(const MemberInput& in, dbReference<Member> editing);
 

@@ -6,6 +6,7 @@
 //
 //   TInForm form(menu);
 //   if (form.loadCategories()) form.ShowModal();
+#include "common/Money.h"
 #include "common/RecordScreen.h"
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
@@ -90,6 +91,9 @@ private:
     // Field chain.
     bool categoryKeyDown(const KeyPress& key);
     void priceEntered(Edit* field, Edit* next);
+    // The price a price box gives (typedPrice): the title's stored price
+    // while the box still shows it.
+    TypedAmount typedPriceOf(const Edit* field) const;
     void noKeyDown();
     void countKeyDown();
     void stockInLine();

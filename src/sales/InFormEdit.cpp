@@ -61,8 +61,15 @@ bool TInForm::categoryKeyDown(const KeyPress& k) {
     return true;
 }
 
+TypedAmount TInForm::typedPriceOf(const Edit* field) const {
+    kavorCursor<SaleItem> titles;
+    const SaleItem* title = currentSaleItem.isNull() ? nullptr : titles.at(currentSaleItem);
+    const double stored = !title ? 0 : field == purchasePrice ? title->purchasePrice : title->salePrice;
+    return typedPrice(field->text(), stored);
+}
+
 void TInForm::priceEntered(Edit* field, Edit* next) {
-    const TypedAmount price = typedPrice(field->text());
+    const TypedAmount price = typedPriceOf(field);
     if (!price) {
         showMessageBox(price.message, this);
         focusSelected(field);
@@ -103,7 +110,7 @@ void TInForm::stockInLine() {
     line.quantity = strToInt(count->text());
     line.no = strToInt(no->text());
     line.barcode = barcode->text();
-    const TypedAmount purchase = typedPrice(purchasePrice->text()), sale = typedPrice(salePrice->text());
+    const TypedAmount purchase = typedPriceOf(purchasePrice), sale = typedPriceOf(salePrice);
     // A field changed after its own check is checked again.
     if (!typedIssueNumber(no->text())) {
         showMessageBox("期數錯誤.", this);
@@ -122,8 +129,9 @@ void TInForm::stockInLine() {
             return;
         }
     }
-    line.purchasePrice = purchase.value;
-    line.salePrice = sale.value;
+    // The line is made from the prices as they show (a title's stored one too).
+    line.purchasePrice = shownAmount(purchase.value);
+    line.salePrice = shownAmount(sale.value);
 
     StockInOutcome out = stockIn(currentSaleItem, line);
     switch (out.kind) {
@@ -202,8 +210,8 @@ void TInForm::saveActionExecute() {
             category->setFocus();
             return;
         }
-        const TypedAmount purchase = typedPrice(purchasePrice->text());
-        const TypedAmount sale = typedPrice(salePrice->text());
+        const TypedAmount purchase = typedPriceOf(purchasePrice);
+        const TypedAmount sale = typedPriceOf(salePrice);
         if (!purchase || !sale) {
             showMessageBox(purchase ? sale.message : purchase.message, this);
             focusSelected(purchase ? salePrice : purchasePrice);

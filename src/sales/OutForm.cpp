@@ -446,7 +446,7 @@ void TOutForm::completeActionExecute() {
         m->message = text;
         if (config.saleMark > 0)
             m->mark = static_cast<real4>(
-                pointsAfterSale(config.saleMark, strToFloat(total->text()), strToFloat(mark->text())));
+                pointsAfterVisit(strToFloat(mark->text()), config.saleMark, strToFloat(total->text())));
         m.update();
     }
     commitThenPrint(config.salePrint && hasLines(), [this] { return saleReceipt(); });

@@ -73,10 +73,11 @@ struct TypedQuantity {
 };
 TypedQuantity typedQuantity(const std::string& text);
 
-// A price typed, as it shows, refused (its message set) when it is below 0
-// or beyond what an amount may be. A text that is not a number raises
-// EConvertError.
-TypedAmount typedPrice(const std::string& text);
+// A price box's price: the stored one as it is while the box still shows it
+// (never judged, keptAmount); otherwise the price typed, as it shows, refused
+// (its message set) when it is below 0 or beyond what an amount may be. A
+// text that is not a number raises EConvertError.
+TypedAmount typedPrice(const std::string& text, double stored);
 // What a negative price is refused with.
 extern const char* const negativePriceMessage;
 

@@ -57,7 +57,7 @@ dbReference<SaleSubItem> sellRentalCopy(dbReference<Book> copyRef) {
 
 float discountedPrice(float salePrice, int discount) {
     if (discount == 0) return static_cast<float>(shownAmount(salePrice));
-    return static_cast<float>(shownAmount(salePrice * discount * 0.01));
+    return static_cast<float>(percentOfShown(salePrice, discount));
 }
 
 SaleLineOutcome addSaleLine(const SaleLineInput& in) {
@@ -117,16 +117,12 @@ SaleLineOutcome addSaleLine(const SaleLineInput& in) {
     return out;
 }
 
-// ----- money and points --------------------------------------------------------------
+// ----- money ---------------------------------------------------------------------------
 
 bool receivedCovers(double received, double due) {
     // A cent short is accepted; the margin keeps a typed 0.99 against 1 from
     // falling the other side of it.
     return received - due >= -0.01 - 1e-9;
-}
-
-double pointsAfterSale(int saleMark, double total, double shownPoints) {
-    return saleMark * total * 0.01 + shownPoints;
 }
 
 // ----- the pole display ------------------------------------------------------------

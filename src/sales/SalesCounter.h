@@ -1,8 +1,8 @@
 #pragma once
 // The sales counter's rules without widgets: what a barcode names, a rental
 // copy sold on the spot, one order line written, the member's unit price,
-// points and change, and the pole display's lines. None of them commits:
-// an order is one open transaction.
+// change, and the pole display's lines (the points are common/Money.h's
+// pointsAfterVisit). None of them commits: an order is one open transaction.
 #include "data/Records.h"
 #include "platform/forms/GridRows.h"
 
@@ -47,7 +47,8 @@ inline constexpr GridColumns<OrderCol> orderColumns{
     {{"貨號", 1}, {"類別", 50}, {"名稱", 230}, {"期", 35}, {"單價", 60}, {"數量", 60}, {"總額", 80}}};
 
 // The unit price for a member's discount rate (percent of the sale price
-// charged; 0 is the full price) as the line shows it, kept as a 4-byte real.
+// charged; 0 is the full price): the rate of the price as it shows, as the
+// line shows it, kept as a 4-byte real.
 float discountedPrice(float salePrice, int discount);
 
 struct SaleLineInput {
@@ -80,14 +81,10 @@ struct SaleLineOutcome {
 // Sale raised or inserted (priced with the discount, dated now).
 SaleLineOutcome addSaleLine(const SaleLineInput& input);
 
-// ----- money and points --------------------------------------------------------------
+// ----- money ---------------------------------------------------------------------------
 
 // Whether a received amount covers the amount due, a cent short included.
 bool receivedCovers(double received, double due);
-
-// The member's points after an order: the rate's share of the total added
-// to the points as shown.
-double pointsAfterSale(int saleMark, double total, double shownPoints);
 
 
 // ----- the pole display ------------------------------------------------------------

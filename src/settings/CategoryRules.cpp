@@ -39,29 +39,30 @@ CategorySave categoryToSave(const CategoryInput& in, const Category& stored, boo
         if (!newRemainDay) return refuse(newRemainDay.message);
     }
     std::string amountRefused;
-    auto amount = [&](const std::string& text) {
-        const TypedAmount a = checkTypedAmount(text);
+    auto take = [&](const TypedAmount& a) {
         if (!a && amountRefused.empty()) amountRefused = a.message;
         return a ? static_cast<real4>(a.value) : real4{};
     };
+    // A box still showing the stored amount stores it back unjudged.
+    auto amount = [&](const std::string& text, real4 kept) { return take(keptAmount(text, kept)); };
     Category& r = save.record;
     r.name = in.name;
     r.position = static_cast<int1>(position.value);
     r.newDay = static_cast<int1>(newDay.value);
-    r.deposit = amount(in.deposit);
-    r.price = amount(in.price);
-    r.punish = amount(in.punish);
-    r.coupon = amount(in.coupon);
-    r.punishCoupon = amount(in.punishCoupon);
+    r.deposit = amount(in.deposit, stored.deposit);
+    r.price = amount(in.price, stored.price);
+    r.punish = amount(in.punish, stored.punish);
+    r.coupon = amount(in.coupon, stored.coupon);
+    r.punishCoupon = amount(in.punishCoupon, stored.punishCoupon);
     if (!in.wizard) {
         r.newRemainDay = static_cast<int1>(newRemainDay.value);
-        r.purchase = amount(in.purchase);
-        r.sale = amount(in.sale);
-        r.newDeposit = amount(in.newDeposit);
-        r.newPrice = amount(in.newPrice);
-        r.newCoupon = amount(in.newCoupon);
-        r.newPunish = amount(in.newPunish);
-        r.newPunishCoupon = amount(in.newPunishCoupon);
+        r.purchase = amount(in.purchase, stored.purchase);
+        r.sale = amount(in.sale, stored.sale);
+        r.newDeposit = amount(in.newDeposit, stored.newDeposit);
+        r.newPrice = amount(in.newPrice, stored.newPrice);
+        r.newCoupon = amount(in.newCoupon, stored.newCoupon);
+        r.newPunish = amount(in.newPunish, stored.newPunish);
+        r.newPunishCoupon = amount(in.newPunishCoupon, stored.newPunishCoupon);
         r.useNewSetup = in.useNewSetup;
         r.allCount = in.allCount;
     }
@@ -73,7 +74,7 @@ CategorySave categoryToSave(const CategoryInput& in, const Category& stored, boo
                 if (!n) return refuse(n.message);
                 (c == DayCol::Min ? d.min : c == DayCol::Max ? d.max : d.day) = static_cast<int1>(n.value);
             }
-            d.discount = amount(row[DayCol::Discount]);
+            d.discount = take(checkTypedAmount(row[DayCol::Discount]));
             save.days.push_back(d);
         }
     }

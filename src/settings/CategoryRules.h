@@ -36,6 +36,7 @@ struct CategorySave {
 
 // What the save stores over `stored` (a blank record for a new category).
 // `nameTaken`: another category already has the typed name. A number that
-// does not fit its stored field is refused with "數值錯誤."; a text that is
-// no number raises the conversion error.
+// does not fit its stored field is refused with "數值錯誤." (an amount whose
+// box still shows the stored one is stored back as it is, unjudged); a text
+// that is no number raises the conversion error.
 CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken);

@@ -56,8 +56,8 @@ namespace {
 void readDialog(const TMemberCategoryForm& f, MemberCategory& r) {
     r.name = f.name->text();
     r.expireDay = static_cast<int2>(strToInt(f.expireDay->text()));
-    r.enterPrice = static_cast<float>(amountIn(f.enterPrice->text()).value_or(0));
-    r.continuePrice = static_cast<float>(amountIn(f.continuePrice->text()).value_or(0));
+    r.enterPrice = static_cast<float>(f.enterFee().value_or(0));
+    r.continuePrice = static_cast<float>(f.continueFee().value_or(0));
 }
 }  // namespace
 
@@ -92,6 +92,8 @@ void MemberPage::updateMemberCategory() {
     dialog.expireDay->setText(std::to_string(r->expireDay));
     dialog.enterPrice->setText(amountText(r->enterPrice));
     dialog.continuePrice->setText(amountText(r->continuePrice));
+    dialog.storedEnterPrice = r->enterPrice;
+    dialog.storedContinuePrice = r->continuePrice;
     if (dialog.ShowModal() != mrOk) return;
     readDialog(dialog, *r);
     const std::string line = memberLine(r->name, r->expireDay, r->enterPrice, r->continuePrice);

@@ -411,6 +411,37 @@ TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
     script.verifyAllShown();
 }
 
+// A series' amounts an older file keeps (two decimals, beyond what may be
+// typed) move on unjudged while their boxes still show them, and the save
+// stores them back as they are; an amount changed is judged.
+TEST_F(Catalogue, AnOlderSeriesAmountsLeftAloneMoveOnAndAreKept) {
+    auto older = addItem("舊", comics);
+    change(older, [](Item& i) {
+        i.deposit = 2000000;
+        i.price = 9.95f;
+    });
+    database.commit();
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+    ModalScript script;  // a box nobody expects fails the test
+    pressKey(f->deposit, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->price);
+    pressKey(f->price, Qt::Key_Return);
+    EXPECT_EQ(f->focusWidget(), f->coupon);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // the save committed
+    EXPECT_EQ(record(older).deposit, 2000000);
+    EXPECT_EQ(record(older).price, 9.95f);
+
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->deposit, "2000001");
+    script.expectMessage("數值錯誤.");
+    pressKey(f->deposit, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(f->focusWidget(), f->deposit);
+}
+
 TEST_F(Catalogue, CopyGridShowsLendingsOverdueAndRemovedCopies) {
     auto item = addItem("龍珠", comics);
     auto issue = addSubItem(item, 1);

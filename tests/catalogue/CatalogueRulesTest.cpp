@@ -195,4 +195,20 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
     expected.punishCoupon = 0.5f;
     expected.punish = 2;
     EXPECT_EQ(seriesToSave(good, stored).record, expected);
+
+    // Amounts an older file keeps (two decimals, beyond what may be typed)
+    // are stored back as they are while their boxes show them; a changed
+    // one is judged.
+    Item older = stored;
+    older.deposit = 2000000;
+    older.price = 9.95f;
+    SeriesInput untouched = good;
+    untouched.deposit = "2000000";
+    untouched.price = "9.9";
+    const SeriesSave kept = seriesToSave(untouched, older);
+    EXPECT_EQ(kept.message, "");
+    EXPECT_EQ(kept.record.deposit, 2000000);
+    EXPECT_EQ(kept.record.price, 9.95f);
+    untouched.deposit = "2000001";
+    EXPECT_EQ(seriesToSave(untouched, older).message, "數值錯誤.");
 }

@@ -149,6 +149,7 @@ TEST(Money, TypedAmountsAreTakenAsTheyShowWithinTheirField) {
         {"-7.25", real4AmountLimit, -7.3},     {"0", real4AmountLimit, 0},
         {"1048576", real4AmountLimit, 1048576}, {"-1048576", real4AmountLimit, -1048576},
         {"1048576.04", real4AmountLimit, std::nullopt},  // shows as 1048576.1
+        {"1048576.0005", real4AmountLimit, 1048576},     // beyond it as typed, shows as 1048576
         {"12345678.9", real4AmountLimit, std::nullopt},  {"99999999", real4AmountLimit, std::nullopt},
         {"1e308", real4AmountLimit, std::nullopt},       {"-1e39", real4AmountLimit, std::nullopt},
         // Kept in a double.
@@ -189,14 +190,71 @@ TEST(Money, AFloatKeepsEveryTenthAsItShowsUpToTheLimit) {
     EXPECT_NE(amountText(static_cast<float>(-past)), amountText(-past));
 }
 
-// A field that still shows its stored amount keeps it; a changed one stores
-// what it shows.
-TEST(Money, AFieldKeepsItsStoredAmountUntilItShowsAnother) {
-    EXPECT_EQ(keptAmount("10.3", 10.25f), 10.25f);
-    EXPECT_EQ(keptAmount(amountText(12.25f), 12.25f), 12.25f);
-    EXPECT_EQ(keptAmount("10.25", 10.25f), 10.25f);  // shows 10.3 all the same
-    EXPECT_EQ(keptAmount("10.2", 10.25f), 10.2);
-    EXPECT_EQ(keptAmount("0", 10.25f), 0);
-    EXPECT_EQ(keptAmount("7.25", 5), 7.3);
+// A box that still shows its stored amount keeps it, unjudged, even beyond
+// the limit an older file may have gone past; a changed one stores what it
+// shows, judged.
+TEST(Money, ABoxKeepsItsStoredAmountUntilItShowsAnother) {
+    struct Case {
+        const char* text;
+        double stored;
+        std::optional<double> kept;  // nothing: refused with "數值錯誤."
+    } cases[] = {
+        {"10.3", 10.25f, 10.25f},     {"10.25", 10.25f, 10.25f},  // shows 10.3 all the same
+        {"10.2", 10.25f, 10.2},       {"0", 10.25f, 0},           {"7.25", 5, 7.3},
+        {"2000000", 2000000, 2000000}, {"-2000000", -2000000, -2000000},
+        {"2000001", 2000000, std::nullopt}, {"1048576.2", 1048576, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const TypedAmount a = keptAmount(c.text, c.stored);
+        EXPECT_EQ(a.message, c.kept ? "" : "數值錯誤.") << c.text;
+        if (c.kept) {
+            EXPECT_EQ(a.value, *c.kept) << c.text;
+        }
+    }
+    EXPECT_EQ(keptAmount(amountText(12.25f), 12.25f).value, 12.25f);
     EXPECT_THROW(keptAmount("x", 5), EConvertError);
+    EXPECT_FALSE(showsAmount("x", 5));
+    EXPECT_FALSE(showsAmount("", 0));
+}
+
+// A rate of an amount as it shows, worked out exactly: .x5 of thousandths
+// is never lost to a double a hair below it.
+TEST(Money, APercentOfAnAmountIsOfItsShownAmountAsThatShows) {
+    struct Case {
+        double amount;
+        int percent;
+        double result;
+    } cases[] = {
+        {9.95f, 85, 8.4},  {12.25f, 95, 11.7}, {9.9, 90, 8.9},  {30.5, 90, 27.5}, {25, 85, 21.3},
+        {1.1, 50, 0.6},    {0.3, 50, 0.2},     {2, 1, 0.1},     {100, 100, 100},  {-7.25, 50, -3.7},
+        {1048576, 100, 1048576},
+    };
+    for (const auto& c : cases) EXPECT_EQ(percentOfShown(c.amount, c.percent), c.result) << c.amount << " " << c.percent;
+}
+
+// A visit's points: its share to the nearest tenth, added to the points as
+// they show; the sum, kept in a float, shows as itself.
+TEST(Money, PointsAfterAVisitAddTheShareToTheNearestTenth) {
+    struct Case {
+        double points;
+        int rate;
+        double amount;
+        double after;
+    } cases[] = {
+        {20, 5, 15, 20.8},       {0, 5, 7.3, 0.4},       {0.4, 5, 6.3, 0.7},       {0, 1, 2, 0},
+        {0, 1, 4.9, 0},          {0, 1, 5, 0.1},         {0.02, 1, 2, 0.1},        // the 0.1 the points show
+        {12.34f, 100, 100, 112.3}, {0, 50, 30, 15},      {20, 5, -15, 19.2},       // a payable visit takes it off
+        {0.1, 1, -2, 0.1},       {20, 0, 15, 20},        {20, -5, 15, 20},         {7.25f, 10, 1.15, 7.4},
+        {1048575.9, 100, 0.1, 1048576},
+    };
+    for (const auto& c : cases) {
+        const double after = pointsAfterVisit(c.points, c.rate, c.amount);
+        EXPECT_EQ(after, c.after) << c.points << " " << c.rate << " " << c.amount;
+        EXPECT_EQ(shownAmount(static_cast<float>(after)), after) << c.points << " " << c.rate << " " << c.amount;
+    }
+    // Four visits at 5 %: 7.3, 7.3, 6.3, 6.3 earn 0.4, 0.4, 0.3, 0.3.
+    double points = 0;
+    for (double visit : {7.3, 7.3, 6.3, 6.3}) points = static_cast<float>(pointsAfterVisit(points, 5, visit));
+    EXPECT_EQ(amountText(points), "1.4");
+    EXPECT_EQ(points, 1.4f);
 }

@@ -5,12 +5,15 @@
 #include "LendFixture.h"
 #include "ReturnFixture.h"
 
+#include "common/CouponForm.h"
+
 #include "support/FullDisk.h"
 #include "support/GridReader.h"
 #include "support/PrintJobs.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -43,6 +46,7 @@ struct LendCase {
     std::function<void(LendChargedAsShown&, TLendForm&, ModalScript&)> steps;
     const char* rent;   // 租金 after the steps
     double paidBefore;  // rent the visit's loans carry that an earlier visit took
+    double others = 0;  // coupons bought and membership renewed, as the visit charges them
 };
 
 // The lending counter printing a receipt for every visit.
@@ -74,6 +78,13 @@ protected:
         odd = series("單行", novels, 7.25f);
         o1 = copy(odd, 1, "O1");
         copy(odd, 2, "O2");
+        // A deposit and a renewal fee an older file keeps with two decimals.
+        auto deposits = series("按金", novels, 10, 7.25f);
+        copy(deposits, 1, "D1");
+        copy(deposits, 2, "D2");
+        auto yearly = addMemberCategory("年費", 365);
+        change(yearly, [](MemberCategory& c) { c.continuePrice = 50.25f; });
+        change(addMember(3, "續", yearly), [&](Member& m) { m.expireDate = daysFromToday(10); });
     }
 
     static void scanCopy(TLendForm& f, const std::string& code) {
@@ -82,6 +93,15 @@ protected:
     }
     static void scanCopies(TLendForm& f, std::initializer_list<const char*> codes) {
         for (const char* code : codes) scanCopy(f, code);
+    }
+    // Coupons bought for a price typed with two decimals.
+    static void buyCoupons(TLendForm& f, ModalScript& script, const std::string& price) {
+        script.expectForm<TCouponForm>([=](TCouponForm& d) {
+            typeInto(d.price, price);
+            typeInto(d.coupon, "5");
+            return mrOk;
+        });
+        pressKey(&f, Qt::Key_F10);
     }
     // A double click on a line's cell, answered with `typed`.
     static void correct(TLendForm& f, ModalScript& script, TLendForm::LineCol col, int row, const std::string& prompt,
@@ -131,6 +151,25 @@ std::vector<LendCase> LendChargedAsShown::cases() {
              EXPECT_EQ(f.totalDeposit->text(), "14.6");
          },
          "20", 0},
+        {"TwoDepositsOf7_25", "",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript&) {
+             scanCopies(f, {"D1", "D2"});
+             EXPECT_EQ(gridColumn(f.todayBook, Col::Deposit), (Strings{"7.3", "7.3"}));
+             EXPECT_EQ(f.totalDeposit->text(), "14.6");
+         },
+         "20", 0},
+        {"CouponsBoughtFor10_25", "1",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
+             buyCoupons(f, script, "10.25");
+             scanCopy(f, "F1");
+         },
+         "5", 0, 10.3},
+        {"AMembershipRenewedForAFeeOf50_25", "3",
+         [](LendChargedAsShown&, TLendForm& f, ModalScript&) {
+             clickButton(f.Button1);
+             scanCopy(f, "F1");
+         },
+         "5", 0, 50.3},
         {"ACorrectedLineTakenOff", "1",
          [](LendChargedAsShown&, TLendForm& f, ModalScript& script) {
              scanCopies(f, {"T1", "T2"});
@@ -186,7 +225,7 @@ TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent)
     script.verifyAllShown();
     EXPECT_FALSE(record(n1).lend.isNull());
     const std::string due = f.total->text();
-    EXPECT_EQ(due, amountText(strToFloat(f.totalPrice->text()) + strToFloat(f.totalDeposit->text())));
+    EXPECT_EQ(due, amountText(strToFloat(f.totalPrice->text()) + strToFloat(f.totalDeposit->text()) + c.others));
 
     pressKey(&f, Qt::Key_F9);
     script.verifyAllShown();
@@ -199,7 +238,13 @@ TEST_P(LendChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsLent)
             EXPECT_EQ(amount, asShown(amount)) << amount << " is stored as it shows";
         stored += l.price + l.deposit;
     }
-    EXPECT_EQ(amountText(stored - c.paidBefore), due);
+    double others = 0;
+    for (const Coupon& bought : records<Coupon>()) {
+        EXPECT_EQ(bought.price, asShown(bought.price)) << bought.price << " is stored as it shows";
+        others += bought.price;
+    }
+    EXPECT_EQ(amountText(others), amountText(c.others));
+    EXPECT_EQ(amountText(stored + others - c.paidBefore), due);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LendChargedAsShown, testing::ValuesIn(LendChargedAsShown::cases()),
@@ -253,6 +298,49 @@ TEST_F(LendAmounts, AnAmountTheFieldCannotKeepAsItShowsIsRefused) {
     EXPECT_EQ(f.change->text(), "951414");
 }
 
+// Lines each as large as a field keeps add up to a total past it: Enter or
+// Tab on a total still showing its lines' sum moves nothing and says
+// nothing, and the next scan is a copy's.
+const float largest[] = {1048576, 1048576, 1048575.9f};
+
+TEST_F(LendAmounts, ATotalLeftShowingItsLinesMovesNothingHoweverLarge) {
+    change(m1, [](Member& m) { m.coupon = 4000000; });
+    for (int i = 0; i < 3; ++i) {
+        copy(series("大" + std::to_string(i), novels, largest[i]), 1, "B" + std::to_string(i));
+        copy(series("票" + std::to_string(i), novels, 10, 0, largest[i]), 1, "P" + std::to_string(i));
+    }
+    FullDisk menu;
+    TLendForm f;
+    f.show();
+    ModalScript script;  // a box nobody expects fails the test
+    serve(f, "1");
+    for (const char* code : {"B0", "B1", "B2", "P0", "P1", "P2"}) scan(f, code);
+    script.verifyAllShown();
+    ASSERT_EQ(f.totalPrice->text(), "3145727.9");
+    ASSERT_EQ(f.payCoupon->text(), "3145727.9");
+    const Strings rents = gridColumn(f.todayBook, TLendForm::LineCol::Rent);
+    const Strings coupons = gridColumn(f.todayBook, TLendForm::LineCol::Coupons);
+    for (Edit* total : {f.totalPrice, f.payCoupon}) {
+        for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+            const std::string shown = total->text();
+            pressKey(total, key);
+            script.verifyAllShown();
+            EXPECT_EQ(total->text(), shown);
+            EXPECT_EQ(f.focusWidget(), f.barcode);
+        }
+    }
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Rent), rents);
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Coupons), coupons);
+    EXPECT_EQ(f.coupon->text(), "854272.1");
+    double rent = 0, paid = 0;
+    for (const Lend& l : records<Lend>()) {
+        rent += l.price;
+        paid += l.coupon;
+    }
+    EXPECT_EQ(amountText(rent), "3145727.9");
+    EXPECT_EQ(amountText(paid), "3145727.9");
+}
+
 // ----- the return counter -------------------------------------------------------------------
 
 class ReturnChargedAsShown;
@@ -262,7 +350,9 @@ struct ReturnCase {
     int copies;  // each fined 2 a day
     int late;    // days
     std::function<void(TReturnForm&, ModalScript&)> steps;
-    const char* fines;  // 總罰款 after the steps
+    const char* fines;       // 總罰款 after the steps
+    float deposit = 0;       // each fined copy's, as an older file may keep it
+    const char* paidBack = "0";  // 總按金
 };
 
 void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
@@ -292,6 +382,8 @@ const ReturnCase returnCases[] = {
          EXPECT_EQ(gridColumnAt(f.todayBook, colIndex(ReturnedCol::Fine)), (std::vector<std::string>{"2.3", "2.3"}));
      },
      "4.6"},
+    // Paid back as each shows: 5.01 shows 5.1.
+    {"TwoDepositsOf5_01PaidBack", 2, 1, [](TReturnForm&, ModalScript&) {}, "4", 5.01f, "10.2"},
 };
 
 TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTakenBack) {
@@ -299,8 +391,10 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
     setConfig([](Config& s) { s.returnPrint = true; });
     auto reader = member(2);
     auto fined = finedSeries("罰系列");
-    for (int i = 1; i <= c.copies; ++i)
-        loan(copy(fined, i, "R" + std::to_string(i)), reader, daysFromToday(-10), daysFromToday(-c.late));
+    for (int i = 1; i <= c.copies; ++i) {
+        auto lent = loan(copy(fined, i, "R" + std::to_string(i)), reader, daysFromToday(-10), daysFromToday(-c.late));
+        change(lent, [&](Lend& l) { l.deposit = c.deposit; });
+    }
     loan(copy(finedSeries("準時"), 1, "ON"), reader, daysFromToday(-1), daysFromToday(1));
     CountedPrintJobs receipts;
     FullDisk menu;
@@ -315,8 +409,12 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
     scanCopy(*f, "ON");  // on time: no fine
     script.verifyAllShown();
     ASSERT_EQ(f->todayBook->rowCount(), c.copies + 2);
+    EXPECT_EQ(f->totalDeposit->text(), c.paidBack);
+    // Fines less what is paid back: 應付 when the customer is paid.
+    const double owed = strToFloat(c.fines) - strToFloat(c.paidBack);
+    EXPECT_EQ(f->totalText->text() == "應付", owed < 0);
     const std::string due = f->total->text();
-    EXPECT_EQ(due, c.fines);
+    EXPECT_EQ(due, amountText(std::abs(owed)));
 
     pressKey(f.get(), Qt::Key_F9);
     script.verifyAllShown();
@@ -325,12 +423,51 @@ TEST_P(ReturnChargedAsShown, TheTotalIsWhatIsStoredAndPrintedAndTheNextCopyIsTak
     double stored = 0;
     for (const LendHistory& h : records<LendHistory>()) {
         EXPECT_EQ(h.punish, asShown(h.punish)) << h.punish << " is stored as it shows";
-        stored += h.punish;
+        // A deposit is paid back as its line showed it.
+        stored += h.punish - shownAmount(h.deposit);
     }
-    EXPECT_EQ(amountText(stored), due);
+    EXPECT_EQ(amountText(std::abs(stored)), due);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReturnChargedAsShown, testing::ValuesIn(returnCases),
                          [](const testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
+
+// The same at the return counter: 總罰款 and 總罰票 still showing fines
+// past what one field keeps move nothing and say nothing.
+using ReturnAmounts = ReturnTest;
+
+TEST_F(ReturnAmounts, ATotalLeftShowingItsFinesMovesNothingHoweverLarge) {
+    auto reader = member(2, false, 4000000);
+    for (int i = 0; i < 3; ++i) {
+        auto money = finedSeries("罰" + std::to_string(i));
+        change(money, [&](Item& s) { s.punish = largest[i]; });
+        loan(copy(money, 1, "R" + std::to_string(i)), reader, daysFromToday(-8), daysFromToday(-1));
+        auto coupons = finedSeries("票" + std::to_string(i), largest[i]);
+        loan(copy(coupons, 1, "Q" + std::to_string(i)), reader, daysFromToday(-8), daysFromToday(-1));
+    }
+    database.commit();
+    FullDisk menu;
+    auto f = open();
+    ModalScript script;  // a box nobody expects fails the test
+    for (const char* code : {"R0", "R1", "R2", "Q0", "Q1", "Q2"}) enter(f->barcode, code);
+    script.verifyAllShown();
+    ASSERT_EQ(f->totalPrice->text(), "3145727.9");
+    ASSERT_EQ(f->totalPunishCoupon->text(), "3145727.9");
+    const auto fines = gridColumn(f->todayBook, ReturnedCol::Fine);
+    const auto fineCoupons = gridColumn(f->todayBook, ReturnedCol::FineCoupon);
+    const std::string balance = f->coupon->text();
+    for (Edit* total : {f->totalPrice, f->totalPunishCoupon}) {
+        for (int key : {Qt::Key_Return, Qt::Key_Tab}) {
+            const std::string shown = total->text();
+            pressKey(total, key);
+            script.verifyAllShown();
+            EXPECT_EQ(total->text(), shown);
+            EXPECT_EQ(f->focusWidget(), f->barcode);
+        }
+    }
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), fines);
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::FineCoupon), fineCoupons);
+    EXPECT_EQ(f->coupon->text(), balance);
+}
 
 }  // namespace

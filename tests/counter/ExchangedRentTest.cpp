@@ -142,14 +142,20 @@ TEST_F(LendCounter, AReplacementKeepsTheMorningsCoupons) {
     change(fire, [](Item& i) { i.coupon = 2; });
     struct Case {
         std::string how;
+        bool secondLine;  // a copy of 1 coupon lent after the replacement, before the exchange
         std::function<void(TLendForm&)> steps;
-        std::string payCoupon, balance, line;  // after the steps
+        std::string payCoupon, balance;  // after the steps
+        Strings lines;                   // the lines' coupons, the replacement's last
     };
     const std::vector<Case> cases{
-        {"nothing typed", [](TLendForm&) {}, "0", "8", "2"},
-        {"Enter on 套票", [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Return); }, "0", "8", "2"},
-        {"Tab through 套票", [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Tab); }, "0", "8", "2"},
-        {"a total of 1", [](TLendForm& f) { enter(f.payCoupon, "1"); }, "1", "7", "3"},
+        {"nothing typed", false, [](TLendForm&) {}, "0", "8", {"2"}},
+        {"Enter on 套票", false, [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Return); }, "0", "8", {"2"}},
+        {"Tab through 套票", false, [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Tab); }, "0", "8", {"2"}},
+        {"a total of 1", false, [](TLendForm& f) { enter(f.payCoupon, "1"); }, "1", "7", {"3"}},
+        // Over two lines the replacement's keeps the morning's 2 on top of its share.
+        {"two lines, Enter on 套票", true, [](TLendForm& f) { pressKey(f.payCoupon, Qt::Key_Return); }, "1", "7",
+         {"1", "2"}},
+        {"two lines, a total of 3", true, [](TLendForm& f) { enter(f.payCoupon, "3"); }, "3", "5", {"3", "2"}},
     };
     int n = 10;
     for (const Case& c : cases) {
@@ -159,22 +165,25 @@ TEST_F(LendCounter, AReplacementKeepsTheMorningsCoupons) {
             loan(copy(fire, n, "M" + std::to_string(n)), reader, kavorTDateTime(today().stamp + 0.3), daysFromToday(3), 0);
         change(morning, [](Lend& l) { l.coupon = 2; });
         const dbReference<Book> replacement = copy(fire, 100 + n, "R" + std::to_string(n));
+        copy(three, 100 + n, "X" + std::to_string(n));
         TLendForm f;
         serve(f, std::to_string(n));
         scan(f, "R" + std::to_string(n));
+        if (c.secondLine) scan(f, "X" + std::to_string(n));
         selectRow(f.history, 1);
-        selectRow(f.todayBook, 1);
+        selectRow(f.todayBook, c.secondLine ? 2 : 1);
+        ASSERT_TRUE(f.changeBookAction->isEnabled()) << c.how;
         pressKey(&f, Qt::Key_F8);
         ModalScript script;
         c.steps(f);
         script.verifyAllShown();
         EXPECT_EQ(f.payCoupon->text(), c.payCoupon) << c.how;
         EXPECT_EQ(f.coupon->text(), c.balance) << c.how;
-        EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Coupons), Strings{c.line}) << c.how;
+        EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Coupons), c.lines) << c.how;
         pressKey(&f, Qt::Key_F9);
         script.verifyAllShown();
         EXPECT_EQ(amountText(record(reader).coupon), c.balance) << c.how;
-        EXPECT_EQ(amountText(record(record(replacement).lend).coupon), c.line) << c.how;
+        EXPECT_EQ(amountText(record(record(replacement).lend).coupon), c.lines.back()) << c.how;
     }
 }
 

@@ -93,3 +93,34 @@ TEST_F(MemberAmounts, AnOlderFilesTwoDecimalAmountsStayWhileTheSaveLeavesThemAlo
     EXPECT_EQ(record(chan).mark, 12.4f);
     EXPECT_EQ(record(chan).coupon, 10.25f);
 }
+
+// Points and a balance an older file stores beyond what a typed amount may
+// be: a save that leaves them alone stores the member without a box and
+// keeps them, and so does the balance answered as it shows; points changed
+// beyond it are refused.
+TEST_F(MemberAmounts, AmountsBeyondTheLimitLeftAloneDoNotBlockASave) {
+    auto chan = stored(2000000, 2000000);
+    auto f = openScreen();
+    EXPECT_EQ(f->mark->text(), "2000000");
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->name, "陳小文");
+    ModalScript script;  // a box nobody expects fails the test
+    script.expectTextInput("請輸入最新的套票值:", "2000000");
+    clickButton(f->updateCouponButton);
+    script.verifyAllShown();
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // the save committed
+    EXPECT_EQ(record(chan).name, "陳小文");
+    EXPECT_EQ(record(chan).mark, 2000000);
+    EXPECT_EQ(record(chan).coupon, 2000000);
+    EXPECT_EQ(onlyRecord<Coupon>().coupon, 0);
+
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->mark, "2000001");
+    script.expectMessage("數值錯誤.");
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(record(chan).mark, 2000000);
+}

@@ -47,7 +47,7 @@ protected:
         insert(c);
         const std::pair<const char*, float> goods[] = {{"A1", 30.5f}, {"B1", 30.5f}, {"C1", 25},    {"D1", 25},
                                                        {"E1", 15},    {"F1", 15},    {"G1", 19.95f}, {"H1", 9.95f},
-                                                       {"I1", 20},    {"Z1", 4}};
+                                                       {"I1", 20},    {"J1", 12.25f}, {"Z1", 4}};
         for (const auto& [code, price] : goods) issue(title(std::string("書") + code), 1, 10, code, 1, price);
         auto normal = addMemberCategory("普通", 365);
         for (const auto& [id, rate] : {std::pair{7, 90}, {8, 85}, {9, 95}}) {
@@ -74,6 +74,9 @@ const SaleCase saleCases[] = {
     {"Rate95OfTwoTitlesOf15", "9", "1", {"E1", "F1"}, nullptr, "28.6"},
     {"ThreeOfATitlePriced19_95", "", "3", {"G1"}, nullptr, "60"},
     {"ThreeOfATitlePriced9_95", "", "3", {"H1"}, nullptr, "29.7"},
+    // The rate of an older file's price as it shows: 85 % of 9.9, 95 % of 12.3.
+    {"Rate85OfAPriceKeptAs9_95", "8", "1", {"H1"}, nullptr, "8.4"},
+    {"Rate95OfAPriceKeptAs12_25", "9", "2", {"J1"}, nullptr, "23.4"},
     {"AUnitPriceRetypedAs12_25", "", "3", {"I1"},
      [](TOutForm& f, ModalScript& script) {
          script.expectTextInput("輸入新單價:", "12.25");
@@ -159,6 +162,50 @@ TEST_F(StockInCost, TypedWithTwoDecimalsIsStoredAsItShows) {
     EXPECT_EQ(record(t).purchasePrice, 12.3f);
     EXPECT_EQ(record(one).salePrice, 16.3f);
     EXPECT_EQ(record(t).salePrice, 16.3f);
+}
+
+// A title's prices an older file keeps (two decimals, beyond what a typed
+// price may be) are stored back as they are while their boxes still show
+// them: Enter through them, a line and F9 give no box, and the line is made
+// from them as they show. Only a price the clerk changed is judged.
+TEST_F(StockInCost, AnOlderFilesPricesLeftAloneAreKeptUnjudged) {
+    auto t = title("火影", addCategory("漫畫"));
+    change(t, [](SaleItem& s) {
+        s.purchasePrice = 9.95f;
+        s.salePrice = 2000000;
+    });
+    database.commit();
+    FullDisk menu;
+    TInForm f(nullptr);
+    ASSERT_TRUE(f.loadCategories());
+    f.show();
+    ModalScript script;  // a box nobody expects fails the test
+    pressKey(&f, Qt::Key_F8);
+    EXPECT_EQ(f.salePrice->text(), "2000000");
+    pressKey(f.purchasePrice, Qt::Key_Return);
+    pressKey(f.salePrice, Qt::Key_Return);
+    enter(f.no, "1");
+    enter(f.count, "1");
+    enter(f.barcode, "");
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // what F9 committed stays
+    EXPECT_EQ(record(t).purchasePrice, 9.95f);
+    EXPECT_EQ(record(t).salePrice, 2000000);
+    const SaleSubItem one = onlyRecord<SaleSubItem>();
+    EXPECT_EQ(one.purchasePrice, 9.9f);
+    EXPECT_EQ(one.salePrice, 2000000);
+    EXPECT_EQ(onlyRecord<Purchase>().price, 9.9f);
+
+    pressKey(&f, Qt::Key_F8);
+    script.expectMessage("數值錯誤.");
+    enter(f.salePrice, "2000001");
+    script.verifyAllShown();
+    script.expectMessage("數值錯誤.");
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();
+    EXPECT_EQ(record(t).salePrice, 2000000);
 }
 
 }  // namespace

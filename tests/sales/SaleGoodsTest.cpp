@@ -35,24 +35,30 @@ TEST(SaleTypedNumbers, IssueNumbersQuantitiesAndPrices) {
 
     struct PriceCase {
         std::string text;
+        double stored;
         std::string message;
         double value;
-    } prices[] = {{"0", "", 0},
-                  {"12.5", "", 12.5},
-                  {"12.25", "", 12.3},  // as it shows
-                  {"1048576", "", 1048576},
-                  {"-0.5", "金額不能少於零.", 0},
-                  {"1048576.2", "數值錯誤.", 0},
-                  {"1e39", "數值錯誤.", 0},
-                  {"-1e308", "數值錯誤.", 0}};
+    } prices[] = {{"0", 5, "", 0},
+                  {"12.5", 0, "", 12.5},
+                  {"12.25", 0, "", 12.3},  // as it shows
+                  {"1048576", 0, "", 1048576},
+                  {"-0.5", 0, "金額不能少於零.", 0},
+                  {"1048576.2", 0, "數值錯誤.", 0},
+                  {"1e39", 0, "數值錯誤.", 0},
+                  {"-1e308", 0, "數值錯誤.", 0},
+                  // A box still showing the stored price keeps it, unjudged.
+                  {"9.9", 9.95f, "", 9.95f},
+                  {"2000000", 2000000, "", 2000000},
+                  {"-0.5", -0.5, "", -0.5},
+                  {"2000001", 2000000, "數值錯誤.", 0}};
     for (const auto& c : prices) {
-        const TypedAmount p = typedPrice(c.text);
+        const TypedAmount p = typedPrice(c.text, c.stored);
         EXPECT_EQ(p.message, c.message) << c.text;
         if (p) {
             EXPECT_EQ(p.value, c.value) << c.text;
         }
     }
-    EXPECT_THROW(typedPrice("1x"), EConvertError);
+    EXPECT_THROW(typedPrice("1x", 0), EConvertError);
 }
 
 TEST_F(SaleGoods, TitleTextsForTheLists) {

@@ -6,22 +6,21 @@
 
 using CounterRules = SalesTest;
 
-TEST(SalesCounterRules, PricesChangePointsAndTexts) {
+TEST(SalesCounterRules, PricesChangeAndTexts) {
     EXPECT_FLOAT_EQ(discountedPrice(100, 0), 100);
     EXPECT_FLOAT_EQ(discountedPrice(100, 90), 90);
     // As the line shows it (8.91 shows 8.9), kept as a 4-byte real.
     EXPECT_EQ(discountedPrice(9.9f, 90), 8.9f);
     EXPECT_EQ(discountedPrice(19.95f, 0), 20.f);
+    // The rate of the price an older file keeps as it shows: 85 % of 9.9, 95 % of 12.3.
+    EXPECT_EQ(discountedPrice(9.95f, 85), 8.4f);
+    EXPECT_EQ(discountedPrice(12.25f, 95), 11.7f);
 
     struct Cover {
         double received, due;
         bool covers;
     } covers[] = {{100, 100, true}, {99.99, 100, true}, {0.99, 1, true}, {99.98, 100, false}, {0, 0.02, false}};
     for (const auto& c : covers) EXPECT_EQ(receivedCovers(c.received, c.due), c.covers) << c.received << " " << c.due;
-
-    // The points shown (12.3 for 12.34) are what the rate's share is added to.
-    EXPECT_NEAR(pointsAfterSale(100, 100, 12.3), 112.3, 1e-9);
-    EXPECT_NEAR(pointsAfterSale(50, 30, 0), 15, 1e-9);
 
     EXPECT_EQ(displayReceiveLine("100", "0"), "RECEIVE: 100        CHANGE: 0");
     EXPECT_EQ(displayReceiveLine("123456789012", "5"), "RECEIVE: 123456789012CHANGE: 5");

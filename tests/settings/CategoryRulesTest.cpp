@@ -140,3 +140,22 @@ TEST(CategoryToSave, AnUpdateKeepsItsDayTableUntilTheResetAndMayKeepItsName) {
     in.dayTableCleared = true;
     EXPECT_EQ(categoryToSave(in, stored, false).days.size(), 2u);
 }
+
+// Amounts an older file keeps (two decimals, beyond what may be typed) are
+// stored back as they are while their boxes show them; a changed one is
+// judged.
+TEST(CategoryToSave, AnOlderFilesAmountsLeftAloneAreKeptUnjudged) {
+    Category older;
+    older.price = 2000000;
+    older.newPrice = 12.25f;
+    CategoryInput in = typed();
+    in.updating = true;
+    in.price = "2000000";
+    in.newPrice = "12.3";
+    const CategorySave save = categoryToSave(in, older, false);
+    EXPECT_EQ(save.message, "");
+    EXPECT_EQ(save.record.price, 2000000);
+    EXPECT_EQ(save.record.newPrice, 12.25f);
+    in.price = "2000001";
+    EXPECT_EQ(categoryToSave(in, older, false).message, "數值錯誤.");
+}

@@ -329,6 +329,39 @@ TEST_F(SystemForm, MemberCategoryEditWithoutAChosenLineDoesNothing) {
     script.verifyAllShown();
 }
 
+// Fees an older file keeps (two decimals, beyond what may be typed) stay as
+// they are while the dialog's boxes show them; a fee changed is judged.
+TEST_F(SystemForm, AMemberCategorysFeesLeftAloneAreKeptUnjudged) {
+    dbReference<MemberCategory> older = addMemberCategory("舊", 365);
+    change(older, [](MemberCategory& c) {
+        c.enterPrice = 2000000;
+        c.continuePrice = 12.25f;
+    });
+    database.commit();
+    auto f = openScreen();
+    chooseTab(f->PageControl1, f->members);
+    ModalScript script;  // a box nobody expects fails the test
+    script.expectForm<TMemberCategoryForm>([](TMemberCategoryForm& d) {
+        typeInto(d.name, "舊類");
+        pressKey(&d, Qt::Key_F10);
+    });
+    pressKey(f.get(), Qt::Key_F8);
+    script.verifyAllShown();
+    EXPECT_EQ(record(older).name, "舊類");
+    EXPECT_EQ(record(older).enterPrice, 2000000);
+    EXPECT_EQ(record(older).continuePrice, 12.25f);
+
+    script.expectForm<TMemberCategoryForm>([&](TMemberCategoryForm& d) {
+        typeInto(d.enterPrice, "2000001");
+        script.expectMessage("數值錯誤.");
+        pressKey(&d, Qt::Key_F10);
+        return mrCancel;
+    });
+    pressKey(f.get(), Qt::Key_F8);
+    script.verifyAllShown();
+    EXPECT_EQ(record(older).enterPrice, 2000000);
+}
+
 // ----- price overview and bulk update -------------------------------------------
 
 TEST_F(SystemForm, PriceOverviewStartsEachRangeFromTheFirstSeries) {
