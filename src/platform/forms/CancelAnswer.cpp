@@ -112,7 +112,7 @@ void closeDialogsOfCancelledCommand() {
         Form* f = dialog;
         // Once: it is no longer a dialog awaiting the cancel.
         f->commandShowDepth_ = 0;
-        f->dispatch([f] { f->entriesCancelled(); });
+        f->closeForCancel();
     }
 }
 

@@ -10,9 +10,14 @@
 //   more than the failing handler's own writes;
 // - closes every dialog of a screen command that has a cancel (a form the
 //   command shows modally), whenever it was shown: each calls
-//   entriesCancelled once, as soon as none of its handlers runs;
+//   entriesCancelled once, as soon as none of its handlers runs, and its
+//   show ends with Cancel; its own handlers that could write (its show
+//   hooks when shown after the cancel, its close query, FormClose) are not
+//   run, since their writes could only be refused;
 // - when its end ended the cancel (rolled back), has the screen whose
 //   command wrote the entries it took show the file (entriesCancelled).
+
+class Form;
 
 // The rule for the dialogs above, applied at each end after its tell, and as
 // a dialog's close query refuses (it may have met the cancel): the innermost

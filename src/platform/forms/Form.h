@@ -200,7 +200,9 @@ public:
     // called before, once, as soon as none of its handlers runs (CancelAnswer.h).
     // The form shows what the file holds, as after its own cancel, and
     // writes nothing. By default a form in a modal show closes as its cancel
-    // does.
+    // does. A dialog's show then ends with Cancel whatever its answer did,
+    // its show hooks, close query and FormClose unasked: they could only
+    // write into the cancel.
     virtual void entriesCancelled();
     // One of this form's commands ended with an error (a read that failed,
     // say): the form shows again, from what it holds and reading nothing,
@@ -289,6 +291,11 @@ private:
     bool runHandler(const std::function<void()>& handler);
     bool runCloseQuery();
     void finishModal();
+    // A dialog that has not answered its command's cancel yet.
+    bool awaitsCancel() const;
+    // The cancel closes the dialog: its answer (entriesCancelled), then its
+    // show ends with Cancel, its close query and FormClose unasked.
+    void closeForCancel();
 
     std::vector<std::unique_ptr<Action>> actions_;
     std::vector<std::pair<QPointer<QWidget>, KeyHandler>> keyHandlers_;
@@ -302,6 +309,8 @@ private:
     bool closing_ = false;
     bool allowClose_ = false;
     bool hostsScreens_ = false;
+    // While the cancel closes it (closeForCancel).
+    bool closingForCancel_ = false;
     // A handler of the running command ended with an error.
     bool commandFailed_ = false;
     // This form's handlers running.
