@@ -54,6 +54,8 @@ protected:
     };
     // The eleven actions, each bound to its button, calling the screen's
     // handlers of the same names (helpActionExecute, firstActionExecute, ...).
+    // Delete, update and save are refused while what the screen shows is
+    // unread (Form::refuseIfUnread).
     template <class Screen>
     void addRecordCommands(Screen* s, QPushButton* helpButton, QPushButton* closeButton, HelpCommand help) {
         addRecordActions(

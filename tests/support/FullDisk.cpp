@@ -218,10 +218,10 @@ void FullDisk::failEachReadOfDelete(const std::function<QWidget*()>& screen, con
     EXPECT_TRUE(isGone());
 }
 
-void FullDisk::failReads(int count) {
+void FullDisk::failReads(int count, int passing) {
     if (!keptRowsBefore_) keptRowsBefore_ = dbKeptRows::setLimit(0);
     sqlite3_db_release_memory(database.connection());
-    layer_->failReads(count);
+    layer_->failReads(count, passing);
 }
 
 bool FullDisk::cancelByPressing(QWidget* target, int key) {

@@ -62,9 +62,9 @@ public:
     // With `passing`, that many reads work first: a test fails each read of a
     // command in turn.
     void failNextRead(int passing = 0);
-    // The same for the next `count` reads (every one when negative); 0:
-    // reads work again.
-    void failReads(int count);
+    // The same for the next `count` reads (every one when negative), past
+    // the next `passing` reads; 0: reads work again.
+    void failReads(int count, int passing = 0);
     // Whether the read set to fail was made (a command may end before it).
     bool readFailed() const;
     // Writes and reads work again.

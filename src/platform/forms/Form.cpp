@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 // ----- event handlers --------------------------------------------------------
@@ -413,6 +414,10 @@ bool Form::runHandler(const std::function<void()>& handler) {
 
 void Form::entriesCancelled() {
     if (isShowingModal()) setModalResult(mrCancel);
+}
+
+void Form::refuseIfUnread() const {
+    if (shownUnread_) throw std::runtime_error(unreadRecordMessage);
 }
 
 bool Form::awaitsCancel() const {
