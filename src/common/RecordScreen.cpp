@@ -75,6 +75,12 @@ void RecordScreen::showNavigationWithoutRecord(bool anyRecords) {
     for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
 }
 
+void RecordScreen::browseUnread() {
+    showNavigationWithoutRecord(true);
+    updateAction->setEnabled(true);
+    for (Action* a : {deleteAction, saveAction}) a->setEnabled(false);
+}
+
 void RecordScreen::hideNavigation() {
     navPanel->hide();
     for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(false);

@@ -431,13 +431,15 @@ void TMemberForm::showMember(dbReference<Member> ref) {
 void TMemberForm::FormShow() { firstActionExecute(); }
 
 // Browsing, the number box names the member shown, or none; while editing
-// what was typed waits for F9 or the cancel. A member that could not be read
-// back after a cancel shows no field and no edit, until one is read.
+// what was typed waits for F9 or the cancel. After a cancel whose read back
+// failed no member is current and none of its fields shows.
 void TMemberForm::showCurrentAgain() {
     if (shownUnread()) {
+        currentMember = {};
         clearDisplay();
-        const MemberShown none;  // no place read: every move on
+        const MemberShown none;  // no place read
         setMode(Mode::Browsing, &none);
+        browseUnread();
         return;
     }
     if (editing()) return;

@@ -98,6 +98,10 @@ public:
     // SQLite itself had ended the transaction as the box showed, so that a
     // test shows the cancel really happened.
     bool cancelByPressing(QWidget* target, int key);
+    // The same, and every read fails from the clerk's answer to that box
+    // on: the screen's read back of the file fails too, with the store's
+    // box. Then reads work again.
+    void cancelUnreadByPressing(QWidget* target, int key);
     // Presses the key in `target` with the disk full, expecting what `script`
     // expects first (a dialog the command opens) and then the store's error
     // alone, then makes room.
