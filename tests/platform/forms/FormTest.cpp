@@ -721,6 +721,61 @@ TEST(FormErrors, ARollbackThatFailsAsACancelIsSettledBetweenCommandsIsTold) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
+// A failure told later (a paint's) whose cancel the end of a handler told
+// meanwhile, a command's write it refused, is not told again: one box.
+TEST(FormErrors, AFailureToldLaterWhoseCancelWasToldMeanwhileIsNotToldAgain) {
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        screen.show();
+        screen.saveAction->setHandler([&] { store.write(); });
+        EXPECT_TRUE(screen.saveAction->execute());
+        bool met = false;
+        screen.grid->setRowCount(3);
+        screen.grid->setCellSource([&](int, int) -> std::string {
+            if (!std::exchange(met, true)) store.cancel(true, true);
+            return "";
+        });
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        screen.grid->viewport()->grab();
+        EXPECT_FALSE(screen.saveAction->execute());
+        QApplication::processEvents();
+        script.verifyAllShown();
+        EXPECT_EQ(store.rollbacks, 1);
+        EXPECT_EQ(screen.cancelsShown, 1);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A write refused by a cancel told before its handler began is told: the
+// command went on after the cancel's box (the screen's own handler run inside
+// it here), and nothing of it was stored. One that began before the tell is
+// told no more (above).
+TEST(FormErrors, AWriteRefusedByACancelToldBeforeItsHandlerBeganIsTold) {
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        CancelCountingForm dialog(store);
+        dialog.saveAction->setHandler([&] { store.cancel(true, true); });
+        bool refused = false;
+        screen.saveAction->setHandler([&] {
+            dialog.ShowModal();
+            refused = !screen.dispatch([&] { store.write(); });
+        });
+        ModalScript script;
+        script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_TRUE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(store.entries);
+        EXPECT_EQ(store.rollbacks, 1);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
 TEST(FormErrors, ExceptionEndsTheHandlerInAFailedScopeAndIsShown) {
     struct Case {
         std::function<void()> raise;
