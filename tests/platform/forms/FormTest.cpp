@@ -721,6 +721,50 @@ TEST(FormErrors, ARollbackThatFailsAsACancelIsSettledBetweenCommandsIsTold) {
     EXPECT_EQ(dbEventDepth(), 0);
 }
 
+// A screen whose answer to a cancel fails (a read back of the file) shows
+// again knowing that what it shows is unread, and a command that would store
+// what it shows is refused with a box, storing nothing, until it shows what
+// it read.
+TEST(FormErrors, AScreenWhoseReadBackFailedStoresNothingItShowsUntilItReadsAgain) {
+    struct Screen : CancelCountingForm {
+        using CancelCountingForm::CancelCountingForm;
+        void entriesCancelled() override {
+            CancelCountingForm::entriesCancelled();
+            throw dbException(dbException::FileError, "Cannot read Member: disk I/O error", 10, "輸入/輸出錯誤");
+        }
+        void showCurrentAgain() override { unreadAtShowAgain.push_back(shownUnread()); }
+        std::vector<bool> unreadAtShowAgain;
+    };
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        Screen screen(store);
+        screen.saveAction->setHandler([&] { store.write(); });
+        EXPECT_TRUE(screen.saveAction->execute());
+        screen.saveAction->setHandler([&] { store.cancel(true, true); });
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+        EXPECT_FALSE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_EQ(screen.cancelsShown, 1);
+        // Asked after its answer, and after the command that met the cancel.
+        EXPECT_EQ(screen.unreadAtShowAgain, (std::vector<bool>{true, true}));
+
+        screen.saveAction->setHandler([&] {
+            screen.refuseIfUnread();
+            store.write();
+        });
+        script.expectError(unreadRecordMessage);
+        EXPECT_FALSE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_FALSE(store.entries);
+        screen.shownAsRead();
+        EXPECT_TRUE(screen.saveAction->execute());
+        EXPECT_TRUE(store.entries);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
 // A failure told later (a paint's) whose cancel the end of a handler told
 // meanwhile, a command's write it refused, is not told again: one box.
 TEST(FormErrors, AFailureToldLaterWhoseCancelWasToldMeanwhileIsNotToldAgain) {
