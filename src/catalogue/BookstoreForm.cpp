@@ -286,6 +286,7 @@ void TBookstoreForm::showSeries(const SeriesShown& shown) {
     layGrid(book, copyColumns, shown.copies);
     if (shown.copyRow > 0) selectGridRow(book, shown.copyRow);
     setMode(mode_, shown.place);
+    shownAsRead();
 }
 
 void TBookstoreForm::showIssues(const Item& item) {
@@ -364,6 +365,7 @@ void TBookstoreForm::firstActionExecute() {
     currentItem = {};
     clearSeries();
     setMode(Mode::Browsing);
+    shownAsRead();
 }
 
 void TBookstoreForm::prevActionExecute() { showNeighbour(false); }
@@ -437,8 +439,17 @@ void TBookstoreForm::backToBrowsing() {
 }
 
 // Browsing with none current (the one shown is gone), the series fields show
-// none; a series shown stays as its show left it; an edit keeps what was typed.
+// none; a series shown stays as its show left it; an edit keeps what was
+// typed. After a cancel whose read back failed no series is current and none
+// of its fields shows.
 void TBookstoreForm::showCurrentAgain() {
+    if (shownUnread()) {
+        currentItem = {};
+        clearSeries();
+        setMode(Mode::Browsing, OrderPlace{});
+        browseUnread();
+        return;
+    }
     if (!editing() && currentItem.isNull()) clearSeries();
 }
 

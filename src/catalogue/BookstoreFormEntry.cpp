@@ -29,6 +29,8 @@ void TBookstoreForm::insertActionExecute() {
 
     currentItem = added;
     setMode(Mode::Inserting);
+    // A new series stores what is typed, nothing that was shown.
+    shownAsRead();
 
     // A new series starts with the prices of the category shown before.
     if (category->itemIndex() >= 0) categoryChange();

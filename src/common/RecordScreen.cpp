@@ -41,9 +41,20 @@ void RecordScreen::addRecordActions(HelpCommand help, QPushButton* helpButton, Q
     };
     helpAction = addAction(help.caption, Qt::Key_F1, handlers[0]);
     if (helpButton) helpAction->bind(helpButton, help.buttonTakesCaption);
+    // Delete, update and save act on the record shown: never on one the
+    // screen could not read back (Form::shownUnread).
+    auto onShown = [this](const std::function<void()>& handler) {
+        return [this, handler] {
+            refuseIfUnread();
+            handler();
+        };
+    };
     int i = 1;
     for (const Command& c : commands) {
-        Action* a = addAction(c.caption, c.key, handlers[i++]);
+        const bool actsOnShown = c.action == &RecordScreen::deleteAction || c.action == &RecordScreen::updateAction ||
+                                 c.action == &RecordScreen::saveAction;
+        Action* a = addAction(c.caption, c.key, actsOnShown ? onShown(handlers[i]) : handlers[i]);
+        ++i;
         this->*c.action = a;
         if (QPushButton* b = this->*c.button) a->bind(b);
     }
@@ -62,6 +73,12 @@ void RecordScreen::showNavigationEnds(bool atFirst, bool atLast) {
 void RecordScreen::showNavigationWithoutRecord(bool anyRecords) {
     navPanel->setVisible(anyRecords);
     for (Action* a : {firstAction, prevAction, nextAction, lastAction}) a->setEnabled(true);
+}
+
+void RecordScreen::browseUnread() {
+    showNavigationWithoutRecord(true);
+    updateAction->setEnabled(true);
+    for (Action* a : {deleteAction, saveAction}) a->setEnabled(false);
 }
 
 void RecordScreen::hideNavigation() {

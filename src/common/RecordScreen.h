@@ -54,6 +54,8 @@ protected:
     };
     // The eleven actions, each bound to its button, calling the screen's
     // handlers of the same names (helpActionExecute, firstActionExecute, ...).
+    // Delete, update and save are refused while what the screen shows is
+    // unread (Form::refuseIfUnread).
     template <class Screen>
     void addRecordCommands(Screen* s, QPushButton* helpButton, QPushButton* closeButton, HelpCommand help) {
         addRecordActions(
@@ -76,6 +78,11 @@ protected:
     void showNavigationWithoutRecord(bool anyRecords);
     // Editing: the panel hidden and its moves off.
     void hideNavigation();
+    // Browsing no record after what the screen showed could not be read
+    // back (Form::shownUnread; the screen has emptied its fields): every
+    // move on, 更改 offered so that it says why it is refused, delete and
+    // save off.
+    void browseUnread();
 
 private:
     void addRecordActions(HelpCommand help, QPushButton* helpButton, QPushButton* closeButton,

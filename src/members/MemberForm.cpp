@@ -407,6 +407,7 @@ void TMemberForm::displayMember(const MemberShown& shown) {
     needDeposit->setChecked(m.needDeposit);
 
     for (MemberTabPage* p : {historyPage, holdPage, requestPage}) p->load(m);
+    shownAsRead();
     PageControl1->setCurrentWidget(historyPage);
     PageControl1Change();
 
@@ -430,8 +431,17 @@ void TMemberForm::showMember(dbReference<Member> ref) {
 void TMemberForm::FormShow() { firstActionExecute(); }
 
 // Browsing, the number box names the member shown, or none; while editing
-// what was typed waits for F9 or the cancel.
+// what was typed waits for F9 or the cancel. After a cancel whose read back
+// failed no member is current and none of its fields shows.
 void TMemberForm::showCurrentAgain() {
+    if (shownUnread()) {
+        currentMember = {};
+        clearDisplay();
+        const MemberShown none;  // no place read
+        setMode(Mode::Browsing, &none);
+        browseUnread();
+        return;
+    }
     if (editing()) return;
     if (!currentMember.isNull()) {
         id->setText(shownId_);
@@ -454,6 +464,7 @@ void TMemberForm::firstActionExecute() {
     clearDisplay();
     setMode(Mode::Browsing);
     navPanel->hide();
+    shownAsRead();
 }
 
 void TMemberForm::prevActionExecute() {

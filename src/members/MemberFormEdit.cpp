@@ -28,6 +28,8 @@ void TMemberForm::insertActionExecute() {
     email->setText("");
     if (category->count() > 0) category->setItemIndex(0);
     expireDate->setStamp(expiryFrom(memberCategoryAt(0)));
+    // A new member stores what is typed, nothing that was shown.
+    shownAsRead();
     id->setFocus();
     id->selectAll();
 }

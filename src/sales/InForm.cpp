@@ -174,11 +174,21 @@ void TInForm::showSaleItem(dbReference<SaleItem> ref) {
     layGrid(saleSubItem, saleIssueColumns, shown.issues);
     updateAction->setEnabled(true);
     if (!editing()) showNavigationEnds(shown.place.atFirst(), shown.place.atLast());
+    shownAsRead();
 }
 
 // Browsing with none current (the one shown is gone), the title's fields
-// show none; a title shown stays as its show left it; an edit keeps what was typed.
+// show none; a title shown stays as its show left it; an edit keeps what was
+// typed. After a cancel whose read back failed no title is current and none
+// of its fields shows.
 void TInForm::showCurrentAgain() {
+    if (shownUnread()) {
+        currentSaleItem = {};
+        setMode(Mode::Browsing);
+        clearSaleItem();
+        browseUnread();
+        return;
+    }
     if (!editing() && currentSaleItem.isNull()) clearSaleItem();
 }
 
@@ -215,6 +225,7 @@ void TInForm::firstActionExecute() {
         navPanel->hide();
         updateAction->setEnabled(false);
         clearSaleItem();
+        shownAsRead();
     }
     deleteAction->setEnabled(false);
 }

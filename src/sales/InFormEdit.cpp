@@ -190,6 +190,8 @@ void TInForm::insertActionExecute() {
     layGrid(saleSubItem, saleIssueColumns, std::vector<GridRow<SaleIssueCol>>{});
     currentSaleItem = added;
     updateAction->setEnabled(false);
+    // A new title stores what is typed, nothing that was shown.
+    shownAsRead();
     category->setFocus();
 }
 

@@ -368,6 +368,7 @@ void RentalPage::categoryChange() {
         screen.updateAction->setEnabled(true);
     }
     setMode(Mode::Browsing);
+    screen.shownAsRead();
 }
 
 void RentalPage::insertCategory() {
@@ -387,6 +388,8 @@ void RentalPage::insertCategory() {
     newRemainDay->setText("1");
     setUpGrid(StringGrid1, dayColumns, 0);
     categoryEdit->setText("");
+    // A new category stores what is typed, nothing that was shown.
+    screen.shownAsRead();
     categoryEdit->setFocus(Qt::OtherFocusReason);
     screen.setPrompt("請輸入類別名稱, 然後按 [Enter] 鍵.");
     if (wizard()) screen.setHelp("現在你可以輸入租借貨品的類別的名稱, 例如漫畫, 小說, VCD, DVD 等, 然後按 [Enter] 鍵.");
@@ -536,6 +539,19 @@ void RentalPage::showStoredCategories() {
     screen.insertAction->setEnabled(true);
     screen.saveAction->setEnabled(false);
     categoryChange();
+}
+
+void RentalPage::showUnread() {
+    setMode(Mode::Browsing);
+    category->setItemIndex(-1);
+    for (Edit* e : {categoryEdit, position, deposit, price, coupon, punish, punishCoupon, newDay, newDeposit, newPrice,
+                    newCoupon, newPunish, newPunishCoupon, newRemainDay})
+        e->setText("");
+    // What a new category takes before any is shown.
+    for (Edit* e : {purchase, sale}) e->setText("0");
+    setUpGrid(StringGrid1, dayColumns, 0);
+    screen.updateAction->setEnabled(true);
+    if (!wizard()) screen.deleteAction->setEnabled(true);
 }
 
 void RentalPage::deleteCategory() {

@@ -99,6 +99,11 @@ public:
     void cancelEdit();
     // Back to browsing the categories as the file holds them.
     void showStoredCategories();
+    // What the page showed could not be read back after a cancel (the
+    // screen's shownUnread): browsing no category, none of its fields shown,
+    // reading nothing; 更改 and 刪除 offered so that they say why they are
+    // refused.
+    void showUnread();
 
     ComboBox* category;
     Edit* categoryEdit;

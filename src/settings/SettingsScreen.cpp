@@ -344,13 +344,17 @@ void SettingsScreen::insertActionExecute() {
 }
 
 void SettingsScreen::deleteActionExecute() {
-    if (currentPage() == pageRental) rental->deleteCategory();
-    else if (keysReach(pageMember)) members->deleteMemberCategory();
+    if (currentPage() == pageRental) {
+        refuseIfUnread();
+        rental->deleteCategory();
+    } else if (keysReach(pageMember)) members->deleteMemberCategory();
 }
 
 void SettingsScreen::updateActionExecute() {
-    if (currentPage() == pageRental) rental->updateCategory();
-    else if (keysReach(pageMember)) members->updateMemberCategory();
+    if (currentPage() == pageRental) {
+        refuseIfUnread();
+        rental->updateCategory();
+    } else if (keysReach(pageMember)) members->updateMemberCategory();
 }
 
 void SettingsScreen::printActionExecute() {
@@ -393,6 +397,10 @@ void SettingsScreen::closeActionExecute() {
 // the stored categories.
 void SettingsScreen::entriesCancelled() {
     if (rental->mode() != RentalPage::Mode::Browsing) rental->showStoredCategories();
+}
+
+void SettingsScreen::showCurrentAgain() {
+    if (shownUnread()) rental->showUnread();
 }
 
 void SettingsScreen::FormClose() {

@@ -165,6 +165,7 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void entriesCancelled() override;
+    void showCurrentAgain() override;
 
     // Sets the current tab without the user's tab-change handling.
     void setCurrentTab(int index);

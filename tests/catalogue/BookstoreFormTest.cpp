@@ -261,6 +261,37 @@ TEST_F(Catalogue, ANewSeriesTheEngineCancelledLeavesTheStoredSeriesShown) {
     EXPECT_EQ(count<Book>(), 1);
 }
 
+// A change the engine cancelled at F9 whose read back fails too: no series
+// shows, 更改 is refused with a box, and nothing of the screen is stored;
+// once a series is read again it is offered for changing.
+TEST_F(Catalogue, ASeriesNotReadBackAfterACancelIsNeitherShownNorStored) {
+    auto kept = addItem("保留", comics);
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+    f->name->setText("改名");
+    enterCopy(*f, "1", "c1");
+    disk.cancelUnreadByPressing(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+    EXPECT_TRUE(f->currentItem.isNull());
+    EXPECT_EQ(f->name->text(), "");
+    ModalScript script;
+    script.expectError(unreadRecordMessage);
+    pressKey(f.get(), Qt::Key_F8);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Browsing);
+    database.rollback();
+    EXPECT_EQ(record(kept).name, "保留");
+    EXPECT_EQ(count<Book>(), 0);
+
+    pressKey(f.get(), Qt::Key_F2);
+    EXPECT_EQ(f->name->text(), "保留");
+    pressKey(f.get(), Qt::Key_F8);
+    EXPECT_EQ(f->mode(), TBookstoreForm::Mode::Updating);
+}
+
 // A save the engine cancelled leaves the categories' totals as the file holds
 // them; saved again they count the new copies.
 TEST_F(Catalogue, ASaveTheEngineCancelledLeavesTheCategoryTotalsAsStored) {

@@ -4,6 +4,7 @@
 // over no other.
 #include "MemberFixture.h"
 
+#include "members/HistoryListForm.h"
 #include "members/SearchMemberForm.h"
 #include "printing/PrintPreviewForm.h"
 #include "platform/text/Cp950.h"
@@ -236,6 +237,79 @@ TEST_F(MemberFailedRead, APickerListThatLostItsRowsIsReadAgainBeforeItIsExported
         std::vector<float> marks;
         for (const Member& m : records<Member>()) marks.push_back(m.mark);
         EXPECT_EQ(marks, c.marks);
+    }
+}
+
+// A cancel whose read back fails too: the card's commit on a full disk (列印
+// F11), or a read of the 租借 list, cancels an edit of member 2 with an entry
+// pending, and the rollback's read and the reads after it fail. Each failure
+// is told once; the screen then shows no member's field and browses, 更改 is
+// refused with a box, and nothing it could not read back is stored; once the
+// member is read again it is offered for changing again.
+TEST_F(MemberFailedRead, AMemberNotReadBackAfterACancelIsNeitherShownNorStored) {
+    const std::string lost = "\n未儲存的資料已經取消, 請重新輸入.";
+    struct Case {
+        const char* name;
+        bool fullDisk;
+        int failing, passing;  // reads failing (every one when negative) past the first `passing`
+        bool throughList;
+        std::string cancelBox;
+    };
+    const Case cases[] = {
+        // Past the card's read of its layout.
+        {"列印F11, the rollback's read and the read back failing", true, 2, 1, false, "資料庫錯誤.\n磁碟已滿." + lost},
+        {"列印F11, every read failing from the rollback's on", true, -1, 1, false, "資料庫錯誤.\n磁碟已滿." + lost},
+        {"租借, its read, the rollback's and the read back failing", false, 3, 0, true,
+         "資料庫錯誤.\n輸入/輸出錯誤." + lost},
+        {"租借, every read failing from its own on", false, -1, 0, true, "資料庫錯誤.\n輸入/輸出錯誤." + lost},
+    };
+    const Stored before = stored();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FullDisk disk;
+        auto f = openScreen();
+        enterNumber(*f, "2");
+        const Shown onSecond = shown(*f);
+        pressKey(f.get(), Qt::Key_F8);
+        typeInto(f->name, "改名");
+        insert(Coupon{});  // written into the open transaction during the edit
+        {
+            ModalScript script;
+            // The list closes with the cancel its show met.
+            if (c.throughList) script.expectForm<THistoryListForm>([](THistoryListForm&) {});
+            script.expectError(c.cancelBox);
+            script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+            if (c.fullDisk) disk.fill();
+            disk.failReads(c.failing, c.passing);
+            testing::internal::CaptureStderr();  // the engine's messages
+            if (c.throughList)
+                clickButton(f->hsitoryButton);
+            else
+                pressKey(f.get(), Qt::Key_F11);
+            testing::internal::GetCapturedStderr();
+            script.verifyAllShown();
+        }
+        disk.mend();
+        EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+        for (const Edit* field : {f->id, f->name, f->hkid, f->homeTel, f->mobile}) EXPECT_EQ(field->text(), "");
+        EXPECT_EQ(f->coupon->text(), "0");
+        {
+            ModalScript script;
+            script.expectError(unreadRecordMessage);
+            pressKey(f.get(), Qt::Key_F8);
+            pressKey(f.get(), Qt::Key_F9);
+            script.verifyAllShown();
+        }
+        EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+        database.rollback();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(count<Coupon>(), 0);
+
+        enterNumber(*f, "2");
+        EXPECT_EQ(shown(*f), onSecond);
+        pressKey(f.get(), Qt::Key_F8);
+        EXPECT_EQ(f->mode(), TMemberForm::Mode::Updating);
+        if (HasFailure()) return;
     }
 }
 

@@ -213,6 +213,39 @@ TEST_F(StockIn, AnEditTheEngineCancelledGoesBackToTheStoredTitle) {
     EXPECT_EQ(purchasesOf(two), (std::vector<std::tuple<int, float>>{{3, 0.f}}));
 }
 
+// An edit the engine cancelled at F9 whose read back fails too: no title
+// shows, 更改 is refused with a box, and nothing of the screen is stored;
+// once a title is read again it is offered for changing.
+TEST_F(StockIn, ATitleNotReadBackAfterACancelIsNeitherShownNorStored) {
+    auto t = title("A", comics);
+    auto two = issue(t, 2, 5, "OLD", 10, 15);
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    pressKey(f.get(), Qt::Key_F8);
+    f->name->setText("改名");
+    line(*f, "2", "3", "OLD");
+    disk.cancelUnreadByPressing(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+    EXPECT_TRUE(f->currentSaleItem.isNull());
+    EXPECT_EQ(f->name->text(), "");
+    EXPECT_EQ(f->saleSubItem->rowCount(), 1);
+    ModalScript script;
+    script.expectError(unreadRecordMessage);
+    pressKey(f.get(), Qt::Key_F8);
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(f->mode(), TInForm::Mode::Browsing);
+    database.rollback();
+    EXPECT_EQ(record(t).name, "A");
+    EXPECT_EQ(record(two).count, 5);
+
+    pressKey(f.get(), Qt::Key_F2);
+    EXPECT_EQ(f->name->text(), "A");
+    pressKey(f.get(), Qt::Key_F8);
+    EXPECT_EQ(f->mode(), TInForm::Mode::Editing);
+}
+
 // F6 on a full disk leaves the screen on the title it showed, so no save can
 // write the new title's fields over it; with room again F6 starts the new
 // title, stored once.

@@ -280,6 +280,42 @@ TEST_F(Categories, AnEditTheEngineCancelledGoesBackToTheStoredCategories) {
     EXPECT_EQ(dayTable("COMIC").size(), 2u);
 }
 
+// The same with the read back failing too: no category's fields show, 更改
+// and 刪除 are refused with a box, and the stored table is kept; once a
+// category is read again it is offered for changing.
+TEST_F(Categories, ACategoryNotReadBackAfterACancelIsNeitherShownNorStored) {
+    addRentalCategory("COMIC", {{1, 2, 1}, {3, 4, 2}});
+    database.commit();
+    FullDisk disk;
+    auto f = openScreen();
+    chooseTab(f->PageControl1, f->rental);
+    pressKey(f.get(), Qt::Key_F8);
+    enter(f->rental->price, "9");
+    pressKey(f.get(), Qt::Key_F5);
+    enter(f->rental->max, "3");
+    enter(f->rental->day, "2");
+    enter(f->rental->discountP, "1");
+    disk.cancelUnreadByPressing(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->rental->mode(), RentalPage::Mode::Browsing);
+    EXPECT_EQ(f->rental->price->text(), "");
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 1);
+    EXPECT_FALSE(f->saveAction->isEnabled());
+    ModalScript script;
+    script.expectError(unreadRecordMessage);
+    script.expectError(unreadRecordMessage);
+    pressKey(f.get(), Qt::Key_F8);
+    pressKey(f.get(), Qt::Key_F7);
+    script.verifyAllShown();
+    EXPECT_EQ(f->rental->mode(), RentalPage::Mode::Browsing);
+    database.commit();
+    EXPECT_EQ(dayTable("COMIC").size(), 2u);
+
+    chooseItem(f->rental->category, 0);
+    EXPECT_EQ(f->rental->StringGrid1->rowCount(), 3);
+    pressKey(f.get(), Qt::Key_F8);
+    EXPECT_EQ(f->rental->mode(), RentalPage::Mode::Updating);
+}
+
 TEST_F(Categories, ClosingByTheCloseBoxDuringAnEditDropsIt) {
     addRentalCategory("COMIC", {{1, 2, 1}, {3, 4, 2}});
     database.commit();

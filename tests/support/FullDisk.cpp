@@ -218,10 +218,10 @@ void FullDisk::failEachReadOfDelete(const std::function<QWidget*()>& screen, con
     EXPECT_TRUE(isGone());
 }
 
-void FullDisk::failReads(int count) {
+void FullDisk::failReads(int count, int passing) {
     if (!keptRowsBefore_) keptRowsBefore_ = dbKeptRows::setLimit(0);
     sqlite3_db_release_memory(database.connection());
-    layer_->failReads(count);
+    layer_->failReads(count, passing);
 }
 
 bool FullDisk::cancelByPressing(QWidget* target, int key) {
@@ -238,6 +238,21 @@ bool FullDisk::cancelByPressing(QWidget* target, int key) {
     script.verifyAllShown();
     makeRoom();
     return engineEnded;
+}
+
+void FullDisk::cancelUnreadByPressing(QWidget* target, int key) {
+    fill();
+    ModalScript script;
+    script.expectKeys("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.", [this](QWidget& box) {
+        failReads(-1);
+        pressKey(&box, Qt::Key_Return);
+    });
+    script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+    testing::internal::CaptureStderr();  // the engine's messages
+    pressKey(target, key);
+    testing::internal::GetCapturedStderr();
+    script.verifyAllShown();
+    mend();
 }
 
 void FullDisk::refuseByPressing(QWidget* target, int key, ModalScript& script) {

@@ -62,9 +62,9 @@ public:
     // With `passing`, that many reads work first: a test fails each read of a
     // command in turn.
     void failNextRead(int passing = 0);
-    // The same for the next `count` reads (every one when negative); 0:
-    // reads work again.
-    void failReads(int count);
+    // The same for the next `count` reads (every one when negative), past
+    // the next `passing` reads; 0: reads work again.
+    void failReads(int count, int passing = 0);
     // Whether the read set to fail was made (a command may end before it).
     bool readFailed() const;
     // Writes and reads work again.
@@ -98,6 +98,10 @@ public:
     // SQLite itself had ended the transaction as the box showed, so that a
     // test shows the cancel really happened.
     bool cancelByPressing(QWidget* target, int key);
+    // The same, and every read fails from the clerk's answer to that box
+    // on: the screen's read back of the file fails too, with the store's
+    // box. Then reads work again.
+    void cancelUnreadByPressing(QWidget* target, int key);
     // Presses the key in `target` with the disk full, expecting what `script`
     // expects first (a dialog the command opens) and then the store's error
     // alone, then makes room.

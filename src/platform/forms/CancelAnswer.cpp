@@ -91,7 +91,7 @@ void answer(Failure& f, const dbEnded& ended) {
     closeDialogsOfCancelledCommand();
     if (!ended.cancel) return;
     if (auto* screen = const_cast<Form*>(static_cast<const Form*>(dbLatestCancel().entriesOf)))
-        screen->dispatch([screen] { screen->entriesCancelled(); });
+        showFileAfterCancel(*screen);
 }
 }  // namespace
 
@@ -112,8 +112,19 @@ void closeDialogsOfCancelledCommand() {
         Form* f = dialog;
         // Once: it is no longer a dialog awaiting the cancel.
         f->commandShowDepth_ = 0;
-        f->dispatch([f] { f->entriesCancelled(); });
+        f->closeForCancel();
     }
+}
+
+void showFileAfterCancel(Form& screen) {
+    screen.dispatch([&screen] {
+        try {
+            screen.entriesCancelled();
+        } catch (...) {
+            screen.shownUnread_ = true;
+            throw;
+        }
+    });
 }
 
 bool runEventHandler(const std::function<void()>& handler) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 // ----- event handlers --------------------------------------------------------
@@ -416,8 +417,27 @@ void Form::entriesCancelled() {
     if (isShowingModal()) setModalResult(mrCancel);
 }
 
+void Form::refuseIfUnread() const {
+    if (shownUnread_) throw std::runtime_error(unreadRecordMessage);
+}
+
+bool Form::awaitsCancel() const {
+    return modalShowing_ && commandShowDepth_ > 0 && dbScreenCommandRuns() && dbTransactionCancelled();
+}
+
+void Form::closeForCancel() {
+    QPointer<Form> self(this);
+    closingForCancel_ = true;
+    dispatch([this] { entriesCancelled(); });
+    if (!self) return;
+    closingForCancel_ = false;
+    if (!modalShowing_) return;
+    modalResult_ = mrCancel;
+    finishModal();
+}
+
 void Form::checkModalEnd() {
-    if (!modalShowing_ || modalResult_ == mrNone || closing_) return;
+    if (!modalShowing_ || modalResult_ == mrNone || closing_ || closingForCancel_) return;
     if (!runCloseQuery()) {
         modalResult_ = mrNone;
         // A dialog whose query met its command's cancel closes now that none
@@ -425,6 +445,8 @@ void Form::checkModalEnd() {
         closeDialogsOfCancelledCommand();
         return;
     }
+    // A FormClose that met its command's cancel ends the show as the cancel does.
+    if (awaitsCancel()) modalResult_ = mrCancel;
     finishModal();
 }
 
@@ -432,8 +454,9 @@ bool Form::runCloseQuery() {
     closing_ = true;
     ++busy_;
     bool ok = true;
-    // An error in the query keeps the form open.
-    if (!runHandler([&] { ok = FormCloseQuery(); })) ok = false;
+    // An error in the query keeps the form open, and so does a cancel it
+    // met: the cancel closes it (closeForCancel) without FormClose.
+    if (!runHandler([&] { ok = FormCloseQuery(); }) || awaitsCancel()) ok = false;
     if (ok) runHandler([&] { FormClose(); });
     --busy_;
     closing_ = false;
@@ -490,10 +513,11 @@ int Form::endScriptedShow() {
 void Form::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    bool first = !shownOnce_;
-    shownOnce_ = true;
-    dispatch([this, first] {
-        if (first) FormFirstShow();
+    dispatch([this] {
+        // A dialog shown after its command's cancel closes as the show ends,
+        // its hooks unasked (CancelAnswer.h).
+        if (awaitsCancel()) return;
+        if (!std::exchange(shownOnce_, true)) FormFirstShow();
         FormShow();
     });
 }

@@ -64,6 +64,10 @@ struct KeyPress {
 // from before the edit).
 using KeyHandler = std::function<bool(const KeyPress&)>;
 
+// The error of a command refused while what its form shows is unread
+// (Form::refuseIfUnread).
+inline constexpr const char* unreadRecordMessage = "未能讀取資料, 請重新選擇記錄.";
+
 // Runs one event handler as the layer runs every handler (see above; what
 // its end tells and answers: CancelAnswer.h). False when it ended with an
 // exception (which has been shown).
@@ -202,7 +206,10 @@ public:
     // called before, once, as soon as none of its handlers runs (CancelAnswer.h).
     // The form shows what the file holds, as after its own cancel, and
     // writes nothing. By default a form in a modal show closes as its cancel
-    // does.
+    // does. A dialog's show then ends with Cancel whatever its answer did,
+    // its show hooks, close query and FormClose unasked: they could only
+    // write into the cancel. A read that fails here leaves the form unread
+    // (shownUnread).
     virtual void entriesCancelled();
     // One of this form's commands ended with an error (a read that failed,
     // say): the form shows again, from what it holds and reading nothing,
@@ -211,6 +218,21 @@ public:
     // form's outermost handler has ended, outside any handler: it sets
     // controls only. Nothing by default.
     virtual void showCurrentAgain() {}
+
+    // Whether what the form shows could not be read back: its answer to a
+    // cancel (entriesCancelled) ended with an error, a read that failed
+    // after the rollback or the rollback's own failure, so what it shows is
+    // neither the entries the cancel took nor what the file holds. Its
+    // show-again, asked as that answer ends, then shows nothing it could
+    // store (the fields empty and the screen browsing), and every command
+    // that would store what it shows is refused (refuseIfUnread) until it
+    // shows a record it read whole (shownAsRead).
+    bool shownUnread() const { return shownUnread_; }
+    void shownAsRead() { shownUnread_ = false; }
+    // Where a command would store what the form shows: while it is unread,
+    // the command ends here with the error unreadRecordMessage, told as
+    // every error is, having written nothing.
+    void refuseIfUnread() const;
 
     // ----- window -------------------------------------------------------------
 
@@ -291,6 +313,11 @@ private:
     bool runHandler(const std::function<void()>& handler);
     bool runCloseQuery();
     void finishModal();
+    // A dialog that has not answered its command's cancel yet.
+    bool awaitsCancel() const;
+    // The cancel closes the dialog: its answer (entriesCancelled), then its
+    // show ends with Cancel, its close query and FormClose unasked.
+    void closeForCancel();
 
     std::vector<std::unique_ptr<Action>> actions_;
     std::vector<std::pair<QPointer<QWidget>, KeyHandler>> keyHandlers_;
@@ -304,6 +331,9 @@ private:
     bool closing_ = false;
     bool allowClose_ = false;
     bool hostsScreens_ = false;
+    bool shownUnread_ = false;
+    // While the cancel closes it (closeForCancel).
+    bool closingForCancel_ = false;
     // A handler of the running command ended with an error.
     bool commandFailed_ = false;
     // This form's handlers running.
@@ -313,4 +343,5 @@ private:
     int commandShowDepth_ = 0;
 
     friend void closeDialogsOfCancelledCommand();
+    friend void showFileAfterCancel(Form& screen);
 };

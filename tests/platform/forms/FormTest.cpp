@@ -371,11 +371,15 @@ struct CancellingStore : dbEventParticipant {
     }
     // A write: pending until a commit, refused after a cancel.
     void write() {
-        if (cancelled) throw dbException(dbException::TransactionCancelled, "cancelled", 0, dbLostEntriesReason);
+        if (cancelled) {
+            ++refusedWrites;
+            throw dbException(dbException::TransactionCancelled, "cancelled", 0, dbLostEntriesReason);
+        }
         entries = true;
     }
     bool cancelled = false;
     bool entries = false;
+    int refusedWrites = 0;
     int rollbacks = 0;
     int rolledBackAtDepth = -1;
 };
@@ -487,57 +491,88 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
 }
 
 // Every dialog of a command that has a cancel closes as its cancel does, as
-// soon as none of its handlers runs: one the command shows once its cancel
-// has been told at its show, before the clerk can act in it; one whose close
-// query met the cancel as the query ends. Its show gives Cancel and nothing
-// of it is written.
-TEST(FormErrors, EveryDialogOfACommandThatHasACancelCloses) {
+// soon as none of its handlers runs: one whose key met it as the key's
+// handler ends; one the command shows once its cancel has been told at its
+// show, before the clerk can act in it; one whose close query or FormClose
+// met it as that ends. Its show gives Cancel, the clerk sees the cancel's one
+// box, and none of its own handlers that would write runs after the cancel:
+// its show hook, close query and FormClose here each write.
+TEST(FormErrors, EveryDialogOfACommandThatHasACancelClosesWithCancelWritingNothingMore) {
     const std::string lost = "資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.";
-    // Its close query meets the cancel the first time it is asked, when told to.
+    enum class Met { ByItsKey, BeforeItsShow, ByItsCloseQuery, ByItsFormClose };
     struct Dialog : CancelCountingForm {
         using CancelCountingForm::CancelCountingForm;
+        CancellingStore& writes() { return const_cast<CancellingStore&>(store); }
+        void FormShow() override {
+            ++shows;
+            writes().write();
+        }
         bool FormCloseQuery() override {
-            if (queries++ == 0 && cancelInQuery) const_cast<CancellingStore&>(store).cancel(true, true);
+            if (queries++ == 0 && met == Met::ByItsCloseQuery) writes().cancel(true, true);
+            writes().write();
             return true;
         }
-        bool cancelInQuery = false;
+        void FormClose() override {
+            if (closes++ == 0 && met == Met::ByItsFormClose) writes().cancel(true, true);
+            writes().write();
+        }
+        Met met = Met::ByItsKey;
+        int closes = 0;
     };
-    for (const bool shownAfterTheTell : {true, false}) {
-        SCOPED_TRACE(shownAfterTheTell ? "shown after the tell" : "its close query met the cancel");
+    const struct Case {
+        const char* name;
+        Met met;
+        int shows, queries, closes, answers;  // its hooks run, and its answers to the cancel
+    } cases[] = {
+        {"its key met it", Met::ByItsKey, 1, 0, 0, 1},
+        {"shown after the tell", Met::BeforeItsShow, 0, 0, 0, 1},
+        {"its close query met it", Met::ByItsCloseQuery, 1, 1, 0, 1},
+        {"its FormClose met it", Met::ByItsFormClose, 1, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CancellingStore store;
         asTheMenuShowsIt([&] {
             CancelCountingForm screen(store);
             CancelCountingForm metIt(store);
             Dialog dialog(store);
-            dialog.cancelInQuery = !shownAfterTheTell;
+            dialog.met = c.met;
             metIt.saveAction->setHandler([&] { store.cancel(true, true); });
-            int saves = 0;
             dialog.saveAction->setHandler([&] {
-                ++saves;
+                if (c.met == Met::ByItsKey) store.cancel(true, true);
                 store.write();
             });
             int result = mrNone;
             screen.saveAction->setHandler([&] {
-                if (shownAfterTheTell) metIt.ShowModal();
+                if (c.met == Met::BeforeItsShow) metIt.ShowModal();
                 result = dialog.ShowModal();
             });
             ModalScript script;
-            if (shownAfterTheTell) {
-                script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
-                script.expectError(lost);
-                script.expectForm<Dialog>([](Dialog& d) {
-                    pressKey(d.first, Qt::Key_F9);
-                    return mrOk;
-                });
-            } else {
-                script.expectForm<Dialog>([](Dialog& d) { pressKey(d.first, Qt::Key_F12); });
-                script.expectError(lost);
+            switch (c.met) {
+                case Met::ByItsKey:
+                    script.expectForm<Dialog>([](Dialog& d) { pressKey(d.first, Qt::Key_F9); });
+                    script.expectError(lost);
+                    break;
+                case Met::BeforeItsShow:
+                    script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+                    script.expectError(lost);
+                    script.expectForm<Dialog>([](Dialog& d) {
+                        pressKey(d.first, Qt::Key_F9);
+                        return mrOk;
+                    });
+                    break;
+                case Met::ByItsCloseQuery:
+                case Met::ByItsFormClose:
+                    script.expectForm<Dialog>([](Dialog&) { return mrOk; });
+                    script.expectError(lost);
+                    break;
             }
             EXPECT_TRUE(screen.saveAction->execute());
             script.verifyAllShown();
             EXPECT_EQ(result, mrCancel);
-            EXPECT_EQ(dialog.cancelsShown, 1);
-            EXPECT_EQ(saves, 0);
+            EXPECT_EQ(std::tuple(dialog.shows, dialog.queries, dialog.closes, dialog.cancelsShown),
+                      std::tuple(c.shows, c.queries, c.closes, c.answers));
+            EXPECT_EQ(store.refusedWrites, 0);
             EXPECT_FALSE(store.entries);
             EXPECT_EQ(store.rollbacks, 1);
         });
@@ -682,6 +717,105 @@ TEST(FormErrors, ARollbackThatFailsAsACancelIsSettledBetweenCommandsIsTold) {
         script.verifyAllShown();
         EXPECT_FALSE(store.cancelled);
         EXPECT_EQ(screen.cancelsShown, 1);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A screen whose answer to a cancel fails (a read back of the file) shows
+// again knowing that what it shows is unread, and a command that would store
+// what it shows is refused with a box, storing nothing, until it shows what
+// it read.
+TEST(FormErrors, AScreenWhoseReadBackFailedStoresNothingItShowsUntilItReadsAgain) {
+    struct Screen : CancelCountingForm {
+        using CancelCountingForm::CancelCountingForm;
+        void entriesCancelled() override {
+            CancelCountingForm::entriesCancelled();
+            throw dbException(dbException::FileError, "Cannot read Member: disk I/O error", 10, "輸入/輸出錯誤");
+        }
+        void showCurrentAgain() override { unreadAtShowAgain.push_back(shownUnread()); }
+        std::vector<bool> unreadAtShowAgain;
+    };
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        Screen screen(store);
+        screen.saveAction->setHandler([&] { store.write(); });
+        EXPECT_TRUE(screen.saveAction->execute());
+        screen.saveAction->setHandler([&] { store.cancel(true, true); });
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+        EXPECT_FALSE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_EQ(screen.cancelsShown, 1);
+        // Asked after its answer, and after the command that met the cancel.
+        EXPECT_EQ(screen.unreadAtShowAgain, (std::vector<bool>{true, true}));
+
+        screen.saveAction->setHandler([&] {
+            screen.refuseIfUnread();
+            store.write();
+        });
+        script.expectError(unreadRecordMessage);
+        EXPECT_FALSE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_FALSE(store.entries);
+        screen.shownAsRead();
+        EXPECT_TRUE(screen.saveAction->execute());
+        EXPECT_TRUE(store.entries);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A failure told later (a paint's) whose cancel the end of a handler told
+// meanwhile, a command's write it refused, is not told again: one box.
+TEST(FormErrors, AFailureToldLaterWhoseCancelWasToldMeanwhileIsNotToldAgain) {
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        screen.show();
+        screen.saveAction->setHandler([&] { store.write(); });
+        EXPECT_TRUE(screen.saveAction->execute());
+        bool met = false;
+        screen.grid->setRowCount(3);
+        screen.grid->setCellSource([&](int, int) -> std::string {
+            if (!std::exchange(met, true)) store.cancel(true, true);
+            return "";
+        });
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        screen.grid->viewport()->grab();
+        EXPECT_FALSE(screen.saveAction->execute());
+        QApplication::processEvents();
+        script.verifyAllShown();
+        EXPECT_EQ(store.rollbacks, 1);
+        EXPECT_EQ(screen.cancelsShown, 1);
+    });
+    EXPECT_EQ(dbEventDepth(), 0);
+}
+
+// A write refused by a cancel told before its handler began is told: the
+// command went on after the cancel's box (the screen's own handler run inside
+// it here), and nothing of it was stored. One that began before the tell is
+// told no more (above).
+TEST(FormErrors, AWriteRefusedByACancelToldBeforeItsHandlerBeganIsTold) {
+    CancellingStore store;
+    asTheMenuShowsIt([&] {
+        CancelCountingForm screen(store);
+        CancelCountingForm dialog(store);
+        dialog.saveAction->setHandler([&] { store.cancel(true, true); });
+        bool refused = false;
+        screen.saveAction->setHandler([&] {
+            dialog.ShowModal();
+            refused = !screen.dispatch([&] { store.write(); });
+        });
+        ModalScript script;
+        script.expectForm<CancelCountingForm>([](CancelCountingForm& d) { pressKey(d.first, Qt::Key_F9); });
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
+        EXPECT_TRUE(screen.saveAction->execute());
+        script.verifyAllShown();
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(store.entries);
+        EXPECT_EQ(store.rollbacks, 1);
     });
     EXPECT_EQ(dbEventDepth(), 0);
 }
