@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <functional>
 
 namespace {
@@ -232,6 +235,33 @@ TEST_F(FigureScans, AtTheSalesCounterAScanIntoAFigureIsSoldAndNoFigureTakesIt) {
     EXPECT_EQ(count<Sale>(), 5);
     for (int row = 1; row <= 5; ++row) EXPECT_EQ(f.grid->cell(priceCol, row), "20") << row;
     EXPECT_EQ(f.total->text(), "100");
+}
+
+// The same box in the program's own modal loop, which ends a show after the
+// key that closed it: the goods are sold once the box has closed.
+TEST_F(FigureScans, AScanIntoABoxClosesItInTheProgramsOwnLoopToo) {
+    saleGoods("書一", "S001", 5, 20);
+    const dbReference<SaleSubItem> scanned = saleGoods("書二", "S002", 5, 30);
+    database.commit();
+    FullDisk menu;
+    TOutForm f(nullptr);
+    f.show();
+    enter(f.barcode, "S001");
+    ModalHandler* scripted = setModalHandler(nullptr);
+    QObject context;
+    QTimer::singleShot(0, &context, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) enterFromDevice(box, "S002");
+    });
+    QTimer::singleShot(5000, &context, [] {
+        ADD_FAILURE() << "the box did not close";
+        if (QWidget* box = QApplication::activeModalWidget()) box->hide();
+    });
+    doubleClickCell(f.grid, colIndex(OrderCol::Price), 1);
+    setModalHandler(scripted);
+    EXPECT_EQ(record(scanned).count, 4);
+    EXPECT_EQ(f.grid->cell(colIndex(OrderCol::Price), 2), "20");
+    EXPECT_EQ(f.total->text(), "50");
+    EXPECT_EQ(f.focusWidget(), f.barcode);
 }
 
 }  // namespace
