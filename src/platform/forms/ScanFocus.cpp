@@ -89,6 +89,14 @@ StringGrid* gridTypedInto(QWidget* target) {
     return nullptr;
 }
 
+// The state object of kind T a widget keeps as a child (a guard, a chain,
+// a figure's mark), or nullptr.
+template <class T>
+T* kept(const QWidget* widget) {
+    if (!widget) return nullptr;
+    return dynamic_cast<T*>(widget->findChild<QObject*>(QString::fromLatin1(T::name), Qt::FindDirectChildrenOnly));
+}
+
 // The state of one guarded box: whether characters were typed into it since
 // it was shown or since the last Enter it refused.
 class ScanGuard : public QObject {
@@ -100,10 +108,7 @@ public:
         box->installEventFilter(this);
     }
 
-    static ScanGuard* of(QWidget* box) {
-        QObject* child = box->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        return dynamic_cast<ScanGuard*>(child);
-    }
+    static ScanGuard* of(const QWidget* box) { return kept<ScanGuard>(box); }
 
     // True when the key is kept from the box.
     bool keeps(const QKeyEvent& e) {
@@ -142,11 +147,7 @@ public:
         field->installEventFilter(this);
     }
 
-    static TypedField* of(const QWidget* field) {
-        if (!field) return nullptr;
-        QObject* child = field->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        return dynamic_cast<TypedField*>(child);
-    }
+    static TypedField* of(const QWidget* field) { return kept<TypedField>(field); }
 
     int focusCount() const { return focusCount_; }
 
@@ -175,11 +176,7 @@ public:
         connect(&boxTimer_, &QTimer::timeout, this, [this] { tellRefusal(); });
     }
 
-    static ScanChain* of(const QWidget* window) {
-        if (!window) return nullptr;
-        QObject* child = window->findChild<QObject*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        return dynamic_cast<ScanChain*>(child);
-    }
+    static ScanChain* of(const QWidget* window) { return kept<ScanChain>(window); }
 
     // The chain of the screen that opened a box, or nullptr.
     static ScanChain* ofOwner(const QWidget* box) {
