@@ -72,7 +72,7 @@ void TSearchBookForm::missExecute() {
 void TSearchBookForm::newBookActionExecute() {
     if (!panelOffered()) return;
     std::string answer = "7";
-    if (!askText("由幾多日前為新貨:", answer, this)) return;
+    if (!askFigure("由幾多日前為新貨:", answer, this)) return;
     int days = strToInt(answer);
     BookListRows rows = newCopyRows(days);
     if (rows.empty()) {

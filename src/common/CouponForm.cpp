@@ -35,6 +35,7 @@ TCouponForm::TCouponForm(QWidget* owner) : Form(owner) {
     onClick(priceLabel, [this] { fromNumPad(price, &TCouponForm::priceEnter); });
     onClick(couponLabel, [this] { fromNumPad(coupon, &TCouponForm::couponEnter); });
     price->setFocus();
+    judgeTypedEntries({price, coupon});
 }
 
 void TCouponForm::priceEnter() {

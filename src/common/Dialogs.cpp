@@ -4,6 +4,7 @@
 #include "common/InputForm.h"
 #include "common/YesNoForm.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 
 #include <filesystem>
 
@@ -22,13 +23,24 @@ bool askYesNo(const std::string& text, QWidget* owner) {
     return form.ShowModal() == mrOk;
 }
 
-bool askText(const std::string& prompt, std::string& text, QWidget* owner) {
+namespace {
+
+bool ask(const std::string& prompt, std::string& text, QWidget* owner, const std::string* figureRefusal) {
     TInputForm form(owner);
+    if (figureRefusal) judgeTypedEntries({{form.inputText, *figureRefusal}});
     form.msg->setText(prompt);
     form.inputText->setText(text);
     if (form.ShowModal() != mrOk) return false;
     text = form.inputText->text();
     return true;
+}
+
+}  // namespace
+
+bool askText(const std::string& prompt, std::string& text, QWidget* owner) { return ask(prompt, text, owner, nullptr); }
+
+bool askFigure(const std::string& prompt, std::string& text, QWidget* owner, const std::string& refusal) {
+    return ask(prompt, text, owner, &refusal);
 }
 
 std::string chooseDataFileToWrite(const FileDialogRequest& request, QWidget* owner, bool sayWrongEnding) {

@@ -2,6 +2,8 @@
 // The shared message box, yes/no question and one-line text input through
 // which every screen talks to the user. Each creates its dialog owned by
 // `owner` (the calling form, or none), shows it modally and deletes it.
+#include "platform/forms/TypedNumber.h"
+
 #include <string>
 
 class QWidget;
@@ -18,6 +20,12 @@ bool askYesNo(const std::string& text, QWidget* owner = nullptr);
 // receives the typed text exactly as typed (not trimmed) and the result is
 // true; otherwise `text` keeps its value. A blank text cannot be confirmed.
 bool askText(const std::string& prompt, std::string& text, QWidget* owner = nullptr);
+// The same for a figure (an amount, a count, a date): a scan typed into it
+// never becomes the answer (platform/forms/ScanFocus.h). It goes to the scan
+// field of the screen behind the box, which closes unanswered; with none
+// open it is refused with `refusal`, the figure's own for a wrong number.
+bool askFigure(const std::string& prompt, std::string& text, QWidget* owner = nullptr,
+               const std::string& refusal = numberOutOfRange);
 
 // The save chooser of an export or a list save: the chosen name of an Excel
 // or comma-separated file, an existing one removed once "檔案存在, 取代它嗎?"

@@ -22,8 +22,6 @@ TInputForm::TInputForm(QWidget* owner) : Form(owner) {
         return true;
     });
     inputText->setFocus();
-    // Opened from a counter, the figure it asks is no place for a scan.
-    judgeTypedEntries({inputText});
 }
 
 void TInputForm::confirm() {

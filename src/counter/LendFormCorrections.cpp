@@ -30,7 +30,7 @@ void TLendForm::todayBookDblClick() {
 
     if (col == LineCol::Due) {
         std::string text = formatDate(loan->returnDate);
-        if (!askText(name + "期的新交還日期:", text, this)) return;
+        if (!askFigure(name + "期的新交還日期:", text, this)) return;
         if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return;
         loan->returnDate = parseDateTimeText(text);
         loans.update();
@@ -60,7 +60,7 @@ void TLendForm::todayBookDblClick() {
     }
     real4 old = loan->*a.field;
     std::string text = amountText(old);
-    if (!askText(name + a.prompt, text, this)) {
+    if (!askFigure(name + a.prompt, text, this)) {
         changeBookAction->setEnabled(false);
         return;
     }
@@ -196,7 +196,7 @@ void TLendForm::historyDblClick() {
     Lend* loan = loans.at(copy.book.lend);
     if (!loan) return;
     std::string text = formatDate(loan->returnDate);
-    if (!askText(copy.series.name + " 第" + std::to_string(copy.issue.no) + "期的新租期:", text, this)) return;
+    if (!askFigure(copy.series.name + " 第" + std::to_string(copy.issue.no) + "期的新租期:", text, this)) return;
     kavorTDateTime d = parseDateTimeText(text);
     loan->returnDate = makeDateTime(d.year(), d.month(), d.day(), 0, 0, 0);
     loans.update();

@@ -147,7 +147,7 @@ void TLendForm::changeBookActionExecute() {
 
 void TLendForm::giftActionExecute() {
     std::string text;
-    if (!askText("請輸入總贈券:", text, this)) return;
+    if (!askFigure("請輸入總贈券:", text, this)) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
     const double g = *typed;

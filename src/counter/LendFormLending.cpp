@@ -110,7 +110,7 @@ void TLendForm::searchBookButtonClick() {
         return;
     }
     dbReference<Book> copy = copyOfSeries(
-        searchBookForm->items.currentId(), [this](const std::string& p, std::string& t) { return askText(p, t, this); },
+        searchBookForm->items.currentId(), [this](const std::string& p, std::string& t) { return askFigure(p, t, this); },
         [this](const std::string& m) { showMessageBox(m, this); });
     if (copy.isNull()) return;
     addBook(copy);

@@ -63,7 +63,7 @@ void TReturnForm::todayBookDblClick() {
 
     if (under.col == colIndex(ReturnedCol::FineCoupon)) {
         std::string text = amountText(h->punishCoupon);
-        if (!askText(title + "的新罰票:", text, this)) return;
+        if (!askFigure(title + "的新罰票:", text, this)) return;
         if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
         const std::optional<double> typed = typedAmount(text, this);
         if (!typed) return;
@@ -87,7 +87,7 @@ void TReturnForm::todayBookDblClick() {
         return;
     }
     std::string text = amountText(h->punish);
-    if (!askText(title + "的新罰款:", text, this)) return;
+    if (!askFigure(title + "的新罰款:", text, this)) return;
     if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return;
     const std::optional<double> typed = typedAmount(text, this);
     if (!typed) return;
@@ -190,7 +190,7 @@ void TReturnForm::historyDblClick() {
     kavorCursor<Lend> loan(dbCursorForUpdate);
     if (!loan.at(loanRef)) return;
     std::string text = formatDate(loan->returnDate);
-    if (!askText(copyTitle(loan->book) + "的新租期:", text, this)) return;
+    if (!askFigure(copyTitle(loan->book) + "的新租期:", text, this)) return;
     const kavorTDateTime typed = parseDateTimeText(text);
     loan.at(loanRef);
     loan->returnDate = makeDateTime(typed.year(), typed.month(), typed.day(), 0, 0, 0);

@@ -47,7 +47,7 @@ void TReturnForm::searchBookButtonClick() {
     if (searchBookForm->ShowModal() == mrOk) {
         const dbReference<Book> copy = copyOfSeries(
             searchBookForm->items.currentId(),
-            [this](const std::string& prompt, std::string& text) { return askText(prompt, text, this); },
+            [this](const std::string& prompt, std::string& text) { return askFigure(prompt, text, this); },
             [this](const std::string& text) { showMessageBox(text, this); });
         if (!copy.isNull()) returnBook(copy);
     }

@@ -15,7 +15,7 @@ void TMemberForm::updateCouponButtonClick() {
     if (currentMember.isNull()) return;
     if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
     std::string answer = coupon->text();
-    if (!askText("請輸入最新的套票值:", answer, this)) return;
+    if (!askFigure("請輸入最新的套票值:", answer, this, "套票錯誤.")) return;
     // An answer that is no number ends here with the conversion error; one
     // still showing the stored balance keeps it, unjudged.
     double stored = 0;

@@ -74,7 +74,7 @@ void TSearchMemberForm::markActionExecute() {
     if (!writesOffered()) return;
     selectAgainIfLost(members, grid->rowCount() - 1, [this] { runFilter(); });
     std::string answer = "0";
-    if (!askText("這功能會更改表格內所有會員的值分. 請輸入更新值分.", answer, this)) return;
+    if (!askFigure("這功能會更改表格內所有會員的值分. 請輸入更新值分.", answer, this)) return;
     // Refused before any member is touched.
     const std::optional<double> points = amountIn(answer);
     if (!points) {

@@ -317,7 +317,7 @@ void TReportForm::overDueActionExecute() {
     ReportPageControl->setCurrentIndex(0);
     grid->setFocus();
     std::string typed = "1";
-    if (!askText("顯示過期日數大過:", typed, this)) return;
+    if (!askFigure("顯示過期日數大過:", typed, this)) return;
     // Not a whole number: the conversion error ends the command.
     const int days = strToInt(typed);
     if (days <= 0) return;

@@ -26,6 +26,7 @@ TInForm::TInForm(QWidget* owner) : RecordScreen(owner) {
     connectFieldChain();
     keepTabToChain(this, {category, name, publisher, author, purchasePrice, salePrice, no, count, barcode, barcodeSearch},
                    {barcode, barcodeSearch});
+    judgeTypedEntries({purchasePrice, salePrice, {no, "期數錯誤."}, {count, "數量錯誤."}});
     fillCategoryTotals();
     clearSaleItem();
     setMode(Mode::Browsing);

@@ -110,18 +110,20 @@ void TOutForm::buildLayout() {
 
     // The amount received is no tab stop: an empty barcode leads to it.
     keepTabToChain(this, {memberId, barcode, amount}, {barcode, memberId});
-    judgeTypedEntries({amount, receive});
+    judgeTypedEntries({{amount, "數量錯誤."}, receive});
     memberId->setFocus();
 }
 
 void TOutForm::connectEvents() {
+    // A scanner may end a code with Tab; Tab on an empty field walks the chain.
     onKey(memberId, [this](const KeyPress& k) {
-        if (k.isEnter()) memberIdKeyPress();
-        return false;
+        if (!k.isEnter() && !(k.endsScan() && !memberId->text().empty())) return false;
+        memberIdKeyPress();
+        return true;
     });
     onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
     onKey(barcode, [this](const KeyPress& k) {
-        if (k.isEnter()) {
+        if (k.isEnter() || (k.endsScan() && !barcode->text().empty())) {
             barcodeKeyPress();
             return true;
         }
@@ -400,7 +402,7 @@ void TOutForm::gridDblClick() {
     const int row = grid->row();
     if (grid->rowCount() <= 1 || row < 1 || row >= grid->rowCount()) return;
     std::string answer = gridCell(grid, OrderCol::Price, row);
-    if (!askText("輸入新單價:", answer, this)) return;
+    if (!askFigure("輸入新單價:", answer, this)) return;
     const std::optional<double> typed = typedAmount(answer, this);
     if (!typed) return;
     const double price = *typed;

@@ -241,7 +241,7 @@ bool TSearchSaleForm::gridKeyDown(const KeyPress& k) {
 void TSearchSaleForm::checkActionExecute() {
     if (!panelOffered()) return;
     std::string answer = "10";
-    if (!askText("查詢幾多件數以下的貨品:", answer, this)) return;
+    if (!askFigure("查詢幾多件數以下的貨品:", answer, this)) return;
     name->setText("");
     publisher->setText("");
     author->setText("");

@@ -136,13 +136,15 @@ private:
     bool typed_ = false;
 };
 
-// Marks a field a clerk types a figure into (judgeTypedEntries) and counts
-// the times it took the focus: an entry typed into it begins afresh each time.
+// Marks a field a clerk types a figure into (judgeTypedEntries), with its
+// own refusal of a wrong number, and counts the times it took the focus: an
+// entry typed into it begins afresh each time. The focus coming back with its
+// window (a box closed, a popup gone) is no new entry: the clerk's stays.
 class TypedField : public QObject {
 public:
     static constexpr const char* name = "kavorTypedField";
 
-    explicit TypedField(QWidget* field) : QObject(field) {
+    TypedField(QWidget* field, std::string refusal) : QObject(field), refusal_(std::move(refusal)) {
         setObjectName(QString::fromLatin1(name));
         field->installEventFilter(this);
     }
@@ -150,16 +152,36 @@ public:
     static TypedField* of(const QWidget* field) { return kept<TypedField>(field); }
 
     int focusCount() const { return focusCount_; }
+    const std::string& refusal() const { return refusal_; }
+    void setRefusal(std::string refusal) { refusal_ = std::move(refusal); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) ++focusCount_;
+        if (event->type() != QEvent::FocusIn) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ++focusCount_;
         return false;
     }
 
 private:
+    std::string refusal_;
     int focusCount_ = 0;
 };
+
+// A key of an entry, as it was sent.
+struct Key {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    quint64 stamp;
+    bool repeat;  // X took it for a repeat of the key before
+};
+
+// The next window up: the one a box was opened from.
+QWidget* ownerOf(const QWidget* window) {
+    QWidget* owner = window->parentWidget();
+    return owner ? owner->window() : nullptr;
+}
 
 // The chain and scan fields of one form, kept as a child of it.
 class ScanChain : public QObject {
@@ -178,11 +200,15 @@ public:
 
     static ScanChain* of(const QWidget* window) { return kept<ScanChain>(window); }
 
-    // The chain of the screen that opened a box, or nullptr.
-    static ScanChain* ofOwner(const QWidget* box) {
-        const QWidget* owner = box->parentWidget();
-        return owner ? of(owner->window()) : nullptr;
+    // The chain of the window, else of the nearest window above it that
+    // names one: the screen whose command opened a box, or a box of that box.
+    static ScanChain* ofWindowOrOwners(const QWidget* window) {
+        for (const QWidget* w = window; w; w = ownerOf(w))
+            if (ScanChain* chain = of(w)) return chain;
+        return nullptr;
     }
+
+    QWidget* form() const { return form_; }
 
     // A field of the chain that takes typing now holds the focus widget.
     bool openFieldHolds(QWidget* focus) const {
@@ -207,15 +233,9 @@ public:
         return focus ? focus : field;
     }
 
+    // A key no entry judged: to the scan field when it is aimed at what
+    // takes no typing.
     bool route(QWidget* target, const QKeyEvent& key) {
-        if (isModifierKey(key.key())) return false;
-        if (QWidget* field = typedInto(target)) {
-            if (judged(field, key)) return true;
-            // A box's field: the screen's other rules are not the box's.
-            if (field->window() != form_) return false;
-        } else {
-            entry_ = {};
-        }
         const bool sameScan =
             refusedAt_ && key.timestamp() >= *refusedAt_ && key.timestamp() - *refusedAt_ <= scanPauseMs;
         if (endsScan(key.key(), key.modifiers())) {
@@ -252,87 +272,6 @@ public:
         return true;
     }
 
-    // Sends on the scan a box of the screen's command took, now that the
-    // command has ended.
-    void sendHeld() {
-        if (held_.empty()) return;
-        std::vector<Key> keys = std::exchange(held_, {});
-        if (form_->isVisible()) sendToScanField(keys);
-    }
-
-private:
-    struct Key {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        QString text;
-        quint64 stamp;
-        bool repeat;  // X took it for a repeat of the key before
-    };
-    // The keys of the entry being typed into a list's cell or a figure's
-    // field, from its first.
-    struct Entry {
-        QPointer<QWidget> field;  // the grid, or the field
-        int number = 0;           // which of its entries: the grid's editEntry(), the field's focus count
-        QString before;           // the field's text before the first key
-        std::vector<Key> keys;
-    };
-
-    // The grid whose cell, or the figure's field, a key aimed at `target`
-    // types into; nullptr for anything else.
-    static QWidget* typedInto(QWidget* target) {
-        if (StringGrid* grid = gridTypedInto(target)) return grid;
-        auto* edit = qobject_cast<QLineEdit*>(target);
-        return edit && TypedField::of(edit) && takesTyping(edit) ? edit : nullptr;
-    }
-
-    static int entryNumber(QWidget* field) {
-        if (auto* grid = qobject_cast<StringGrid*>(field)) return grid->editEntry();
-        return TypedField::of(field)->focusCount();
-    }
-
-    // An entry typed into a cell or a figure's field is judged as a whole
-    // when the key that ends it comes, however late: faster than a person
-    // types it is a scan, never the cell's date or the field's figure: the
-    // cell or field is given back its text from before and every key goes
-    // to the scan field as it was sent, the end too. A person's entry stays.
-    // A key that neither types nor corrects (a command's, a move) ends the
-    // entry unjudged. True when the key was taken.
-    bool judged(QWidget* field, const QKeyEvent& key) {
-        const int number = entryNumber(field);
-        if (entry_.field != field || entry_.number != number) entry_ = {field, number, {}, {}};
-        const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
-        if (!endsScan(key.key(), key.modifiers())) {
-            if (!typesText(key) && !editsTyping(key.key())) {
-                entry_ = {};
-                return false;
-            }
-            if (entry_.keys.empty())
-                if (auto* edit = qobject_cast<QLineEdit*>(field)) entry_.before = edit->text();
-            entry_.keys.push_back(k);
-            return false;
-        }
-        Entry typed = std::exchange(entry_, {});
-        auto* grid = qobject_cast<StringGrid*>(field);
-        if ((grid && !grid->isEditing()) || !isScan(typed.keys)) return false;
-        typed.keys.push_back(k);
-        if (grid) {
-            grid->cancelEdit();
-        } else {
-            static_cast<QLineEdit*>(field)->setText(typed.before);
-        }
-        if (field->window() == form_) {
-            sendToScanField(typed.keys);
-            return true;
-        }
-        // A box opened by a command of the screen: it closes unanswered, and
-        // the scan follows once the command has ended.
-        held_.insert(held_.end(), typed.keys.begin(), typed.keys.end());
-        if (Form* box = formOf(field)) box->closeForm();
-        auto* screen = dynamic_cast<Form*>(form_);
-        if (!screen || !screen->runningHandler()) sendHeld();
-        return true;
-    }
-
     void sendToScanField(const std::vector<Key>& keys) {
         QWidget* to = focusScanField();
         if (!to) {
@@ -345,6 +284,146 @@ private:
             again.setTimestamp(sent.stamp);
             QApplication::sendEvent(to, &again);
         }
+    }
+
+    // A scan a box of the screen's command took, for the scan field once the
+    // command has ended.
+    void hold(const std::vector<Key>& keys) { held_.insert(held_.end(), keys.begin(), keys.end()); }
+
+    // Sends on the scan a box of the screen's command took, now that the
+    // command has ended.
+    void sendHeld() {
+        if (held_.empty()) return;
+        std::vector<Key> keys = std::exchange(held_, {});
+        if (form_->isVisible()) sendToScanField(keys);
+    }
+
+private:
+    // The refused scan has ended (its end, or a pause in the keys).
+    void tellRefusal() {
+        boxTimer_.stop();
+        refusedAt_.reset();
+        if (!boxDue_) return;
+        boxDue_ = false;
+        plainMessageBox(noScanFieldText);
+    }
+
+    QWidget* form_;
+    std::vector<QPointer<QWidget>> chain_;
+    std::vector<QPointer<QWidget>> scanFields_;
+    std::optional<quint64> refusedAt_;  // the last key of a refused scan
+    std::vector<Key> held_;  // a scan a box took, for the scan field once the command ends
+    bool boxDue_ = false;
+    QTimer boxTimer_;
+};
+
+// The grid whose cell, or the figure's field, a key aimed at `target` types
+// into; nullptr for anything else. A list's cells are judged on a screen
+// that names its chain, a figure in any window.
+QWidget* typedInto(QWidget* target, bool cells) {
+    if (StringGrid* grid = cells ? gridTypedInto(target) : nullptr) return grid;
+    auto* edit = qobject_cast<QLineEdit*>(target);
+    return edit && TypedField::of(edit) && takesTyping(edit) ? edit : nullptr;
+}
+
+// The entry being typed into a list's cell or a figure's field: one at a
+// time in the whole program. It is judged as a whole when the key that ends
+// it comes, however late: faster than a person types it is a scan, never the
+// cell's date or the field's figure. The cell or field is given back its
+// text from before and every key goes to the scan field of its window, or of
+// the nearest window above it that names one, as it was sent, the end too
+// (every box between closes unanswered first); with none open the scan is
+// refused with the figure's own box. A person's entry stays.
+class EntryJudge {
+public:
+    // True when the key was taken.
+    bool judged(QWidget* field, const QKeyEvent& key) {
+        const int number = entryNumber(field);
+        if (entry_.field != field || entry_.number != number) entry_ = {field, number, {}, {}};
+        const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
+        if (!endsScan(key.key(), key.modifiers())) {
+            // A key that neither types nor corrects (a command's, a move)
+            // ends the entry unjudged.
+            if (!typesText(key) && !editsTyping(key.key())) {
+                forget();
+                return false;
+            }
+            if (entry_.keys.empty()) entry_.before = textBefore(field, number);
+            entry_.keys.push_back(k);
+            return false;
+        }
+        Entry typed = std::exchange(entry_, {});
+        auto* grid = qobject_cast<StringGrid*>(field);
+        if ((grid && !grid->isEditing()) || !isScan(typed.keys)) {
+            // A person's: the field's handler takes it, or refuses it.
+            if (auto* edit = qobject_cast<QLineEdit*>(field); edit && !typed.keys.empty())
+                ended_ = {field, number, typed.before, edit->text()};
+            return false;
+        }
+        typed.keys.push_back(k);
+        ended_ = {};
+        if (grid) {
+            grid->cancelEdit();
+        } else {
+            static_cast<QLineEdit*>(field)->setText(typed.before);
+        }
+        ScanChain* chain = ScanChain::ofWindowOrOwners(field->window());
+        if (!chain || !chain->scanField()) {
+            refuse(field);
+            return true;
+        }
+        if (field->window() == chain->form()) {
+            chain->sendToScanField(typed.keys);
+            return true;
+        }
+        // A box opened by a command of the screen (or by a box of it): every
+        // box up to the screen closes unanswered, and the scan follows once
+        // the command has ended.
+        chain->hold(typed.keys);
+        for (QWidget* w = field->window(); w && w != chain->form(); w = ownerOf(w))
+            if (auto* box = dynamic_cast<Form*>(w)) box->closeForm();
+        auto* screen = dynamic_cast<Form*>(chain->form());
+        if (!screen || !screen->runningHandler()) chain->sendHeld();
+        return true;
+    }
+
+    // A key aimed at anything else: the entry ends, and a refused one before
+    // it is over.
+    void forget() {
+        entry_ = {};
+        ended_ = {};
+    }
+
+private:
+    // The keys of the entry being typed, from its first.
+    struct Entry {
+        QPointer<QWidget> field;  // the grid, or the field
+        int number = 0;           // which of its entries: the grid's editEntry(), the field's focus count
+        QString before;           // the field's text before the first key
+        std::vector<Key> keys;
+    };
+    // A person's entry that ended in a figure's field. While the field still
+    // shows it and no key went elsewhere, its handler refused it (or left it
+    // as it was typed): the text from before it is what a scan gives back.
+    struct Ended {
+        QPointer<QWidget> field;
+        int number = 0;
+        QString before;
+        QString shown;
+    };
+
+    static int entryNumber(QWidget* field) {
+        if (auto* grid = qobject_cast<StringGrid*>(field)) return grid->editEntry();
+        return TypedField::of(field)->focusCount();
+    }
+
+    // The field's text before an entry begins: the text from before a
+    // person's entry its handler refused, which the field still shows.
+    QString textBefore(QWidget* field, int number) const {
+        auto* edit = qobject_cast<QLineEdit*>(field);
+        if (!edit) return {};
+        const QString shown = edit->text();
+        return ended_.field == field && ended_.number == number && ended_.shown == shown ? ended_.before : shown;
     }
 
     // Enough keys, the median gap between them faster than a person's (a
@@ -366,24 +445,23 @@ private:
         return median < scanPaceMs;
     }
 
-    // The refused scan has ended (its end, or a pause in the keys).
-    void tellRefusal() {
-        boxTimer_.stop();
-        refusedAt_.reset();
-        if (!boxDue_) return;
-        boxDue_ = false;
-        plainMessageBox(noScanFieldText);
+    // A scan with no scan field open: a figure's own refusal of a wrong
+    // number, the field showing what it showed before and ready to retype.
+    static void refuse(QWidget* field) {
+        beep();
+        const TypedField* figure = TypedField::of(field);
+        plainMessageBox(figure ? figure->refusal() : std::string(noScanFieldText));
+        if (figure && field->isVisible()) focusToRetype(field);
     }
 
-    QWidget* form_;
-    std::vector<QPointer<QWidget>> chain_;
-    std::vector<QPointer<QWidget>> scanFields_;
-    std::optional<quint64> refusedAt_;  // the last key of a refused scan
     Entry entry_;
-    std::vector<Key> held_;  // a scan a box took, for the scan field once the command ends
-    bool boxDue_ = false;
-    QTimer boxTimer_;
+    Ended ended_;
 };
+
+EntryJudge& entryJudge() {
+    static EntryJudge judge;
+    return judge;
+}
 
 }  // namespace
 
@@ -411,18 +489,25 @@ void guardAgainstScans(QWidget* box) {
 }
 
 bool routeScanKey(QWidget* target, const QKeyEvent& key) {
-    if (!target) return false;
+    if (!target || isModifierKey(key.key())) return false;
     if (ScanGuard* guard = ScanGuard::of(target->window())) return guard->keeps(key);
     ScanChain* chain = ScanChain::of(target->window());
-    // A figure's field in a box the screen opened judges its entries for it.
-    if (!chain && TypedField::of(target)) chain = ScanChain::ofOwner(target->window());
+    if (QWidget* typed = typedInto(target, chain != nullptr)) {
+        if (entryJudge().judged(typed, key)) return true;
+    } else {
+        entryJudge().forget();
+    }
     return chain && chain->route(target, key);
 }
 
-void judgeTypedEntries(const std::vector<QWidget*>& fields) {
+void judgeTypedEntries(const std::vector<TypedFigure>& figures) {
     installKeyRouter();
-    for (QWidget* field : fields)
-        if (!TypedField::of(field)) new TypedField(field);
+    for (const TypedFigure& figure : figures) {
+        if (TypedField* field = TypedField::of(figure.field))
+            field->setRefusal(figure.refusal);
+        else
+            new TypedField(figure.field, figure.refusal);
+    }
 }
 
 void sendHeldScan(QWidget* form) {

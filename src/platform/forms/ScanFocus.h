@@ -35,15 +35,23 @@
 //   it was sent, the end and all; never a part of it. A person's entry (keys
 //   at a person's pace, a held key's repeats) stays in the cell.
 // - an entry typed into a field a clerk types a figure into
-//   (judgeTypedEntries: a total, a payment, a quantity, a figure a box of the
-//   screen asks) is judged the same way: a scan goes whole to the scan field
-//   and the field keeps what it showed; a box closes unanswered first, and
-//   the scan follows once the command that opened it has ended.
+//   (judgeTypedEntries: a total, a payment, a quantity, a price, a figure a
+//   box asks), in any window, is judged the same way: a scan goes whole to
+//   the scan field of the window, or of the nearest window above it that
+//   names a chain (every box between closes unanswered first, and the scan
+//   follows once the command that opened them has ended), and the field
+//   keeps what it showed before the entry (before a person's entry its
+//   handler refused, too). With no scan field open there, the scan is
+//   refused with the figure's own refusal of a wrong number.
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
 //   it.
 // A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
+#include "platform/forms/TypedNumber.h"
+
 #include <Qt>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class Form;
@@ -77,11 +85,19 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
 // handler see the key.
 bool routeScanKey(QWidget* target, const QKeyEvent& key);
 
-// The fields a clerk types a figure into, on a screen a scanner types into
-// or in a box one opens (see above): an entry at a scanner's pace goes whole
-// to the screen's scan field, a person's stays. A box's field with no such
-// screen behind it keeps its keys.
-void judgeTypedEntries(const std::vector<QWidget*>& fields);
+// A field a clerk types a figure into (an amount, a count, a date), with
+// its own refusal of a wrong number.
+struct TypedFigure {
+    TypedFigure(QWidget* field, std::string refusal = numberOutOfRange) : field(field), refusal(std::move(refusal)) {}
+    QWidget* field;
+    std::string refusal;
+};
+// Names the figures of a window, in any window (see above): an entry at a
+// scanner's pace goes whole to the scan field of the window, or of the
+// nearest window above it that names one (a box closing unanswered first); a
+// person's stays. With no scan field open there the scan is refused with the
+// figure's refusal, and the field shows what it showed before.
+void judgeTypedEntries(const std::vector<TypedFigure>& figures);
 // Sends on to the scan field a scan a box of the form's command took: the
 // forms layer calls it as the form's outermost handler ends.
 void sendHeldScan(QWidget* form);
