@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -236,6 +237,157 @@ TEST(ScanFocus, AScanWithNowhereToGoIsRefusedWithOneBox) {
     script.expectPlainMessage(noScanFieldText);
     typeKeys(&f, "x");
     script.verifyAllShownWithin();
+}
+
+// A box with a figure to type, its Enter its OK; F5 opens a box of its own.
+class FigureBox : public Form {
+public:
+    explicit FigureBox(QWidget* owner) : Form(owner) {
+        auto* layout = new QVBoxLayout(this);
+        figure = new Edit(this);
+        layout->addWidget(figure);
+        onKey(figure, [this](const KeyPress& k) {
+            if (!k.isEnter()) return false;
+            setModalResult(mrOk);
+            return true;
+        });
+        judgeTypedEntries({figure});
+        addAction("數目F5", Qt::Key_F5, [this] {
+            FigureBox inner(this);
+            inner.ShowModal();
+            ended.push_back("inner box " + std::to_string(inner.modalResult()));
+        });
+        figure->setFocus();
+    }
+    Edit* figure;
+    std::vector<std::string> ended;
+};
+
+// A scan typed into a figure of a box the screen's command opened, or of a
+// box of that box, closes every box unanswered and reaches the screen's scan
+// field once the command has ended, never while it still runs.
+TEST(ScanFocus, AScanIntoABoxsFigureReachesTheScanFieldOnceTheCommandHasEnded) {
+    for (const bool inner : {false, true}) {
+        SCOPED_TRACE(inner ? "a box of a box" : "a box of the screen");
+        CounterDemo f;
+        f.show();
+        std::vector<std::string> ended;
+        f.onKey(f.barcode, [&](const KeyPress& k) {
+            if (!k.isEnter()) return false;
+            ended.push_back("scan " + f.barcode->text());
+            f.barcode->setText("");
+            return true;
+        });
+        f.addAction("購買F10", Qt::Key_F10, [&] {
+            FigureBox box(&f);
+            box.figure->setText("7");
+            box.ShowModal();
+            ended.insert(ended.end(), box.ended.begin(), box.ended.end());
+            ended.push_back("box " + std::to_string(box.modalResult()) + " " + box.figure->text());
+        });
+        ModalScript script;
+        script.expectForm<FigureBox>([&](FigureBox& box) {
+            if (!inner) {
+                enterFromDevice(&box, "900101");
+                return;
+            }
+            script.expectForm<FigureBox>([](FigureBox& second) { enterFromDevice(&second, "900102"); });
+            pressKey(&box, Qt::Key_F5);
+        });
+        pressKey(&f, Qt::Key_F10);
+        script.verifyAllShown();
+        const std::vector<std::string> expected =
+            inner ? std::vector<std::string>{"inner box 2", "box 2 7", "scan 900102"}
+                  : std::vector<std::string>{"box 2 7", "scan 900101"};
+        EXPECT_EQ(ended, expected);
+        EXPECT_EQ(f.focusWidget(), f.barcode);
+    }
+}
+
+// With no scan field open, in the window or above it, a scan typed into a
+// figure is refused with the figure's own box; the figure shows what it
+// showed before and takes nothing.
+TEST(ScanFocus, AScanIntoAFigureWithNoScanFieldOpenIsRefusedWithTheFiguresBox) {
+    // A box over a screen that names no chain.
+    Form screen;
+    screen.show();
+    int answered = 0;
+    ModalScript script;
+    script.expectForm<FigureBox>([&](FigureBox& box) {
+        judgeTypedEntries({{box.figure, "套票錯誤."}});
+        box.figure->setText("12");
+        script.expectPlainMessage("套票錯誤.");
+        enterFromDevice(&box, "900112", KeyTimes{2}, 1, "\t");
+        EXPECT_TRUE(box.isShowingModal());
+        EXPECT_EQ(box.figure->text(), "12");
+        answered = 1;
+        return mrCancel;
+    });
+    {
+        FigureBox box(&screen);
+        box.ShowModal();
+    }
+    script.verifyAllShown();
+    EXPECT_EQ(answered, 1);
+
+    // The screen's own figure while its scan fields are closed.
+    CounterDemo f;
+    f.show();
+    f.memberId->setEnabled(false);
+    f.barcode->setEnabled(false);
+    judgeTypedEntries({{f.amount, "數量錯誤."}});
+    f.amount->setText("3");
+    f.amount->setFocus(Qt::MouseFocusReason);
+    script.expectPlainMessage("數量錯誤.");
+    enterFromDevice(&f, "C402");
+    script.verifyAllShown();
+    EXPECT_EQ(f.amount->text(), "3");
+    EXPECT_EQ(f.focusWidget(), f.amount);
+    EXPECT_TRUE(f.scanned.empty());
+}
+
+// In a window in front (the shop's, where the focus moves send FocusIn): an
+// entry begins afresh when its figure takes the focus, so two quick keys
+// before a click away and back and one after are two entries, a person's;
+// the window coming back to the front (a box closed) is no new entry, so a
+// scan after an entry the figure refused gives it back what it showed before
+// that entry.
+TEST(ScanFocus, AFiguresEntryBeginsWhenTheFigureTakesTheFocusNotWhenItsWindowComesBack) {
+    CounterDemo f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(f.isActiveWindow());
+    judgeTypedEntries({{f.amount, "數量錯誤."}});
+    f.onKey(f.amount, [&](const KeyPress& k) {
+        if (!k.isEnter()) return false;
+        bool number = false;
+        f.amount->qText().toInt(&number);
+        if (!number) plainMessageBox("數量錯誤.");
+        return true;
+    });
+    f.amount->setFocus(Qt::MouseFocusReason);
+    typeFromDevice(&f, "12", KeyTimes{50});
+    f.memberId->setFocus(Qt::MouseFocusReason);
+    f.amount->setFocus(Qt::MouseFocusReason);
+    enterFromDevice(&f, "3", KeyTimes{50}, 50);
+    EXPECT_EQ(f.amount->text(), "123");
+    EXPECT_TRUE(f.scanned.empty());
+
+    f.amount->setText("4");
+    f.amount->selectAll();
+    ModalScript script;
+    script.expectPlainMessage("數量錯誤.");
+    enterFromDevice(&f, "1X", KeyPace::Person, 150);
+    script.verifyAllShown();
+    ASSERT_EQ(f.amount->text(), "1X");
+    // The box took the window from the front; closed, it gives it back.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&f);
+    ASSERT_EQ(QApplication::focusWidget(), f.amount);
+    f.amount->selectAll();
+    enterFromDevice(&f, "C402");
+    EXPECT_EQ(f.scanned, std::vector<std::string>{"C402"});
+    EXPECT_EQ(f.amount->text(), "4");
 }
 
 }  // namespace
