@@ -499,7 +499,7 @@ TEST(FormErrors, ATransactionTheEngineCancelledIsToldOnceAndEndedOnceTheScreensC
 // its show hook, close query and FormClose here each write.
 TEST(FormErrors, EveryDialogOfACommandThatHasACancelClosesWithCancelWritingNothingMore) {
     const std::string lost = "資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.";
-    enum class Met { ByItsKey, BeforeItsShow, ByItsCloseQuery, ByItsFormClose };
+    enum class Met { ByItsKey, BeforeItsShow, ByItsCloseQuery, ByItsCloseQueryQuietly, ByItsFormClose };
     struct Dialog : CancelCountingForm {
         using CancelCountingForm::CancelCountingForm;
         CancellingStore& writes() { return const_cast<CancellingStore&>(store); }
@@ -508,7 +508,15 @@ TEST(FormErrors, EveryDialogOfACommandThatHasACancelClosesWithCancelWritingNothi
             writes().write();
         }
         bool FormCloseQuery() override {
-            if (queries++ == 0 && met == Met::ByItsCloseQuery) writes().cancel(true, true);
+            if (queries++ == 0 && met == Met::ByItsCloseQueryQuietly) {
+                // It met the cancel, kept the error to itself and lets the dialog close.
+                try {
+                    writes().cancel(true, true);
+                } catch (const dbException&) {
+                }
+                return true;
+            }
+            if (queries == 1 && met == Met::ByItsCloseQuery) writes().cancel(true, true);
             writes().write();
             return true;
         }
@@ -527,6 +535,7 @@ TEST(FormErrors, EveryDialogOfACommandThatHasACancelClosesWithCancelWritingNothi
         {"its key met it", Met::ByItsKey, 1, 0, 0, 1},
         {"shown after the tell", Met::BeforeItsShow, 0, 0, 0, 1},
         {"its close query met it", Met::ByItsCloseQuery, 1, 1, 0, 1},
+        {"its close query met it and let it close", Met::ByItsCloseQueryQuietly, 1, 1, 0, 1},
         {"its FormClose met it", Met::ByItsFormClose, 1, 1, 1, 0},
     };
     for (const Case& c : cases) {
@@ -565,6 +574,11 @@ TEST(FormErrors, EveryDialogOfACommandThatHasACancelClosesWithCancelWritingNothi
                 case Met::ByItsFormClose:
                     script.expectForm<Dialog>([](Dialog&) { return mrOk; });
                     script.expectError(lost);
+                    break;
+                case Met::ByItsCloseQueryQuietly:
+                    // The box cannot name the reason the query kept.
+                    script.expectForm<Dialog>([](Dialog&) { return mrOk; });
+                    script.expectError("資料庫錯誤.\n未儲存的資料已經取消, 請重新輸入.");
                     break;
             }
             EXPECT_TRUE(screen.saveAction->execute());
