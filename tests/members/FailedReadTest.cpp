@@ -313,4 +313,35 @@ TEST_F(MemberFailedRead, AMemberNotReadBackAfterACancelIsNeitherShownNorStored) 
     }
 }
 
+// A new member ends a show that could not be read back: it stores what is
+// typed into it, nothing that was shown.
+TEST_F(MemberFailedRead, ANewMemberAfterAShowThatCouldNotBeReadBackIsStored) {
+    FullDisk disk;
+    auto f = openScreen();
+    enterNumber(*f, "2");
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->name, "改名");
+    insert(Coupon{});  // written into the open transaction during the edit
+    {
+        ModalScript script;
+        script.expectError("資料庫錯誤.\n磁碟已滿.\n未儲存的資料已經取消, 請重新輸入.");
+        script.expectError("資料庫錯誤.\n輸入/輸出錯誤.");
+        disk.fill();
+        disk.failReads(-1, 1);
+        testing::internal::CaptureStderr();  // the engine's messages
+        pressKey(f.get(), Qt::Key_F11);
+        testing::internal::GetCapturedStderr();
+        script.verifyAllShown();
+    }
+    disk.mend();
+    ASSERT_TRUE(f->currentMember.isNull());
+    pressKey(f.get(), Qt::Key_F6);
+    ASSERT_EQ(f->mode(), TMemberForm::Mode::Inserting);
+    typeInto(f->name, "陳大文");
+    pressKey(f.get(), Qt::Key_F9);
+    EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing);
+    EXPECT_EQ(memberNumbered(4).name, "陳大文");
+    EXPECT_EQ(count<Member>(), 4);
+}
+
 }  // namespace
