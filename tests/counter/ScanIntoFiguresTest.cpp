@@ -60,6 +60,8 @@ protected:
 struct Before {
     std::string typed;  // "" for a click
     std::string box;
+    int end = Qt::Key_Return;
+    bool error = false;  // the box is the error display: the text is no number
 };
 
 struct FigureCase {
@@ -80,9 +82,12 @@ void clerk(ModalScript& script, const FigureCase& c) {
         c.field->setFocus(Qt::MouseFocusReason);  // as the click gives it
         clickWidget(c.field);
     } else {
-        script.expectMessage(c.before.box);
+        if (c.before.error)
+            script.expectError(c.before.box);
+        else
+            script.expectMessage(c.before.box);
         typeInto(c.field, c.before.typed);
-        pressKey(c.field, Qt::Key_Return);
+        pressKey(c.field, c.before.end);
         script.verifyAllShown();
     }
 }
@@ -95,7 +100,8 @@ void scan(QWidget* form, ModalScript& script, const FigureCase& c) {
 
 TEST_F(FigureScans, AtTheLendingCounterAScanIntoAFigureIsLentAndNoFigureTakesIt) {
     int issue = 0;
-    for (const char* code : {"A1", "A2", "A3", "900001", "900002", "900003", "900004", "M008", "M009", "M010"})
+    for (const char* code :
+         {"A1", "A2", "A3", "900001", "900002", "900003", "900004", "M008", "M009", "M010", "900011", "900012"})
         copy(fire, ++issue, code);
     database.commit();
     FullDisk menu;
@@ -112,6 +118,8 @@ TEST_F(FigureScans, AtTheLendingCounterAScanIntoAFigureIsLentAndNoFigureTakesIt)
         {"租金 clicked, a slow scanner on a busy machine", f.totalPrice, {}, "900003", slowScanner},
         {"收取 clicked, 50 ms a key", f.receive, {}, "900004", {50}},
         {"積分 clicked", f.mark, {}, "M010"},
+        {"租金 no number, Enter", f.totalPrice, {"1..2", "'1..2' 不是有效的數值.", Qt::Key_Return, true}, "900011"},
+        {"套票 no number, Tab", f.payCoupon, {"1..2", "'1..2' 不是有效的數值.", Qt::Key_Tab, true}, "900012", {2}, "\t"},
     };
     ModalScript script;
     for (const FigureCase& c : cases) {
@@ -167,7 +175,7 @@ TEST_F(FigureScans, AtTheLendingCounterAScanIntoAFigureIsLentAndNoFigureTakesIt)
 }
 
 TEST_F(FigureScans, AtTheReturnCounterAScanIntoAFigureIsTakenBackAndNoFigureTakesIt) {
-    std::vector<std::string> codes{"A1", "A2", "900001", "900002", "900003", "M008", "M009"};
+    std::vector<std::string> codes{"A1", "A2", "900001", "900002", "900003", "M008", "M009", "900011", "900012"};
     int issue = 0;
     for (const std::string& code : codes)
         loan(copy(fire, ++issue, code), reader, daysFromToday(-10), daysFromToday(-3));
@@ -183,6 +191,9 @@ TEST_F(FigureScans, AtTheReturnCounterAScanIntoAFigureIsTakenBackAndNoFigureTake
         {"收取 short of 應收", f.receive, {"1", "收取:不能少於應收:."}, "M008"},
         {"總罰款 clicked, a slow scanner on a busy machine", f.totalPrice, {}, "900003", slowScanner},
         {"收取 clicked, Tab as the end", f.receive, {}, "M009", {2}, "\t"},
+        {"總罰款 no number, Tab", f.totalPrice, {"1..2", "'1..2' 不是有效的數值.", Qt::Key_Tab, true}, "900011"},
+        {"總罰票 no number, Enter", f.totalPunishCoupon, {"1..2", "'1..2' 不是有效的數值.", Qt::Key_Return, true},
+         "900012", {2}, "\t"},
     };
     ModalScript script;
     for (const FigureCase& c : cases) {
