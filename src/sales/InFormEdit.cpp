@@ -17,7 +17,8 @@ void TInForm::focusSelected(Edit* field) {
 }
 
 // ----- the field chain ----------------------------------------------------------------
-// Enter acts on the field and moves on; Up goes back; Tab is left to Qt.
+// Enter acts on the field and moves on; Up goes back; Tab is left to Qt,
+// but for a scanner's Tab after a code in a bar code field.
 
 void TInForm::connectFieldChain() {
     onKey(category, [this](const KeyPress& k) { return categoryKeyDown(k); });
@@ -25,6 +26,7 @@ void TInForm::connectFieldChain() {
         Edit* field;
         std::function<void()> enter;
         Edit* up;
+        bool code = false;  // a bar code field
     };
     const Step steps[] = {
         {name, [this] { publisher->setFocus(); }, nullptr},
@@ -34,12 +36,12 @@ void TInForm::connectFieldChain() {
         {salePrice, [this] { priceEntered(salePrice, no); }, purchasePrice},
         {no, [this] { noKeyDown(); }, salePrice},
         {count, [this] { countKeyDown(); }, no},
-        {barcode, [this] { stockInLine(); }, count},
-        {barcodeSearch, [this] { barcodeSearchKeyDown(); }, nullptr},
+        {barcode, [this] { stockInLine(); }, count, true},
+        {barcodeSearch, [this] { barcodeSearchKeyDown(); }, nullptr, true},
     };
     for (const Step& s : steps) {
         onKey(s.field, [s](const KeyPress& k) {
-            if (k.isEnter()) {
+            if (s.code ? k.endsCodeIn(s.field) : k.isEnter()) {
                 s.enter();
                 return true;
             }

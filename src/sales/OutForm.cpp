@@ -115,15 +115,14 @@ void TOutForm::buildLayout() {
 }
 
 void TOutForm::connectEvents() {
-    // A scanner may end a code with Tab; Tab on an empty field walks the chain.
     onKey(memberId, [this](const KeyPress& k) {
-        if (!k.isEnter() && !(k.endsScan() && !memberId->text().empty())) return false;
+        if (!k.endsCodeIn(memberId)) return false;
         memberIdKeyPress();
         return true;
     });
     onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
     onKey(barcode, [this](const KeyPress& k) {
-        if (k.isEnter() || (k.endsScan() && !barcode->text().empty())) {
+        if (k.endsCodeIn(barcode)) {
             barcodeKeyPress();
             return true;
         }

@@ -11,6 +11,9 @@
 #include "counter/LendForm.h"
 #include "counter/ReturnForm.h"
 #include "counter/ReturnRules.h"
+#include "members/MemberForm.h"
+#include "common/CouponForm.h"
+#include "sales/InForm.h"
 #include "platform/forms/GridColumns.h"
 #include "sales/OutForm.h"
 #include "sales/SalesCounter.h"
@@ -273,6 +276,197 @@ TEST_F(FigureScans, AScanIntoABoxClosesItInTheProgramsOwnLoopToo) {
     EXPECT_EQ(f.grid->cell(colIndex(OrderCol::Price), 2), "20");
     EXPECT_EQ(f.total->text(), "50");
     EXPECT_EQ(f.focusWidget(), f.barcode);
+}
+
+// Every window a clerk types a figure in, the figure reached as a clerk
+// reaches it, the scan ended by Enter or by Tab: the code is lent, taken back
+// or sold and nothing is bought, no balance, price or quantity changes; where
+// no scan field is open (the member screen, stock-in before a line's 條碼)
+// the figure refuses it with its own box and shows what it showed before.
+TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFiguresBox) {
+    change(reader, [](Member& m) { m.coupon = 12; });
+    database.commit();
+    FullDisk menu;
+    ModalScript script;
+    int serial = 0;
+    auto newCode = [&] { return "9002" + std::to_string(10 + serial++); };
+    auto newCopy = [&] {
+        const std::string code = newCode();
+        copy(fire, 100 + serial, code);
+        database.commit();
+        return code;
+    };
+    auto onLoan = [&](const std::string& code) { return !record(findCopyByBarcode(code)).lend.isNull(); };
+
+    // The coupon purchase (F10) with the scan in one of its figures.
+    enum class Reached { PriceAsItOpens, CouponAfterAPrice, PriceCaptionsPad, CouponCaptionsPad };
+    const std::vector<std::pair<std::string, Reached>> purchase{
+        {"金額 as the box opens", Reached::PriceAsItOpens},
+        {"套票 after a price typed", Reached::CouponAfterAPrice},
+        {"the number pad of 金額's caption", Reached::PriceCaptionsPad},
+        {"the number pad of 套票's caption", Reached::CouponCaptionsPad},
+    };
+    auto scanIntoPurchase = [&](Form& counter, Reached reached, const std::string& code, const std::string& end) {
+        script.expectForm<TCouponForm>([&](TCouponForm& box) {
+            if (reached == Reached::PriceCaptionsPad || reached == Reached::CouponCaptionsPad) {
+                script.expectForm<TNumPadForm>([&](TNumPadForm& pad) { enterFromDevice(&pad, code, KeyTimes{2}, 1, end); });
+                clickWidget(reached == Reached::PriceCaptionsPad ? box.priceLabel : box.couponLabel);
+                return;
+            }
+            if (reached == Reached::CouponAfterAPrice) {
+                enterFromDevice(&box, "100", KeyPace::Person, 150);
+                EXPECT_EQ(box.focusWidget(), box.coupon);
+            }
+            enterFromDevice(&box, code, KeyTimes{2}, 1, end);
+        });
+        pressKey(&counter, Qt::Key_F10);
+        script.verifyAllShown();
+    };
+
+    const int priceCol = colIndex(OrderCol::Price);
+    for (const std::string end : {"\r", "\t"}) {
+        SCOPED_TRACE(end == "\r" ? "Enter" : "Tab");
+        {
+            TLendForm f;
+            f.show();
+            enter(f.memberId, "1");
+            for (const auto& [how, reached] : purchase) {
+                const std::string code = newCopy(), balance = f.coupon->text();
+                scanIntoPurchase(f, reached, code, end);
+                EXPECT_TRUE(onLoan(code)) << "lending, " << how;
+                EXPECT_EQ(f.coupon->text(), balance) << "lending, " << how;
+                EXPECT_EQ(f.focusWidget(), f.barcode) << "lending, " << how;
+            }
+        }
+        {
+            TReturnForm f;
+            f.show();
+            enter(f.memberId, "1");
+            for (const auto& [how, reached] : purchase) {
+                const std::string code = newCode();
+                loan(copy(fire, 100 + serial, code), reader, daysFromToday(-5), daysFromToday(1));
+                database.commit();
+                const std::string balance = f.coupon->text();
+                scanIntoPurchase(f, reached, code, end);
+                EXPECT_FALSE(onLoan(code)) << "return, " << how;
+                EXPECT_EQ(f.coupon->text(), balance) << "return, " << how;
+                EXPECT_EQ(f.focusWidget(), f.barcode) << "return, " << how;
+            }
+        }
+        EXPECT_EQ(count<Coupon>(), 0);
+        EXPECT_EQ(record(reader).coupon, 12);
+
+        {  // The member screen's balance box, 更改 beside 套票 while the member is changed.
+            TMemberForm f(nullptr);
+            ASSERT_TRUE(f.loadCategories());
+            f.show();
+            ASSERT_EQ(f.coupon->text(), "12");
+            pressKey(&f, Qt::Key_F8);
+            script.expectForm<TInputForm>([&](TInputForm& box) {
+                script.expectPlainMessage("套票錯誤.");
+                enterFromDevice(&box, "900112", KeyTimes{2}, 1, end);
+                EXPECT_TRUE(box.isShowingModal());
+                EXPECT_EQ(box.inputText->text(), "12");
+                return mrCancel;
+            });
+            clickButton(f.updateCouponButton);
+            script.verifyAllShown();
+            pressKey(&f, Qt::Key_F9);
+            EXPECT_EQ(f.coupon->text(), "12");
+            EXPECT_EQ(record(reader).coupon, 12);
+        }
+
+        {  // Stock-in: a new title's figures before its line's 條碼 opens, then 數量 beside it.
+            TInForm f(nullptr);
+            ASSERT_TRUE(f.loadCategories());
+            f.show();
+            pressKey(&f, Qt::Key_F6);
+            chooseItem(f.category, 0);
+            pressKey(f.category, Qt::Key_Return);
+            enter(f.name, "新書" + std::to_string(serial));
+            enter(f.publisher, "");
+            enter(f.author, "");
+            enter(f.purchasePrice, "10");
+            ASSERT_EQ(f.focusWidget(), f.salePrice);
+            script.expectPlainMessage("數值錯誤.");
+            enterFromDevice(&f, newCode(), KeyTimes{2}, 1, end);
+            script.verifyAllShown();
+            EXPECT_EQ(f.salePrice->text(), "");
+            EXPECT_EQ(f.focusWidget(), f.salePrice);
+            enter(f.salePrice, "20");
+            ASSERT_EQ(f.focusWidget(), f.no);
+            script.expectPlainMessage("期數錯誤.");
+            enterFromDevice(&f, newCode(), KeyTimes{2}, 1, end);
+            script.verifyAllShown();
+            EXPECT_EQ(f.no->text(), "");
+            enter(f.no, "1");
+            enter(f.count, "3");
+            f.count->setFocus(Qt::MouseFocusReason);  // as the click gives it
+            clickWidget(f.count);
+            const std::string code = newCode();
+            enterFromDevice(&f, code, KeyTimes{2}, 1, end);
+            dbCursor<SaleSubItem> stocked;
+            dbQuery q;
+            q = "barcode=", code;
+            ASSERT_EQ(stocked.select(q), 1);
+            EXPECT_EQ(stocked->count, 3);
+            EXPECT_EQ(stocked->salePrice, 20);
+            EXPECT_EQ(stocked->purchasePrice, 10);
+        }
+
+        {  // The sales counter.
+            TOutForm f(nullptr);
+            f.show();
+            enter(f.memberId, "");  // a customer without membership
+            const std::string first = newCode();
+            saleGoods("書" + first, first, 50, 20);
+            database.commit();
+            enter(f.barcode, first);
+            struct SaleCase {
+                std::string how;
+                std::function<void(const std::string& code)> scan;
+            };
+            auto scanAtFocus = [&](const std::string& code) { enterFromDevice(&f, code, KeyTimes{2}, 1, end); };
+            auto clicked = [&](Edit* field) {
+                return [&, field](const std::string& code) {
+                    field->setFocus(Qt::MouseFocusReason);
+                    clickWidget(field);
+                    scanAtFocus(code);
+                };
+            };
+            const std::vector<SaleCase> cases{
+                {"條碼", scanAtFocus},
+                {"數量 clicked", clicked(f.amount)},
+                {"收取 clicked", clicked(f.receive)},
+                {"the unit price box",
+                 [&](const std::string& code) {
+                     script.expectForm<TInputForm>(
+                         [&](TInputForm& box) { enterFromDevice(&box, code, KeyTimes{2}, 1, end); });
+                     doubleClickCell(f.grid, priceCol, 1);
+                 }},
+                {"數量 refused",
+                 [&](const std::string& code) {
+                     script.expectMessage("數量錯誤.");
+                     typeInto(f.amount, "1X");
+                     pressKey(f.amount, Qt::Key_Return);
+                     scanAtFocus(code);
+                 }},
+            };
+            for (const SaleCase& c : cases) {
+                const std::string code = newCode();
+                const dbReference<SaleSubItem> goods = saleGoods("書" + code, code, 5, 20);
+                database.commit();
+                const int sales = count<Sale>();
+                c.scan(code);
+                script.verifyAllShown();
+                EXPECT_EQ(count<Sale>(), sales + 1) << c.how;
+                EXPECT_EQ(record(goods).count, 4) << c.how;
+                EXPECT_EQ(f.amount->text(), "1") << c.how;
+                for (int row = 1; row < f.grid->rowCount(); ++row) EXPECT_EQ(f.grid->cell(priceCol, row), "20") << c.how;
+                EXPECT_EQ(f.focusWidget(), f.barcode) << c.how;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -59,6 +59,10 @@ bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
     return dispatchEvent(control, handler);
 }
 
+bool KeyPress::endsCodeIn(const QLineEdit* field) const {
+    return isEnter() || (endsScan() && !field->text().isEmpty());
+}
+
 // ----- key routing -----------------------------------------------------------
 
 namespace {
@@ -128,11 +132,13 @@ protected:
             KeyPress press{key, mods, ke->text().toStdString()};
             bool consumed = false;
             KeyHandler handler = *h;  // the handler may replace itself
+            const QPointer<QWidget> field(target);
             if (!form->dispatch([&] { consumed = handler(press); })) {
                 // The error ended the event: the key has no effect of its own either.
                 readyToTypeAgain(target);
                 return true;
             }
+            if (field) figureKeyHandled(field);
             return consumed;
         }
         // Enter on a focused button presses it.

@@ -56,6 +56,9 @@ struct KeyPress {
     }
     // The end of a scan in a bar code field (ScanFocus.h).
     bool endsScan() const { return ::endsScan(key, modifiers); }
+    // The end of a code in a bar code field whose chain Tab walks: Enter, or
+    // a scanner's Tab after a code (Tab on the empty field moves on).
+    bool endsCodeIn(const QLineEdit* field) const;
 };
 // Returns true when the key is consumed: Qt does nothing more with it
 // (no typing, no focus move). False lets it go on. A handler that ends with

@@ -387,6 +387,12 @@ public:
         return true;
     }
 
+    // The handler of a person's entry's end has run: when it moved the focus
+    // on, it took the entry, which leaves nothing to give back.
+    void handled(QWidget* field) {
+        if (ended_.field == field && field->window()->focusWidget() != field) ended_ = {};
+    }
+
     // A key aimed at anything else: the entry ends, and a refused one before
     // it is over.
     void forget() {
@@ -509,6 +515,8 @@ void judgeTypedEntries(const std::vector<TypedFigure>& figures) {
             new TypedField(figure.field, figure.refusal);
     }
 }
+
+void figureKeyHandled(QWidget* target) { entryJudge().handled(target); }
 
 void sendHeldScan(QWidget* form) {
     if (ScanChain* chain = ScanChain::of(form)) chain->sendHeld();
