@@ -167,6 +167,17 @@ TEST_F(FigureScans, AtTheLendingCounterAScanIntoAFigureIsLentAndNoFigureTakesIt)
     EXPECT_EQ(f.receive->text(), f.total->text());
     EXPECT_NE(f.receive->text(), received);  // the copy's rent is added
 
+    // A person's 積分, entered, stays when a scan comes while it holds the focus.
+    const dbReference<Book> afterPoints = copy(fire, ++issue, "900007");
+    database.commit();
+    f.mark->setFocus(Qt::MouseFocusReason);
+    typeInto(f.mark, "50");
+    pressKey(f.mark, Qt::Key_Return);
+    ASSERT_EQ(f.focusWidget(), f.mark);
+    enterFromDevice(&f, "900007");
+    EXPECT_FALSE(record(afterPoints).lend.isNull());
+    EXPECT_EQ(f.mark->text(), "50");
+
     // A person's 租金, typed as fast as a person types, is the visit's rent.
     f.totalPrice->setFocus(Qt::MouseFocusReason);
     clickWidget(f.totalPrice);

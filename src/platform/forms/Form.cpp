@@ -136,6 +136,7 @@ protected:
             if (!form->dispatch([&] { consumed = handler(press); })) {
                 // The error ended the event: the key has no effect of its own either.
                 readyToTypeAgain(target);
+                if (field) figureKeyHandled(field);
                 return true;
             }
             if (field) figureKeyHandled(field);

@@ -357,7 +357,7 @@ public:
         if ((grid && !grid->isEditing()) || !isScan(typed.keys)) {
             // A person's: the field's handler takes it, or refuses it.
             if (auto* edit = qobject_cast<QLineEdit*>(field); edit && !typed.keys.empty())
-                ended_ = {field, number, typed.before, edit->text()};
+                ended_ = {field, number, typed.before, edit->text(), false};
             return false;
         }
         typed.keys.push_back(k);
@@ -387,10 +387,14 @@ public:
         return true;
     }
 
-    // The handler of a person's entry's end has run: when it moved the focus
-    // on, it took the entry, which leaves nothing to give back.
+    // The handler of a person's entry's end has run: it refused the entry
+    // when it left the focus in the field; moving it on, it took it.
     void handled(QWidget* field) {
-        if (ended_.field == field && field->window()->focusWidget() != field) ended_ = {};
+        if (ended_.field != field) return;
+        if (field->window()->focusWidget() == field)
+            ended_.refused = true;
+        else
+            ended_ = {};
     }
 
     // A key aimed at anything else: the entry ends, and a refused one before
@@ -408,14 +412,15 @@ private:
         QString before;           // the field's text before the first key
         std::vector<Key> keys;
     };
-    // A person's entry that ended in a figure's field. While the field still
-    // shows it and no key went elsewhere, its handler refused it (or left it
-    // as it was typed): the text from before it is what a scan gives back.
+    // A person's entry that ended in a figure's field. When its handler
+    // refused it, while the field still shows it and no key went elsewhere,
+    // the text from before it is what a scan gives back.
     struct Ended {
         QPointer<QWidget> field;
         int number = 0;
         QString before;
         QString shown;
+        bool refused = false;  // the field's handler left the focus in it
     };
 
     static int entryNumber(QWidget* field) {
@@ -429,7 +434,9 @@ private:
         auto* edit = qobject_cast<QLineEdit*>(field);
         if (!edit) return {};
         const QString shown = edit->text();
-        return ended_.field == field && ended_.number == number && ended_.shown == shown ? ended_.before : shown;
+        const bool refused =
+            ended_.refused && ended_.field == field && ended_.number == number && ended_.shown == shown;
+        return refused ? ended_.before : shown;
     }
 
     // Enough keys, the median gap between them faster than a person's (a

@@ -98,8 +98,10 @@ struct TypedFigure {
 // person's stays. With no scan field open there the scan is refused with the
 // figure's refusal, and the field shows what it showed before.
 void judgeTypedEntries(const std::vector<TypedFigure>& figures);
-// The key router calls it once the field's own handler has taken a key: an
-// entry the handler took (the focus moved on) is no longer one to give back.
+// The key router calls it once the field's own handler has had a key: an
+// entry it ended that the handler refused (the focus left in the field) is
+// one a scan gives back the text from before; one it took (the focus moved
+// on) is not.
 void figureKeyHandled(QWidget* target);
 // Sends on to the scan field a scan a box of the form's command took: the
 // forms layer calls it as the form's outermost handler ends.
