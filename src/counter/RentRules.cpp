@@ -166,7 +166,9 @@ CopyQuote quoteCopy(const Book& copy, const Item& series, const Category& catego
         q.coupons = static_cast<real4>(coupons);
         q.displayText = displayCouponLine(amountText(coupons));
     } else {
-        q.rent = static_cast<real4>(shownAmount(std::max<real4>(0, price - discount)));
+        // The price as it shows less the day's discount as it shows (an
+        // older file keeps 0.25 where the settings show 0.3).
+        q.rent = static_cast<real4>(shownAmount(std::max(0.0, shownAmount(price) - shownAmount(discount))));
         q.displayText = displayPriceLine(amountText(q.rent));
     }
     return q;

@@ -35,6 +35,8 @@ TEST(RentRules, PriceOfOneCopy) {
     fresh.newDeposit = 30;
     fresh.newCoupon = 2;
     fresh.newRemainDay = 1;
+    Category freshPriced = fresh;  // its own rent for new copies, kept by an older file
+    freshPriced.newPrice = 7.25f;
     Book old, young;
     old.enterDate = today.stamp - 100;
     young.enterDate = today.stamp - 3;
@@ -55,6 +57,7 @@ TEST(RentRules, PriceOfOneCopy) {
         LendCustomer who;
         float rent, deposit, coupons;
         std::string display;
+        float price = 10;  // the series'
     } cases[] = {
         {"coupons", old, 1, plain, 0, member, 0, 0, 1, "COUPON: 1"},
         {"balance exactly the price", old, 1, plain, 0, exactBalance, 0, 0, 1, "COUPON: 1"},
@@ -62,16 +65,25 @@ TEST(RentRules, PriceOfOneCopy) {
         {"series takes no coupons", old, 0, plain, 0, member, 10, 0, 0, "PRICE: 10"},
         {"discount", old, 0, plain, 1.5f, member, 8.5f, 0, 0, "PRICE: 8.5"},
         {"discount above the price stops at 0", old, 0, plain, 12, member, 0, 0, 0, "PRICE: 0"},
+        // An older file's amounts with two decimals are charged as they show.
+        {"a discount of 0.25, shown 0.3", old, 0, plain, 0.25f, member, 9.7f, 0, 0, "PRICE: 9.7"},
+        {"a discount of 0.35, shown 0.3", old, 0, plain, 0.35f, member, 9.7f, 0, 0, "PRICE: 9.7"},
+        {"7.25 less 0.35, shown 7.3 less 0.3", old, 0, plain, 0.35f, member, 7, 0, 0, "PRICE: 7", 7.25f},
+        {"one decimal: 7.3 less 0.3", old, 0, plain, 0.3f, member, 7, 0, 0, "PRICE: 7", 7.3f},
+        {"one decimal: 9.9 less 0.7", old, 0, plain, 0.7f, member, 9.2f, 0, 0, "PRICE: 9.2", 9.9f},
         {"member paying deposits", old, 0, plain, 0, depositMember, 10, 20, 0, "PRICE: 10"},
         {"non-member pays deposit and money", old, 1, plain, 0, nonMember, 10, 20, 0, "PRICE: 10"},
         {"new copy: its own deposit, series rent less discount", young, 0, fresh, 1, nonMember, 9, 30, 0,
          "PRICE: 9"},
         {"new copy: its own coupon price", young, 1, fresh, 0, member, 0, 0, 2, "COUPON: 2"},
+        {"new copy: its own price of 7.25 less 0.35, as they show", young, 0, freshPriced, 0.35f, nonMember, 7, 30,
+         0, "PRICE: 7"},
         {"new copy: balance short of its coupon price", young, 1, fresh, 0, exactBalance, 10, 0, 0, "PRICE: 10"},
     };
     for (const auto& c : cases) {
         Item s = series;
         s.coupon = c.seriesCoupon;
+        s.price = c.price;
         CopyQuote q = quoteCopy(c.copy, s, c.cat, c.discount, c.who, now);
         EXPECT_FLOAT_EQ(q.rent, c.rent) << c.what;
         EXPECT_FLOAT_EQ(q.deposit, c.deposit) << c.what;
