@@ -116,15 +116,13 @@ bool TBookstoreForm::moneyStep(Edit* field, const char* tooLow, Edit* nextField)
                               : field == coupon ? &Item::coupon
                               : field == punish ? &Item::punish
                                                 : &Item::punishCoupon;
-    if (!stored || !showsAmount(field->text(), stored->*kept)) {
-        const std::optional<double> amount = typedAmount(field, this);
-        if (!amount) return false;
-        if (*amount < 0) {
-            showMessageBox(tooLow, this);
-            field->setFocus();
-            return false;
-        }
+    const TypedAmount amount =
+        keptAmount(field->text(), stored ? std::optional<double>(stored->*kept) : std::nullopt, tooLow);
+    if (!amount) {
+        refuseTypedNumber(field, amount.message, this);
+        return false;
     }
+    field->setText(amountText(amount.value));
     if (nextField != no) {
         nextField->setReadOnly(false);
         nextField->setColor(clWhite);

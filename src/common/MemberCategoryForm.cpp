@@ -52,12 +52,10 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     name->setFocus();
 }
 
-namespace {
-std::optional<double> fee(const Edit* box, double stored) {
-    return showsAmount(box->text(), stored) ? std::optional<double>(stored) : amountIn(box->text());
+std::optional<double> TMemberCategoryForm::enterFee() const {
+    return keptAmountIn(enterPrice->text(), storedEnterPrice);
 }
-}  // namespace
 
-std::optional<double> TMemberCategoryForm::enterFee() const { return fee(enterPrice, storedEnterPrice); }
-
-std::optional<double> TMemberCategoryForm::continueFee() const { return fee(continuePrice, storedContinuePrice); }
+std::optional<double> TMemberCategoryForm::continueFee() const {
+    return keptAmountIn(continuePrice->text(), storedContinuePrice);
+}

@@ -140,9 +140,18 @@ bool showsAmount(std::string_view text, double amount) {
     return tryStrToFloat(text, typed) && amountText(typed) == amountText(amount);
 }
 
-TypedAmount keptAmount(std::string_view text, double stored, double limit) {
-    if (showsAmount(text, stored)) return {stored, {}};
-    return checkTypedAmount(text, limit);
+TypedAmount keptAmount(std::string_view text, std::optional<double> stored, const char* belowZero) {
+    if (stored && showsAmount(text, *stored)) return {*stored, {}};
+    TypedAmount typed = checkTypedAmount(text);
+    if (typed && belowZero && typed.value < 0) typed.message = belowZero;
+    return typed;
+}
+
+std::optional<double> keptAmountIn(std::string_view text, double stored) {
+    double number = 0;
+    if (!tryStrToFloat(text, number)) return std::nullopt;
+    const TypedAmount kept = keptAmount(text, stored);
+    return kept ? std::optional<double>(kept.value) : std::nullopt;
 }
 
 double percentOfShown(double amount, int percent) {

@@ -78,12 +78,17 @@ bool showsAmount(std::string_view text, double amount);
 // box that shows a stored amount: while it still shows it, the stored amount
 // as it is, never judged (one an older file stored with two decimals, or
 // beyond the limit, stays as it was); an amount the clerk changed is taken
-// and judged as checkTypedAmount takes it. The conversion error when the
-// text is no number.
+// and judged as checkTypedAmount takes it, and with `belowZero` one below 0
+// is refused with that message (a price, a balance). With nothing stored (a
+// new record) the amount is judged. The conversion error when the text is
+// no number.
 //
 //   TypedAmount points = keptAmount(in.mark, stored.mark);
 //   if (!points) return refuse(points.message);
-TypedAmount keptAmount(std::string_view text, double stored, double limit = real4AmountLimit);
+TypedAmount keptAmount(std::string_view text, std::optional<double> stored, const char* belowZero = nullptr);
+// The same for a box that refuses every wrong amount with one message of
+// its own, a text that is no number too: nothing when it is refused.
+std::optional<double> keptAmountIn(std::string_view text, double stored);
 
 // ----- percentages of an amount --------------------------------------------------------------
 

@@ -11,11 +11,16 @@
 #include "platform/text/Convert.h"
 #include "printing/ListForm.h"
 
+namespace {
+// A balance no member can hold.
+const char* const balanceRefusal = "套票錯誤.";
+}  // namespace
+
 void TMemberForm::updateCouponButtonClick() {
     if (currentMember.isNull()) return;
     if (passwordGate(this, passwordCouponEdits) == PasswordAnswer::Refused) return;
     std::string answer = coupon->text();
-    if (!askFigure("請輸入最新的套票值:", answer, this, "套票錯誤.")) return;
+    if (!askFigure("請輸入最新的套票值:", answer, this, balanceRefusal)) return;
     // An answer that is no number ends here with the conversion error; one
     // still showing the stored balance keeps it, unjudged.
     double stored = 0;
@@ -23,13 +28,9 @@ void TMemberForm::updateCouponButtonClick() {
         kavorCursor<Member> member;
         if (const Member* m = member.at(currentMember)) stored = m->coupon;
     }
-    const TypedAmount balance = keptAmount(answer, stored);
+    const TypedAmount balance = keptAmount(answer, stored, balanceRefusal);
     if (!balance) {
         showMessageBox(balance.message, this);
-        return;
-    }
-    if (balance.value < 0 && !showsAmount(answer, stored)) {
-        showMessageBox("套票錯誤.", this);
         return;
     }
     changeCouponBalance(currentMember, shownAmount(balance.value), strToFloat(coupon->text()));

@@ -136,13 +136,7 @@ TypedQuantity typedQuantity(const std::string& text) {
 
 NumberRange quantityRange() { return {countMin, countMax, "數量錯誤."}; }
 
-TypedAmount typedPrice(const std::string& text, double stored) {
-    // Only a price the clerk changed is judged.
-    if (showsAmount(text, stored)) return {stored, {}};
-    TypedAmount price = checkTypedAmount(text);
-    if (price && price.value < 0) price.message = negativePriceMessage;
-    return price;
-}
+TypedAmount typedPrice(const std::string& text, double stored) { return keptAmount(text, stored, negativePriceMessage); }
 
 // ----- stock-in ---------------------------------------------------------------------
 

@@ -191,28 +191,52 @@ TEST(Money, AFloatKeepsEveryTenthAsItShowsUpToTheLimit) {
 }
 
 // A box that still shows its stored amount keeps it, unjudged, even beyond
-// the limit an older file may have gone past; a changed one stores what it
-// shows, judged.
+// the limit an older file may have gone past or below 0; a changed one
+// stores what it shows, judged (below 0 refused where the box says so);
+// with nothing stored (a new record) it is judged. Every box that shows a
+// stored amount takes it so: a price, a fee, a balance, a series' amounts.
 TEST(Money, ABoxKeepsItsStoredAmountUntilItShowsAnother) {
+    const char* const belowZero = "金額不能少於零.";
     struct Case {
         const char* text;
-        double stored;
-        std::optional<double> kept;  // nothing: refused with "數值錯誤."
+        std::optional<double> stored;
+        const char* refusal;          // for a changed amount below 0
+        std::optional<double> kept;   // nothing: refused
+        const char* message = "數值錯誤.";
     } cases[] = {
-        {"10.3", 10.25f, 10.25f},     {"10.25", 10.25f, 10.25f},  // shows 10.3 all the same
-        {"10.2", 10.25f, 10.2},       {"0", 10.25f, 0},           {"7.25", 5, 7.3},
-        {"2000000", 2000000, 2000000}, {"-2000000", -2000000, -2000000},
-        {"2000001", 2000000, std::nullopt}, {"1048576.2", 1048576, std::nullopt},
+        {"10.3", 10.25f, nullptr, 10.25f},
+        {"10.25", 10.25f, nullptr, 10.25f},  // shows 10.3 all the same
+        {"10.2", 10.25f, nullptr, 10.2},
+        {"0", 10.25f, nullptr, 0},
+        {"7.25", 5, nullptr, 7.3},
+        {"2000000", 2000000, nullptr, 2000000},
+        {"-2000000", -2000000, nullptr, -2000000},
+        {"2000001", 2000000, nullptr, std::nullopt},
+        {"1048576.2", 1048576, nullptr, std::nullopt},
+        {"-1", 5, belowZero, std::nullopt, belowZero},
+        {"-5", -5, belowZero, -5},   // stored so, left alone
+        {"-5.3", -5.25f, belowZero, -5.25f},
+        {"7.25", std::nullopt, belowZero, 7.3},
+        {"0", std::nullopt, belowZero, 0},
+        {"-1", std::nullopt, belowZero, std::nullopt, belowZero},
+        {"2000000", std::nullopt, nullptr, std::nullopt},
     };
     for (const auto& c : cases) {
-        const TypedAmount a = keptAmount(c.text, c.stored);
-        EXPECT_EQ(a.message, c.kept ? "" : "數值錯誤.") << c.text;
+        const std::string what = std::string(c.text) + (c.stored ? " for " + std::to_string(*c.stored) : " new");
+        const TypedAmount a = keptAmount(c.text, c.stored, c.refusal);
+        EXPECT_EQ(a.message, c.kept ? "" : c.message) << what;
         if (c.kept) {
-            EXPECT_EQ(a.value, *c.kept) << c.text;
+            EXPECT_EQ(a.value, *c.kept) << what;
+        }
+        // A box with a refusal of its own takes the same, never below 0 aside.
+        if (c.stored && !c.refusal) {
+            EXPECT_EQ(keptAmountIn(c.text, *c.stored), c.kept) << what;
         }
     }
     EXPECT_EQ(keptAmount(amountText(12.25f), 12.25f).value, 12.25f);
     EXPECT_THROW(keptAmount("x", 5), EConvertError);
+    EXPECT_EQ(keptAmountIn("x", 5), std::nullopt);
+    EXPECT_EQ(keptAmountIn("", 0), std::nullopt);
     EXPECT_FALSE(showsAmount("x", 5));
     EXPECT_FALSE(showsAmount("", 0));
 }
