@@ -26,9 +26,10 @@ namespace {
 // set between characters, and a busy machine stretches some of its gaps to
 // 85; a person types a figure or a date 100 ms a key or slower. An entry
 // whose median gap between keys is below this bound, between the two, is a
-// scan as a whole: one pause inside it (a busy USB hub) does not make it a
-// person's. In doubt it is a scan: a scan shows what it did (a line, or a
-// box), a date or an amount taken changes the visit without a word.
+// scan as a whole, whatever its slower gaps are: pauses inside it (a busy
+// USB hub) do not make it a person's while fewer than half of its gaps are
+// slow. In doubt it is a scan: a scan shows what it did (a line, or a box),
+// a date or an amount taken changes the visit without a word.
 constexpr double scanPaceMs = 90;
 // A pause inside a scan stays within this; a key this close after a refused
 // one belongs to the same scan. A held key repeats only after the keyboard's
@@ -38,6 +39,8 @@ constexpr double scanPaceMs = 90;
 constexpr quint64 scanPauseMs = 100;
 // Fewer keys than this are no code.
 constexpr int scannedKeys = 3;
+static_assert(scannedKeys >= 2, "the median is of the gaps between keys: a code has at least one");
+static_assert(scanPaceMs < scanPauseMs, "a pause inside a scan is longer than its keys' pace");
 
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
