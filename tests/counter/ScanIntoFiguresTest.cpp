@@ -340,6 +340,7 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
         {
             TLendForm f;
             f.show();
+            QApplication::setActiveWindow(&f);  // in front, as the menu shows it
             enter(f.memberId, "1");
             for (const auto& [how, reached] : purchase) {
                 const std::string code = newCopy(), balance = f.coupon->text();
@@ -352,6 +353,7 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
         {
             TReturnForm f;
             f.show();
+            QApplication::setActiveWindow(&f);  // in front, as the menu shows it
             enter(f.memberId, "1");
             for (const auto& [how, reached] : purchase) {
                 const std::string code = newCode();
@@ -371,6 +373,7 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
             TMemberForm f(nullptr);
             ASSERT_TRUE(f.loadCategories());
             f.show();
+            QApplication::setActiveWindow(&f);  // in front, as the menu shows it
             ASSERT_EQ(f.coupon->text(), "12");
             pressKey(&f, Qt::Key_F8);
             script.expectForm<TInputForm>([&](TInputForm& box) {
@@ -391,6 +394,7 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
             TInForm f(nullptr);
             ASSERT_TRUE(f.loadCategories());
             f.show();
+            QApplication::setActiveWindow(&f);  // in front, as the menu shows it
             pressKey(&f, Qt::Key_F6);
             chooseItem(f.category, 0);
             pressKey(f.category, Qt::Key_Return);
@@ -428,6 +432,7 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
         {  // The sales counter.
             TOutForm f(nullptr);
             f.show();
+            QApplication::setActiveWindow(&f);  // in front, as the menu shows it
             enter(f.memberId, "");  // a customer without membership
             const std::string first = newCode();
             saleGoods("書" + first, first, 50, 20);
