@@ -31,16 +31,17 @@ namespace {
 // slow. In doubt it is a scan: a scan shows what it did (a line, or a box),
 // a date or an amount taken changes the visit without a word.
 constexpr double scanPaceMs = 90;
-// A pause inside a scan stays within this; a key this close after a refused
-// one belongs to the same scan. A held key repeats only after the keyboard's
-// delay, which is longer: a key X took for a repeat this close after the key
-// it repeats is a scanner's second one alike, stamped in the same batch as
-// the first one's release.
+// A key this close after a refused one belongs to the same refused scan,
+// whose box waits for a pause this long (an entry judged by its median has
+// no such bound on its pauses). A held key repeats only after the
+// keyboard's delay, which is longer: a key X took for a repeat this close
+// after the key it repeats is a scanner's second one alike, stamped in the
+// same batch as the first one's release.
 constexpr quint64 scanPauseMs = 100;
 // Fewer keys than this are no code.
 constexpr int scannedKeys = 3;
 static_assert(scannedKeys >= 2, "the median is of the gaps between keys: a code has at least one");
-static_assert(scanPaceMs < scanPauseMs, "a pause inside a scan is longer than its keys' pace");
+static_assert(scanPaceMs < scanPauseMs, "a pause that ends a refused scan is longer than a scan's pace");
 
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
