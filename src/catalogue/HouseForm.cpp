@@ -88,7 +88,7 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
     onKey(from, nextField);
     onKey(to, nextField);
     onKey(barcode, [this](const KeyPress& k) {
-        if (!k.isEnter()) return false;
+        if (!k.endsCodeIn(barcode)) return false;
         barcodeKeyPress();
         return true;
     });

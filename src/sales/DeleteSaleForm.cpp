@@ -73,14 +73,14 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
     closeAction->bind(BitBtn8);
 
     onKey(memberId, [this](const KeyPress& k) {
-        if (!k.isEnter()) return false;
+        if (!k.endsCodeIn(memberId)) return false;
         barcode->selectAll();
         barcode->setFocus();
         applySaleFilter();
         return true;
     });
     onKey(barcode, [this](const KeyPress& k) {
-        if (k.isEnter()) {
+        if (k.endsCodeIn(barcode)) {
             grid->setFocus();
             applySaleFilter();
             return true;

@@ -47,7 +47,11 @@ TEST_F(ShelfMoving, ScansMoveCopiesAndCancelDropsThem) {
         typeInto(f.to, "5");
         pressKey(f.from, Qt::Key_Return);
         EXPECT_EQ(f.focusWidget(), f.to);
-        for (const char* code : {"h1", "H2", "H3"}) scan(f, code);
+        for (const char* code : {"h1", "H2"}) scan(f, code);
+        // A scanner set to end its code with Tab.
+        typeInto(f.barcode, "H3");
+        pressKey(f.barcode, Qt::Key_Tab);
+        EXPECT_EQ(f.barcode->text(), "");
         EXPECT_EQ(f.total->text(), "3");
         EXPECT_EQ(positions(), (std::vector<int>{5, 5, 5}));
         inner.verifyAllShown();

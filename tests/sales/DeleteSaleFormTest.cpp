@@ -94,6 +94,14 @@ TEST_F(SalesList, FiltersByMemberAndBarcodeNewestFirst) {
     EXPECT_EQ(column(f, 0), (std::vector<std::string>{"10/12"}));
     pressKey(f.barcode, Qt::Key_Up);
     EXPECT_EQ(f.focusWidget(), f.memberId);
+
+    // Codes a scanner ends with Tab filter as Enter does.
+    typeInto(f.memberId, "0");
+    pressKey(f.memberId, Qt::Key_Tab);
+    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"12/12", "09/12"}));
+    typeInto(f.barcode, "B1");
+    pressKey(f.barcode, Qt::Key_Tab);
+    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"09/12"}));
 }
 
 TEST_F(SalesList, VoidingGivesTheStockBackAndCommits) {
