@@ -402,19 +402,21 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
             enter(f.publisher, "");
             enter(f.author, "");
             enter(f.purchasePrice, "10");
-            ASSERT_EQ(f.focusWidget(), f.salePrice);
-            script.expectPlainMessage("數值錯誤.");
-            enterFromDevice(&f, newCode(), KeyTimes{2}, 1, end);
-            script.verifyAllShown();
-            EXPECT_EQ(f.salePrice->text(), "");
-            EXPECT_EQ(f.focusWidget(), f.salePrice);
-            enter(f.salePrice, "20");
-            ASSERT_EQ(f.focusWidget(), f.no);
-            script.expectPlainMessage("期數錯誤.");
-            enterFromDevice(&f, newCode(), KeyTimes{2}, 1, end);
-            script.verifyAllShown();
-            EXPECT_EQ(f.no->text(), "");
-            enter(f.no, "1");
+            // Each figure reached by Enter refuses the scan, then takes what the clerk types.
+            const struct {
+                Edit* field;
+                const char* refusal;
+                const char* typed;
+            } refusing[] = {{f.salePrice, "數值錯誤.", "20"}, {f.no, "期數錯誤.", "1"}};
+            for (const auto& r : refusing) {
+                ASSERT_EQ(f.focusWidget(), r.field) << r.refusal;
+                script.expectPlainMessage(r.refusal);
+                enterFromDevice(&f, newCode(), KeyTimes{2}, 1, end);
+                script.verifyAllShown();
+                EXPECT_EQ(r.field->text(), "") << r.refusal;
+                EXPECT_EQ(f.focusWidget(), r.field) << r.refusal;
+                enter(r.field, r.typed);
+            }
             enter(f.count, "3");
             f.count->setFocus(Qt::MouseFocusReason);  // as the click gives it
             clickWidget(f.count);
