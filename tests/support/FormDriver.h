@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -41,13 +42,20 @@ enum class KeyPace { Scanner, Person };
 // round again (a busy machine's uneven gaps); a negative one stamps the key
 // before the one before, as a clock gone back does.
 struct KeyTimes {
-    int everyMs = 1;
-    std::size_t pauseBefore = 0;
-    int pauseMs = 0;
-    std::size_t repeatsFrom = 0;
-    int batchMs = 0;
-    bool stalled = false;
-    std::vector<int> gapsMs = {};
+    // A constructor rather than an aggregate: gcc 12 at -O2 and above takes
+    // the gaps of an aggregate left to their default in a table of cases for
+    // uninitialised (-Wmaybe-uninitialized).
+    KeyTimes(int everyMs = 1, std::size_t pauseBefore = 0, int pauseMs = 0, std::size_t repeatsFrom = 0,
+             int batchMs = 0, bool stalled = false, std::vector<int> gapsMs = {})
+        : everyMs(everyMs), pauseBefore(pauseBefore), pauseMs(pauseMs), repeatsFrom(repeatsFrom), batchMs(batchMs),
+          stalled(stalled), gapsMs(std::move(gapsMs)) {}
+    int everyMs;
+    std::size_t pauseBefore;
+    int pauseMs;
+    std::size_t repeatsFrom;
+    int batchMs;
+    bool stalled;
+    std::vector<int> gapsMs;
 };
 // Types the text into the window as a barcode scanner (or a keyboard) does
 // through the X server: each key goes to the window, which hands it to its
