@@ -10,13 +10,13 @@ TBatchInsertForm::TBatchInsertForm(QWidget* owner) : Form(owner) {
     addLabel(this, "類別:", {20, 16}, 90);
     category = new ComboBox(this);
     category->setGeometry(110, 16, 180, 26);
-    string = labelledEdit(this, "條碼字串:", {20, 50}, 90, 180).edit;
+    string = labelledEdit(this, "條碼字串:", {20, 50}, 90, 180, FieldKind::Text).edit;
     string->setUpperCase(true);
     string->setAsciiForms(true);
     string->setText("V");
-    from = labelledEdit(this, "由", {20, 84}, 90, 80).edit;
+    from = labelledEdit(this, "由", {20, 84}, 90, 80, FieldKind::Figure).edit;
     from->setText("0001");
-    to = labelledEdit(this, "至", {200, 84}, 30, 80).edit;
+    to = labelledEdit(this, "至", {200, 84}, 30, 80, FieldKind::Figure).edit;
     to->setText("1000");
 
     name = new QCheckBox("設定名稱為條碼值", this);

@@ -62,37 +62,37 @@ void TBookstoreForm::buildLayout() {
     category->setGeometry(70, 10, 160, 26);
     category->setEnabled(false);
 
-    name = labelledEdit(this, "名稱:", {10, 42}, 60, 300).edit;
-    LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 60, 300);
+    name = labelledEdit(this, "名稱:", {10, 42}, 60, 300, FieldKind::Text).edit;
+    LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 60, 300, FieldKind::Text);
     publisherLabel = publisherRow.label;
     publisher = publisherRow.edit;
     publisher->setUpperCase(true);
-    LabelledEdit authorRow = labelledEdit(this, defaultAuthorCaption, {10, 106}, 60, 300);
+    LabelledEdit authorRow = labelledEdit(this, defaultAuthorCaption, {10, 106}, 60, 300, FieldKind::Text);
     authorLabel = authorRow.label;
     author = authorRow.edit;
 
-    deposit = labelledEdit(this, "按金:", {390, 10}, 50, 70).edit;
-    price = labelledEdit(this, "租金:", {390, 42}, 50, 70).edit;
-    coupon = labelledEdit(this, "套票:", {390, 74}, 50, 70).edit;
-    punish = labelledEdit(this, "罰款:", {520, 10}, 50, 70).edit;
-    punishCoupon = labelledEdit(this, "罰票:", {520, 42}, 50, 70).edit;
+    deposit = labelledEdit(this, "按金:", {390, 10}, 50, 70, FieldKind::Figure).edit;
+    price = labelledEdit(this, "租金:", {390, 42}, 50, 70, FieldKind::Figure).edit;
+    coupon = labelledEdit(this, "套票:", {390, 74}, 50, 70, FieldKind::Figure).edit;
+    punish = labelledEdit(this, "罰款:", {520, 10}, 50, 70, FieldKind::Figure).edit;
+    punishCoupon = labelledEdit(this, "罰票:", {520, 42}, 50, 70, FieldKind::Figure).edit;
     addLabel(this, "預留總數:", {520, 74}, 70);
     requestNo = addLabel(this, "0", {595, 74}, 45);
 
     barcodePanel = new QWidget(this);
     barcodePanel->setGeometry(10, 138, 500, 32);
-    barcodeSearch = labelledEdit(barcodePanel, "輸入條碼找尋:", {0, 2}, 105, 200).edit;
+    barcodeSearch = labelledEdit(barcodePanel, "輸入條碼找尋:", {0, 2}, 105, 200, FieldKind::Code).edit;
     barcodeSearch->setUpperCase(true);
     barcodeSearch->setAsciiForms(true);
 
     // The copy entry lies over the barcode search while editing.
     noPanel = new QWidget(this);
     noPanel->setGeometry(10, 138, 500, 32);
-    no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70).edit;
+    no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70, FieldKind::figure("編號錯誤.")).edit;
     no->setUpperCase(true);
     no->setAsciiForms(true);
     no->setEnabled(false);
-    barcode = labelledEdit(noPanel, "條碼:", {125, 2}, 45, 180).edit;
+    barcode = labelledEdit(noPanel, "條碼:", {125, 2}, 45, 180, FieldKind::Code).edit;
     barcode->setUpperCase(true);
     barcode->setAsciiForms(true);
     holdBarcode = new QCheckBox("停留條碼欄", noPanel);

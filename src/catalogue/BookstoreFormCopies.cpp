@@ -5,6 +5,7 @@
 #include "catalogue/CatalogueRules.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "platform/forms/GridColumns.h"
 #include "platform/text/Convert.h"
@@ -31,9 +32,7 @@ void TBookstoreForm::noKeyDown() {
         barcode->setFocus();
         return;
     }
-    no->setFocus();
-    no->selectAll();
-    showMessageBox("編號錯誤.", this);
+    refuseTypedNumber(no, "編號錯誤.", this);
 }
 
 void TBookstoreForm::barcodeKeyDown() { addCopyFromEntry(); }
@@ -118,7 +117,7 @@ void TBookstoreForm::editCopy(int col) {
     b.at(copy);
     if (col == colIndex(CopyCol::Entered)) {
         std::string text = formatDate(b->enterDate);
-        if (!askText("輸入入貨日期:", text, this)) return;
+        if (!askFigure("輸入入貨日期:", text, this)) return;
         kavorTDateTime entered = parseDateTimeText(text);
         b.at(copy);
         b->enterDate = entered;
@@ -127,7 +126,7 @@ void TBookstoreForm::editCopy(int col) {
         return;
     }
     std::string text = b->barcode;
-    if (!askText("輸入條碼:", text, this)) return;
+    if (!askCode("輸入條碼:", text, this)) return;
     text = upperAscii(trimText(asciiForms(text)));
     b.at(copy);
     if (!text.empty() && text != b->barcode && barcodeExists(text)) {

@@ -24,8 +24,8 @@ bool readPosition(const std::string& text, const char* outOfRange, int& position
     return true;
 }
 
-Edit* upperEdit(QWidget* parent, const char* caption, QPoint at, int width) {
-    Edit* e = labelledEdit(parent, caption, at, 90, width).edit;
+Edit* upperEdit(QWidget* parent, const char* caption, QPoint at, int width, FieldKind kind) {
+    Edit* e = labelledEdit(parent, caption, at, 90, width, std::move(kind)).edit;
     e->setUpperCase(true);
     e->setAsciiForms(true);
     return e;
@@ -64,12 +64,12 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
     setFixedSize(494, 269);
 
     hint = addLabel(this, "請輸入位置, 然後輸入條碼, 貨品的位置就會更改.", {20, 14}, 454);
-    from = upperEdit(this, "由位置:", {40, 56}, 80);
+    from = upperEdit(this, "由位置:", {40, 56}, 80, FieldKind::Figure);
     from->setText("0");
-    to = upperEdit(this, "到位置:", {240, 56}, 80);
+    to = upperEdit(this, "到位置:", {240, 56}, 80, FieldKind::Figure);
     to->setText("0");
-    barcode = upperEdit(this, "條碼:", {40, 98}, 280);
-    total = labelledEdit(this, "存倉總數:", {40, 140}, 90, 80).edit;
+    barcode = upperEdit(this, "條碼:", {40, 98}, 280, FieldKind::Code);
+    total = labelledEdit(this, "存倉總數:", {40, 140}, 90, 80, FieldKind::Text).edit;
     total->setReadOnly(true);
     total->setColor(clSilver);
     total->setFocusPolicy(Qt::NoFocus);
@@ -88,7 +88,7 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
     onKey(from, nextField);
     onKey(to, nextField);
     onKey(barcode, [this](const KeyPress& k) {
-        if (!k.endsCodeIn(barcode)) return false;
+        if (!k.endsCode()) return false;
         barcodeKeyPress();
         return true;
     });
@@ -97,6 +97,8 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
     onClick(NoButton, [this] { setModalResult(mrCancel); });
     setTabOrder(from, to);
     setTabOrder(to, barcode);
+    // A scan typed into a position goes to 條碼, which moves the copy or says why not.
+    setScanFields(this, {from, to, barcode}, {barcode});
 }
 
 void THouseForm::barcodeKeyPress() {

@@ -25,12 +25,12 @@ TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     resize(800, 600);
 
     nameLabel = new Label("名稱:", this);
-    name = new Edit(this);
+    name = new Edit(this, FieldKind::Text);
     publisherLabel = new Label("出版社:", this);
-    publisher = new Edit(this);
+    publisher = new Edit(this, FieldKind::Text);
     publisher->setUpperCase(true);
     authorLabel = new Label("作者:", this);
-    author = new Edit(this);
+    author = new Edit(this, FieldKind::Text);
     categoryLabel = new Label("類別:", this);
     category = new ComboBox(this);
     category->setMinimumWidth(140);

@@ -99,11 +99,11 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
     addLabel(this, "類別:", {8, 10}, 40, 24);
     category = new ComboBox(this);
     category->setGeometry(50, 10, 120, 24);
-    price = labelledEdit(this, "租金:", {180, 10}, 42, 60, 24).edit;
-    punish = labelledEdit(this, "罰款:", {290, 10}, 42, 60, 24).edit;
-    deposit = labelledEdit(this, "按金:", {400, 10}, 42, 60, 24).edit;
-    coupon = labelledEdit(this, "套票:", {510, 10}, 42, 60, 24).edit;
-    punishCoupon = labelledEdit(this, "罰票:", {620, 10}, 42, 60, 24).edit;
+    price = labelledEdit(this, "租金:", {180, 10}, 42, 60, FieldKind::Figure, 24).edit;
+    punish = labelledEdit(this, "罰款:", {290, 10}, 42, 60, FieldKind::Figure, 24).edit;
+    deposit = labelledEdit(this, "按金:", {400, 10}, 42, 60, FieldKind::Figure, 24).edit;
+    coupon = labelledEdit(this, "套票:", {510, 10}, 42, 60, FieldKind::Figure, 24).edit;
+    punishCoupon = labelledEdit(this, "罰票:", {620, 10}, 42, 60, FieldKind::Figure, 24).edit;
 
     grid = new StringGrid(this);
     grid->setGeometry(8, 44, 744, 330);
@@ -130,11 +130,11 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
         }
     });
 
-    priceUpdate = labelledEdit(this, "改租金:", {8, 384}, 62, 60, 24).edit;
-    punishUpdate = labelledEdit(this, "改罰款:", {140, 384}, 62, 60, 24).edit;
-    depositUpdate = labelledEdit(this, "改按金:", {272, 384}, 62, 60, 24).edit;
-    couponUpdate = labelledEdit(this, "改套票:", {404, 384}, 62, 60, 24).edit;
-    punishCouponUpdate = labelledEdit(this, "改罰票:", {536, 384}, 62, 60, 24).edit;
+    priceUpdate = labelledEdit(this, "改租金:", {8, 384}, 62, 60, FieldKind::Figure, 24).edit;
+    punishUpdate = labelledEdit(this, "改罰款:", {140, 384}, 62, 60, FieldKind::Figure, 24).edit;
+    depositUpdate = labelledEdit(this, "改按金:", {272, 384}, 62, 60, FieldKind::Figure, 24).edit;
+    couponUpdate = labelledEdit(this, "改套票:", {404, 384}, 62, 60, FieldKind::Figure, 24).edit;
+    punishCouponUpdate = labelledEdit(this, "改罰票:", {536, 384}, 62, 60, FieldKind::Figure, 24).edit;
     for (Edit* e : {priceUpdate, punishUpdate, depositUpdate, couponUpdate, punishCouponUpdate}) e->setText("0");
     auto* note = addLabel(this, "(以上的數目將會加在表格內資料上)", {8, 414}, 400, 24);
     note->setFontColor(noteRed);

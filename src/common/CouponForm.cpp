@@ -10,11 +10,11 @@ TCouponForm::TCouponForm(QWidget* owner) : Form(owner) {
 
     priceLabel = new Label("輸入金額, 然後按[Enter]:", this);
     priceLabel->setGeometry(16, 12, 348, 22);
-    price = new Edit(this);
+    price = new Edit(this, FieldKind::Figure);
     price->setGeometry(16, 36, 348, 26);
     couponLabel = new Label("輸入套票, 然後按[Enter]:", this);
     couponLabel->setGeometry(16, 70, 348, 22);
-    coupon = new Edit(this);
+    coupon = new Edit(this, FieldKind::Figure);
     coupon->setGeometry(16, 94, 348, 26);
     OkCancel pair = addOkCancel(this, {60, 132}, 120);
     YesButton = pair.yesButton;
@@ -35,7 +35,6 @@ TCouponForm::TCouponForm(QWidget* owner) : Form(owner) {
     onClick(priceLabel, [this] { fromNumPad(price, &TCouponForm::priceEnter); });
     onClick(couponLabel, [this] { fromNumPad(coupon, &TCouponForm::couponEnter); });
     price->setFocus();
-    judgeTypedEntries({price, coupon});
 }
 
 void TCouponForm::priceEnter() {

@@ -4,7 +4,6 @@
 #include "common/InputForm.h"
 #include "common/YesNoForm.h"
 #include "platform/forms/ModalHost.h"
-#include "platform/forms/ScanFocus.h"
 
 #include <filesystem>
 
@@ -25,9 +24,8 @@ bool askYesNo(const std::string& text, QWidget* owner) {
 
 namespace {
 
-bool ask(const std::string& prompt, std::string& text, QWidget* owner, const std::string* figureRefusal) {
-    TInputForm form(owner);
-    if (figureRefusal) judgeTypedEntries({{form.inputText, *figureRefusal}});
+bool ask(const std::string& prompt, std::string& text, QWidget* owner, FieldKind kind) {
+    TInputForm form(owner, std::move(kind));
     form.msg->setText(prompt);
     form.inputText->setText(text);
     if (form.ShowModal() != mrOk) return false;
@@ -37,10 +35,16 @@ bool ask(const std::string& prompt, std::string& text, QWidget* owner, const std
 
 }  // namespace
 
-bool askText(const std::string& prompt, std::string& text, QWidget* owner) { return ask(prompt, text, owner, nullptr); }
+bool askText(const std::string& prompt, std::string& text, QWidget* owner) {
+    return ask(prompt, text, owner, FieldKind::Text);
+}
+
+bool askCode(const std::string& prompt, std::string& text, QWidget* owner) {
+    return ask(prompt, text, owner, FieldKind::Code);
+}
 
 bool askFigure(const std::string& prompt, std::string& text, QWidget* owner, const std::string& refusal) {
-    return ask(prompt, text, owner, &refusal);
+    return ask(prompt, text, owner, FieldKind::figure(refusal));
 }
 
 std::string chooseDataFileToWrite(const FileDialogRequest& request, QWidget* owner, bool sayWrongEnding) {

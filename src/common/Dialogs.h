@@ -19,7 +19,10 @@ bool askYesNo(const std::string& text, QWidget* owner = nullptr);
 // A one-line text input with the prompt, preset with `text`. On OK `text`
 // receives the typed text exactly as typed (not trimmed) and the result is
 // true; otherwise `text` keeps its value. A blank text cannot be confirmed.
+// A text (a caption, a name): whatever is typed is the answer.
 bool askText(const std::string& prompt, std::string& text, QWidget* owner = nullptr);
+// The same for a code (a barcode), which a scan may be.
+bool askCode(const std::string& prompt, std::string& text, QWidget* owner = nullptr);
 // The same for a figure (an amount, a count, a date): a scan typed into it
 // never becomes the answer (platform/forms/ScanFocus.h). It goes to the scan
 // field of the screen behind the box, which closes unanswered; with none

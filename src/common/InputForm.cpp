@@ -3,13 +3,13 @@
 #include "platform/forms/Layout.h"
 #include "platform/text/Cp950.h"
 
-TInputForm::TInputForm(QWidget* owner) : Form(owner) {
+TInputForm::TInputForm(QWidget* owner, FieldKind kind) : Form(owner) {
     setCaption("輸入字串");
     setFixedSize(420, 150);
 
     msg = new Label("請輸入字串:", this);
     msg->setGeometry(16, 12, 388, 24);
-    inputText = new Edit(this);
+    inputText = new Edit(this, std::move(kind));
     inputText->setGeometry(16, 42, 388, 26);
     OkCancel pair = addOkCancel(this, {80, 96}, 120, [this] { confirm(); });
     YesButton = pair.yesButton;

@@ -1,5 +1,5 @@
 #pragma once
-// The one-line text input of askText.
+// The one-line input of askText, askCode and askFigure.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
@@ -9,7 +9,8 @@ class TInputForm : public Form {
     Q_OBJECT
 
 public:
-    explicit TInputForm(QWidget* owner = nullptr);
+    // `kind`: what the answer is (a text, a code, a figure).
+    explicit TInputForm(QWidget* owner = nullptr, FieldKind kind = FieldKind::Text);
 
     Label* msg;  // the prompt, preset "請輸入字串:"
     Edit* inputText;

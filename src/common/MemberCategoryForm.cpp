@@ -16,14 +16,15 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
         const char* caption;
         const char* preset;
         Edit** edit;
+        FieldKind kind;
     };
-    Row rows[] = {{"會員類別名稱:", "", &name},
-                  {"到期日數:", "365", &expireDay},
-                  {"首次會費:", "0", &enterPrice},
-                  {"續期會費:", "0", &continuePrice}};
+    Row rows[] = {{"會員類別名稱:", "", &name, FieldKind::Text},
+                  {"到期日數:", "365", &expireDay, FieldKind::Figure},
+                  {"首次會費:", "0", &enterPrice, FieldKind::Figure},
+                  {"續期會費:", "0", &continuePrice, FieldKind::Figure}};
     int y = 16;
     for (const Row& r : rows) {
-        *r.edit = labelledEdit(this, r.caption, {16, y}, 124, 220).edit;
+        *r.edit = labelledEdit(this, r.caption, {16, y}, 124, 220, r.kind).edit;
         (*r.edit)->setText(r.preset);
         // Enter moves on only once the category has a name.
         onKey(*r.edit, [this](const KeyPress& k) {

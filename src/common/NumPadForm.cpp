@@ -17,7 +17,7 @@ TNumPadForm::TNumPadForm(QWidget* owner) : Form(owner) {
     setCaption("數目輸入");
     setFixedSize(262, 336);
 
-    num = new Edit(this);
+    num = new Edit(this, FieldKind::Figure);
     num->setGeometry(16, 12, 230, 34);
     num->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont big = num->font();
@@ -57,7 +57,6 @@ TNumPadForm::TNumPadForm(QWidget* owner) : Form(owner) {
         return true;
     });
     num->setFocus();
-    judgeTypedEntries({num});
 }
 
 QPushButton* TNumPadForm::key(const std::string& caption) const {

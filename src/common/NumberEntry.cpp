@@ -1,6 +1,7 @@
 #include "common/NumberEntry.h"
 
 #include "common/Dialogs.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
     showMessageBox(message, owner);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
+    refuseEntry(edit);
 }
 
 std::optional<double> typedAmount(Edit* edit, QWidget* owner, double limit) {

@@ -20,7 +20,10 @@
 #include <string>
 #include <string_view>
 
-// Shows the message with `owner` and selects the edit's text.
+// The one refusal of a figure typed by hand: shows the message with `owner`,
+// selects the edit's text for the clerk to retype and marks the entry
+// refused, so that a scan typed next gives the edit back what it showed
+// before that entry (platform/forms/ScanFocus.h).
 void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner);
 
 template <std::integral Int>

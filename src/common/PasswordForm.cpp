@@ -7,7 +7,7 @@ TPasswordForm::TPasswordForm(QWidget* owner) : Form(owner) {
     setFixedSize(320, 124);
 
     addLabel(this, "密碼:", {20, 22}, 50);
-    password = addEdit(this, {76, 22}, 220);
+    password = addEdit(this, {76, 22}, 220, FieldKind::Text);
     password->setPasswordChar(true);
 
     loginButton = addButton(this, {60, 70}, 90, 34, "登入");

@@ -29,7 +29,7 @@ TTimeForm::TTimeForm(QWidget* owner) : Form(owner) {
     to->setStamp(now);
     totalLabel = new Label("列出數量:", categoryPanel);
     totalLabel->setGeometry(40, 36, 80, 26);
-    total = new Edit(categoryPanel);
+    total = new Edit(categoryPanel, FieldKind::Figure);
     total->setGeometry(120, 34, 80, 28);
     total->setText("10");
     categoryLabel = new Label("類別:", categoryPanel);

@@ -51,9 +51,12 @@ Label* label(QWidget* parent, const std::string& text, int x, int y, int w) {
     return l;
 }
 
-Edit* edit(QWidget* parent, int x, int y, int w, bool readOnly = false) {
-    Edit* e = addEdit(parent, {x, y}, w, 24);
-    e->setReadOnly(readOnly);
+Edit* edit(QWidget* parent, int x, int y, int w, FieldKind kind) { return addEdit(parent, {x, y}, w, std::move(kind), 24); }
+
+// A field that only shows.
+Edit* shown(QWidget* parent, int x, int y, int w) {
+    Edit* e = edit(parent, x, y, w, FieldKind::Text);
+    e->setReadOnly(true);
     return e;
 }
 
@@ -78,7 +81,6 @@ TLendForm::TLendForm(QWidget* owner) : Form(owner) {
     buildGrids();
     connectEvents();
     keepTabToChain(this, {memberId, barcode, receive}, {barcode, memberId});
-    judgeTypedEntries({totalPrice, payCoupon, receive, mark});
 
     kavorTDateTime now = kavorTDateTime::now();
     static const char* const weekdays[] = {" 星期日", " 星期一", " 星期二", " 星期三",
@@ -114,27 +116,27 @@ TLendForm::~TLendForm() = default;
 
 void TLendForm::buildLayout() {
     label(this, "會員編號:", 8, 8, 72);
-    memberId = edit(this, 80, 8, 110);
+    memberId = edit(this, 80, 8, 110, FieldKind::Code);
     searchMemberButton = button(this, 192, 7, 26, "...");
     label(this, "姓名:", 226, 8, 40);
-    memberName = edit(this, 266, 8, 150, true);
+    memberName = shown(this, 266, 8, 150);
     label(this, "積分:", 422, 8, 40);
-    mark = edit(this, 462, 8, 70);
+    mark = edit(this, 462, 8, 70, FieldKind::Figure);
 
     expirePanel = new QWidget(this);
     expirePanel->setGeometry(540, 4, 252, 32);
     label(expirePanel, "到期:", 0, 4, 40);
-    expireDate = edit(expirePanel, 40, 4, 110, true);
+    expireDate = shown(expirePanel, 40, 4, 110);
     Button1 = button(expirePanel, 156, 1, 60);
     expirePanel->hide();
 
     label(this, "套票餘額:", 8, 40, 72);
-    coupon = edit(this, 80, 40, 80, true);
+    coupon = shown(this, 80, 40, 80);
     coupon->setText("0");
     buyCouponButton = button(this, 164, 37, 60);
     buyCouponButton->setToolTip("按 F10 鍵也可以");
     couponExpireDateLabel = label(this, "套票有效日期:", 232, 40, 100);
-    couponExpireDate = edit(this, 332, 40, 100, true);
+    couponExpireDate = shown(this, 332, 40, 100);
     label(this, "今日:", 440, 40, 40);
     today = label(this, "", 480, 40, 150);
 
@@ -146,12 +148,12 @@ void TLendForm::buildLayout() {
     bookPanel = new QWidget(this);
     bookPanel->setGeometry(8, 70, 576, 30);
     label(bookPanel, "條碼:", 0, 3, 40);
-    barcode = edit(bookPanel, 40, 3, 160);
+    barcode = edit(bookPanel, 40, 3, 160, FieldKind::Code);
     barcode->setUpperCase(true);
     barcode->setAsciiForms(true);
     searchBookButton = button(bookPanel, 202, 0, 26, "...");
     label(bookPanel, "名稱:", 236, 3, 40);
-    bookName = edit(bookPanel, 276, 3, 300, true);
+    bookName = shown(bookPanel, 276, 3, 300);
 
     todayBook = new StringGrid(this);
     todayBook->setGeometry(8, 104, 576, 190);
@@ -162,29 +164,29 @@ void TLendForm::buildLayout() {
     lendDate->setGeometry(590, 144, 202, 306);
 
     label(this, "現租:", 8, 458, 40);
-    totalAmount = edit(this, 48, 458, 50, true);
+    totalAmount = shown(this, 48, 458, 50);
     label(this, "租金:", 104, 458, 40);
-    totalPrice = edit(this, 144, 458, 70);
+    totalPrice = edit(this, 144, 458, 70, FieldKind::Figure);
     label(this, "過期:", 220, 458, 40);
-    overDue = edit(this, 260, 458, 50, true);
+    overDue = shown(this, 260, 458, 50);
     label(this, "套票:", 316, 458, 40);
-    payCoupon = edit(this, 356, 458, 70);
+    payCoupon = edit(this, 356, 458, 70, FieldKind::Figure);
     isCash = new QCheckBox("只用現金", this);
     isCash->setGeometry(434, 458, 90, 24);
     isCash->setToolTip("按 F5 鍵也可以");
     giftButton = button(this, 530, 455, 90);
-    gift = edit(this, 622, 458, 60, true);
+    gift = shown(this, 622, 458, 60);
 
     depositPanel = new QWidget(this);
     depositPanel->setGeometry(8, 488, 160, 30);
     label(depositPanel, "總按金:", 0, 3, 56);
-    totalDeposit = edit(depositPanel, 56, 3, 90, true);
+    totalDeposit = shown(depositPanel, 56, 3, 90);
     label(this, "應收:", 176, 491, 40);
-    total = edit(this, 216, 491, 90, true);
+    total = shown(this, 216, 491, 90);
     Label16 = label(this, "收取:", 314, 491, 40);
-    receive = edit(this, 354, 491, 90);
+    receive = edit(this, 354, 491, 90, FieldKind::Figure);
     label(this, "找贖:", 452, 491, 40);
-    change = edit(this, 492, 491, 90, true);
+    change = shown(this, 492, 491, 90);
     for (Edit* e : {mark, totalAmount, totalPrice, overDue, payCoupon, gift, totalDeposit, total, receive, change})
         e->setText("0");
 

@@ -15,8 +15,8 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, 780, 82);
     paint(panel, clNavy);
-    category = readOnly(field(panel, "類別:", {10, 8}, 50, 100));
-    bookName = readOnly(field(panel, "貨名:", {170, 8}, 50, 300));
+    category = readOnly(field(panel, "類別:", {10, 8}, 50, 100, FieldKind::Text));
+    bookName = readOnly(field(panel, "貨名:", {170, 8}, 50, 300, FieldKind::Text));
     searchBookButton = addButton(panel, {522, 8}, 30, 26, "...");
     Label* issueCaption = addLabel(panel, "期數:", {570, 8}, 50);
     issueCaption->setFontColor(clWhite);
@@ -24,11 +24,11 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     subItem->setGeometry(620, 8, 100, 26);
     subItem->setEditable(true);
     boldArial(subItem);
-    memberId = field(panel, "會員編號:", {10, 46}, 80, 120);
+    memberId = field(panel, "會員編號:", {10, 46}, 80, 120, FieldKind::Code);
     boldArial(memberId);
     memberId->setEnabled(false);
     searchMemberButton = addButton(panel, {212, 46}, 30, 26, "...");
-    memberName = readOnly(field(panel, "姓名:", {260, 46}, 50, 200));
+    memberName = readOnly(field(panel, "姓名:", {260, 46}, 50, 200, FieldKind::Text));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setGeometry(0, 86, 780, 300);

@@ -16,8 +16,9 @@ inline void paint(QWidget* w, TColor color) {
 }
 
 // A caption in white on the panel and its edit.
-inline Edit* field(QWidget* panel, const std::string& text, QPoint at, int captionWidth, int editWidth) {
-    LabelledEdit le = labelledEdit(panel, text, at, captionWidth, editWidth);
+inline Edit* field(QWidget* panel, const std::string& text, QPoint at, int captionWidth, int editWidth,
+                   FieldKind kind) {
+    LabelledEdit le = labelledEdit(panel, text, at, captionWidth, editWidth, std::move(kind));
     le.label->setFontColor(clWhite);
     return le.edit;
 }

@@ -15,7 +15,7 @@ namespace {
 const char* const weekdays[] = {" 星期日", " 星期一", " 星期二", " 星期三", " 星期四", " 星期五", " 星期六"};
 
 Edit* figure(QWidget* parent, const std::string& caption, QPoint at, int captionWidth = 60, int width = 70) {
-    Edit* e = labelledEdit(parent, caption, at, captionWidth, width).edit;
+    Edit* e = labelledEdit(parent, caption, at, captionWidth, width, FieldKind::Figure).edit;
     e->setAlignment(Qt::AlignRight);
     return e;
 }
@@ -60,14 +60,14 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     setCaption(screenCaption("還貨服務"));
 
     // Customer.
-    memberId = labelledEdit(this, "會員編號:", {8, 8}, 76, 110).edit;
+    memberId = labelledEdit(this, "會員編號:", {8, 8}, 76, 110, FieldKind::Code).edit;
     searchMemberButton = addButton(this, {196, 8}, 28, 26, "...");
-    memberName = labelledEdit(this, "姓名:", {232, 8}, 44, 150).edit;
+    memberName = labelledEdit(this, "姓名:", {232, 8}, 44, 150, FieldKind::Text).edit;
     memberName->setReadOnly(true);
     coupon = readOnlyFigure(this, "套票餘額:", {8, 40}, 76, 70);
     mark = readOnlyFigure(this, "積分:", {160, 40}, 44, 70);
     couponExpireDateLabel = addLabel(this, "套票有效日期: ", {280, 40}, 100);
-    couponExpireDate = addEdit(this, {380, 40}, 100);
+    couponExpireDate = addEdit(this, {380, 40}, 100, FieldKind::Text);
     couponExpireDate->setReadOnly(true);
     couponExpireDate->setFocusPolicy(Qt::NoFocus);
     messageGroup = new QGroupBox("留言", this);
@@ -78,11 +78,11 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     // Copies.
     bookPanel = new QWidget(this);
     bookPanel->setGeometry(0, 76, 490, 32);
-    barcode = labelledEdit(bookPanel, "條碼:", {8, 2}, 44, 150).edit;
+    barcode = labelledEdit(bookPanel, "條碼:", {8, 2}, 44, 150, FieldKind::Code).edit;
     barcode->setUpperCase(true);
     barcode->setAsciiForms(true);
     searchBookButton = addButton(bookPanel, {204, 2}, 28, 26, "...");
-    bookName = labelledEdit(bookPanel, "名稱:", {240, 2}, 44, 200).edit;
+    bookName = labelledEdit(bookPanel, "名稱:", {240, 2}, 44, 200, FieldKind::Text).edit;
     bookName->setReadOnly(true);
     bookName->setFocusPolicy(Qt::NoFocus);
 
@@ -108,12 +108,12 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     totalDeposit = readOnlyFigure(depositPanel, "總按金:", {8, 30});
     depositPanel->hide();
     totalText = addLabel(this, "應收:", {616, 326}, 60);
-    total = addEdit(this, {676, 326}, 110);
+    total = addEdit(this, {676, 326}, 110, FieldKind::Figure);
     total->setAlignment(Qt::AlignRight);
     total->setReadOnly(true);
     total->setFocusPolicy(Qt::NoFocus);
     receiveText = addLabel(this, "收取:", {616, 358}, 60);
-    receive = addEdit(this, {676, 358}, 110);
+    receive = addEdit(this, {676, 358}, 110, FieldKind::Figure);
     receive->setAlignment(Qt::AlignRight);
     change = readOnlyFigure(this, "找贖:", {616, 390}, 60, 110);
     isCash = new QCheckBox("現金", this);
@@ -195,7 +195,6 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     });
     history->onDoubleClick([this] { historyDblClick(); });
     keepTabToChain(this, {memberId, barcode, receive}, {barcode});
-    judgeTypedEntries({totalPrice, totalPunishCoupon, receive});
 
     const kavorTDateTime now = kavorTDateTime::today();
     today->setText(formatDayMonth(now) + weekdays[now.dayOfWeek() - 1]);

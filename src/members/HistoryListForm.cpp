@@ -24,7 +24,7 @@ THistoryListForm::THistoryListForm(QWidget* owner) : Form(owner) {
     // The grid takes whatever the bottom panel leaves, at any window size.
     auto* bottom = new QWidget(this);
     bottom->setFixedHeight(70);
-    name = labelledEdit(bottom, "尋找貨名:", {10, 4}, 70, 200).edit;
+    name = labelledEdit(bottom, "尋找貨名:", {10, 4}, 70, 200, FieldKind::Text).edit;
     addLabel(bottom, filterHint, {290, 4}, 260);
     title = addLabel(bottom, filterHint, {10, 36}, 540);
     print = addButton(bottom, {560, 14}, 110, 36);

@@ -105,7 +105,7 @@ TMemberForm::~TMemberForm() {
 }
 
 void TMemberForm::buildLayout() {
-    id = labelledEdit(this, "會員編號:", {10, 10}, 70, 110).edit;
+    id = labelledEdit(this, "會員編號:", {10, 10}, 70, 110, FieldKind::Code).edit;
     helpButton = addButton(this, {200, 8}, 40, 30, "?");
     helpButton->setToolTip("說明");
     needDeposit = new QCheckBox("需繳按金", this);
@@ -125,43 +125,43 @@ void TMemberForm::buildLayout() {
 
     editPanel = new QWidget(this);
     editPanel->setGeometry(0, 76, 470, 440);
-    name = labelledEdit(editPanel, "姓名:", {10, 0}, 60, 180).edit;
-    hkid = labelledEdit(editPanel, "身份證:", {260, 0}, 60, 140).edit;
+    name = labelledEdit(editPanel, "姓名:", {10, 0}, 60, 180, FieldKind::Text).edit;
+    hkid = labelledEdit(editPanel, "身份證:", {260, 0}, 60, 140, FieldKind::Text).edit;
     hkid->setUpperCase(true);
     hkid->setFocusPolicy(Qt::ClickFocus);
     addLabel(editPanel, "會員分類:", {10, 32}, 70);
     category = new ComboBox(editPanel);
     category->setGeometry(80, 32, 170, 26);
-    coupon = labelledEdit(editPanel, "套票:", {260, 32}, 40, 70).edit;
+    coupon = labelledEdit(editPanel, "套票:", {260, 32}, 40, 70, FieldKind::Figure).edit;
     coupon->setReadOnly(true);
     coupon->setFocusPolicy(Qt::ClickFocus);
     updateCouponButton = addButton(editPanel, {380, 30}, 60, 30, "更改");
-    discount = labelledEdit(editPanel, "折扣率:", {10, 64}, 60, 60).edit;
+    discount = labelledEdit(editPanel, "折扣率:", {10, 64}, 60, 60, FieldKind::Figure).edit;
     discount->setFocusPolicy(Qt::ClickFocus);
-    mark = labelledEdit(editPanel, "值分:", {140, 64}, 40, 80).edit;
+    mark = labelledEdit(editPanel, "值分:", {140, 64}, 40, 80, FieldKind::Figure).edit;
     mark->setFocusPolicy(Qt::ClickFocus);
 
     auto* phones = new QGroupBox("電話", editPanel);
     phones->setGeometry(10, 96, 450, 80);
-    homeTel = labelledEdit(phones, "住宅:", {10, 20}, 40, 160).edit;
-    officeTel = labelledEdit(phones, "公司:", {230, 20}, 40, 160).edit;
-    mobile = labelledEdit(phones, "手提:", {10, 50}, 40, 160).edit;
-    pager = labelledEdit(phones, "其他:", {230, 50}, 40, 160).edit;
+    homeTel = labelledEdit(phones, "住宅:", {10, 20}, 40, 160, FieldKind::Text).edit;
+    officeTel = labelledEdit(phones, "公司:", {230, 20}, 40, 160, FieldKind::Text).edit;
+    mobile = labelledEdit(phones, "手提:", {10, 50}, 40, 160, FieldKind::Text).edit;
+    pager = labelledEdit(phones, "其他:", {230, 50}, 40, 160, FieldKind::Text).edit;
 
     auto* addressBox = new QGroupBox("聯絡地址", editPanel);
     addressBox->setGeometry(10, 180, 450, 70);
     address = addMemo(addressBox, {8, 18, 434, 46});
     auto* schoolBox = new QGroupBox("學校", editPanel);
     schoolBox->setGeometry(10, 252, 450, 50);
-    school = labelledEdit(schoolBox, "名稱:", {10, 18}, 40, 230).edit;
-    level = labelledEdit(schoolBox, "級別:", {290, 18}, 40, 100).edit;
+    school = labelledEdit(schoolBox, "名稱:", {10, 18}, 40, 230, FieldKind::Text).edit;
+    level = labelledEdit(schoolBox, "級別:", {290, 18}, 40, 100, FieldKind::Text).edit;
     auto* messageBox = new QGroupBox("留言", editPanel);
     messageBox->setGeometry(10, 304, 220, 80);
     message = addMemo(messageBox, {8, 18, 204, 56});
     auto* remarkBox = new QGroupBox("備註", editPanel);
     remarkBox->setGeometry(240, 304, 220, 80);
     remark = addMemo(remarkBox, {8, 18, 204, 56});
-    email = labelledEdit(editPanel, "電郵:", {10, 392}, 40, 360).edit;
+    email = labelledEdit(editPanel, "電郵:", {10, 392}, 40, 360, FieldKind::Text).edit;
     mailButton = addButton(this, {420, 466}, 30, 28, "@");
 
     PageControl1 = new QTabWidget(this);

@@ -22,12 +22,12 @@ TSearchMemberForm::TSearchMemberForm(QWidget* owner, Mode mode) : Form(owner), m
     resize(800, 600);
 
     hkidLabel = new Label("身份證號碼:", this);
-    hkid = new Edit(this);
+    hkid = new Edit(this, FieldKind::Text);
     hkid->setUpperCase(true);
     homeTelLabel = new Label("住宅/手提電話:", this);
-    homeTel = new Edit(this);
+    homeTel = new Edit(this, FieldKind::Text);
     nameLabel = new Label("會員名稱:", this);
-    name = new Edit(this);
+    name = new Edit(this, FieldKind::Text);
     categoryLabel = new Label("會員分類:", this);
     category = new ComboBox(this);
     category->setMinimumWidth(140);

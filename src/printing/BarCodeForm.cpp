@@ -33,8 +33,9 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     resize(1000, 680);
     auto* panel = new QWidget(this);
     panel->setFixedWidth(440);
-    auto edit = [panel](const char* caption, int x, int y, int captionWidth, int editWidth, const char* text) {
-        Edit* e = labelledEdit(panel, caption, {x, y}, captionWidth, editWidth).edit;
+    auto edit = [panel](const char* caption, int x, int y, int captionWidth, int editWidth, const char* text,
+                        FieldKind kind) {
+        Edit* e = labelledEdit(panel, caption, {x, y}, captionWidth, editWidth, std::move(kind)).edit;
         e->setText(text);
         return e;
     };
@@ -44,12 +45,12 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     };
 
     group("條碼設定", 0);
-    barcodeText = edit("首字串:", 8, 22, 60, 120, "");
+    barcodeText = edit("首字串:", 8, 22, 60, 120, "", FieldKind::Text);
     barcodeText->setAsciiForms(true);
-    value = edit("開始數值:", 200, 22, 70, 80, "1000");
-    increment = edit("增加:", 8, 50, 60, 60, "1");
-    length = edit("長度:", 140, 50, 40, 40, "4");
-    barHeight = edit("高度:", 230, 50, 40, 40, "10");
+    value = edit("開始數值:", 200, 22, 70, 80, "1000", FieldKind::Figure);
+    increment = edit("增加:", 8, 50, 60, 60, "1", FieldKind::Figure);
+    length = edit("長度:", 140, 50, 40, 40, "4", FieldKind::Figure);
+    barHeight = edit("高度:", 230, 50, 40, 40, "10", FieldKind::Figure);
     addLabel(panel, "(mm)", {312, 50}, 40);
     addLabel(panel, "形式:", {8, 78}, 60);
     codeFormat = new ComboBox(panel);
@@ -59,8 +60,8 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     displayText = new QCheckBox("文字顯示", panel);
     displayText->setGeometry(200, 78, 100, 24);
     displayText->setChecked(true);
-    horizontal = edit("橫距:", 8, 106, 60, 50, "10");
-    vertical = edit("直距:", 130, 106, 40, 50, "5");
+    horizontal = edit("橫距:", 8, 106, 60, 50, "10", FieldKind::Figure);
+    vertical = edit("直距:", 130, 106, 40, 50, "5", FieldKind::Figure);
     fontButton = button(panel, "字型", 240, 106, 60);
     BitBtn3 = button(panel, "儲存", 310, 106, 60);
 
@@ -69,9 +70,9 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     const char* downs[3] = {"0", "3", "6"};
     for (int i = 0; i < 3; ++i) {
         const int y = 162 + 28 * i;
-        strings[i] = edit(captions[i], 8, y, 60, 140, "");
-        stringsH[i] = edit("橫距:", 212, y, 36, 36, "5");
-        stringsV[i] = edit("直距:", 290, y, 36, 36, downs[i]);
+        strings[i] = edit(captions[i], 8, y, 60, 140, "", FieldKind::Text);
+        stringsH[i] = edit("橫距:", 212, y, 36, 36, "5", FieldKind::Figure);
+        stringsV[i] = edit("直距:", 290, y, 36, 36, downs[i], FieldKind::Figure);
         stringsF[i] = button(panel, "", 370, y, 30);
     }
     strings[0]->setText("卡沃科技公司");
@@ -82,23 +83,23 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     pageSize->setGeometry(68, 272, 100, 24);
     for (const char* p : paperItems) pageSize->addItem(p);
     pageSize->setItemIndex(1);
-    pageHeight = edit("高度:", 180, 272, 40, 60, "297");
-    pageWidth = edit("寬度:", 290, 272, 40, 60, "210");
+    pageHeight = edit("高度:", 180, 272, 40, 60, "297", FieldKind::Figure);
+    pageWidth = edit("寬度:", 290, 272, 40, 60, "210", FieldKind::Figure);
     addLabel(panel, "(mm)", {392, 272}, 40);
-    pageNo = edit("列印頁數:", 8, 300, 70, 50, "1");
+    pageNo = edit("列印頁數:", 8, 300, 70, 50, "1", FieldKind::Figure);
 
     group("頁緣距離", 330);
-    topMargin = edit("上 (mm)", 8, 352, 56, 50, "5");
-    bottomMargin = edit("下 (mm)", 120, 352, 56, 50, "5");
-    leftMargin = edit("左(mm)", 232, 352, 56, 50, "10");
-    rightMargin = edit("右(mm)", 344, 352, 46, 40, "10");
+    topMargin = edit("上 (mm)", 8, 352, 56, 50, "5", FieldKind::Figure);
+    bottomMargin = edit("下 (mm)", 120, 352, 56, 50, "5", FieldKind::Figure);
+    leftMargin = edit("左(mm)", 232, 352, 56, 50, "10", FieldKind::Figure);
+    rightMargin = edit("右(mm)", 344, 352, 46, 40, "10", FieldKind::Figure);
 
     group("單元設定", 382);
-    cellHeight = edit("高度:", 8, 404, 40, 60, "19");
-    cellWidth = edit("寬度:", 116, 404, 40, 60, "38.1");
+    cellHeight = edit("高度:", 8, 404, 40, 60, "19", FieldKind::Figure);
+    cellWidth = edit("寬度:", 116, 404, 40, 60, "38.1", FieldKind::Figure);
     addLabel(panel, "(mm)", {222, 404}, 40);
-    col = edit("列:", 8, 432, 30, 40, "5");
-    row = edit("行:", 90, 432, 30, 40, "15");
+    col = edit("列:", 8, 432, 30, 40, "5", FieldKind::Figure);
+    row = edit("行:", 90, 432, 30, 40, "15", FieldKind::Figure);
     printBarcode = new QCheckBox("列印條碼", panel);
     printBarcode->setGeometry(180, 432, 100, 24);
     printBarcode->setChecked(true);

@@ -31,8 +31,8 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     resize(780, 540);
     auto* panel = new QWidget(this);
     panel->setFixedWidth(320);
-    auto edit = [panel](const char* caption, int x, int y, const char* text) {
-        Edit* e = labelledEdit(panel, caption, {x, y}, 60, 60).edit;
+    auto figure = [panel](const char* caption, int x, int y, const char* text) {
+        Edit* e = labelledEdit(panel, caption, {x, y}, 60, 60, FieldKind::Figure).edit;
         e->setText(text);
         return e;
     };
@@ -43,26 +43,26 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     pageSize->setGeometry(68, 22, 100, 24);
     for (const auto& name : paperNames()) pageSize->addItem(name);
     pageSize->setItemIndex(1);
-    pageHeight = edit("高度:", 8, 50, "297");
-    pageWidth = edit("寬度:", 150, 50, "210");
+    pageHeight = figure("高度:", 8, 50, "297");
+    pageWidth = figure("寬度:", 150, 50, "210");
     for (Edit* e : {pageHeight, pageWidth}) {
         e->setReadOnly(true);
         e->setColor(clSilver);
     }
     group("頁緣距離", 80);
-    topMargin = edit("上 (mm)", 8, 102, "15.15");
-    bottomMargin = edit("下 (mm)", 150, 102, "15.15");
-    leftMargin = edit("左(mm)", 8, 130, "4.67");
-    rightMargin = edit("右(mm)", 150, 130, "4.67");
+    topMargin = figure("上 (mm)", 8, 102, "15.15");
+    bottomMargin = figure("下 (mm)", 150, 102, "15.15");
+    leftMargin = figure("左(mm)", 8, 130, "4.67");
+    rightMargin = figure("右(mm)", 150, 130, "4.67");
     group("單元設定", 160);
-    boxHeight = edit("高度:", 8, 182, "38.1");
-    boxWidth = edit("寬度:", 150, 182, "101.6");
+    boxHeight = figure("高度:", 8, 182, "38.1");
+    boxWidth = figure("寬度:", 150, 182, "101.6");
     addLabel(panel, "(mm)", {274, 182}, 40);
-    col = edit("列數:", 8, 210, "2");
-    row = edit("行數:", 150, 210, "7");
+    col = figure("列數:", 8, 210, "2");
+    row = figure("行數:", 150, 210, "7");
     group("列印位置設定", 240);
-    colPos = edit("列數:", 8, 262, "0");
-    rowPos = edit("行數:", 150, 262, "0");
+    colPos = figure("列數:", 8, 262, "0");
+    rowPos = figure("行數:", 150, 262, "0");
 
     auto button = [panel](const char* caption, int x, int y) { return addButton(panel, {x, y}, 80, 28, caption); };
     refreshBitBtn = button("更新 ", 8, 300);

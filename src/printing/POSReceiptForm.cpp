@@ -6,13 +6,13 @@
 #include "platform/text/Convert.h"
 
 TPOSReceiptForm::TPOSReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "零售列印機收據設定", "pos.htm", 100) {
-    footLeft = field("橫(mm):", 262, 104, 60, 40);
-    idWidth = field("名稱:", 8, 232, 40, 40);
-    productWidth = field("期:", 96, 232, 30, 40);
-    quantityWidth = field("交換:", 174, 232, 40, 40);
-    priceWidth = field("款項:", 262, 232, 40, 40);
-    charCount = field("行字數:", 8, 264, 60, 40);
-    pageWidth = field("紙張寬度:", 8, 296, 70, 60);
+    footLeft = field("橫(mm):", 262, 104, 60, 40, FieldKind::Figure);
+    idWidth = field("名稱:", 8, 232, 40, 40, FieldKind::Figure);
+    productWidth = field("期:", 96, 232, 30, 40, FieldKind::Figure);
+    quantityWidth = field("交換:", 174, 232, 40, 40, FieldKind::Figure);
+    priceWidth = field("款項:", 262, 232, 40, 40, FieldKind::Figure);
+    charCount = field("行字數:", 8, 264, 60, 40, FieldKind::Figure);
+    pageWidth = field("紙張寬度:", 8, 296, 70, 60, FieldKind::Figure);
     addLabel(panel, "(mm)", {142, 296}, 40);
     placePrinterRow(328);
     loadSetup(loadRollLayout());

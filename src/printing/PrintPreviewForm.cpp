@@ -63,10 +63,10 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : Form(owner) {
     Button1 = button("關閉");
     printer = new ComboBox(this);
     printer->setMinimumWidth(140);
-    fromPage = new Edit(this);
+    fromPage = new Edit(this, FieldKind::Figure);
     fromPage->setText("1");
     fromPage->setFixedWidth(50);
-    toPage = new Edit(this);
+    toPage = new Edit(this, FieldKind::Figure);
     toPage->setText("1");
     toPage->setFixedWidth(50);
 

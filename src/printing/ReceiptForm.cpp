@@ -17,16 +17,16 @@
 #include <stdexcept>
 
 TReceiptForm::TReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "收據設定", "a4.htm", 70) {
-    footTop = field("直:", 262, 136, 24, 40);
-    footLeft = field("橫:", 330, 136, 24, 40);
+    footTop = field("直:", 262, 136, 24, 40, FieldKind::Figure);
+    footLeft = field("橫:", 330, 136, 24, 40, FieldKind::Figure);
     addLabel(panel, "表格設定", {8, 176}, 200, 20);
-    row = field("行數:", 8, 232, 40, 40);
+    row = field("行數:", 8, 232, 40, 40, FieldKind::Figure);
 
     addLabel(panel, "地址:", {8, 264}, 100);
     address = new QPlainTextEdit(panel);
     address->setGeometry(108, 264, 150, 60);
-    addressTop = field("直:", 262, 264, 24, 40);
-    addressLeft = field("橫:", 330, 264, 24, 40);
+    addressTop = field("直:", 262, 264, 24, 40, FieldKind::Figure);
+    addressLeft = field("橫:", 330, 264, 24, 40, FieldKind::Figure);
     addressFont = addButton(panel, {400, 264}, 56, fieldHeight, "字型");
     bindFont(addressFont, addressFont_, address);
 
@@ -35,8 +35,8 @@ TReceiptForm::TReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "收據設
     image->setGeometry(108, 332, 150, 80);
     image->setFrameShape(QFrame::Box);
     image->setAlignment(Qt::AlignCenter);
-    imageTop = field("直:", 262, 332, 24, 40);
-    imageLeft = field("橫:", 330, 332, 24, 40);
+    imageTop = field("直:", 262, 332, 24, 40, FieldKind::Figure);
+    imageLeft = field("橫:", 330, 332, 24, 40, FieldKind::Figure);
     imageButton = addButton(panel, {400, 332}, 56, fieldHeight, "...");
     imageButton->setToolTip("加入圖案");
     deleteImageButton = addButton(panel, {400, 364}, 56, fieldHeight, "X");
@@ -45,8 +45,8 @@ TReceiptForm::TReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "收據設
     onClick(deleteImageButton, [this] { deleteImageButtonClick(); });
 
     addLabel(panel, "紙張設定", {8, 420}, 200, 20);
-    pageHeight = field("高度:", 8, 444, 40, 60);
-    pageWidth = field("寬度:", 120, 444, 40, 60);
+    pageHeight = field("高度:", 8, 444, 40, 60, FieldKind::Figure);
+    pageWidth = field("寬度:", 120, 444, 40, 60, FieldKind::Figure);
     addLabel(panel, "(mm)", {224, 444}, 40);
     placePrinterRow(476);
 

@@ -28,9 +28,9 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
     panel->setFixedWidth(470);
 
     auto headingRow = [this](const char* caption, int y, Edit*& text, Edit*& top, Edit*& left, QPushButton*& font) {
-        text = field(caption, 8, y, 100, 150);
-        top = field("直:", 262, y, 24, 40);
-        left = field("橫:", 330, y, 24, 40);
+        text = field(caption, 8, y, 100, 150, FieldKind::Text);
+        top = field("直:", 262, y, 24, 40, FieldKind::Figure);
+        left = field("橫:", 330, y, 24, 40, FieldKind::Figure);
         font = addButton(panel, {400, y}, 56, fieldHeight, "字型");
     };
     headingRow("公司名稱 (中):", textRows[0], chinese, chineseTop, chineseLeft, chineseFont);
@@ -42,9 +42,9 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
     foot->setGeometry(108, 104, 150, 72);
     footFont = addButton(panel, {400, 104}, 56, fieldHeight, "字型");
 
-    tableTop = field("直(mm):", 8, 200, 60, 40);
-    tableLeft = field("橫(mm):", 112, 200, 60, 40);
-    tableHeight = field("行高:", 216, 200, 40, 40);
+    tableTop = field("直(mm):", 8, 200, 60, 40, FieldKind::Figure);
+    tableLeft = field("橫(mm):", 112, 200, 60, 40, FieldKind::Figure);
+    tableHeight = field("行高:", 216, 200, 40, 40, FieldKind::Figure);
     tableFont = addButton(panel, {400, 200}, 56, fieldHeight, "字型");
 
     printerLabel_ = addLabel(panel, "列印機:", {8, 0}, 60);
@@ -114,8 +114,9 @@ void ReceiptLayoutForm::placePrinterRow(int y) {
     panel->setMinimumHeight(y + fieldHeight + 4);
 }
 
-Edit* ReceiptLayoutForm::field(const std::string& caption, int x, int y, int captionWidth, int editWidth) {
-    return labelledEdit(panel, caption, {x, y}, captionWidth, editWidth).edit;
+Edit* ReceiptLayoutForm::field(const std::string& caption, int x, int y, int captionWidth, int editWidth,
+                               FieldKind kind) {
+    return labelledEdit(panel, caption, {x, y}, captionWidth, editWidth, std::move(kind)).edit;
 }
 
 void ReceiptLayoutForm::bindFont(QPushButton* button, LayoutFont& font, QWidget* shows) {

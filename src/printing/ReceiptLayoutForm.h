@@ -98,7 +98,7 @@ protected:
     virtual void sampleDrawn() {}
 
     // Places a caption and its edit in the field panel.
-    Edit* field(const std::string& caption, int x, int y, int captionWidth, int editWidth);
+    Edit* field(const std::string& caption, int x, int y, int captionWidth, int editWidth, FieldKind kind);
     // The printer's row below the screen's own fields, at `y`: the panel's
     // last row, which the panel never leaves off.
     void placePrinterRow(int y);

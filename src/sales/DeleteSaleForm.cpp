@@ -30,8 +30,8 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
     setCaption("銷貨列表");
     resize(800, 600);
 
-    memberId = new Edit(this);
-    barcode = new Edit(this);
+    memberId = new Edit(this, FieldKind::Code);
+    barcode = new Edit(this, FieldKind::Code);
     barcode->setAsciiForms(true);
     grid = new StringGrid(this);
     grid->setRowSelect(true);
@@ -73,14 +73,14 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
     closeAction->bind(BitBtn8);
 
     onKey(memberId, [this](const KeyPress& k) {
-        if (!k.endsCodeIn(memberId)) return false;
+        if (!k.endsCode()) return false;
         barcode->selectAll();
         barcode->setFocus();
         applySaleFilter();
         return true;
     });
     onKey(barcode, [this](const KeyPress& k) {
-        if (k.endsCodeIn(barcode)) {
+        if (k.endsCode()) {
             grid->setFocus();
             applySaleFilter();
             return true;

@@ -24,9 +24,10 @@ TInForm::TInForm(QWidget* owner) : RecordScreen(owner) {
     buildLayout();
     buildGrids();
     connectFieldChain();
+    // The line's 條碼 takes an unknown code as a new issue's without a word:
+    // a scan typed into a figure is refused rather than handed to it.
     keepTabToChain(this, {category, name, publisher, author, purchasePrice, salePrice, no, count, barcode, barcodeSearch},
-                   {barcode, barcodeSearch});
-    judgeTypedEntries({purchasePrice, salePrice, {no, "期數錯誤."}, {count, "數量錯誤."}});
+                   {barcode, barcodeSearch}, {barcode});
     fillCategoryTotals();
     clearSaleItem();
     setMode(Mode::Browsing);
@@ -44,27 +45,27 @@ void TInForm::buildLayout() {
     addLabel(this, "類別:", {10, 10}, 70);
     category = new ComboBox(this);
     category->setGeometry(80, 10, 160, 26);
-    name = labelledEdit(this, "名稱:", {10, 42}, 70, 300).edit;
-    LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 70, 300);
+    name = labelledEdit(this, "名稱:", {10, 42}, 70, 300, FieldKind::Text).edit;
+    LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 70, 300, FieldKind::Text);
     publisherLabel = publisherRow.label;
     publisher = publisherRow.edit;
-    LabelledEdit authorRow = labelledEdit(this, defaultAuthorCaption, {10, 106}, 70, 300);
+    LabelledEdit authorRow = labelledEdit(this, defaultAuthorCaption, {10, 106}, 70, 300, FieldKind::Text);
     authorLabel = authorRow.label;
     author = authorRow.edit;
-    purchasePrice = labelledEdit(this, "採購金額:", {400, 42}, 80, 80).edit;
-    salePrice = labelledEdit(this, "銷售金額:", {400, 74}, 80, 80).edit;
+    purchasePrice = labelledEdit(this, "採購金額:", {400, 42}, 80, 80, FieldKind::Figure).edit;
+    salePrice = labelledEdit(this, "銷售金額:", {400, 74}, 80, 80, FieldKind::Figure).edit;
 
     barcodePanel = new QWidget(this);
     barcodePanel->setGeometry(10, 140, 560, 32);
-    barcodeSearch = labelledEdit(barcodePanel, "條碼找尋:", {0, 2}, 80, 200).edit;
+    barcodeSearch = labelledEdit(barcodePanel, "條碼找尋:", {0, 2}, 80, 200, FieldKind::Code).edit;
     barcodeSearch->setUpperCase(true);
 
     // The stock-in entry lies over the barcode search while editing.
     noPanel = new QWidget(this);
     noPanel->setGeometry(10, 140, 560, 32);
-    no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70).edit;
-    count = labelledEdit(noPanel, "數量:", {125, 2}, 45, 70).edit;
-    barcode = labelledEdit(noPanel, "條碼:", {250, 2}, 45, 200).edit;
+    no = labelledEdit(noPanel, "期數:", {0, 2}, 45, 70, FieldKind::figure("期數錯誤.")).edit;
+    count = labelledEdit(noPanel, "數量:", {125, 2}, 45, 70, FieldKind::figure("數量錯誤.")).edit;
+    barcode = labelledEdit(noPanel, "條碼:", {250, 2}, 45, 200, FieldKind::Code).edit;
     for (Edit* e : {barcodeSearch, no, count, barcode}) {
         e->setUpperCase(true);
         e->setAsciiForms(true);

@@ -41,7 +41,7 @@ void TInForm::connectFieldChain() {
     };
     for (const Step& s : steps) {
         onKey(s.field, [s](const KeyPress& k) {
-            if (s.code ? k.endsCodeIn(s.field) : k.isEnter()) {
+            if (s.code ? k.endsCode() : k.isEnter()) {
                 s.enter();
                 return true;
             }

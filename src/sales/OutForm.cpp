@@ -36,8 +36,8 @@ Config settings() {
 }
 
 Edit* fieldAt(QWidget* parent, const char* caption, QPoint at, int captionWidth, int width, const char* text,
-             bool readOnly = false) {
-    Edit* e = labelledEdit(parent, caption, at, captionWidth, width).edit;
+             FieldKind kind, bool readOnly = false) {
+    Edit* e = labelledEdit(parent, caption, at, captionWidth, width, std::move(kind)).edit;
     e->setText(text);
     e->setReadOnly(readOnly);
     return e;
@@ -57,10 +57,10 @@ TOutForm::TOutForm(QWidget* owner) : Form(owner) {
 
 void TOutForm::buildLayout() {
     resize(800, 600);
-    memberId = fieldAt(this, "會員編號:", {10, 10}, 80, 120, "");
+    memberId = fieldAt(this, "會員編號:", {10, 10}, 80, 120, "", FieldKind::Code);
     searchMemberButton = addButton(this, {214, 10}, 30, fieldHeight, "...");
-    memberName = fieldAt(this, "姓名:", {260, 10}, 45, 180, "", true);
-    mark = fieldAt(this, "積分:", {500, 10}, 45, 80, "0", true);
+    memberName = fieldAt(this, "姓名:", {260, 10}, 45, 180, "", FieldKind::Text, true);
+    mark = fieldAt(this, "積分:", {500, 10}, 45, 80, "0", FieldKind::Text, true);
 
     auto* messageBox = new QGroupBox("留言", this);
     messageBox->setGeometry(10, 44, 615, 70);
@@ -68,13 +68,13 @@ void TOutForm::buildLayout() {
     message->setGeometry(8, 20, 599, 44);
     setMessageColor(clSilver);
 
-    barcode = fieldAt(this, "條碼:", {10, 122}, 45, 180, "");
-    amount = fieldAt(this, "數量:", {245, 122}, 45, 60, "1");
+    barcode = fieldAt(this, "條碼:", {10, 122}, 45, 180, "", FieldKind::Code);
+    amount = fieldAt(this, "數量:", {245, 122}, 45, 60, "1", FieldKind::figure("數量錯誤."));
     for (Edit* e : {barcode, amount}) {
         e->setUpperCase(true);
         e->setAsciiForms(true);
     }
-    bookName = fieldAt(this, "貨名:", {360, 122}, 45, 220, "", true);
+    bookName = fieldAt(this, "貨名:", {360, 122}, 45, 220, "", FieldKind::Text, true);
 
     grid = new StringGrid(this);
     grid->setGeometry(10, 156, 615, 300);
@@ -82,11 +82,11 @@ void TOutForm::buildLayout() {
     setUpGrid(grid, orderColumns, 0);
     setListLook(grid, 1, colIndex(OrderCol::Price));
 
-    totalAmount = fieldAt(this, "總數量:", {640, 156}, 60, 90, "0", true);
-    discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", true);
-    total = fieldAt(this, "應收:", {640, 224}, 60, 90, "0", true);
-    receive = fieldAt(this, "收取:", {640, 258}, 60, 90, "0");
-    change = fieldAt(this, "找贖:", {640, 292}, 60, 90, "0", true);
+    totalAmount = fieldAt(this, "總數量:", {640, 156}, 60, 90, "0", FieldKind::Text, true);
+    discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", FieldKind::Text, true);
+    total = fieldAt(this, "應收:", {640, 224}, 60, 90, "0", FieldKind::Text, true);
+    receive = fieldAt(this, "收取:", {640, 258}, 60, 90, "0", FieldKind::Figure);
+    change = fieldAt(this, "找贖:", {640, 292}, 60, 90, "0", FieldKind::Text, true);
 
     saveButton = addButton(this, {10, 470}, 110, 34);
     BitBtn8 = addButton(this, {126, 470}, 110, 34);
@@ -110,19 +110,18 @@ void TOutForm::buildLayout() {
 
     // The amount received is no tab stop: an empty barcode leads to it.
     keepTabToChain(this, {memberId, barcode, amount}, {barcode, memberId});
-    judgeTypedEntries({{amount, "數量錯誤."}, receive});
     memberId->setFocus();
 }
 
 void TOutForm::connectEvents() {
     onKey(memberId, [this](const KeyPress& k) {
-        if (!k.endsCodeIn(memberId)) return false;
+        if (!k.endsCode()) return false;
         memberIdKeyPress();
         return true;
     });
     onClick(searchMemberButton, [this] { searchMemberButtonClick(); });
     onKey(barcode, [this](const KeyPress& k) {
-        if (k.endsCodeIn(barcode)) {
+        if (k.endsCode()) {
             barcodeKeyPress();
             return true;
         }
@@ -311,8 +310,7 @@ bool TOutForm::amountKeyDown(const KeyPress& k) {
             barcode->setFocus();
             barcode->selectAll();
         } else {
-            showMessageBox("數量錯誤.", this);
-            amount->selectAll();
+            refuseTypedNumber(amount, "數量錯誤.", this);
         }
         return true;
     }

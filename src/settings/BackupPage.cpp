@@ -35,7 +35,7 @@ void BackupPage::build() {
     everytime = new QCheckBox("每次離開", group);
     everytime->setGeometry(120, 24, 120, 24);
     addLabel(group, "保留數目:", {8, 58}, 72, 24);
-    remainDay = new QSpinBox(group);
+    remainDay = new SpinBox(group);
     remainDay->setGeometry(80, 58, 70, 24);
     // The count is stored in one byte; the box holds it to 1-100.
     remainDay->setRange(1, 100);

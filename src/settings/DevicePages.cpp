@@ -17,7 +17,7 @@
 
 void PasswordPage::build() {
     auto passwordEdit = [this](const char* caption, int y) {
-        Edit* e = labelledEdit(this, caption, {8, y}, 92, 160, 24).edit;
+        Edit* e = labelledEdit(this, caption, {8, y}, 92, 160, FieldKind::Text, 24).edit;
         e->setPasswordChar(true);
         return e;
     };

@@ -17,7 +17,7 @@ void MemberPage::build() {
     mInsert = addButton(this, {8, 316}, 120, 34);
     mDelete = addButton(this, {136, 316}, 120, 34);
     mUpdate = addButton(this, {264, 316}, 120, 34);
-    LabelledEdit coupons = labelledEdit(this, "套票有效日數 (0 代表沒有限期, 365 代表一年):", {8, 364}, 332, 80, 24);
+    LabelledEdit coupons = labelledEdit(this, "套票有效日數 (0 代表沒有限期, 365 代表一年):", {8, 364}, 332, 80, FieldKind::Figure, 24);
     expireCoupon = coupons.edit;
     if (wizard()) {
         coupons.label->hide();

@@ -32,9 +32,9 @@ void PricePage::build() {
 
     auto* marks = new QGroupBox("積分:", this);
     marks->setGeometry(4, 360, 400, 60);
-    lendMark = labelledEdit(marks, "租貨積分:", {8, 24}, 72, 50, 24).edit;
+    lendMark = labelledEdit(marks, "租貨積分:", {8, 24}, 72, 50, FieldKind::Figure, 24).edit;
     addLabel(marks, "%", {134, 24}, 20, 24);
-    LabelledEdit saleRow = labelledEdit(marks, "銷貨積分:", {180, 24}, 72, 50, 24);
+    LabelledEdit saleRow = labelledEdit(marks, "銷貨積分:", {180, 24}, 72, 50, FieldKind::Figure, 24);
     saleMarkLabel = saleRow.label;
     saleMark = saleRow.edit;
     saleMarkPercentage = addLabel(marks, "%", {306, 24}, 20, 24);
@@ -44,7 +44,7 @@ void PricePage::build() {
 
     discountGroup = new QGroupBox("內閱折扣", this);
     discountGroup->setGeometry(410, 360, 360, 60);
-    discount = labelledEdit(discountGroup, "輸入折扣, 然後按[Enter], (50 代表五折):", {8, 24}, 272, 50, 24).edit;
+    discount = labelledEdit(discountGroup, "輸入折扣, 然後按[Enter], (50 代表五折):", {8, 24}, 272, 50, FieldKind::Figure, 24).edit;
     discountGroup->hide();
 
     screen.onClick(selectUpdate, [this] { selectUpdateClick(); });

@@ -16,7 +16,7 @@
 
 namespace {
 Edit* numberEdit(QWidget* parent, const char* caption, QPoint at, int captionWidth, int width = 70) {
-    return labelledEdit(parent, caption, at, captionWidth, width, 24).edit;
+    return labelledEdit(parent, caption, at, captionWidth, width, FieldKind::Figure, 24).edit;
 }
 
 void focusField(QWidget* w) {
@@ -39,7 +39,7 @@ void RentalPage::build() {
     addLabel(this, "類別:", {8, 10}, 62, 24);
     category = new ComboBox(this);
     category->setGeometry(70, 10, 180, 24);
-    categoryEdit = addEdit(this, {70, 10}, 180, 24);
+    categoryEdit = addEdit(this, {70, 10}, 180, FieldKind::Text, 24);
     categoryEdit->setUpperCase(!wiz);
     categoryEdit->hide();
     position = numberEdit(this, "位置:", {262, 10}, 42, 60);
@@ -86,10 +86,10 @@ void RentalPage::build() {
     dayPanel->setGeometry(8, 20, 340, 54);
     const char* headings[] = {"由", "至", "可保留", "折扣額"};
     for (int i = 0; i < 4; ++i) addLabel(dayPanel, headings[i], {4 + 80 * i, 0}, 76, 24);
-    min = addEdit(dayPanel, {4, 26}, 70, 24);
-    max = addEdit(dayPanel, {84, 26}, 70, 24);
-    day = addEdit(dayPanel, {164, 26}, 70, 24);
-    discountP = addEdit(dayPanel, {244, 26}, 70, 24);
+    min = addEdit(dayPanel, {4, 26}, 70, FieldKind::Figure, 24);
+    max = addEdit(dayPanel, {84, 26}, 70, FieldKind::Figure, 24);
+    day = addEdit(dayPanel, {164, 26}, 70, FieldKind::Figure, 24);
+    discountP = addEdit(dayPanel, {244, 26}, 70, FieldKind::Figure, 24);
     min->setEnabled(false);
     dayPanel->hide();
     StringGrid1 = new StringGrid(dayGroup);

@@ -195,7 +195,7 @@ public:
     ProgressBar* ProgressBar1;
     QCheckBox* everyday;
     QCheckBox* everytime;
-    QSpinBox* remainDay;
+    SpinBox* remainDay;
     QPushButton* saveBackup;
 };
 

@@ -1,5 +1,6 @@
 #include "catalogue/HouseForm.h"
 
+#include "platform/forms/ScanFocus.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 #include "support/ShopDatabase.h"
@@ -11,7 +12,7 @@ protected:
     void SetUp() override {
         ShopDatabaseTest::SetUp();
         auto issue = addSubItem(addItem("A"), 1);
-        for (const char* code : {"H1", "H2", "H3"}) copies.push_back(addBook(issue, code));
+        for (const char* code : {"H01", "H02", "H03"}) copies.push_back(addBook(issue, code));
         database.commit();
     }
     std::vector<int> positions() {
@@ -43,14 +44,19 @@ TEST_F(ShelfMoving, ScansMoveCopiesAndCancelDropsThem) {
         EXPECT_EQ(f.caption(), "存倉");
         ModalScript inner;
         inner.expectMessage("由和到位置不可以相等.");
-        scan(f, "H1");
+        scan(f, "H01");
         typeInto(f.to, "5");
         pressKey(f.from, Qt::Key_Return);
         EXPECT_EQ(f.focusWidget(), f.to);
-        for (const char* code : {"h1", "H2"}) scan(f, code);
-        // A scanner set to end its code with Tab.
-        typeInto(f.barcode, "H3");
+        for (const char* code : {"h01", "H02"}) scan(f, code);
+        // A code typed by hand and Tab walks on; a scanner set to end its
+        // code with Tab moves the copy.
+        typeInto(f.barcode, "H03");
         pressKey(f.barcode, Qt::Key_Tab);
+        EXPECT_NE(f.focusWidget(), f.barcode);
+        EXPECT_EQ(f.total->text(), "2");
+        focusToRetype(f.barcode);
+        enterFromDevice(&f, "H03", KeyTimes{2}, 1, "\t");
         EXPECT_EQ(f.barcode->text(), "");
         EXPECT_EQ(f.total->text(), "3");
         EXPECT_EQ(positions(), (std::vector<int>{5, 5, 5}));
@@ -65,17 +71,17 @@ TEST_F(ShelfMoving, SaveKeepsTheMovesAndWrongScansChangeNothing) {
     visit([](THouseForm& f) {
         ModalScript inner;
         typeInto(f.to, "7");
-        scan(f, "H2");
+        scan(f, "H02");
         EXPECT_EQ(f.barcode->text(), "");
         inner.expectMessage("這貨品原位置是在7");
-        scan(f, "H2");
-        EXPECT_EQ(f.barcode->text(), "H2");
+        scan(f, "H02");
+        EXPECT_EQ(f.barcode->text(), "H02");
         inner.expectMessage("找不到條碼.");
         scan(f, "NOPE");
         EXPECT_EQ(f.barcode->selectedText().toStdString(), "NOPE");
         inner.expectMessage("到位置必須在0至100之間.");
         typeInto(f.to, "101");
-        scan(f, "H1");
+        scan(f, "H01");
         inner.verifyAllShown();
         EXPECT_EQ(f.total->text(), "1");
         clickButton(f.YesButton);

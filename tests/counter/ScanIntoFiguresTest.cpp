@@ -292,7 +292,7 @@ TEST_F(FigureScans, AScanIntoABoxClosesItInTheProgramsOwnLoopToo) {
 // Every window a clerk types a figure in, the figure reached as a clerk
 // reaches it, the scan ended by Enter or by Tab: the code is lent, taken back
 // or sold and nothing is bought, no balance, price or quantity changes; where
-// no scan field is open (the member screen, stock-in before a line's 條碼)
+// no scan field that shows what it did is open (the member screen, stock-in)
 // the figure refuses it with its own box and shows what it showed before.
 TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFiguresBox) {
     change(reader, [](Member& m) { m.coupon = 12; });
@@ -417,18 +417,24 @@ TEST_F(FigureScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheFigur
                 EXPECT_EQ(f.focusWidget(), r.field) << r.refusal;
                 enter(r.field, r.typed);
             }
+            // Beside an open 條碼, which would take an unknown code as a new
+            // issue's without a word: refused all the same, nothing stocked in.
             enter(f.count, "3");
+            ASSERT_TRUE(f.barcode->isEnabled());
             f.count->setFocus(Qt::MouseFocusReason);  // as the click gives it
             clickWidget(f.count);
             const std::string code = newCode();
+            script.expectPlainMessage("數量錯誤.");
             enterFromDevice(&f, code, KeyTimes{2}, 1, end);
+            script.verifyAllShown();
+            EXPECT_EQ(f.count->text(), "3");
+            EXPECT_EQ(f.barcode->text(), "");
+            EXPECT_EQ(f.focusWidget(), f.count);
+            pressKey(&f, Qt::Key_F9);
             dbCursor<SaleSubItem> stocked;
             dbQuery q;
             q = "barcode=", code;
-            ASSERT_EQ(stocked.select(q), 1);
-            EXPECT_EQ(stocked->count, 3);
-            EXPECT_EQ(stocked->salePrice, 20);
-            EXPECT_EQ(stocked->purchasePrice, 10);
+            EXPECT_EQ(stocked.select(q), 0);
         }
 
         {  // The sales counter.

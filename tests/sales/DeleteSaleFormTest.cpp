@@ -6,6 +6,7 @@
 #include "platform/text/Cp950.h"
 #include "printing/PrintPreviewForm.h"
 #include "sales/DeleteSaleForm.h"
+#include "platform/forms/ScanFocus.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 #include "support/PrintTexts.h"
@@ -95,13 +96,18 @@ TEST_F(SalesList, FiltersByMemberAndBarcodeNewestFirst) {
     pressKey(f.barcode, Qt::Key_Up);
     EXPECT_EQ(f.focusWidget(), f.memberId);
 
-    // Codes a scanner ends with Tab filter as Enter does.
-    typeInto(f.memberId, "0");
-    pressKey(f.memberId, Qt::Key_Tab);
+    // Codes a scanner ends with Tab filter as Enter does; typed by hand, Tab
+    // walks on and filters nothing.
+    focusToRetype(f.memberId);
+    enterFromDevice(&f, "000", KeyTimes{2}, 1, "\t");
     EXPECT_EQ(column(f, 0), (std::vector<std::string>{"12/12", "09/12"}));
-    typeInto(f.barcode, "B1");
+    typeInto(f.barcode, "A,1");
     pressKey(f.barcode, Qt::Key_Tab);
-    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"09/12"}));
+    EXPECT_NE(f.focusWidget(), f.barcode);
+    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"12/12", "09/12"}));
+    focusToRetype(f.barcode);
+    enterFromDevice(&f, "A,1", KeyTimes{2}, 1, "\t");
+    EXPECT_EQ(column(f, 0), (std::vector<std::string>{"12/12"}));
 }
 
 TEST_F(SalesList, VoidingGivesTheStockBackAndCommits) {

@@ -1,5 +1,7 @@
 #include "platform/forms/Controls.h"
 
+#include "platform/forms/ScanFocus.h"
+
 #include "platform/text/Cp950.h"
 
 #include <QCalendarWidget>
@@ -41,7 +43,13 @@ constexpr int julianDayOfZero = 2415019;  // 1899-12-30
 
 // ----- Edit ------------------------------------------------------------------
 
-Edit::Edit(QWidget* parent) : QLineEdit(parent) { setValidator(new EditRules(this)); }
+Edit::Edit(QWidget* parent, FieldKind kind) : QLineEdit(parent), kind_(kind.of) {
+    setValidator(new EditRules(this));
+    if (kind.of == FieldKind::Figure)
+        judgeAsFigure(this, kind.refusal);
+    else if (kind.of == FieldKind::Code)
+        followAsCode(this);
+}
 
 // The byte limit is for typing only: a stored text longer than the limit is
 // shown whole, so writing it back never cuts it.
@@ -164,6 +172,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!programChange_) emit userChanged();
     });
+    judgeAsFigure(this);
 }
 
 double DatePicker::stamp() const {
@@ -177,6 +186,10 @@ void DatePicker::setStamp(double stamp) {
     setDate(QDate::fromJulianDay(static_cast<qint64>(days) + julianDayOfZero));
     programChange_ = false;
 }
+
+// ----- SpinBox ---------------------------------------------------------------
+
+SpinBox::SpinBox(QWidget* parent) : QSpinBox(parent) { judgeAsFigure(this); }
 
 // ----- CheckListBox ----------------------------------------------------------
 

@@ -7,6 +7,7 @@
 //   form.on(combo, &ComboBox::userChanged, [..] {...});   only a choice the user makes
 //   form.on(picker, &DatePicker::userChanged, [..] {...});
 #include "platform/forms/Colors.h"
+#include "platform/forms/TypedNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,16 +17,39 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSpinBox>
 
 #include <string>
 #include <vector>
+
+// What a one-line field takes, given where it is made: the maker must say.
+// A figure (an amount, a count, a date typed as a number) is judged by the
+// scan guard: a scanner's code typed into it never becomes it
+// (ScanFocus.h). A code field (a barcode, a member's number, a code to
+// search by) takes a scan as its own entry; a text (a name, an address, a
+// caption) keeps whatever is typed.
+struct FieldKind {
+    enum Of { Text, Code, Figure };
+    // FieldKind::Text, FieldKind::Code, FieldKind::Figure (refused with "數值錯誤.").
+    FieldKind(Of of) : of(of) {}  // NOLINT: the kinds read as values
+    // A figure with its own refusal of a wrong number ("數量錯誤.").
+    static FieldKind figure(std::string refusal) {
+        FieldKind kind(Figure);
+        kind.refusal = std::move(refusal);
+        return kind;
+    }
+    Of of;
+    std::string refusal = numberOutOfRange;
+};
 
 // A one-line edit.
 class Edit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit Edit(QWidget* parent = nullptr);
+    Edit(QWidget* parent, FieldKind kind);
+
+    FieldKind::Of kind() const { return kind_; }
 
     std::string text() const { return QLineEdit::text().toStdString(); }
     QString qText() const { return QLineEdit::text(); }
@@ -68,6 +92,7 @@ private:
     int maxBytes_ = 0;
     TColor color_ = clWindow;
     TColor fontColor_ = clWindowText;
+    FieldKind::Of kind_;
 };
 
 // A caption; clickable through Form::onClick.
@@ -120,7 +145,8 @@ signals:
 
 // A date picker: shows and edits the date only, while the value is a full
 // date and time (days since 1899-12-30, the fraction the time of day) whose
-// time of day stays as the program set it.
+// time of day stays as the program set it. A figure: a scan typed into it
+// never becomes its date.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 
@@ -137,6 +163,14 @@ signals:
 private:
     double timeOfDay_ = 0.0;
     bool programChange_ = false;
+};
+
+// A whole number chosen with arrows or typed. A figure, as a date picker is.
+class SpinBox : public QSpinBox {
+    Q_OBJECT
+
+public:
+    explicit SpinBox(QWidget* parent = nullptr);
 };
 
 // A list of items with tick boxes.

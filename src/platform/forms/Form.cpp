@@ -59,10 +59,6 @@ bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
     return dispatchEvent(control, handler);
 }
 
-bool KeyPress::endsCodeIn(const QLineEdit* field) const {
-    return isEnter() || (endsScan() && !field->text().isEmpty());
-}
-
 // ----- key routing -----------------------------------------------------------
 
 namespace {
@@ -111,7 +107,8 @@ protected:
         lastKey_ = ke->key();
         lastTarget_ = target;
 
-        if (routeScanKey(target, *ke)) return true;
+        const KeyRoute route = routeScanKey(target, *ke);
+        if (route.taken) return true;
         Form* form = formOf(target);
         if (!form) return false;
         Qt::KeyboardModifiers mods =
@@ -129,17 +126,19 @@ protected:
         // handlers only ever see the forward keys.
         if (key == Qt::Key_Tab && (mods & Qt::ShiftModifier)) return false;
         if (const KeyHandler* h = form->keyHandlerFor(target)) {
-            KeyPress press{key, mods, ke->text().toStdString()};
+            KeyPress press{key, mods, ke->text().toStdString(), route.endsScannedCode};
             bool consumed = false;
             KeyHandler handler = *h;  // the handler may replace itself
             const QPointer<QWidget> field(target);
             if (!form->dispatch([&] { consumed = handler(press); })) {
-                // The error ended the event: the key has no effect of its own either.
-                readyToTypeAgain(target);
-                if (field) figureKeyHandled(field);
+                // The error ended the event: the key has no effect of its own
+                // either, and the entry it ended is refused.
+                if (field) {
+                    readyToTypeAgain(field);
+                    refuseEntry(field);
+                }
                 return true;
             }
-            if (field) figureKeyHandled(field);
             return consumed;
         }
         // Enter on a focused button presses it.
@@ -188,8 +187,9 @@ void installKeyRouter() {
     qApp->installEventFilter(router);
 }
 
-void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields) {
-    setScanFields(form, chain, scanFields);
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields,
+                    const std::vector<QWidget*>& silentFields) {
+    setScanFields(form, chain, scanFields, silentFields);
     auto inChain = [&](const QWidget* w) {
         // A field's own parts (the edit of a combo box) go with it.
         for (; w && w != form; w = w->parentWidget())

@@ -54,11 +54,15 @@ struct KeyPress {
     bool isTab() const {
         return key == Qt::Key_Tab && !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     }
+    // The key ends a code typed into a code field at a scanner's pace (ScanFocus.h).
+    bool scannedCode = false;
+
     // The end of a scan in a bar code field (ScanFocus.h).
     bool endsScan() const { return ::endsScan(key, modifiers); }
     // The end of a code in a bar code field whose chain Tab walks: Enter, or
-    // a scanner's Tab after a code (Tab on the empty field moves on).
-    bool endsCodeIn(const QLineEdit* field) const;
+    // a scanner's Tab after its code. A person's Tab walks on, a code typed
+    // or not.
+    bool endsCode() const { return isEnter() || (isTab() && scannedCode); }
 };
 // Returns true when the key is consumed: Qt does nothing more with it
 // (no typing, no focus move). False lets it go on. A handler that ends with
@@ -108,10 +112,22 @@ Form* formOf(QWidget* widget);
 // The scan fields are where a scan typed into a list, or met by a command,
 // goes: the first of them open at the moment (ScanFocus.h); by default the
 // chain's fields.
-void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields = {});
+// `silentFields`: scan fields that take a code without showing what they did
+// (setScanFields).
+void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields = {},
+                    const std::vector<QWidget*>& silentFields = {});
 
 // Installs, once, the router every key and mouse press of the program passes
 // through (actions, key handlers, where a scan goes: ScanFocus.h).
+//
+// The forms layer asks the scan guard (ScanFocus.h) in three places:
+// - every key, before the form's actions and the control's handler
+//   (routeScanKey), and after a handler that an error ended the field's
+//   entry is refused (refuseEntry);
+// - every mouse press, and every command before it runs, for where the next
+//   scan goes (focusAfterClick, focusForCommand);
+// - as a form's outermost handler ends, a scan a box of its command took
+//   goes on to its scan field (sendHeldScan, from Form::dispatch).
 void installKeyRouter();
 
 // A command with a caption, a function-key shortcut and an enabled state.

@@ -8,8 +8,8 @@ Label* addLabel(QWidget* parent, const std::string& text, QPoint at, int width, 
     return l;
 }
 
-Edit* addEdit(QWidget* parent, QPoint at, int width, int height) {
-    auto* e = new Edit(parent);
+Edit* addEdit(QWidget* parent, QPoint at, int width, FieldKind kind, int height) {
+    auto* e = new Edit(parent, kind);
     e->setGeometry(at.x(), at.y(), width, height);
     return e;
 }
@@ -21,9 +21,9 @@ QPushButton* addButton(QWidget* parent, QPoint at, int width, int height, const 
 }
 
 LabelledEdit labelledEdit(QWidget* parent, const std::string& caption, QPoint at, int captionWidth, int editWidth,
-                          int height) {
+                          FieldKind kind, int height) {
     Label* l = addLabel(parent, caption, at, captionWidth, height);
-    Edit* e = addEdit(parent, {at.x() + captionWidth, at.y()}, editWidth, height);
+    Edit* e = addEdit(parent, {at.x() + captionWidth, at.y()}, editWidth, std::move(kind), height);
     return {l, e};
 }
 

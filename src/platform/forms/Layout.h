@@ -2,7 +2,7 @@
 // Building blocks of the fixed-position forms: captions, edits, buttons and
 // the confirming pair of a dialog, each placed in one call.
 //
-//   name = labelledEdit(this, "名稱:", {10, 42}, 60, 300).edit;
+//   name = labelledEdit(this, "名稱:", {10, 42}, 60, 300, FieldKind::Text).edit;
 //   auto pair = addOkCancel(this, {80, 188}, 120, [this] { confirm(); });
 //   YesAction = pair.yes;   // "確定 F10"; Esc presses pair.noButton
 #include "platform/forms/Controls.h"
@@ -20,7 +20,8 @@ class Form;
 constexpr int fieldHeight = 26;
 
 Label* addLabel(QWidget* parent, const std::string& text, QPoint at, int width, int height = fieldHeight);
-Edit* addEdit(QWidget* parent, QPoint at, int width, int height = fieldHeight);
+// `kind`: what the field takes (Controls.h).
+Edit* addEdit(QWidget* parent, QPoint at, int width, FieldKind kind, int height = fieldHeight);
 QPushButton* addButton(QWidget* parent, QPoint at, int width, int height = 32, const std::string& caption = {});
 
 struct LabelledEdit {
@@ -29,7 +30,7 @@ struct LabelledEdit {
 };
 // A caption `captionWidth` wide at `at`, and its edit right after it.
 LabelledEdit labelledEdit(QWidget* parent, const std::string& caption, QPoint at, int captionWidth, int editWidth,
-                          int height = fieldHeight);
+                          FieldKind kind, int height = fieldHeight);
 
 // The confirming and cancelling pair of a dialog, side by side from `at`.
 struct OkCancel {

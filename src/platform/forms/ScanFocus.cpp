@@ -9,39 +9,21 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVariant>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
 namespace {
-
-// How a scan is told from a person's typing, by the X server's key times.
-// A scanner sends a key every few milliseconds, up to about 65 with a delay
-// set between characters, and a busy machine stretches some of its gaps to
-// 85; a person types a figure or a date 100 ms a key or slower. An entry
-// whose median gap between keys is below this bound, between the two, is a
-// scan as a whole, whatever its slower gaps are: pauses inside it (a busy
-// USB hub) do not make it a person's while fewer than half of its gaps are
-// slow. In doubt it is a scan: a scan shows what it did (a line, or a box),
-// a date or an amount taken changes the visit without a word.
-constexpr double scanPaceMs = 90;
-// A key this close after a refused one belongs to the same refused scan,
-// whose box waits for a pause this long (an entry judged by its median has
-// no such bound on its pauses). A held key repeats only after the
-// keyboard's delay, which is longer: a key X took for a repeat this close
-// after the key it repeats is a scanner's second one alike, stamped in the
-// same batch as the first one's release.
-constexpr quint64 scanPauseMs = 100;
-// Fewer keys than this are no code.
-constexpr int scannedKeys = 3;
-static_assert(scannedKeys >= 2, "the median is of the gaps between keys: a code has at least one");
-static_assert(scanPaceMs < scanPauseMs, "a pause that ends a refused scan is longer than a scan's pace");
 
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
@@ -140,24 +122,25 @@ private:
     bool typed_ = false;
 };
 
-// Marks a field a clerk types a figure into (judgeTypedEntries), with its
-// own refusal of a wrong number, and counts the times it took the focus: an
-// entry typed into it begins afresh each time. The focus coming back with its
-// window (a box closed, a popup gone) is no new entry: the clerk's stays.
-class TypedField : public QObject {
+// Marks a field made as a figure or a code field, and counts the times it
+// took the focus: an entry typed into it begins afresh each time. The focus
+// coming back with its window (a box closed, a popup gone) is no new entry:
+// the clerk's stays.
+class FieldMark : public QObject {
 public:
-    static constexpr const char* name = "kavorTypedField";
+    static constexpr const char* name = "kavorFieldMark";
 
-    TypedField(QWidget* field, std::string refusal) : QObject(field), refusal_(std::move(refusal)) {
+    FieldMark(QWidget* field, bool figure, std::string refusal)
+        : QObject(field), figure_(figure), refusal_(std::move(refusal)) {
         setObjectName(QString::fromLatin1(name));
         field->installEventFilter(this);
     }
 
-    static TypedField* of(const QWidget* field) { return kept<TypedField>(field); }
+    static FieldMark* of(const QWidget* field) { return kept<FieldMark>(field); }
 
+    bool figure() const { return figure_; }
     int focusCount() const { return focusCount_; }
     const std::string& refusal() const { return refusal_; }
-    void setRefusal(std::string refusal) { refusal_ = std::move(refusal); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -168,18 +151,32 @@ protected:
     }
 
 private:
+    bool figure_;
     std::string refusal_;
     int focusCount_ = 0;
 };
 
-// A key of an entry, as it was sent.
+void mark(QWidget* field, bool figure, const std::string& refusal) {
+    installKeyRouter();
+    delete FieldMark::of(field);
+    new FieldMark(field, figure, refusal);
+}
+
+// A key of an entry, as it was sent, to be sent again.
 struct Key {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
     quint64 stamp;
-    bool repeat;  // X took it for a repeat of the key before
+    bool repeat;
 };
+
+std::vector<StampedKey> stampsOf(const std::vector<Key>& keys) {
+    std::vector<StampedKey> out;
+    out.reserve(keys.size());
+    for (const Key& k : keys) out.push_back({k.key, k.stamp, k.repeat});
+    return out;
+}
 
 // The next window up: the one a box was opened from.
 QWidget* ownerOf(const QWidget* window) {
@@ -187,16 +184,26 @@ QWidget* ownerOf(const QWidget* window) {
     return owner ? owner->window() : nullptr;
 }
 
+// Makes the window the one the keyboard types into: a window manager gives
+// the focus back to no window when the boxes above it close.
+void bringToFront(QWidget* window) {
+    if (QApplication::activeWindow() == window) return;
+    window->raise();
+    window->activateWindow();
+}
+
 // The chain and scan fields of one form, kept as a child of it.
 class ScanChain : public QObject {
 public:
     static constexpr const char* name = "kavorScanChain";
 
-    ScanChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields)
+    ScanChain(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields,
+              const std::vector<QWidget*>& silentFields)
         : QObject(form), form_(form) {
         setObjectName(QString::fromLatin1(name));
         for (QWidget* w : chain) chain_.emplace_back(w);
         for (QWidget* w : scanFields.empty() ? chain : scanFields) scanFields_.emplace_back(w);
+        for (QWidget* w : silentFields) silentFields_.emplace_back(w);
         boxTimer_.setSingleShot(true);
         boxTimer_.setInterval(static_cast<int>(scanPauseMs));
         connect(&boxTimer_, &QTimer::timeout, this, [this] { tellRefusal(); });
@@ -214,6 +221,11 @@ public:
 
     QWidget* form() const { return form_; }
 
+    bool names(const QWidget* field) const {
+        return std::any_of(scanFields_.begin(), scanFields_.end(),
+                           [&](const QPointer<QWidget>& f) { return f == field; });
+    }
+
     // A field of the chain that takes typing now holds the focus widget.
     bool openFieldHolds(QWidget* focus) const {
         if (!focus || !focus->isVisibleTo(form_) || !takesTyping(focus)) return false;
@@ -227,15 +239,18 @@ public:
         return nullptr;
     }
 
+    // The open scan field, when it shows what a scan did: a figure's scan
+    // may be handed to it.
+    QWidget* showingScanField() const {
+        QWidget* field = scanField();
+        const bool silent = std::any_of(silentFields_.begin(), silentFields_.end(),
+                                        [&](const QPointer<QWidget>& f) { return f && f == field; });
+        return silent ? nullptr : field;
+    }
+
     // Focuses the scan field with its text selected, so that a scan replaces
     // it; the control that takes the keys now, or nullptr without a field.
-    QWidget* focusScanField() const {
-        QWidget* field = scanField();
-        if (!field) return nullptr;
-        focusToRetype(field);
-        QWidget* focus = form_->focusWidget();
-        return focus ? focus : field;
-    }
+    QWidget* focusScanField() const { return focusField(scanField()); }
 
     // A key no entry judged: to the scan field when it is aimed at what
     // takes no typing.
@@ -276,13 +291,18 @@ public:
         return true;
     }
 
-    void sendToScanField(const std::vector<Key>& keys) {
-        QWidget* to = focusScanField();
-        if (!to) {
+    // Delivers a figure's scan: every key of it, the end too, to the scan
+    // field that shows what it did, its window made the one typed into. With
+    // none open the scan is refused with the figure's refusal.
+    void deliver(const std::vector<Key>& keys, const std::string& refusal) {
+        QWidget* field = showingScanField();
+        if (!field) {
             beep();
-            plainMessageBox(noScanFieldText);
+            plainMessageBox(refusal);
             return;
         }
+        bringToFront(form_);
+        QWidget* to = focusField(field);
         for (const Key& sent : keys) {
             QKeyEvent again(QEvent::KeyPress, sent.key, sent.modifiers, sent.text);
             again.setTimestamp(sent.stamp);
@@ -290,19 +310,27 @@ public:
         }
     }
 
-    // A scan a box of the screen's command took, for the scan field once the
-    // command has ended.
-    void hold(const std::vector<Key>& keys) { held_.insert(held_.end(), keys.begin(), keys.end()); }
+    // A scan a box of the screen's command took, delivered once the command
+    // has ended.
+    void hold(const std::vector<Key>& keys, const std::string& refusal) {
+        held_.insert(held_.end(), keys.begin(), keys.end());
+        heldRefusal_ = refusal;
+    }
 
-    // Sends on the scan a box of the screen's command took, now that the
-    // command has ended.
-    void sendHeld() {
+    void deliverHeld() {
         if (held_.empty()) return;
         std::vector<Key> keys = std::exchange(held_, {});
-        if (form_->isVisible()) sendToScanField(keys);
+        if (form_->isVisible()) deliver(keys, heldRefusal_);
     }
 
 private:
+    QWidget* focusField(QWidget* field) const {
+        if (!field) return nullptr;
+        focusToRetype(field);
+        QWidget* focus = form_->focusWidget();
+        return focus ? focus : field;
+    }
+
     // The refused scan has ended (its end, or a pause in the keys).
     void tellRefusal() {
         boxTimer_.stop();
@@ -315,33 +343,85 @@ private:
     QWidget* form_;
     std::vector<QPointer<QWidget>> chain_;
     std::vector<QPointer<QWidget>> scanFields_;
+    std::vector<QPointer<QWidget>> silentFields_;
     std::optional<quint64> refusedAt_;  // the last key of a refused scan
-    std::vector<Key> held_;  // a scan a box took, for the scan field once the command ends
+    std::vector<Key> held_;             // a scan a box took, for the scan field once the command ends
+    std::string heldRefusal_;
     bool boxDue_ = false;
     QTimer boxTimer_;
 };
 
-// The grid whose cell, or the figure's field, a key aimed at `target` types
-// into; nullptr for anything else. A list's cells are judged on a screen
-// that names its chain, a figure in any window.
-QWidget* typedInto(QWidget* target, bool cells) {
-    if (StringGrid* grid = cells ? gridTypedInto(target) : nullptr) return grid;
-    auto* edit = qobject_cast<QLineEdit*>(target);
-    return edit && TypedField::of(edit) && takesTyping(edit) ? edit : nullptr;
+// What a field shows, to be given back after a scan typed into it.
+struct Shown {
+    QString text;
+    QVariant value;  // a spin box's
+};
+
+Shown shownIn(QWidget* field) {
+    if (auto* edit = qobject_cast<QLineEdit*>(field)) return {edit->text(), {}};
+    if (auto* date = qobject_cast<QDateTimeEdit*>(field)) return {date->text(), date->dateTime()};
+    if (auto* spin = qobject_cast<QSpinBox*>(field)) return {spin->text(), spin->value()};
+    return {};
 }
 
-// The entry being typed into a list's cell or a figure's field: one at a
-// time in the whole program. It is judged as a whole when the key that ends
-// it comes, however late: faster than a person types it is a scan, never the
-// cell's date or the field's figure. The cell or field is given back its
-// text from before and every key goes to the scan field of its window, or of
-// the nearest window above it that names one, as it was sent, the end too
-// (every box between closes unanswered first); with none open the scan is
-// refused with the figure's own box. A person's entry stays.
-class EntryJudge {
+// A scan's first consequence: the cell or field shows again what it showed
+// before the entry, as if no key of it had come.
+void giveBack(QWidget* field, const Shown& before) {
+    if (auto* grid = qobject_cast<StringGrid*>(field))
+        grid->cancelEdit();
+    else if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->setText(before.text);
+    else if (auto* date = qobject_cast<QDateTimeEdit*>(field))
+        date->setDateTime(before.value.toDateTime());
+    else if (auto* spin = qobject_cast<QSpinBox*>(field))
+        spin->setValue(before.value.toInt());
+}
+
+// A figure's scan with no scan field to show it: its own refusal of a wrong
+// number, the field ready to retype.
+void refuseScan(QWidget* field, const std::string& refusal) {
+    beep();
+    plainMessageBox(refusal);
+    if (field->isVisible() && field->isEnabled()) focusToRetype(field);
+}
+
+// A scan's second consequence: where it goes. To the scan field of the
+// field's window, or of the nearest window above it that names one; every
+// box between closes unanswered, and the scan follows once the command
+// that opened the first box has ended.
+void deliver(QWidget* field, const std::vector<Key>& keys) {
+    const FieldMark* figure = FieldMark::of(field);
+    const std::string refusal = figure ? figure->refusal() : std::string(noScanFieldText);
+    ScanChain* chain = ScanChain::ofWindowOrOwners(field->window());
+    if (!chain || !chain->showingScanField()) {
+        refuseScan(field, refusal);
+        return;
+    }
+    if (field->window() == chain->form()) {
+        chain->deliver(keys, refusal);
+        return;
+    }
+    chain->hold(keys, refusal);
+    for (QWidget* w = field->window(); w && w != chain->form(); w = ownerOf(w))
+        if (auto* box = dynamic_cast<Form*>(w)) box->closeForm();
+    auto* screen = dynamic_cast<Form*>(chain->form());
+    if (!screen || !screen->runningHandler()) chain->deliverHeld();
+}
+
+// The field whose entry a key aimed at `target` types into, when entries
+// there are followed: a figure or a code field, or a list's cell on a screen
+// that names its chain (`cells`).
+QWidget* followedField(QWidget* target, bool cells) {
+    if (StringGrid* grid = cells ? gridTypedInto(target) : nullptr) return grid;
+    const bool field = qobject_cast<QLineEdit*>(target) || qobject_cast<QAbstractSpinBox*>(target);
+    return field && FieldMark::of(target) && takesTyping(target) ? target : nullptr;
+}
+
+// The entry being typed into a followed field: one at a time in the whole
+// program, judged as a whole when the key that ends it comes, however late.
+class Entries {
 public:
-    // True when the key was taken.
-    bool judged(QWidget* field, const QKeyEvent& key) {
+    KeyRoute key(QWidget* field, const QKeyEvent& key) {
         const int number = entryNumber(field);
         if (entry_.field != field || entry_.number != number) entry_ = {field, number, {}, {}};
         const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
@@ -350,55 +430,35 @@ public:
             // ends the entry unjudged.
             if (!typesText(key) && !editsTyping(key.key())) {
                 forget();
-                return false;
+                return {};
             }
-            if (entry_.keys.empty()) entry_.before = textBefore(field, number);
+            if (entry_.keys.empty()) entry_.before = shownBefore(field, number);
             entry_.keys.push_back(k);
-            return false;
+            return {};
         }
         Entry typed = std::exchange(entry_, {});
+        const FieldMark* mark = FieldMark::of(field);
         auto* grid = qobject_cast<StringGrid*>(field);
-        if ((grid && !grid->isEditing()) || !isScan(typed.keys)) {
+        const bool scan = !(grid && !grid->isEditing()) && isScan(stampsOf(typed.keys));
+        // A code field's handler takes the code, by Enter or a scanner's Tab.
+        if (mark && !mark->figure()) return {false, scan};
+        if (!scan) {
             // A person's: the field's handler takes it, or refuses it.
-            if (auto* edit = qobject_cast<QLineEdit*>(field); edit && !typed.keys.empty())
-                ended_ = {field, number, typed.before, edit->text(), false};
-            return false;
+            if (!typed.keys.empty()) ended_ = {field, number, typed.before, shownIn(field).text, false};
+            return {};
         }
         typed.keys.push_back(k);
         ended_ = {};
-        if (grid) {
-            grid->cancelEdit();
-        } else {
-            static_cast<QLineEdit*>(field)->setText(typed.before);
-        }
-        ScanChain* chain = ScanChain::ofWindowOrOwners(field->window());
-        if (!chain || !chain->scanField()) {
-            refuse(field);
-            return true;
-        }
-        if (field->window() == chain->form()) {
-            chain->sendToScanField(typed.keys);
-            return true;
-        }
-        // A box opened by a command of the screen (or by a box of it): every
-        // box up to the screen closes unanswered, and the scan follows once
-        // the command has ended.
-        chain->hold(typed.keys);
-        for (QWidget* w = field->window(); w && w != chain->form(); w = ownerOf(w))
-            if (auto* box = dynamic_cast<Form*>(w)) box->closeForm();
-        auto* screen = dynamic_cast<Form*>(chain->form());
-        if (!screen || !screen->runningHandler()) chain->sendHeld();
-        return true;
+        giveBack(field, typed.before);
+        deliver(field, typed.keys);
+        return {true, false};
     }
 
-    // The handler of a person's entry's end has run: it refused the entry
-    // when it left the focus in the field; moving it on, it took it.
-    void handled(QWidget* field) {
+    // The person's entry that ended in the field was refused.
+    void refused(QWidget* field) {
         if (ended_.field != field) return;
-        if (field->window()->focusWidget() == field)
-            ended_.refused = true;
-        else
-            ended_ = {};
+        ended_.refused = true;
+        ended_.number = entryNumber(field);  // refusing it may have focused it again
     }
 
     // A key aimed at anything else: the entry ends, and a refused one before
@@ -413,74 +473,58 @@ private:
     struct Entry {
         QPointer<QWidget> field;  // the grid, or the field
         int number = 0;           // which of its entries: the grid's editEntry(), the field's focus count
-        QString before;           // the field's text before the first key
+        Shown before;             // what the field showed before the first key
         std::vector<Key> keys;
     };
-    // A person's entry that ended in a figure's field. When its handler
-    // refused it, while the field still shows it and no key went elsewhere,
-    // the text from before it is what a scan gives back.
+    // A person's entry that ended in a figure. When its handler refused it
+    // (refuseEntry), while the field still shows it and no key went
+    // elsewhere, what the field showed before it is what a scan gives back.
     struct Ended {
         QPointer<QWidget> field;
         int number = 0;
-        QString before;
+        Shown before;
         QString shown;
-        bool refused = false;  // the field's handler left the focus in it
+        bool refused = false;
     };
 
     static int entryNumber(QWidget* field) {
         if (auto* grid = qobject_cast<StringGrid*>(field)) return grid->editEntry();
-        return TypedField::of(field)->focusCount();
+        return FieldMark::of(field)->focusCount();
     }
 
-    // The field's text before an entry begins: the text from before a
-    // person's entry its handler refused, which the field still shows.
-    QString textBefore(QWidget* field, int number) const {
-        auto* edit = qobject_cast<QLineEdit*>(field);
-        if (!edit) return {};
-        const QString shown = edit->text();
+    Shown shownBefore(QWidget* field, int number) const {
+        Shown shown = shownIn(field);
         const bool refused =
-            ended_.refused && ended_.field == field && ended_.number == number && ended_.shown == shown;
+            ended_.refused && ended_.field == field && ended_.number == number && ended_.shown == shown.text;
         return refused ? ended_.before : shown;
-    }
-
-    // Enough keys, the median gap between them faster than a person's (a
-    // stamp going back counts as a person's gap), and no key held down: a
-    // held key's first repeat comes after the keyboard's delay (or it was held
-    // before the entry began).
-    static bool isScan(const std::vector<Key>& keys) {
-        if (static_cast<int>(keys.size()) < scannedKeys) return false;
-        std::vector<double> gaps;
-        for (std::size_t i = 1; i < keys.size(); ++i)
-            gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? static_cast<double>(keys[i].stamp - keys[i - 1].stamp)
-                                                              : scanPaceMs);
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            if (keys[i].repeat && (i == 0 || keys[i].key != keys[i - 1].key || gaps[i - 1] > scanPauseMs))
-                return false;
-        std::sort(gaps.begin(), gaps.end());
-        const std::size_t half = gaps.size() / 2;
-        const double median = gaps.size() % 2 ? gaps[half] : (gaps[half - 1] + gaps[half]) / 2;
-        return median < scanPaceMs;
-    }
-
-    // A scan with no scan field open: a figure's own refusal of a wrong
-    // number, the field showing what it showed before and ready to retype.
-    static void refuse(QWidget* field) {
-        beep();
-        const TypedField* figure = TypedField::of(field);
-        plainMessageBox(figure ? figure->refusal() : std::string(noScanFieldText));
-        if (figure && field->isVisible()) focusToRetype(field);
     }
 
     Entry entry_;
     Ended ended_;
 };
 
-EntryJudge& entryJudge() {
-    static EntryJudge judge;
-    return judge;
+Entries& entries() {
+    static Entries all;
+    return all;
 }
 
 }  // namespace
+
+bool isScan(const std::vector<StampedKey>& keys) {
+    if (static_cast<int>(keys.size()) < scannedKeys) return false;
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? static_cast<double>(keys[i].stamp - keys[i - 1].stamp)
+                                                          : scanPaceMs);
+    // A held key's first repeat comes after the keyboard's delay (or it was
+    // held before the entry began).
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (keys[i].repeat && (i == 0 || keys[i].key != keys[i - 1].key || gaps[i - 1] > scanPauseMs)) return false;
+    std::sort(gaps.begin(), gaps.end());
+    const std::size_t half = gaps.size() / 2;
+    const double median = gaps.size() % 2 ? gaps[half] : (gaps[half - 1] + gaps[half]) / 2;
+    return median < scanPaceMs;
+}
 
 bool typesText(const QKeyEvent& key) {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -493,11 +537,28 @@ void focusToRetype(QWidget* field) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(field);
     if (auto* combo = qobject_cast<QComboBox*>(field)) edit = combo->lineEdit();
     if (edit) edit->selectAll();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
 }
 
-void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields) {
+void judgeAsFigure(QWidget* field, const std::string& refusal) { mark(field, true, refusal); }
+
+void followAsCode(QWidget* field) { mark(field, false, {}); }
+
+bool isJudgedFigure(const QWidget* field) {
+    const FieldMark* m = FieldMark::of(field);
+    return m && m->figure();
+}
+
+bool isScanField(const QWidget* field) {
+    const ScanChain* chain = field ? ScanChain::of(field->window()) : nullptr;
+    return chain && chain->names(field);
+}
+
+void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields,
+                   const std::vector<QWidget*>& silentFields) {
+    installKeyRouter();
     delete ScanChain::of(form);
-    new ScanChain(form, chain, scanFields);
+    new ScanChain(form, chain, scanFields, silentFields);
 }
 
 void guardAgainstScans(QWidget* box) {
@@ -505,32 +566,25 @@ void guardAgainstScans(QWidget* box) {
     if (!ScanGuard::of(box)) new ScanGuard(box);
 }
 
-bool routeScanKey(QWidget* target, const QKeyEvent& key) {
-    if (!target || isModifierKey(key.key())) return false;
-    if (ScanGuard* guard = ScanGuard::of(target->window())) return guard->keeps(key);
+KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key) {
+    if (!target || isModifierKey(key.key())) return {};
+    if (ScanGuard* guard = ScanGuard::of(target->window())) return {guard->keeps(key), false};
     ScanChain* chain = ScanChain::of(target->window());
-    if (QWidget* typed = typedInto(target, chain != nullptr)) {
-        if (entryJudge().judged(typed, key)) return true;
+    KeyRoute route;
+    if (QWidget* field = followedField(target, chain != nullptr)) {
+        route = entries().key(field, key);
+        if (route.taken) return route;
     } else {
-        entryJudge().forget();
+        entries().forget();
     }
-    return chain && chain->route(target, key);
+    route.taken = chain && chain->route(target, key);
+    return route;
 }
 
-void judgeTypedEntries(const std::vector<TypedFigure>& figures) {
-    installKeyRouter();
-    for (const TypedFigure& figure : figures) {
-        if (TypedField* field = TypedField::of(figure.field))
-            field->setRefusal(figure.refusal);
-        else
-            new TypedField(figure.field, figure.refusal);
-    }
-}
-
-void figureKeyHandled(QWidget* target) { entryJudge().handled(target); }
+void refuseEntry(QWidget* field) { entries().refused(field); }
 
 void sendHeldScan(QWidget* form) {
-    if (ScanChain* chain = ScanChain::of(form)) chain->sendHeld();
+    if (ScanChain* chain = ScanChain::of(form)) chain->deliverHeld();
 }
 
 void focusAfterClick(QWidget* clicked) {

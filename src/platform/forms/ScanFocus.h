@@ -1,62 +1,79 @@
 #pragma once
-// Where the keys of a barcode scanner go on a screen it types into. The
-// scanner types into whatever control has the focus; a code typed into a list
-// used to vanish without a trace (and the visit went on without the copy).
-// A screen that names its field chain (keepTabToChain, Form.h) gets, wherever
-// the focus is:
-// - a command (an action's key or button) run while the focus is not in a
-//   field of the chain that takes typing (a clicked list, a memo, a read-only
-//   field, nowhere) starts with the focus in the scan field, its text
-//   selected; the command may still move it on (a date list it opens). A
-//   command a click or a double-click starts does the same, unless the
-//   clicked control itself takes typing and holds the focus (the memo, a grid
-//   whose cells are typed over): a click on a label, a button, a list or
-//   empty space never leaves the next scan in the memo. One that leaves the
-//   focus nowhere ends with it where it was, else in the scan field
-//   (Form::keepFocus).
-// - a click on anything that takes no typing (a label, the background, a
-//   tick box, a button, a list), whether or not it starts a command, takes
-//   the focus from a memo or another field outside the chain that takes
-//   typing to the scan field, its text selected; a click into such a field
-//   keeps typing there.
-// - a printable key aimed at a control that takes no typing (a list, a tab,
-//   a read-only field, the form itself) goes to the scan field as the first
-//   key of a fresh scan: the field takes the focus with its text selected,
-//   and the rest of the scan follows it there. With no scan field open at the
-//   moment, the scan is refused, Enter included, with a box once it has
-//   ended (its Enter, or a pause in the keys).
-// - an entry typed into a list's cell (a due date typed over) is judged as a
-//   whole, from its first key to the key that ends it (endsScan), by the X
-//   server's key times: when the middle gap between its keys is faster than a
-//   person types, it is a scan, one pause inside it or not, a correction key
-//   and a key X took for a repeat (two alike in one of its batches)
-//   included. When its end comes, at once or later, the cell is given back
-//   its text from before and every key of the code goes to the scan field as
-//   it was sent, the end and all; never a part of it. A person's entry (keys
-//   at a person's pace, a held key's repeats) stays in the cell.
-// - an entry typed into a field a clerk types a figure into
-//   (judgeTypedEntries: a total, a payment, a quantity, a price, a figure a
-//   box asks), in any window, is judged the same way: a scan goes whole to
-//   the scan field of the window, or of the nearest window above it that
-//   names a chain (every box between closes unanswered first, and the scan
-//   follows once the command that opened them has ended), and the field
-//   keeps what it showed before the entry (before a person's entry its
-//   handler refused, too). With no scan field open there, the scan is
-//   refused with the figure's own refusal of a wrong number.
+// Where the keys of a barcode scanner go. The scanner types into whatever
+// control has the focus, as fast as it can, and ends its code with Enter or
+// Tab; a code typed into a list used to vanish, and one typed into an amount
+// became the amount. One guard decides, for every window:
+// - a screen a scanner types into names its chain and its scan fields
+//   (setScanFields, through keepTabToChain in Form.h). A printable key aimed
+//   at what takes no typing there (a list, a tab, a read-only field, the form
+//   itself) goes to the scan field as the first key of a fresh scan; with no
+//   scan field open the scan is refused with one box once it has ended. A
+//   command started away from the chain starts with the focus in the scan
+//   field, and a click on what takes no typing takes the focus from a memo or
+//   another field outside the chain to it (focusForCommand, focusAfterClick).
+// - an entry typed into a figure (a field made as one: an amount, a count, a
+//   date, in any window) or into a list's cell on a screen with a chain is
+//   judged as a whole, from its first key to the key that ends it (endsScan),
+//   by the X server's key times (isScan). A person's entry stays for the
+//   field's own handler. A scan gives the field back what it showed before
+//   the entry (giveBack) and goes whole to the scan field of the window, or
+//   of the nearest window above it, when that field shows what it did (a
+//   line, a search's result, its refusal); every box between closes
+//   unanswered first and the scan follows once the command that opened them
+//   has ended. With no such field open the scan is refused with the figure's
+//   own box, the field showing what it showed before.
+// - an entry typed into a code field is followed the same way, so that its
+//   handler can tell a scanner's Tab from a person's (KeyPress::endsCode).
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
 //   it.
-// A memo, an edit, a drop-down or a grid cell that takes typing keeps its keys.
+// A memo, a text or a drop-down that takes typing keeps its keys.
 #include "platform/forms/TypedNumber.h"
 
 #include <Qt>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class Form;
 class QKeyEvent;
 class QWidget;
+
+// ----- how a scan is told from a person's typing --------------------------------
+
+// A scanner sends a key every few milliseconds, up to about 65 with a delay
+// set between characters, and a busy machine stretches some of its gaps to
+// 85; a person types a figure or a date 100 ms a key or slower. An entry
+// whose median gap between keys is below this bound, between the two, is a
+// scan as a whole, whatever its slower gaps are: pauses inside it (a busy USB
+// hub) leave it a scan while fewer than half of its gaps are slow. In doubt
+// it is a scan, where the scan then shows what it did.
+inline constexpr double scanPaceMs = 90;
+// A key this close after a refused one belongs to the same refused scan,
+// whose box waits for a pause this long. A held key repeats only after the
+// keyboard's delay, which is longer: a key X took for a repeat this close
+// after the key it repeats is a scanner's second one alike, stamped in the
+// same batch as the first one's release.
+inline constexpr unsigned long long scanPauseMs = 100;
+// Fewer keys than this are no code.
+inline constexpr int scannedKeys = 3;
+static_assert(scannedKeys >= 2, "the median is of the gaps between keys: a code has at least one");
+static_assert(scanPaceMs < scanPauseMs, "a pause that ends a refused scan is longer than a scan's pace");
+
+// A key of an entry as the X server stamped it.
+struct StampedKey {
+    int key = 0;
+    unsigned long long stamp = 0;
+    bool repeat = false;  // X took it for a repeat of the key before
+};
+// Whether an entry of these keys (its end not among them) came from a
+// scanner: at least scannedKeys keys, the median of the gaps between them
+// (the mean of the middle two for an even number) below scanPaceMs, and no
+// key held down (a repeat later than scanPauseMs after its key, or of
+// another key). A stamp that goes back (a clock wrapped) counts as a gap of
+// scanPaceMs.
+bool isScan(const std::vector<StampedKey>& keys);
+
+// ----- keys -----------------------------------------------------------------------
 
 // Whether a key types text: printable characters, without Ctrl, Alt or Meta.
 bool typesText(const QKeyEvent& key);
@@ -74,38 +91,56 @@ void focusToRetype(QWidget* field);
 // The message of a scan that has nowhere to go.
 inline constexpr const char* noScanFieldText = "此處不能輸入.";
 
-// Names the form's chain and its scan fields: the scan goes to the first of
+// ----- what a field is, given where it is made -------------------------------------
+
+// A figure: every entry typed into it is judged (see above); a scan with no
+// scan field to go to is refused with `refusal`, its own refusal of a wrong
+// number. The program's own controls call it as they are made as figures
+// (Controls.h: FieldKind::Figure, DatePicker, SpinBox).
+void judgeAsFigure(QWidget* field, const std::string& refusal = numberOutOfRange);
+// A code field (a barcode, a member's number): its entries are followed, so
+// that the key that ends one tells whether a scanner typed it.
+void followAsCode(QWidget* field);
+// For the census of fields: a figure judged here, and a scan field of a
+// window's chain.
+bool isJudgedFigure(const QWidget* field);
+bool isScanField(const QWidget* field);
+
+// Names the form's chain and its scan fields: a scan goes to the first of
 // them that is shown, enabled and takes typing at the moment (the barcode
 // while a visit is open, else the member number). Empty: the chain's fields.
-void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields);
+// `silentFields`: scan fields that take a code without showing what they did
+// (stock-in's line 條碼 makes a new issue of an unknown code). A scan typed
+// into a figure is never handed to one: it is refused with the figure's box.
+void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields,
+                   const std::vector<QWidget*>& silentFields = {});
 
-// Where a key of a scan goes, decided in this one place for every window:
-// true when the key was taken (sent on to the scan field, or refused). The
-// key router asks first, before the form's actions and the control's own
-// handler see the key.
-bool routeScanKey(QWidget* target, const QKeyEvent& key);
+// ----- what the forms layer calls (Form.h names the places) -------------------------
 
-// A field a clerk types a figure into (an amount, a count, a date), with
-// its own refusal of a wrong number.
-struct TypedFigure {
-    TypedFigure(QWidget* field, std::string refusal = numberOutOfRange) : field(field), refusal(std::move(refusal)) {}
-    QWidget* field;
-    std::string refusal;
+// What the guard did with a key.
+struct KeyRoute {
+    bool taken = false;        // sent on to the scan field, or refused: nobody else sees it
+    bool endsScannedCode = false;  // the key ends a code typed into a code field at a scanner's pace
 };
-// Names the figures of a window, in any window (see above): an entry at a
-// scanner's pace goes whole to the scan field of the window, or of the
-// nearest window above it that names one (a box closing unanswered first); a
-// person's stays. With no scan field open there the scan is refused with the
-// figure's refusal, and the field shows what it showed before.
-void judgeTypedEntries(const std::vector<TypedFigure>& figures);
-// The key router calls it once the field's own handler has had a key: an
-// entry it ended that the handler refused (the focus left in the field) is
-// one a scan gives back the text from before; one it took (the focus moved
-// on) is not.
-void figureKeyHandled(QWidget* target);
-// Sends on to the scan field a scan a box of the form's command took: the
-// forms layer calls it as the form's outermost handler ends.
+// Every key, before the form's actions and the control's own handler see it.
+KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key);
+// The person's entry that just ended in the field was refused (its handler's
+// box, or the error that ended its handler): a scan typed next, while the
+// field still shows that entry, gives back the text from before it.
+void refuseEntry(QWidget* field);
+// A command's outermost handler has ended: a scan a box of it took goes on to
+// the form's scan field.
 void sendHeldScan(QWidget* form);
+// A mouse button pressed on `clicked`: the focus to the scan field when the
+// click takes it from typing (see above); before the control handles it.
+void focusAfterClick(QWidget* clicked);
+// Before a command of the form: the focus to the scan field (see above).
+// `clicked`: the control a click or double-click that starts it was on;
+// nullptr for an action's key or button.
+void focusForCommand(Form* form, QWidget* clicked = nullptr);
+// Focuses the form's first open scan field, its text selected; false when it
+// names none or none is open (Form::keepFocus falls back on it).
+bool focusScanField(QWidget* form);
 
 // Keeps a barcode scanner from answering a box that a key answers (a message,
 // a question, the modal host's standard boxes): the scanner types its
@@ -114,16 +149,3 @@ void sendHeldScan(QWidget* form);
 // and answers nothing, so the box stays for the clerk to read. A bare Enter,
 // the action keys and the buttons answer as before.
 void guardAgainstScans(QWidget* box);
-
-// A mouse button pressed on `clicked`: the focus to the scan field when the
-// click takes it from typing (see above). The key router calls it for every
-// press, before the control handles it.
-void focusAfterClick(QWidget* clicked);
-
-// Before a command of the form: the focus to the scan field (see above).
-// `clicked`: the control a click or double-click that starts it was on;
-// nullptr for an action's key or button.
-void focusForCommand(Form* form, QWidget* clicked = nullptr);
-// Focuses the form's first open scan field, its text selected; false when it
-// names none or none is open (Form::keepFocus falls back on it).
-bool focusScanField(QWidget* form);

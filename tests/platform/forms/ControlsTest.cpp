@@ -16,7 +16,7 @@ namespace {
 
 TEST(Edit, UpperCasesAsciiOnlyAndLimitsCp950Bytes) {
     Form f;
-    Edit* e = new Edit(&f);
+    Edit* e = new Edit(&f, FieldKind::Text);
     e->setUpperCase(true);
     typeInto(e, "abc中d-é");
     EXPECT_EQ(e->text(), "ABC中D-é");
@@ -29,7 +29,7 @@ TEST(Edit, UpperCasesAsciiOnlyAndLimitsCp950Bytes) {
     typeInto(e, "ｂ２－　中");
     EXPECT_EQ(e->text(), "B2- 中");
 
-    Edit* n = new Edit(&f);
+    Edit* n = new Edit(&f, FieldKind::Text);
     n->setMaxBytes(5);
     typeInto(n, "中文字");  // 2 bytes each in CP950: the third does not fit
     EXPECT_EQ(n->text(), "中文");
@@ -47,13 +47,13 @@ TEST(Edit, UpperCasesAsciiOnlyAndLimitsCp950Bytes) {
 
 TEST(Edit, PasswordShowsStarsAndColoursAreKept) {
     Form f;
-    Edit* p = new Edit(&f);
+    Edit* p = new Edit(&f, FieldKind::Text);
     p->setPasswordChar(true);
     typeInto(p, "ab 1");
     EXPECT_EQ(p->text(), "ab 1");
     EXPECT_EQ(p->displayText().toStdString(), "****");
 
-    Edit* m = new Edit(&f);
+    Edit* m = new Edit(&f, FieldKind::Text);
     m->setReadOnly(true);
     m->setColor(clSilver);
     m->setFontColor(clRed);

@@ -28,9 +28,9 @@ class ChainDialog : public Form {
 public:
     ChainDialog() {
         setFixedSize(400, 200);
-        first = labelledEdit(this, "由:", {10, 10}, 40, 80).edit;
-        second = labelledEdit(this, "到:", {10, 40}, 40, 80).edit;
-        third = addEdit(this, {10, 70}, 80);
+        first = labelledEdit(this, "由:", {10, 10}, 40, 80, FieldKind::Text).edit;
+        second = labelledEdit(this, "到:", {10, 40}, 40, 80, FieldKind::Text).edit;
+        third = addEdit(this, {10, 70}, 80, FieldKind::Text);
         for (Edit* e : {first, second})
             onKey(e, [this](const KeyPress& k) {
                 if (!k.isEnter() && !k.isTab()) return false;

@@ -31,8 +31,8 @@ public:
     explicit DemoForm(QWidget* owner = nullptr) : Form(owner) {
         setCaption("示範");
         auto* layout = new QVBoxLayout(this);
-        first = new Edit(this);
-        second = new Edit(this);
+        first = new Edit(this, FieldKind::Text);
+        second = new Edit(this, FieldKind::Text);
         grid = new StringGrid(this);
         saveButton = new QPushButton(this);
         closeButton = new QPushButton(this);

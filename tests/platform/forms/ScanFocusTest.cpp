@@ -28,10 +28,10 @@ class CounterDemo : public Form {
 public:
     CounterDemo() {
         auto* layout = new QVBoxLayout(this);
-        memberId = new Edit(this);
-        barcode = new Edit(this);
-        amount = new Edit(this);
-        name = new Edit(this);
+        memberId = new Edit(this, FieldKind::Code);
+        barcode = new Edit(this, FieldKind::Code);
+        amount = new Edit(this, FieldKind::figure("數量錯誤."));
+        name = new Edit(this, FieldKind::Text);
         name->setReadOnly(true);
         memo = new QPlainTextEdit(this);
         list = new StringGrid(this);
@@ -242,16 +242,15 @@ TEST(ScanFocus, AScanWithNowhereToGoIsRefusedWithOneBox) {
 // A box with a figure to type, its Enter its OK; F5 opens a box of its own.
 class FigureBox : public Form {
 public:
-    explicit FigureBox(QWidget* owner) : Form(owner) {
+    explicit FigureBox(QWidget* owner, const std::string& refusal = numberOutOfRange) : Form(owner) {
         auto* layout = new QVBoxLayout(this);
-        figure = new Edit(this);
+        figure = new Edit(this, FieldKind::figure(refusal));
         layout->addWidget(figure);
         onKey(figure, [this](const KeyPress& k) {
             if (!k.isEnter()) return false;
             setModalResult(mrOk);
             return true;
         });
-        judgeTypedEntries({figure});
         addAction("數目F5", Qt::Key_F5, [this] {
             FigureBox inner(this);
             inner.ShowModal();
@@ -314,7 +313,6 @@ TEST(ScanFocus, AScanIntoAFigureWithNoScanFieldOpenIsRefusedWithTheFiguresBox) {
     int answered = 0;
     ModalScript script;
     script.expectForm<FigureBox>([&](FigureBox& box) {
-        judgeTypedEntries({{box.figure, "套票錯誤."}});
         box.figure->setText("12");
         script.expectPlainMessage("套票錯誤.");
         enterFromDevice(&box, "900112", KeyTimes{2}, 1, "\t");
@@ -324,7 +322,7 @@ TEST(ScanFocus, AScanIntoAFigureWithNoScanFieldOpenIsRefusedWithTheFiguresBox) {
         return mrCancel;
     });
     {
-        FigureBox box(&screen);
+        FigureBox box(&screen, "套票錯誤.");
         box.ShowModal();
     }
     script.verifyAllShown();
@@ -335,7 +333,6 @@ TEST(ScanFocus, AScanIntoAFigureWithNoScanFieldOpenIsRefusedWithTheFiguresBox) {
     f.show();
     f.memberId->setEnabled(false);
     f.barcode->setEnabled(false);
-    judgeTypedEntries({{f.amount, "數量錯誤."}});
     f.amount->setText("3");
     f.amount->setFocus(Qt::MouseFocusReason);
     script.expectPlainMessage("數量錯誤.");
@@ -357,12 +354,14 @@ TEST(ScanFocus, AFiguresEntryBeginsWhenTheFigureTakesTheFocusNotWhenItsWindowCom
     f.show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(f.isActiveWindow());
-    judgeTypedEntries({{f.amount, "數量錯誤."}});
     f.onKey(f.amount, [&](const KeyPress& k) {
         if (!k.isEnter()) return false;
         bool number = false;
         f.amount->qText().toInt(&number);
-        if (!number) plainMessageBox("數量錯誤.");
+        if (!number) {
+            plainMessageBox("數量錯誤.");
+            refuseEntry(f.amount);
+        }
         return true;
     });
     f.amount->setFocus(Qt::MouseFocusReason);
