@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueRules.h"
 #include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
@@ -73,8 +74,7 @@ TypedAmount TInForm::typedPriceOf(const Edit* field) const {
 void TInForm::priceEntered(Edit* field, Edit* next) {
     const TypedAmount price = typedPriceOf(field);
     if (!price) {
-        showMessageBox(price.message, this);
-        focusSelected(field);
+        refuseTypedNumber(field, price.message, this);
         return;
     }
     field->setText(amountText(price.value));  // as it is kept
@@ -84,8 +84,7 @@ void TInForm::priceEntered(Edit* field, Edit* next) {
 
 void TInForm::noKeyDown() {
     if (!typedIssueNumber(no->text())) {
-        showMessageBox("期數錯誤.", this);
-        focusSelected(no);
+        refuseTypedNumber(no, "期數錯誤.", this);
         return;
     }
     count->setEnabled(true);
@@ -96,8 +95,7 @@ void TInForm::countKeyDown() {
     TypedQuantity q = typedQuantity(count->text());
     if (q.kind == TypedQuantity::Blank) return;
     if (q.kind == TypedQuantity::Bad) {
-        showMessageBox("數量錯誤.", this);
-        focusSelected(count);
+        refuseTypedNumber(count, "數量錯誤.", this);
         return;
     }
     barcode->setEnabled(true);

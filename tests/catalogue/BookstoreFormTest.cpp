@@ -436,8 +436,10 @@ TEST_F(Catalogue, FieldChainChecksNamesAndAmounts) {
     typeInto(f->price, "x");
     script.expectError("'x' 不是有效的數值.");
     pressKey(f->price, Qt::Key_Return);
-    typeInto(f->price, "2.5");
+    // An amount is taken as it shows, and shows as it is taken.
+    typeInto(f->price, "12.25");
     pressKey(f->price, Qt::Key_Return);
+    EXPECT_EQ(f->price->text(), "12.3");
     EXPECT_EQ(f->focusWidget(), f->coupon);
     script.verifyAllShown();
 }

@@ -69,6 +69,7 @@ TEST(RentRules, PriceOfOneCopy) {
         {"a discount of 0.25, shown 0.3", old, 0, plain, 0.25f, member, 9.7f, 0, 0, "PRICE: 9.7"},
         {"a discount of 0.35, shown 0.3", old, 0, plain, 0.35f, member, 9.7f, 0, 0, "PRICE: 9.7"},
         {"7.25 less 0.35, shown 7.3 less 0.3", old, 0, plain, 0.35f, member, 7, 0, 0, "PRICE: 7", 7.25f},
+        {"7.32 less 0.25, shown 7.3 less 0.3", old, 0, plain, 0.25f, member, 7, 0, 0, "PRICE: 7", 7.32f},
         {"one decimal: 7.3 less 0.3", old, 0, plain, 0.3f, member, 7, 0, 0, "PRICE: 7", 7.3f},
         {"one decimal: 9.9 less 0.7", old, 0, plain, 0.7f, member, 9.2f, 0, 0, "PRICE: 9.2", 9.9f},
         {"member paying deposits", old, 0, plain, 0, depositMember, 10, 20, 0, "PRICE: 10"},

@@ -3,15 +3,21 @@
 // command run on a list never leaves the next scan in the list.
 #include "SalesFixture.h"
 
+#include "common/InputForm.h"
 #include "members/SearchMemberForm.h"
+#include "platform/forms/ScanFocus.h"
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
+#include "sales/SearchSaleForm.h"
 #include "support/FormDriver.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPlainTextEdit>
+
+#include <algorithm>
 
 #include <functional>
 #include <memory>
@@ -207,4 +213,105 @@ TEST_F(SalesChain, StockInStocksTheScanAfterAnIssueIsDeletedFromTheList) {
     script.verifyAllShown();
     scanAtFocus(&f, "A3");
     EXPECT_EQ(issuesOf(goods), (std::vector<std::tuple<int, int, std::string>>{{1, 5, "A1"}, {3, 2, "A3"}}));
+}
+
+// A code typed by hand and Tab walks the chain on, as the screens' order has
+// it: nothing is sold or stocked in before its Enter. A scanner's code ended
+// by Tab is taken at once: a member card shows the member, a label sells.
+TEST_F(SalesChain, ACodeTypedByHandThenTabWalksOnAndAScannersTabEndsIt) {
+    const dbReference<SaleSubItem> a3 = issue(goods, 3, 5, "A03", 40, 100);
+    database.commit();
+    {
+        auto f = salesCounter();
+        QApplication::setActiveWindow(f.get());
+        focusToRetype(f->memberId);
+        enterFromDevice(f.get(), "007", KeyTimes{2}, 1, "\t");
+        EXPECT_EQ(f->memberName->text(), "陳大文");
+        ASSERT_EQ(f->focusWidget(), f->barcode);
+
+        typeInto(f->barcode, "A03");
+        pressKey(f->barcode, Qt::Key_Tab);
+        EXPECT_EQ(f->focusWidget(), f->amount);
+        enter(f->amount, "2");
+        EXPECT_EQ(count<Sale>(), 0);
+        ASSERT_EQ(f->focusWidget(), f->barcode);
+        pressKey(f->barcode, Qt::Key_Return);
+        EXPECT_EQ(record(a3).count, 3);
+
+        focusToRetype(f->barcode);
+        enterFromDevice(f.get(), "A03", KeyTimes{2}, 1, "\t");
+        EXPECT_EQ(record(a3).count, 1);  // sold again, with the quantity shown
+    }
+    auto f = stockIn();
+    QApplication::setActiveWindow(f.get());
+    pressKey(f.get(), Qt::Key_F8);  // the title shown is changed
+    enter(f->no, "3");
+    enter(f->count, "2");
+    ASSERT_EQ(f->focusWidget(), f->barcode);
+    typeInto(f->barcode, "N0001");
+    pressKey(f->barcode, Qt::Key_Tab);
+    EXPECT_NE(f->focusWidget(), f->barcode);
+    f->barcode->setFocus(Qt::MouseFocusReason);
+    f->barcode->setText("");
+    enterFromDevice(f.get(), "N0002", KeyTimes{2}, 1, "\t");
+    pressKey(f.get(), Qt::Key_F9);
+    std::vector<std::string> barcodes;
+    for (const auto& [no, count, barcode] : issuesOf(goods)) barcodes.push_back(barcode);
+    EXPECT_EQ(std::count(barcodes.begin(), barcodes.end(), "N0001"), 0);
+    EXPECT_EQ(std::count(barcodes.begin(), barcodes.end(), "N0002"), 1);
+}
+
+// A clerk faster than the scan bound typing a figure at stock-in gets the
+// figure's box: the line's 條碼 would take the figure as a new issue's
+// barcode without a word. Nothing is stocked in, the figure shows what it did.
+TEST_F(SalesChain, AFastFigureAtStockInIsRefusedAndMakesNoIssue) {
+    const struct {
+        const char* figure;
+        const char* typed;
+        const char* refusal;
+    } cases[] = {{"採購金額", "13.5", "數值錯誤."}, {"數量", "100", "數量錯誤."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.figure);
+        auto f = stockIn();
+        QApplication::setActiveWindow(f.get());
+        pressKey(f.get(), Qt::Key_F8);  // the title shown is changed
+        enter(f->no, "120");
+        enter(f->count, "20");
+        ASSERT_EQ(f->focusWidget(), f->barcode);
+        Edit* field = std::string(c.figure) == "數量" ? f->count : f->purchasePrice;
+        const std::string shown = field->text();
+        field->setFocus(Qt::MouseFocusReason);  // as the click gives it
+        field->selectAll();
+        ModalScript script;
+        script.expectPlainMessage(c.refusal);
+        enterFromDevice(f.get(), c.typed, KeyTimes{80}, 80);
+        script.verifyAllShown();
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_EQ(f->barcode->text(), "");
+        pressKey(f.get(), Qt::Key_F9);
+        for (const auto& [no, count, barcode] : issuesOf(goods)) EXPECT_NE(no, 120) << barcode;
+    }
+}
+
+// A code scanned into the picker's count box (尋找, then 查貨) closes the box
+// and the picker and finds its title in 條碼找尋, which the keyboard types
+// into afterwards: a window manager gives the focus back to no window when
+// boxes close, so the screen makes itself the active window.
+TEST_F(SalesChain, AScanHandedOnFromABoxLeavesItsScreenActiveWithTheScanFieldFocused) {
+    issue(goods, 3, 5, "A03", 40, 100);
+    database.commit();
+    auto f = stockIn();
+    QApplication::setActiveWindow(f.get());
+    ModalScript script;
+    script.expectForm<TSearchSaleForm>([&](TSearchSaleForm& picker) {
+        script.expectForm<TInputForm>([](TInputForm& box) { enterFromDevice(&box, "A03"); });
+        pressKey(&picker, Qt::Key_F7);
+        QApplication::setActiveWindow(nullptr);  // as the window manager leaves it
+    });
+    pressKey(f.get(), Qt::Key_F10);
+    script.verifyAllShown();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), f.get());
+    EXPECT_EQ(QApplication::focusWidget(), f->barcodeSearch);
+    EXPECT_EQ(f->currentSaleItem, goods);
 }

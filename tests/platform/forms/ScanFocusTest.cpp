@@ -21,6 +21,47 @@
 
 namespace {
 
+// The one rule that tells a scan from a person's typing, at its bounds. Each
+// case's keys: the gaps between them in ms (a negative one stamps a key
+// before the one before it, as a clock gone back does), and which of them X
+// took for a repeat of the key before.
+TEST(ScanRule, AnEntryIsAScanByTheMedianOfItsGapsAndNoKeyHeldDown) {
+    struct Case {
+        const char* what;
+        std::vector<int> gaps;
+        bool scan;
+        std::vector<std::size_t> repeats = {};  // indexes of keys X took for a repeat
+        bool sameKeys = true;                   // a repeat repeats the key before it
+    } cases[] = {
+        {"two keys are no code", {1}, false},
+        {"three keys at a scanner's pace", {1, 1}, true},
+        {"just under the pace", {89, 89}, true},
+        {"at the pace, a person's", {90, 90}, false},
+        {"a person at 100 ms", {100, 100, 100}, false},
+        {"one pause among three gaps", {2, 2, 400}, true},
+        {"two pauses among three gaps", {2, 400, 400}, false},
+        {"an even count: the mean of the middle two under the pace", {10, 10, 169, 170}, true},
+        {"an even count: the mean of the middle two at the pace", {10, 10, 170, 170}, false},
+        {"a stamp going back counts as the pace", {1, -5, 1}, true},
+        {"every stamp going back", {-5, -5}, false},
+        {"a scanner's second key alike, in one batch", {1, 1, 1}, true, {2}},
+        {"a repeat past the pause: a held key", {1, 1, 101}, false, {3}},
+        {"a repeat of another key", {1, 1, 1}, false, {2}, false},
+        {"the first key a repeat: held before the entry", {1, 1}, false, {0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<StampedKey> keys;
+        unsigned long long stamp = 1000;
+        keys.push_back({Qt::Key_1, stamp, false});
+        for (int gap : c.gaps) {
+            stamp = gap < 0 ? stamp - static_cast<unsigned long long>(-gap) : stamp + static_cast<unsigned long long>(gap);
+            keys.push_back({Qt::Key_1 + static_cast<int>(c.sameKeys ? 0 : keys.size()), stamp, false});
+        }
+        for (std::size_t r : c.repeats) keys.at(r).repeat = true;
+        EXPECT_EQ(isScan(keys), c.scan) << c.what;
+    }
+}
+
 // A counter in small: a member number, a barcode and an amount in the chain
 // (a scan goes to the barcode while it is open, else to the member number),
 // a list, a memo, a date list whose dates are typed over, a read-only name.
