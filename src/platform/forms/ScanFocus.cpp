@@ -545,6 +545,8 @@ void judgeAsFigure(QWidget* field, const std::string& refusal) { mark(field, tru
 void followAsCode(QWidget* field) { mark(field, false, {}); }
 
 bool isJudgedFigure(const QWidget* field) {
+    // A list's cells typed over (a due date) are judged on a screen that names its chain.
+    if (auto* grid = qobject_cast<const StringGrid*>(field)) return grid->typingEdits() && ScanChain::of(grid->window());
     const FieldMark* m = FieldMark::of(field);
     return m && m->figure();
 }

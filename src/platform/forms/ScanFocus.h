@@ -101,8 +101,8 @@ void judgeAsFigure(QWidget* field, const std::string& refusal = numberOutOfRange
 // A code field (a barcode, a member's number): its entries are followed, so
 // that the key that ends one tells whether a scanner typed it.
 void followAsCode(QWidget* field);
-// For the census of fields: a figure judged here, and a scan field of a
-// window's chain.
+// For the census of fields: a figure judged here (a list's cells on a screen
+// that names its chain too), and a scan field of a window's chain.
 bool isJudgedFigure(const QWidget* field);
 bool isScanField(const QWidget* field);
 
