@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -310,7 +311,10 @@ TEST_F(SalesChain, AScanHandedOnFromABoxLeavesItsScreenActiveWithTheScanFieldFoc
     });
     pressKey(f.get(), Qt::Key_F10);
     script.verifyAllShown();
-    QApplication::processEvents();
+    // The window system answers the request to activate in its own time.
+    QDeadlineTimer bound(5000);
+    while (QApplication::activeWindow() != f.get() && !bound.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(QApplication::activeWindow(), f.get());
     EXPECT_EQ(QApplication::focusWidget(), f->barcodeSearch);
     EXPECT_EQ(f->currentSaleItem, goods);
