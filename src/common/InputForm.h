@@ -10,7 +10,7 @@ class TInputForm : public Form {
 
 public:
     // `kind`: what the answer is (a text, a code, a figure).
-    explicit TInputForm(QWidget* owner = nullptr, FieldKind kind = FieldKind::Text);
+    TInputForm(QWidget* owner, FieldKind kind);
 
     Label* msg;  // the prompt, preset "請輸入字串:"
     Edit* inputText;

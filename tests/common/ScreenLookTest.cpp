@@ -21,7 +21,7 @@ TEST(DialogLook, EveryControlStandsWithinItsDialog) {
         {"number pad", [] { return std::make_unique<TNumPadForm>(); }},
         {"period", [] { return std::make_unique<TTimeForm>(); }},
         {"coupons", [] { return std::make_unique<TCouponForm>(); }},
-        {"text", [] { return std::make_unique<TInputForm>(); }},
+        {"text", [] { return std::make_unique<TInputForm>(nullptr, FieldKind::Text); }},
         {"member category", [] { return std::make_unique<TMemberCategoryForm>(); }},
         {"password", [] { return std::make_unique<TPasswordForm>(); }},
     };
