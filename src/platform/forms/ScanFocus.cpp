@@ -187,9 +187,7 @@ QWidget* ownerOf(const QWidget* window) {
 // Makes the window the one the keyboard types into: a window manager gives
 // the focus back to no window when the boxes above it close.
 void bringToFront(QWidget* window) {
-    if (QApplication::activeWindow() == window) return;
-    window->raise();
-    window->activateWindow();
+    if (QApplication::activeWindow() != window) window->activateWindow();
 }
 
 // The chain and scan fields of one form, kept as a child of it.
