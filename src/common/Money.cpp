@@ -109,6 +109,8 @@ std::string formatMoney(std::string_view s) {
 
 bool sameAmount(double a, double b) { return b - 0.01 < a && a - 0.01 < b; }
 
+bool coversAsShown(double balance, double amount) { return shownAmount(balance) >= shownAmount(amount); }
+
 std::string intToText(int value) { return std::to_string(value); }
 
 double addShown(double& total, double amount) {

@@ -33,6 +33,11 @@ std::string groupThousands(std::string_view digits);
 bool sameAmount(double a, double b);
 std::string intToText(int value);
 
+// Whether a balance covers an amount, both as they show (equal is enough):
+// a coupon balance kept as 2.2999999 (a 4-byte 2.3) or by an older file as
+// 2.25 covers a fine of 2.3, as the screen showing 2.3 says it does.
+bool coversAsShown(double balance, double amount);
+
 // A list's total over stored amounts (an older file holds some with two
 // decimals): adds the amount as its row shows it, in a double, and gives
 // that back for the row, so that the total shown is the sum of the rows.

@@ -48,7 +48,7 @@ Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer)
     auto fine = [days](real4 rate) { return shownAmount(shownAmount(rate) * days); };
     // A rate of 0 or below never takes coupons: a negative one would give coupons back.
     const double coupons = fine(rates.coupons);
-    if (!payer.isCash && payer.member && rates.coupons > 0 && payer.balance >= coupons) {
+    if (!payer.isCash && payer.member && rates.coupons > 0 && coversAsShown(payer.balance, coupons)) {
         f.coupons = static_cast<real4>(coupons);
         f.inCoupons = true;
     } else {

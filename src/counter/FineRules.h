@@ -31,7 +31,8 @@ struct FineRates {
 FineRates dailyFineRates(const Item& series, const Category& category, bool newCopy);
 
 // Who pays: the cash-only tick, whether a member is served, and the coupon
-// balance as the counter shows it (after the visit's earlier steps).
+// balance the counter works from (after the visit's earlier steps), judged
+// as it shows: one kept as 2.2999999 covers a fine of 2.3.
 struct FinePayer {
     bool isCash = false;
     bool member = false;
@@ -46,7 +47,7 @@ struct Fine {
 };
 
 // Coupons when the tick is off, a member is served, the coupon rate is above
-// 0 and the balance covers the whole coupon fine; money otherwise.
+// 0 and the balance covers the whole coupon fine as both show; money otherwise.
 Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer);
 
 // The moment a copy's age is taken at: a return looks at the copy as it was

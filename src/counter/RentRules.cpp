@@ -161,7 +161,7 @@ CopyQuote quoteCopy(const Book& copy, const Item& series, const Category& catego
 
     // A price of 0 coupons is no coupon payment: such a copy is rented for money.
     const double coupons = shownAmount(couponPrice);
-    if (!customer.isCash && series.coupon > 0 && coupons > 0 && customer.balance >= coupons) {
+    if (!customer.isCash && series.coupon > 0 && coupons > 0 && coversAsShown(customer.balance, coupons)) {
         q.byCoupons = true;
         q.coupons = static_cast<real4>(coupons);
         q.displayText = displayCouponLine(amountText(coupons));

@@ -74,8 +74,8 @@ void TReturnForm::todayBookDblClick() {
             showMessageBox("罰票不能少過零.", this);
             return;
         }
-        // In tenths: sums of shown amounts may stray below them by a hair.
-        if (shownAmount(old + balance) < v) {
+        // As they show: sums of shown amounts may stray below them by a hair.
+        if (!coversAsShown(old + balance, v)) {
             showMessageBox("罰票不足.", this);
             return;
         }
@@ -170,7 +170,7 @@ void TReturnForm::totalPunishCouponKeyPress() {
             totalPunishCoupon->selectAll();
             return;
         }
-        if (shownAmount(balance + s) < *typed) {
+        if (!coversAsShown(balance + s, *typed)) {
             showMessageBox("套票不足.", this);
             totalPunishCoupon->setText(amountText(s));
             return;

@@ -241,6 +241,21 @@ TEST(Money, ABoxKeepsItsStoredAmountUntilItShowsAnother) {
     EXPECT_FALSE(showsAmount("", 0));
 }
 
+// A balance covers an amount when it shows as much or more, kept as a float
+// (2.3 is a hair below) or with two decimals by an older file.
+TEST(Money, ABalanceCoversAnAmountAsTheyShow) {
+    struct Case {
+        double balance, amount;
+        bool covers;
+    } cases[] = {
+        {2.3f, 2.3, true},    {0.7f, 0.7, true},   {4.6f, 4.6, true},    {2.95f, 3, true},
+        {2.25f, 2.3, true},   {7.65f, 7.7, true},  {10, 2.25f, true},    {2.3, 2.25f, true},
+        {2.2f, 2.3, false},   {2.24f, 2.3, false}, {2.2, 2.25f, false},  {0, 0.01, false},
+        {0, 0, true},         {-0.5, -0.5, true},  {1048576, 1048575.9f, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(coversAsShown(c.balance, c.amount), c.covers) << c.balance << " " << c.amount;
+}
+
 // A rate of an amount as it shows, worked out exactly: .x5 of thousandths
 // is never lost to a double a hair below it.
 TEST(Money, APercentOfAnAmountIsOfItsShownAmountAsThatShows) {

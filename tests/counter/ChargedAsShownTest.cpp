@@ -470,4 +470,68 @@ TEST_F(ReturnAmounts, ATotalLeftShowingItsFinesMovesNothingHoweverLarge) {
     EXPECT_EQ(f->coupon->text(), balance);
 }
 
+// A late copy whose coupon fine the balance covers as the counter shows
+// them is fined in coupons, whether it is the visit's first copy (the
+// balance read from the member's record) or a later one (the balance the
+// visit shows): a 4-byte 2.3 and an older file's 2.25 both cover 2.3.
+TEST_F(ReturnAmounts, ACouponFineIsTakenWhenTheBalanceCoversItAsItShows) {
+    struct Case {
+        float balance;       // as the file keeps it
+        float couponsPerDay;
+        int late;            // days
+        const char* fine;    // 罰款 of the line ("" when taken in coupons)
+        const char* coupons;  // 罰票 of the line
+        const char* left;    // 套票餘額 after it
+        float stored;        // the balance F9 stores
+    } cases[] = {
+        {2.3f, 2.3f, 1, "", "2.3", "0", 0},
+        {0.7f, 0.7f, 1, "", "0.7", "0", 0},
+        {4.6f, 2.3f, 2, "", "4.6", "0", 0},
+        {2.95f, 3, 1, "", "3", "0", 0},      // shows 3
+        {2.25f, 2.3f, 1, "", "2.3", "0", 0},  // shows 2.3
+        {7.65f, 7.7f, 1, "", "7.7", "0", 0},  // shows 7.7
+        {3, 1.5f, 2, "", "3", "0", 0},
+        {5, 2.3f, 1, "", "2.3", "2.7", 2.7f},
+        // Short of it as they show: fined 2 a day in money, the balance kept.
+        {2.2f, 2.3f, 1, "2", "", "2.2", 2.2f},
+        {2.24f, 2.3f, 1, "2", "", "2.2", 2.24f},  // shows 2.2
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(amountText(c.balance) + " (kept " + testing::PrintToString(c.balance) + ") against " +
+                         std::to_string(c.late) + " x " + amountText(c.couponsPerDay) +
+                         (first ? ", the first copy" : ", after a copy on time"));
+            ++id;
+            auto reader = member(id, false, c.balance);
+            const std::string late = "L" + std::to_string(id), onTime = "O" + std::to_string(id);
+            auto copyLate = copy(finedSeries(late, c.couponsPerDay), 1, late);
+            loan(copyLate, reader, daysFromToday(-10), daysFromToday(-c.late));
+            loan(copy(finedSeries(onTime), 1, onTime), reader, daysFromToday(-1), daysFromToday(1));
+            database.commit();
+            FullDisk menu;
+            auto f = open();
+            ModalScript script;  // a box nobody expects fails the test
+            for (const std::string& code : first ? std::vector{late} : std::vector{onTime, late}) {
+                clickInto(f->barcode);
+                enterFromDevice(f.get(), code);
+            }
+            script.verifyAllShown();
+            // The copy taken back last stands on top.
+            const GridTexts lines = gridRows(f->todayBook, {"罰款", "罰票"});
+            EXPECT_EQ(lines.front(), (std::vector<std::string>{c.fine, c.coupons}));
+            EXPECT_EQ(f->coupon->text(), c.left);
+            EXPECT_EQ(f->totalPunishCoupon->text(), *c.coupons ? c.coupons : "0");
+            EXPECT_EQ(f->totalPrice->text(), *c.fine ? c.fine : "0");
+            pressKey(f.get(), Qt::Key_F9);
+            script.verifyAllShown();
+            database.rollback();  // what F9 committed stays
+            EXPECT_EQ(record(reader).coupon, c.stored);
+            const LendHistory closed = record(record(copyLate).lendHistorys[0]);
+            EXPECT_EQ(amountText(closed.punishCoupon), *c.coupons ? c.coupons : "0");
+            EXPECT_EQ(amountText(closed.punish), *c.fine ? c.fine : "0");
+        }
+    }
+}
+
 }  // namespace

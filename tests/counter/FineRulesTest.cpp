@@ -90,6 +90,11 @@ TEST(FineRules, FineTakenInCouponsOnlyWhenTheBalanceCoversItAll) {
         {"no coupon rate", 3, 2, 0, false, true, 10, 6, 0},
         {"a negative coupon rate gives nothing back", 3, 2, -1, false, true, 10, 6, 0},
         {"fractions", 4, 1.5f, 0.5f, true, true, 0, 6, 0},
+        // The balance as it shows: a 4-byte 2.3 is a hair below 2.3, an older 2.25 shows 2.3.
+        {"a balance kept as 2.2999999 covers 2.3", 1, 2, 2.3f, false, true, 2.3f, 0, 2.3f},
+        {"an older balance of 2.25 covers 2.3", 1, 2, 2.3f, false, true, 2.25f, 0, 2.3f},
+        {"an older balance of 2.95 covers 3", 1, 2, 3, false, true, 2.95f, 0, 3},
+        {"an older balance of 2.24 shows 2.2", 1, 2, 2.3f, false, true, 2.24f, 2, 0},
     };
     for (const auto& c : cases) {
         Fine f = chooseFinePayment(c.days, {c.money, c.coupons}, {c.isCash, c.member, c.balance});
