@@ -14,15 +14,16 @@
 
 namespace {
 
-// The number a filter text asks for, or none (blank, or negative).
-std::optional<double> filterAmount(const std::string& text) {
+// The stored amounts a filter text asks for, or none (blank, or negative):
+// those the grid shows as the text shows, so that 9.9 finds the 9.95 an
+// older file keeps and 2.3 the float a hair below it.
+std::optional<ShownRange> filterAmounts(const std::string& text) {
     if (text.find_first_not_of(' ') == std::string::npos) return std::nullopt;
     double v = strToFloat(text);
     if (v < 0) return std::nullopt;
-    // Beyond any amount: kept as it is, so it finds nothing.
-    if (!amountInRange(v, amountLimit)) return v;
-    // Amounts are stored in single precision: 2.3 must find a stored 2.3.
-    return static_cast<double>(static_cast<float>(v));
+    // Beyond any amount: an empty span, so it finds nothing.
+    if (!amountInRange(v, amountLimit)) return ShownRange{v, v};
+    return amountsShownAs(v);
 }
 
 }  // namespace
@@ -40,13 +41,15 @@ bool buildItemFilterQuery(const ItemFilter& f, dbQuery& q) {
         q.append(f.categoryName);
     }
     // Read in this order, so the first text that is not a number is the one reported.
-    const std::pair<const char*, const std::string*> amounts[] = {
-        {"price=", &f.price}, {"coupon=", &f.coupon}, {"punishCoupon=", &f.punishCoupon},
-        {"punish=", &f.punish}, {"deposit=", &f.deposit}};
+    const std::pair<std::string, const std::string*> amounts[] = {
+        {"price", &f.price}, {"coupon", &f.coupon}, {"punishCoupon", &f.punishCoupon},
+        {"punish", &f.punish}, {"deposit", &f.deposit}};
     for (const auto& [field, text] : amounts) {
-        if (std::optional<double> v = filterAmount(*text)) {
-            condition(field);
-            q.appendReal(*v);
+        if (std::optional<ShownRange> r = filterAmounts(*text)) {
+            condition((field + ">=").c_str());
+            q.appendReal(r->low);
+            q.append((" and " + field + "<").c_str());
+            q.appendReal(r->high);
         }
     }
     return any;
@@ -59,9 +62,11 @@ int applyPriceChange(const ItemFilter& filter, const PriceChange& change) {
     dbCursor<Item> c(dbCursorForUpdate);
     int n = filtered ? c.select(q) : c.select();
     if (n == 0) return 0;
-    // A changed amount is stored as it shows; one left alone keeps what it holds.
+    // The change is added to the amount as the grid shows it (an older
+    // file's 9.95 shows 9.9, and 9.9 + 0.1 is 10), and the sum stored as it
+    // shows; an amount left alone keeps what it holds.
     auto add = [](float& amount, double delta) {
-        if (delta != 0) amount = static_cast<float>(shownAmount(static_cast<double>(amount) + delta));
+        if (delta != 0) amount = static_cast<float>(shownAmount(shownAmount(amount) + delta));
     };
     do {
         add(c->price, change.price);

@@ -14,7 +14,8 @@
 
 // The filter over the series: a category name ("" = every category) and the
 // texts of the five amount filters. A blank text adds no condition, nor does
-// a negative number; any other text must be a number (EConvertError). Every
+// a negative number; any other text must be a number (EConvertError), and
+// finds the series whose amount the grid shows as the number shows. Every
 // member has an initialiser, so a filter can name only the conditions it sets.
 struct ItemFilter {
     std::string categoryName{};
@@ -31,8 +32,9 @@ struct PriceChange {
     bool isZero() const { return price == 0 && punish == 0 && deposit == 0 && coupon == 0 && punishCoupon == 0; }
 };
 
-// Adds the change to every series the filter selects, in the open
-// transaction; the number of series changed (0 for a zero change).
+// Adds the change to the amounts as they show of every series the filter
+// selects, in the open transaction; the number of series changed (0 for a
+// zero change).
 int applyPriceChange(const ItemFilter& filter, const PriceChange& change);
 
 // The issue range of a series: lowest and highest issue number, "1-12";

@@ -45,6 +45,18 @@ std::int64_t shownTenths(double x) { return x < 0 ? -positiveTenths(-x) : positi
 
 bool rounded(double x) { return x > -largestRounded && x < largestRounded; }
 
+// The least amount that shows `t` tenths or more. The tenths shown rise with
+// the amount, so it is found by halving: below t/10 - 0.2 every amount shows
+// less, from t/10 + 0.2 up every amount shows as much or more.
+double leastShowing(std::int64_t t) {
+    double below = static_cast<double>(t) / 10.0 - 0.2, from = static_cast<double>(t) / 10.0 + 0.2;
+    for (;;) {
+        const double mid = below + (from - below) / 2;
+        if (mid == below || mid == from) return from;
+        (shownTenths(mid) >= t ? from : below) = mid;
+    }
+}
+
 // `percent` percent of the amount as it shows, in exact thousandths; nothing
 // when the amount is too large to count them (it has no fraction then).
 std::optional<std::int64_t> percentInThousandths(double amount, int percent) {
@@ -110,6 +122,11 @@ std::string formatMoney(std::string_view s) {
 bool sameAmount(double a, double b) { return b - 0.01 < a && a - 0.01 < b; }
 
 bool coversAsShown(double balance, double amount) { return shownAmount(balance) >= shownAmount(amount); }
+
+ShownRange amountsShownAs(double amount) {
+    const std::int64_t t = shownTenths(amount);
+    return {leastShowing(t), leastShowing(t + 1)};
+}
 
 std::string intToText(int value) { return std::to_string(value); }
 

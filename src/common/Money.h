@@ -38,6 +38,14 @@ std::string intToText(int value);
 // 2.25 covers a fine of 2.3, as the screen showing 2.3 says it does.
 bool coversAsShown(double balance, double amount);
 
+// The stored amounts that show as `amount` shows: from `low` up to, not
+// including, `high`. 9.9 is shown by 9.85 up to 9.95 (9.95 kept in a float,
+// a hair below, shows 9.9). For an amount within ±amountLimit.
+struct ShownRange {
+    double low = 0, high = 0;
+};
+ShownRange amountsShownAs(double amount);
+
 // A list's total over stored amounts (an older file holds some with two
 // decimals): adds the amount as its row shows it, in a double, and gives
 // that back for the row, so that the total shown is the sum of the rows.

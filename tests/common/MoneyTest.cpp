@@ -256,6 +256,36 @@ TEST(Money, ABalanceCoversAnAmountAsTheyShow) {
     for (const auto& c : cases) EXPECT_EQ(coversAsShown(c.balance, c.amount), c.covers) << c.balance << " " << c.amount;
 }
 
+// The amounts that show as one does are one span, found whole: every float
+// around it shows as it does exactly when it lies in the span.
+TEST(Money, TheAmountsShownAsOneAreOneSpan) {
+    struct Case {
+        double amount, low, high;
+    } cases[] = {
+        {9.9, 9.85, 9.95}, {9.95f, 9.85, 9.95}, {10, 9.95, 10.001}, {10.1, 10.001, 10.15}, {0, -0.01, 0.01},
+        {2.3, 2.25, 2.35}, {-2.3, -2.35, -2.25},
+    };
+    for (const auto& c : cases) {
+        const ShownRange r = amountsShownAs(c.amount);
+        // Within the rounding of a thousandth.
+        EXPECT_NEAR(r.low, c.low, 1e-12) << c.amount;
+        EXPECT_NEAR(r.high, c.high, 1e-12) << c.amount;
+        for (double x = c.low - 0.02; x < c.high + 0.02; x += 1e-5) {
+            const double kept = static_cast<float>(x);
+            ASSERT_EQ(r.low <= kept && kept < r.high, shownAmount(kept) == shownAmount(c.amount)) << c.amount << ": " << kept;
+        }
+    }
+    // Its ends exactly: the first amount that shows as it does, the first above that does not.
+    for (double a : {9.9, 10.0, 10.1, 0.0, -2.3, 1048575.9, 99999999.0, 0.05, 1.15}) {
+        const ShownRange r = amountsShownAs(a);
+        EXPECT_EQ(amountText(r.low), amountText(a)) << a;
+        const double down = -std::numeric_limits<double>::infinity();
+        EXPECT_EQ(amountText(std::nextafter(r.high, down)), amountText(a)) << a;
+        EXPECT_NE(amountText(std::nextafter(r.low, down)), amountText(a)) << a;
+        EXPECT_NE(amountText(r.high), amountText(a)) << a;
+    }
+}
+
 // A rate of an amount as it shows, worked out exactly: .x5 of thousandths
 // is never lost to a double a hair below it.
 TEST(Money, APercentOfAnAmountIsOfItsShownAmountAsThatShows) {

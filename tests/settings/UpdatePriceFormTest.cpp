@@ -5,6 +5,7 @@
 #include "common/Globals.h"
 #include "common/Money.h"
 #include "platform/text/Convert.h"
+#include "support/FullDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ protected:
     dbReference<Item> a, b, c;
 };
 
-TEST_F(UpdatePrice, FilterSelectsByCategoryAndExactAmounts) {
+TEST_F(UpdatePrice, FilterSelectsByCategoryAndAmounts) {
     struct Case {
         ItemFilter filter;
         int matches;
@@ -138,6 +139,96 @@ TEST_F(UpdatePrice, ChangesAddInDoublePrecisionAndAZeroChangeWritesNothing) {
     EXPECT_EQ(priceOf(a), 8.3f);
     EXPECT_EQ(i.at(a)->punish, 1.3f);
     EXPECT_EQ(i.at(a)->deposit, 7.25f);
+}
+
+// An older file keeps amounts with two decimals; the grid shows one.
+TEST_F(UpdatePrice, TheFilterFindsAnAmountAsTheGridShowsIt) {
+    auto older = addCategory("舊檔");
+    auto kept = [&](const std::string& name, float amount) {
+        return addItem(name, older, {.price = amount, .deposit = amount, .punish = amount, .coupon = amount,
+                                     .punishCoupon = amount});
+    };
+    kept("九點九", 9.95f);   // shows 9.9
+    kept("十點一", 10.02f);  // shows 10.1
+    kept("二點三", 2.3f);    // a hair below 2.3 in a float
+    database.commit();
+    // A typed amount is taken as it shows too: 9.95 typed shows 10, where
+    // the float a hair below it shows 9.9.
+    struct Case {
+        const char* typed;
+        std::vector<std::string> found;
+    } cases[] = {
+        {"9.9", {"九點九"}},   {"9.95", {}},          {"10", {}},   {"10.1", {"十點一"}},
+        {"10.02", {"十點一"}}, {"2.3", {"二點三"}}, {"2.25", {"二點三"}}, {"2.2", {}},
+    };
+    for (const Case& c : cases) {
+        for (std::string ItemFilter::*field : {&ItemFilter::price, &ItemFilter::punish, &ItemFilter::deposit,
+                                               &ItemFilter::coupon, &ItemFilter::punishCoupon}) {
+            ItemFilter filter{"舊檔"};
+            filter.*field = c.typed;
+            dbQuery q;
+            ASSERT_TRUE(buildItemFilterQuery(filter, q));
+            std::vector<std::string> found;
+            dbCursor<Item> items;
+            if (items.select(q) > 0) {
+                do found.push_back(items->name);
+                while (items.next());
+            }
+            EXPECT_EQ(found, c.found) << c.typed;
+        }
+    }
+}
+
+// 更改 adds the change to each amount as the grid shows it and stores the
+// sum as it shows: an older series kept at 9.95 (shown 9.9) raised by 0.1 is
+// 10, never 10.1. A series found by the amount it shows.
+TEST_F(UpdatePrice, AChangeIsAddedToTheAmountAsTheGridShowsIt) {
+    struct Case {
+        float kept;          // every amount of the series, as the file keeps it
+        const char* shown;   // as the grid shows it, typed into the filter
+        const char* change;  // typed into all five change fields
+        const char* after;   // every amount after 更改, as it shows
+    } cases[] = {
+        {9.95f, "9.9", "0.1", "10"},  {9.95f, "9.9", "1.1", "11"}, {10.02f, "10.1", "0.5", "10.6"},
+        {0.35f, "0.3", "0.7", "1"},
+        // One decimal, as a new file keeps them.
+        {2, "2", "0.5", "2.5"},       {7.3f, "7.3", "0.1", "7.4"}, {7.3f, "7.3", "-0.5", "6.8"},
+        {0.7f, "0.7", "2.3", "3"},
+    };
+    std::vector<dbReference<Item>> kept;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float a = cases[i].kept;
+        const auto name = "舊" + std::to_string(i);
+        kept.push_back(
+            addItem(name, addCategory(name), {.price = a, .deposit = a, .punish = a, .coupon = a, .punishCoupon = a}));
+    }
+    database.commit();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::PrintToString(c.kept) + " + " + c.change);
+        FullDisk menu;
+        TUpdatePriceForm f;
+        f.show();
+        ModalScript script;  // a box nobody expects fails the test
+        chooseItem(f.category, 3 + static_cast<int>(i));  // after 所有, COMIC and NOVEL
+        typeInto(f.price, c.shown);
+        pressKey(f.price, Qt::Key_Return);
+        ASSERT_EQ(listed(f), std::vector<std::string>{"舊" + std::to_string(i) + " " + c.shown});
+        for (Edit* e : {f.priceUpdate, f.punishUpdate, f.depositUpdate, f.couponUpdate, f.punishCouponUpdate})
+            typeInto(e, c.change);
+        script.expectMessage("更改成功.");
+        clickButton(f.updatePunish);
+        script.verifyAllShown();
+        EXPECT_EQ(gridRows(f.grid, {"租金", "罰款", "按金", "套票", "罰票"}),
+                  (GridTexts{{c.after, c.after, c.after, c.after, c.after}}));
+        const Item changed = record(kept[i]);
+        const float after = static_cast<float>(strToFloat(c.after));
+        EXPECT_EQ((std::vector<float>{changed.price, changed.punish, changed.deposit, changed.coupon,
+                                      changed.punishCoupon}),
+                  std::vector<float>(5, after));
+        pressKey(&f, Qt::Key_F12);
+        database.rollback();  // as the settings screen does after F12
+    }
 }
 
 TEST_F(UpdatePrice, IssueRangeIsTheLowestAndHighestIssue) {
