@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "common/Globals.h"
+#include "common/Money.h"
 #include "common/PasswordGate.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
@@ -82,12 +83,14 @@ void TListForm::deleteCoupon(int row) {
     dbCursor<Coupon> coupons(dbCursorForUpdate);
     coupons.at(dbReference<Coupon>(static_cast<oid_t>(id)));
     const double coupon = coupons->coupon;
-    if (coupon > couponTotal) {
+    // The balance and the purchase as amounts show: an older file's balance
+    // of 10 less a purchase kept as 2.25 (2.3) is 7.7.
+    if (!coversAsShown(couponTotal, coupon)) {
         showMessageBox("刪除這個記錄會導致會員總套票負數, 不能刪除.", this);
         return;
     }
     coupons.remove();
-    couponTotal -= coupon;
+    couponTotal = shownAmount(shownAmount(couponTotal) - shownAmount(coupon));
     // The rows below move up and the grid loses its last row.
     for (int r = row; r + 1 < grid->rowCount(); ++r)
         for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, grid->cell(c, r + 1));

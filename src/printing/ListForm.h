@@ -38,7 +38,7 @@ public:
     // in column 0.
     bool couponMode = false;
     // In coupon mode: the member's coupon balance, lowered by each purchase
-    // deleted here.
+    // deleted here, both as they show.
     double couponTotal = 0;
 
     void printClick();

@@ -1,10 +1,12 @@
 // The member screen keeps every amount typed as it shows: the coupon balance
 // and the record of its change, a new member's points, the membership fee it
-// asks for. Amounts an older file stored with two decimals stay as they are
-// while a save leaves them alone.
+// asks for, a coupon purchase taken off. Amounts an older file stored with
+// two decimals stay as they are while a save leaves them alone.
 #include "MemberFixture.h"
 
+#include "printing/ListForm.h"
 #include "support/FormDriver.h"
+#include "support/FullDisk.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +125,59 @@ TEST_F(MemberAmounts, AmountsBeyondTheLimitLeftAloneDoNotBlockASave) {
     script.verifyAllShown();
     database.rollback();
     EXPECT_EQ(record(chan).mark, 2000000);
+}
+
+// A purchase taken off the coupon list lowers the balance as it shows by the
+// purchase as it shows, and only while the balance as it shows covers it: an
+// older balance of 10 less a purchase kept as 2.25 (shown 2.3) is 7.7.
+TEST_F(MemberAmounts, APurchaseTakenOffTheCouponListIsTakenAsItShows) {
+    struct Case {
+        float balance, purchase;  // as the file keeps them
+        bool taken;
+        const char* shown;  // the balance after, as the screen shows it
+        float stored;
+    } cases[] = {
+        {10, 2.25f, true, "7.7", 7.7f},
+        {10.25f, 2.25f, true, "8", 8},  // 10.3 less 2.3
+        {2.25f, 2.3f, true, "0", 0},    // 2.3 covers 2.3
+        {2.3f, 2.25f, true, "0", 0},
+        {5, -2.25f, true, "7.3", 7.3f},  // a correction taken off gives coupons back
+        {2.2f, 2.25f, false, "2.2", 2.2f},
+        // One decimal, as a new file keeps them.
+        {10, 2.5f, true, "7.5", 7.5f},
+        {2.5f, 2.5f, true, "0", 0},
+        {2, 2.5f, false, "2", 2},
+    };
+    auto chan = stored(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.balance) + " less " + testing::PrintToString(c.purchase));
+        change(chan, [&](Member& m) { m.coupon = c.balance; });
+        {
+            dbCursor<Coupon> left(dbCursorForUpdate);  // the last case's, when it was refused
+            if (left.select() > 0) left.removeAllSelected();
+        }
+        Coupon purchase;
+        purchase.member = chan;
+        purchase.coupon = c.purchase;
+        purchase.transDate = kavorTDateTime::now();
+        insert(purchase);
+        database.commit();
+
+        FullDisk menu;
+        auto f = openScreen();
+        ModalScript script;  // a box nobody expects fails the test
+        script.expectForm<TListForm>([&](TListForm& list) {
+            list.grid->setSelection({0, 1, 3, 1});
+            script.expectQuestion("刪除以上選擇的套票購買記錄嗎?", true);
+            if (!c.taken) script.expectMessage("刪除這個記錄會導致會員總套票負數, 不能刪除.");
+            pressKey(&list, Qt::Key_F7);
+            return mrCancel;
+        });
+        clickButton(f->couponButton);
+        script.verifyAllShown();
+        EXPECT_EQ(f->coupon->text(), c.shown);
+        database.rollback();  // kept although the screen was only browsing
+        EXPECT_EQ(record(chan).coupon, c.stored);
+        EXPECT_EQ(count<Coupon>(), c.taken ? 0 : 1);
+    }
 }
