@@ -73,6 +73,18 @@ std::unique_ptr<TInForm> stockIn() {
     return f;
 }
 
+// Stock-in in front, the title shown changed and a line's 期數 and 數量
+// entered: the line's 條碼 open for its code.
+std::unique_ptr<TInForm> stockInLine(const std::string& no, const std::string& count) {
+    auto f = stockIn();
+    QApplication::setActiveWindow(f.get());
+    pressKey(f.get(), Qt::Key_F8);
+    enter(f->no, no);
+    enter(f->count, count);
+    EXPECT_EQ(f->focusWidget(), f->barcode);
+    return f;
+}
+
 TEST_F(SalesChain, TabAndShiftTabKeepToTheFieldsAScanMayMeet) {
     const std::vector<std::pair<std::string, std::function<ChainState()>>> states{
         {"銷貨, opened",
@@ -243,12 +255,7 @@ TEST_F(SalesChain, ACodeTypedByHandThenTabWalksOnAndAScannersTabEndsIt) {
         enterFromDevice(f.get(), "A03", KeyTimes{2}, 1, "\t");
         EXPECT_EQ(record(a3).count, 1);  // sold again, with the quantity shown
     }
-    auto f = stockIn();
-    QApplication::setActiveWindow(f.get());
-    pressKey(f.get(), Qt::Key_F8);  // the title shown is changed
-    enter(f->no, "3");
-    enter(f->count, "2");
-    ASSERT_EQ(f->focusWidget(), f->barcode);
+    auto f = stockInLine("3", "2");
     typeInto(f->barcode, "N0001");
     pressKey(f->barcode, Qt::Key_Tab);
     EXPECT_NE(f->focusWidget(), f->barcode);
@@ -268,18 +275,15 @@ TEST_F(SalesChain, ACodeTypedByHandThenTabWalksOnAndAScannersTabEndsIt) {
 TEST_F(SalesChain, AFastFigureAtStockInIsRefusedAndMakesNoIssue) {
     const struct {
         const char* figure;
+        Edit* TInForm::*field;
         const char* typed;
         const char* refusal;
-    } cases[] = {{"採購金額", "13.5", "數值錯誤."}, {"數量", "100", "數量錯誤."}};
+    } cases[] = {{"採購金額", &TInForm::purchasePrice, "13.5", "數值錯誤."},
+                 {"數量", &TInForm::count, "100", "數量錯誤."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.figure);
-        auto f = stockIn();
-        QApplication::setActiveWindow(f.get());
-        pressKey(f.get(), Qt::Key_F8);  // the title shown is changed
-        enter(f->no, "120");
-        enter(f->count, "20");
-        ASSERT_EQ(f->focusWidget(), f->barcode);
-        Edit* field = std::string(c.figure) == "數量" ? f->count : f->purchasePrice;
+        auto f = stockInLine("120", "20");
+        Edit* field = (*f).*c.field;
         const std::string shown = field->text();
         field->setFocus(Qt::MouseFocusReason);  // as the click gives it
         field->selectAll();
