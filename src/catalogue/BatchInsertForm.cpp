@@ -8,7 +8,7 @@ TBatchInsertForm::TBatchInsertForm(QWidget* owner) : Form(owner) {
     setFixedSize(400, 300);
 
     addLabel(this, "類別:", {20, 16}, 90);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setGeometry(110, 16, 180, 26);
     string = labelledEdit(this, "條碼字串:", {20, 50}, 90, 180, FieldKind::Text).edit;
     string->setUpperCase(true);

@@ -58,7 +58,7 @@ void TBookstoreForm::buildLayout() {
     resize(800, 600);
 
     addLabel(this, "類別:", {10, 10}, 60);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setGeometry(70, 10, 160, 26);
     category->setEnabled(false);
 

@@ -32,10 +32,10 @@ TSearchBookForm::TSearchBookForm(QWidget* owner, Use use) : Form(owner) {
     authorLabel = new Label("作者:", this);
     author = new Edit(this, FieldKind::Text);
     categoryLabel = new Label("類別:", this);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setMinimumWidth(140);
     sortByLabel = new Label("排列:", this);
-    sortBy = new ComboBox(this);
+    sortBy = new ComboBox(this, FieldKind::Choice);
     sortBy->setMinimumWidth(100);
 
     grid = new StringGrid(this);

@@ -102,7 +102,7 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
     maximiseOnSmallScreen();
 
     addLabel(this, "類別:", {8, 10}, 40, 24);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setGeometry(50, 10, 120, 24);
     price = labelledEdit(this, "租金:", {180, 10}, 42, 60, FieldKind::Figure, 24).edit;
     punish = labelledEdit(this, "罰款:", {290, 10}, 42, 60, FieldKind::Figure, 24).edit;

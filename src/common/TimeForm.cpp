@@ -34,7 +34,7 @@ TTimeForm::TTimeForm(QWidget* owner) : Form(owner) {
     total->setText("10");
     categoryLabel = new Label("類別:", categoryPanel);
     categoryLabel->setGeometry(40, 70, 80, 26);
-    category = new ComboBox(categoryPanel);
+    category = new ComboBox(categoryPanel, FieldKind::Choice);
     category->setGeometry(120, 68, 160, 28);
 
     OkCancel pair = addOkCancel(this, {80, 188}, 120, [this] {

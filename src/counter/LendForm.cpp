@@ -143,6 +143,7 @@ void TLendForm::buildLayout() {
     messageBox = new QGroupBox("留言", this);
     messageBox->setGeometry(636, 36, 156, 100);
     message = new QPlainTextEdit(messageBox);
+    giveKind(message, FieldKind::Text);
     message->setGeometry(6, 20, 144, 74);
 
     bookPanel = new QWidget(this);

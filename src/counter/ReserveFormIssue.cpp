@@ -20,9 +20,8 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     searchBookButton = addButton(panel, {522, 8}, 30, 26, "...");
     Label* issueCaption = addLabel(panel, "期數:", {570, 8}, 50);
     issueCaption->setFontColor(clWhite);
-    subItem = new ComboBox(panel);
+    subItem = new ComboBox(panel, FieldKind::figure("期數錯誤."));
     subItem->setGeometry(620, 8, 100, 26);
-    subItem->setEditable(true);
     boldArial(subItem);
     memberId = field(panel, "會員編號:", {10, 46}, 80, 120, FieldKind::Code);
     boldArial(memberId);

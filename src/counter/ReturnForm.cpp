@@ -73,6 +73,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     messageGroup = new QGroupBox("留言", this);
     messageGroup->setGeometry(490, 0, 302, 72);
     message = new QPlainTextEdit(messageGroup);
+    giveKind(message, FieldKind::Text);
     message->setGeometry(6, 18, 290, 48);
 
     // Copies.

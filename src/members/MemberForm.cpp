@@ -130,7 +130,7 @@ void TMemberForm::buildLayout() {
     hkid->setUpperCase(true);
     hkid->setFocusPolicy(Qt::ClickFocus);
     addLabel(editPanel, "會員分類:", {10, 32}, 70);
-    category = new ComboBox(editPanel);
+    category = new ComboBox(editPanel, FieldKind::Choice);
     category->setGeometry(80, 32, 170, 26);
     coupon = labelledEdit(editPanel, "套票:", {260, 32}, 40, 70, FieldKind::Figure).edit;
     coupon->setReadOnly(true);

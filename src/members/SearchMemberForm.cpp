@@ -29,7 +29,7 @@ TSearchMemberForm::TSearchMemberForm(QWidget* owner, Mode mode) : Form(owner), m
     nameLabel = new Label("會員名稱:", this);
     name = new Edit(this, FieldKind::Text);
     categoryLabel = new Label("會員分類:", this);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setMinimumWidth(140);
     {
         QPalette grey = category->palette();

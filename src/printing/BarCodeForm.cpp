@@ -53,7 +53,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     barHeight = edit("高度:", 230, 50, 40, 40, "10", FieldKind::Figure);
     addLabel(panel, "(mm)", {312, 50}, 40);
     addLabel(panel, "形式:", {8, 78}, 60);
-    codeFormat = new ComboBox(panel);
+    codeFormat = new ComboBox(panel, FieldKind::Choice);
     codeFormat->setGeometry(68, 78, 120, 24);
     for (int i = 0; i < labelFormatCount; ++i) codeFormat->addItem(labelFormatName(i));
     codeFormat->setItemIndex(0);
@@ -79,7 +79,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
 
     group("紙張設定", 250);
     addLabel(panel, "紙張:", {8, 272}, 60);
-    pageSize = new ComboBox(panel);
+    pageSize = new ComboBox(panel, FieldKind::Choice);
     pageSize->setGeometry(68, 272, 100, 24);
     for (const char* p : paperItems) pageSize->addItem(p);
     pageSize->setItemIndex(1);
@@ -107,7 +107,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     printString->setGeometry(290, 432, 100, 24);
 
     addLabel(panel, "列印機:", {8, 470}, 60);
-    printer = new ComboBox(panel);
+    printer = new ComboBox(panel, FieldKind::Choice);
     printer->setGeometry(68, 470, 300, 24);
     const auto printers = systemPrinters();
     for (const auto& name : printers) printer->addItem(name);

@@ -39,7 +39,7 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     auto group = [panel](const char* caption, int y) { addLabel(panel, caption, {4, y}, 200, 20); };
     group("紙張設定", 0);
     addLabel(panel, "紙張:", {8, 22}, 60);
-    pageSize = new ComboBox(panel);
+    pageSize = new ComboBox(panel, FieldKind::Choice);
     pageSize->setGeometry(68, 22, 100, 24);
     for (const auto& name : paperNames()) pageSize->addItem(name);
     pageSize->setItemIndex(1);

@@ -61,7 +61,7 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : Form(owner) {
     printButton->setFont(mingFont(19));
     exportButton = button("輸出");
     Button1 = button("關閉");
-    printer = new ComboBox(this);
+    printer = new ComboBox(this, FieldKind::Choice);
     printer->setMinimumWidth(140);
     fromPage = new Edit(this, FieldKind::Figure);
     fromPage->setText("1");

@@ -48,7 +48,7 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
     tableFont = addButton(panel, {400, 200}, 56, fieldHeight, "字型");
 
     printerLabel_ = addLabel(panel, "列印機:", {8, 0}, 60);
-    printer = new ComboBox(panel);
+    printer = new ComboBox(panel, FieldKind::Choice);
     const auto printers = systemPrinters();
     for (const auto& name : printers) printer->addItem(name);
     const int current = currentPrinterIndex();

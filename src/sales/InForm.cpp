@@ -43,7 +43,7 @@ void TInForm::buildLayout() {
     resize(800, 600);
 
     addLabel(this, "類別:", {10, 10}, 70);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setGeometry(80, 10, 160, 26);
     name = labelledEdit(this, "名稱:", {10, 42}, 70, 300, FieldKind::Text).edit;
     LabelledEdit publisherRow = labelledEdit(this, defaultPublisherCaption, {10, 74}, 70, 300, FieldKind::Text);

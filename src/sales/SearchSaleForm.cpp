@@ -40,7 +40,7 @@ TSearchSaleForm::TSearchSaleForm(QWidget* owner) : Form(owner) {
     author = new Edit(this, FieldKind::Text);
     author->setUpperCase(true);
     categoryLabel = new Label("類別:", this);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setMinimumWidth(140);
 
     grid = new StringGrid(this);

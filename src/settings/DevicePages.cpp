@@ -128,7 +128,7 @@ void DrawerPage::build() {
     cashPanel = new QWidget(this);
     cashPanel->setGeometry(340, 60, 400, 32);
     addLabel(cashPanel, "USB 列印機:", {0, 4}, 92, 24);
-    printer = new ComboBox(cashPanel);
+    printer = new ComboBox(cashPanel, FieldKind::Choice);
     printer->setGeometry(92, 4, 300, 24);
     cashPanel->hide();
     openButton = addButton(this, {340, 300}, 100, 34, "測試");

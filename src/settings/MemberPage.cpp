@@ -13,6 +13,7 @@
 
 void MemberPage::build() {
     member = new QListWidget(this);
+    giveKind(member, FieldKind::Choice);
     member->setGeometry(8, 8, 500, 300);
     mInsert = addButton(this, {8, 316}, 120, 34);
     mDelete = addButton(this, {136, 316}, 120, 34);

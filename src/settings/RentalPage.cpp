@@ -37,7 +37,7 @@ bool SettingsPage::lendingOnly() const { return screen.isLendingOnlyScreen(); }
 void RentalPage::build() {
     const bool wiz = wizard();
     addLabel(this, "類別:", {8, 10}, 62, 24);
-    category = new ComboBox(this);
+    category = new ComboBox(this, FieldKind::Choice);
     category->setGeometry(70, 10, 180, 24);
     categoryEdit = addEdit(this, {70, 10}, 180, FieldKind::Text, 24);
     categoryEdit->setUpperCase(!wiz);

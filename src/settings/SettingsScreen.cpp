@@ -91,6 +91,7 @@ void SettingsScreen::buildFrame() {
     note->setFontColor(noteGray);
     help = new QPlainTextEdit(this);
     help->setReadOnly(true);
+    giveKind(help, FieldKind::Display);
     help->setStyleSheet("background-color: #ffffe1;");  // the tooltip colour
     PageControl1 = new QTabWidget(this);
     if (wizard_) {

@@ -217,7 +217,10 @@ private:
             if (!edit) return "a line edit of no kind";
             switch (edit->kind()) {
                 case FieldKind::Figure:
-                    return isJudgedFigure(edit) ? "figure" : "a figure nobody judges";
+                case FieldKind::Choice:
+                    return ::kindOf(edit) && ::kindOf(edit)->judged() ? "figure" : "a figure nobody judges";
+                case FieldKind::Display:
+                    return {};
                 case FieldKind::Code: {
                     const Form* form = formOf(edit);
                     return isScanField(edit) || (form && form->keyHandlerFor(edit)) ? "code"
@@ -229,13 +232,14 @@ private:
         }
         if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
             if (s->isReadOnly()) return {};
-            return isJudgedFigure(s) ? "figure" : "a spin box nobody judges";
+            return ::kindOf(s) && ::kindOf(s)->judged() ? "figure" : "a spin box nobody judges";
         }
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable()) return isScanField(c) ? "code" : "text";
+        if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
+            return ::kindOf(c) && ::kindOf(c)->judged() ? "figure" : isScanField(c) ? "code" : "text";
         if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->isReadOnly() ? "" : "text";
         if (auto* m = qobject_cast<QTextEdit*>(w)) return m->isReadOnly() ? "" : "text";
         if (auto* g = qobject_cast<StringGrid*>(w); g && g->typingEdits())
-            return isJudgedFigure(g) ? "figure" : "a list whose cells nobody judges";
+            return cellsJudged(g) ? "figure" : "a list whose cells nobody judges";
         return {};
     }
 

@@ -257,7 +257,8 @@ TEST(SourceTexts, MessageCallsAndThrownErrorsCarryNoEnglishText) {
     // the English texts their callers are given.
     const std::set<std::string> notShown = {"dbException", "BarcodeError", "EBackupError"};
     // Internal checks no input of the shop reaches.
-    const std::set<std::string> allowed = {"no such page", "no random salt", "no digest"};
+    const std::set<std::string> allowed = {"no such page", "no random salt", "no digest", "an edit is no choice",
+                                           "a drop-down is no display"};
 
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(KAVOR_SOURCE_DIR)) {

@@ -10,6 +10,7 @@
 #include <QValidator>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 // Applies an edit's typing rules to whatever the user types or pastes.
@@ -44,11 +45,10 @@ constexpr int julianDayOfZero = 2415019;  // 1899-12-30
 // ----- Edit ------------------------------------------------------------------
 
 Edit::Edit(QWidget* parent, FieldKind kind) : QLineEdit(parent), kind_(kind.of) {
+    if (kind.of == FieldKind::Choice) throw std::logic_error("an edit is no choice");
     setValidator(new EditRules(this));
-    if (kind.of == FieldKind::Figure)
-        judgeAsFigure(this, kind.refusal);
-    else if (kind.of == FieldKind::Code)
-        followAsCode(this);
+    if (kind.of == FieldKind::Display) setReadOnly(true);
+    giveKind(this, kind);
 }
 
 // The byte limit is for typing only: a stored text longer than the limit is
@@ -139,7 +139,10 @@ void Label::setPointSize(int points) {
 
 // ----- ComboBox --------------------------------------------------------------
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+ComboBox::ComboBox(QWidget* parent, FieldKind kind) : QComboBox(parent), kind_(kind.of) {
+    if (kind.of == FieldKind::Display) throw std::logic_error("a drop-down is no display");
+    if (kind.of != FieldKind::Choice) setEditable(true);
+    giveKind(this, kind);
     // The chosen entry is drawn in the button text colour; a list that is off
     // still shows it dark, unlike a command that is off.
     QPalette pal = palette();
@@ -172,7 +175,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!programChange_) emit userChanged();
     });
-    judgeAsFigure(this);
+    giveKind(this, FieldKind::Figure);
 }
 
 double DatePicker::stamp() const {
@@ -189,11 +192,11 @@ void DatePicker::setStamp(double stamp) {
 
 // ----- SpinBox ---------------------------------------------------------------
 
-SpinBox::SpinBox(QWidget* parent) : QSpinBox(parent) { judgeAsFigure(this); }
+SpinBox::SpinBox(QWidget* parent) : QSpinBox(parent) { giveKind(this, FieldKind::Figure); }
 
 // ----- CheckListBox ----------------------------------------------------------
 
-CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) {}
+CheckListBox::CheckListBox(QWidget* parent) : QListWidget(parent) { giveKind(this, FieldKind::Choice); }
 
 void CheckListBox::addItem(const std::string& text) {
     auto* it = new QListWidgetItem(QString::fromStdString(text), this);

@@ -7,6 +7,7 @@
 //   form.on(combo, &ComboBox::userChanged, [..] {...});   only a choice the user makes
 //   form.on(picker, &DatePicker::userChanged, [..] {...});
 #include "platform/forms/Colors.h"
+#include "platform/forms/FieldKind.h"
 #include "platform/forms/TypedNumber.h"
 
 #include <QCheckBox>
@@ -22,27 +23,8 @@
 #include <string>
 #include <vector>
 
-// What a one-line field takes, given where it is made: the maker must say.
-// A figure (an amount, a count, a date typed as a number) is judged by the
-// scan guard: a scanner's code typed into it never becomes it
-// (ScanFocus.h). A code field (a barcode, a member's number, a code to
-// search by) takes a scan as its own entry; a text (a name, an address, a
-// caption) keeps whatever is typed.
-struct FieldKind {
-    enum Of { Text, Code, Figure };
-    // FieldKind::Text, FieldKind::Code, FieldKind::Figure (refused with "數值錯誤.").
-    FieldKind(Of of) : of(of) {}  // NOLINT: the kinds read as values
-    // A figure with its own refusal of a wrong number ("數量錯誤.").
-    static FieldKind figure(std::string refusal) {
-        FieldKind kind(Figure);
-        kind.refusal = std::move(refusal);
-        return kind;
-    }
-    Of of;
-    std::string refusal = numberOutOfRange;
-};
-
-// A one-line edit.
+// A one-line edit of any kind but a choice (FieldKind.h); a display is
+// read-only from the start.
 class Edit : public QLineEdit {
     Q_OBJECT
 
@@ -119,12 +101,16 @@ private:
 };
 
 // A drop-down list. Only a choice the user makes emits userChanged; the
-// program's setItemIndex, addItem and clearItems emit nothing.
+// program's setItemIndex, addItem and clearItems emit nothing. Made as a
+// choice it is a plain drop-down; made as a figure, a code or a text it is
+// editable and its edit takes that kind.
 class ComboBox : public QComboBox {
     Q_OBJECT
 
 public:
-    explicit ComboBox(QWidget* parent = nullptr);
+    ComboBox(QWidget* parent, FieldKind kind);
+
+    FieldKind::Of kind() const { return kind_; }
 
     // -1 when nothing is chosen.
     int itemIndex() const { return currentIndex(); }
@@ -141,6 +127,9 @@ public:
 
 signals:
     void userChanged();
+
+private:
+    FieldKind::Of kind_;
 };
 
 // A date picker: shows and edits the date only, while the value is a full
@@ -173,7 +162,7 @@ public:
     explicit SpinBox(QWidget* parent = nullptr);
 };
 
-// A list of items with tick boxes.
+// A list of items with tick boxes; its current item is a choice.
 class CheckListBox : public QListWidget {
     Q_OBJECT
 

@@ -122,25 +122,25 @@ private:
     bool typed_ = false;
 };
 
-// Marks a field made as a figure or a code field, and counts the times it
-// took the focus: an entry typed into it begins afresh each time. The focus
-// coming back with its window (a box closed, a popup gone) is no new entry:
-// the clerk's stays.
+// The kind given to a control, and the times it took the focus: an entry
+// typed into it begins afresh each time. The focus coming back with its
+// window (a box closed, a popup gone) is no new entry: the clerk's stays.
 class FieldMark : public QObject {
 public:
     static constexpr const char* name = "kavorFieldMark";
 
-    FieldMark(QWidget* field, bool figure, std::string refusal)
-        : QObject(field), figure_(figure), refusal_(std::move(refusal)) {
+    FieldMark(QWidget* field, FieldKind kind) : QObject(field), kind_(std::move(kind)) {
         setObjectName(QString::fromLatin1(name));
         field->installEventFilter(this);
     }
 
     static FieldMark* of(const QWidget* field) { return kept<FieldMark>(field); }
 
-    bool figure() const { return figure_; }
+    const FieldKind& kind() const { return kind_; }
+    bool figure() const { return kind_.judged(); }
+    bool followed() const { return kind_.judged() || kind_.of == FieldKind::Code; }
     int focusCount() const { return focusCount_; }
-    const std::string& refusal() const { return refusal_; }
+    const std::string& refusal() const { return kind_.refusal; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -151,16 +151,9 @@ protected:
     }
 
 private:
-    bool figure_;
-    std::string refusal_;
+    FieldKind kind_;
     int focusCount_ = 0;
 };
-
-void mark(QWidget* field, bool figure, const std::string& refusal) {
-    installKeyRouter();
-    delete FieldMark::of(field);
-    new FieldMark(field, figure, refusal);
-}
 
 // A key of an entry, as it was sent, to be sent again.
 struct Key {
@@ -412,7 +405,8 @@ void deliver(QWidget* field, const std::vector<Key>& keys) {
 QWidget* followedField(QWidget* target, bool cells) {
     if (StringGrid* grid = cells ? gridTypedInto(target) : nullptr) return grid;
     const bool field = qobject_cast<QLineEdit*>(target) || qobject_cast<QAbstractSpinBox*>(target);
-    return field && FieldMark::of(target) && takesTyping(target) ? target : nullptr;
+    const FieldMark* mark = FieldMark::of(target);
+    return field && mark && mark->followed() && takesTyping(target) ? target : nullptr;
 }
 
 // The entry being typed into a followed field: one at a time in the whole
@@ -538,15 +532,21 @@ void focusToRetype(QWidget* field) {
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
 }
 
-void judgeAsFigure(QWidget* field, const std::string& refusal) { mark(field, true, refusal); }
+void giveKind(QWidget* control, const FieldKind& kind) {
+    installKeyRouter();
+    delete FieldMark::of(control);
+    new FieldMark(control, kind);
+}
 
-void followAsCode(QWidget* field) { mark(field, false, {}); }
+const FieldKind* kindOf(const QWidget* control) {
+    const FieldMark* mark = FieldMark::of(control);
+    return mark ? &mark->kind() : nullptr;
+}
 
-bool isJudgedFigure(const QWidget* field) {
+bool cellsJudged(const QWidget* grid) {
     // A list's cells typed over (a due date) are judged on a screen that names its chain.
-    if (auto* grid = qobject_cast<const StringGrid*>(field)) return grid->typingEdits() && ScanChain::of(grid->window());
-    const FieldMark* m = FieldMark::of(field);
-    return m && m->figure();
+    auto* g = qobject_cast<const StringGrid*>(grid);
+    return g && g->typingEdits() && ScanChain::of(g->window());
 }
 
 bool isScanField(const QWidget* field) {

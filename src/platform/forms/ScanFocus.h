@@ -27,7 +27,7 @@
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
 //   it.
 // A memo, a text or a drop-down that takes typing keeps its keys.
-#include "platform/forms/TypedNumber.h"
+#include "platform/forms/FieldKind.h"
 
 #include <Qt>
 
@@ -88,22 +88,19 @@ inline bool endsScan(int key, Qt::KeyboardModifiers modifiers) {
 // what is typed next replaces it.
 void focusToRetype(QWidget* field);
 
-// The message of a scan that has nowhere to go.
-inline constexpr const char* noScanFieldText = "此處不能輸入.";
+// ----- what a control is, given where it is made ----------------------------------
 
-// ----- what a field is, given where it is made -------------------------------------
-
-// A figure: every entry typed into it is judged (see above); a scan with no
-// scan field to go to is refused with `refusal`, its own refusal of a wrong
-// number. The program's own controls call it as they are made as figures
-// (Controls.h: FieldKind::Figure, DatePicker, SpinBox).
-void judgeAsFigure(QWidget* field, const std::string& refusal = numberOutOfRange);
-// A code field (a barcode, a member's number): its entries are followed, so
-// that the key that ends one tells whether a scanner typed it.
-void followAsCode(QWidget* field);
-// For the census of fields: a figure judged here (a list's cells on a screen
-// that names its chain too), and a scan field of a window's chain.
-bool isJudgedFigure(const QWidget* field);
+// Gives the control its kind (FieldKind.h), as the program's own controls do
+// when they are made (Controls.h) and a Qt box's parts are given theirs where
+// the program makes the box: every entry typed into a figure or a choice is
+// judged (see above), a code field's are followed, a text and a display are
+// only named.
+void giveKind(QWidget* control, const FieldKind& kind);
+// The kind given to the control, or nullptr when it was given none.
+const FieldKind* kindOf(const QWidget* control);
+// For the census of controls: a list's cells judged on a screen that names
+// its chain, and a scan field of a window's chain.
+bool cellsJudged(const QWidget* grid);
 bool isScanField(const QWidget* field);
 
 // Names the form's chain and its scan fields: a scan goes to the first of

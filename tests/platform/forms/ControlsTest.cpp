@@ -66,7 +66,7 @@ TEST(Edit, PasswordShowsStarsAndColoursAreKept) {
 
 TEST(ComboBox, OnlyTheUsersChoiceIsAChange) {
     Form f;
-    ComboBox* c = new ComboBox(&f);
+    ComboBox* c = new ComboBox(&f, FieldKind::Choice);
     int changes = 0;
     f.on(c, &ComboBox::userChanged, [&] { ++changes; });
     c->addItem("所有");
