@@ -60,11 +60,11 @@ TReserveForm::TReserveForm(QWidget* owner) : Form(owner) {
     deleteAction->bind(deleteButton);
     setMode(Mode::Clean);
     // Each tab's fields; those of the hidden tabs are passed over. A stray
-    // scan goes to the shown tab's barcode, else its member number or issue.
+    // scan goes to the shown tab's barcode, else its member number (the issue is a figure).
     keepTabToChain(this,
                    {memberPage->mMemberId, memberPage->subItemFrom, memberPage->subItemTo, memberPage->mBarcode,
                     issuePage->subItem, issuePage->memberId, requestPage->aMemberId},
-                   {memberPage->mBarcode, issuePage->memberId, issuePage->subItem, requestPage->aMemberId});
+                   {memberPage->mBarcode, issuePage->memberId, requestPage->aMemberId});
     memberPage->mMemberId->setFocus();
 }
 

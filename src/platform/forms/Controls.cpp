@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QValidator>
 
 #include <cmath>
@@ -148,7 +149,13 @@ ComboBox::ComboBox(QWidget* parent, FieldKind kind) : QComboBox(parent), kind_(k
     QPalette pal = palette();
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, pal.color(QPalette::Active, QPalette::ButtonText));
     setPalette(pal);
-    connect(this, &QComboBox::activated, this, [this](int) { emit userChanged(); });
+    // A choice made by typed letters is a person's only when the entry ends
+    // as one: a scan typed into the drop-down chooses nothing.
+    connect(this, &QComboBox::activated, this, [this](int) {
+        signalAfterEntry(this, [self = QPointer<ComboBox>(this)] {
+            if (self) emit self->userChanged();
+        });
+    });
 }
 
 void ComboBox::setItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
@@ -173,7 +180,10 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat("yyyy/MM/dd");
     setCalendarPopup(true);
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (!programChange_) emit userChanged();
+        if (programChange_) return;
+        signalAfterEntry(this, [self = QPointer<DatePicker>(this)] {
+            if (self) emit self->userChanged();
+        });
     });
     giveKind(this, FieldKind::Figure);
 }

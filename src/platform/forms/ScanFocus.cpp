@@ -6,10 +6,13 @@
 #include "platform/forms/StringGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +23,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -60,8 +64,12 @@ bool takesTyping(const QWidget* w) {
     if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
     if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
-    // Typing picks an entry of a drop-down.
+    // Typing picks an entry of a drop-down, and of a list made as a choice.
     if (qobject_cast<const QComboBox*>(w)) return true;
+    if (qobject_cast<const QAbstractItemView*>(w)) {
+        const FieldKind* kind = kindOf(w);
+        return kind && kind->of == FieldKind::Choice;
+    }
     if (auto* g = qobject_cast<const StringGrid*>(w)) return g->typingEdits();
     return false;
 }
@@ -122,6 +130,10 @@ private:
     bool typed_ = false;
 };
 
+// The entry typed into the control is over when the control loses the focus
+// (Entries, below).
+void controlLeft(QWidget* control);
+
 // The kind given to a control, and the times it took the focus: an entry
 // typed into it begins afresh each time. The focus coming back with its
 // window (a box closed, a popup gone) is no new entry: the clerk's stays.
@@ -144,9 +156,13 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn) return false;
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ++focusCount_;
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        if (event->type() == QEvent::FocusIn)
+            ++focusCount_;
+        else
+            controlLeft(static_cast<QWidget*>(parent()));
         return false;
     }
 
@@ -181,6 +197,14 @@ QWidget* ownerOf(const QWidget* window) {
 // the focus back to no window when the boxes above it close.
 void bringToFront(QWidget* window) {
     if (QApplication::activeWindow() != window) window->activateWindow();
+}
+
+// A refused scan's box; the control it was typed into (nullptr: gone) ready
+// to retype.
+void refuse(QWidget* control, const std::string& refusal) {
+    beep();
+    plainMessageBox(refusal);
+    if (control && control->isVisible() && control->isEnabled()) focusToRetype(control);
 }
 
 // The chain and scan fields of one form, kept as a child of it.
@@ -230,8 +254,8 @@ public:
         return nullptr;
     }
 
-    // The open scan field, when it shows what a scan did: a figure's scan
-    // may be handed to it.
+    // The open scan field, when it shows what a scan did: a judged
+    // control's scan may be handed to it.
     QWidget* showingScanField() const {
         QWidget* field = scanField();
         const bool silent = std::any_of(silentFields_.begin(), silentFields_.end(),
@@ -282,14 +306,13 @@ public:
         return true;
     }
 
-    // Delivers a figure's scan: every key of it, the end too, to the scan
-    // field that shows what it did, its window made the one typed into. With
-    // none open the scan is refused with the figure's refusal.
-    void deliver(const std::vector<Key>& keys, const std::string& refusal) {
+    // Every key of a scan, the end too, to the scan field that shows what
+    // it did, its window made the one typed into; refused with `refusal`
+    // when none is open (any more).
+    void handOn(const std::vector<Key>& keys, const std::string& refusal) {
         QWidget* field = showingScanField();
         if (!field) {
-            beep();
-            plainMessageBox(refusal);
+            refuse(nullptr, refusal);
             return;
         }
         bringToFront(form_);
@@ -301,17 +324,17 @@ public:
         }
     }
 
-    // A scan a box of the screen's command took, delivered once the command
+    // A scan a box of the screen's command took, handed on once the command
     // has ended.
     void hold(const std::vector<Key>& keys, const std::string& refusal) {
         held_.insert(held_.end(), keys.begin(), keys.end());
         heldRefusal_ = refusal;
     }
 
-    void deliverHeld() {
+    void sendHeld() {
         if (held_.empty()) return;
         std::vector<Key> keys = std::exchange(held_, {});
-        if (form_->isVisible()) deliver(keys, heldRefusal_);
+        if (form_->isVisible()) handOn(keys, heldRefusal_);
     }
 
 private:
@@ -342,80 +365,123 @@ private:
     QTimer boxTimer_;
 };
 
-// What a field shows, to be given back after a scan typed into it.
+// The drop-down whose open list a key aimed at `target` is for, or nullptr.
+QComboBox* dropDownOfList(QWidget* target) {
+    const QWidget* popup = target ? target->window() : nullptr;
+    if (!popup || popup->windowType() != Qt::Popup) return nullptr;
+    return qobject_cast<QComboBox*>(popup->parentWidget());
+}
+
+// What a control shows, to be given back after a scan typed into it: its
+// text as a person reads it, and what the program reads (a date, a value, an
+// index, a list's current item and selection).
 struct Shown {
     QString text;
-    QVariant value;  // a spin box's
+    QVariant value;
+    QItemSelection selection;
 };
 
-Shown shownIn(QWidget* field) {
-    if (auto* edit = qobject_cast<QLineEdit*>(field)) return {edit->text(), {}};
-    if (auto* date = qobject_cast<QDateTimeEdit*>(field)) return {date->text(), date->dateTime()};
-    if (auto* spin = qobject_cast<QSpinBox*>(field)) return {spin->text(), spin->value()};
+Shown shownIn(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return {edit->text(), {}, {}};
+    if (auto* date = qobject_cast<QDateTimeEdit*>(control)) return {date->text(), date->dateTime(), {}};
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) return {spin->text(), spin->value(), {}};
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return {combo->currentText(), combo->currentIndex(), {}};
+    if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        const QModelIndex current = view->currentIndex();
+        const QItemSelectionModel* chosen = view->selectionModel();
+        return {current.data().toString(), QVariant::fromValue(QPersistentModelIndex(current)),
+                chosen ? chosen->selection() : QItemSelection()};
+    }
     return {};
 }
 
-// A scan's first consequence: the cell or field shows again what it showed
-// before the entry, as if no key of it had come.
-void giveBack(QWidget* field, const Shown& before) {
-    if (auto* grid = qobject_cast<StringGrid*>(field))
+// A scan's first consequence: the control shows again what it showed before
+// the entry, as if no key of it had come (a drop-down's list closed).
+void giveBack(QWidget* control, const Shown& before) {
+    if (auto* grid = qobject_cast<StringGrid*>(control)) {
         grid->cancelEdit();
-    else if (auto* edit = qobject_cast<QLineEdit*>(field))
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(before.text);
-    else if (auto* date = qobject_cast<QDateTimeEdit*>(field))
+    } else if (auto* date = qobject_cast<QDateTimeEdit*>(control)) {
         date->setDateTime(before.value.toDateTime());
-    else if (auto* spin = qobject_cast<QSpinBox*>(field))
+    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
         spin->setValue(before.value.toInt());
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (combo->view()->isVisible()) combo->hidePopup();
+        combo->setCurrentIndex(before.value.toInt());
+        if (combo->isEditable()) combo->setEditText(before.text);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        const auto current = before.value.value<QPersistentModelIndex>();
+        if (QItemSelectionModel* chosen = view->selectionModel()) {
+            chosen->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+            chosen->select(before.selection, QItemSelectionModel::ClearAndSelect);
+        }
+    }
 }
 
-// A figure's scan with no scan field to show it: its own refusal of a wrong
-// number, the field ready to retype.
-void refuseScan(QWidget* field, const std::string& refusal) {
-    beep();
-    plainMessageBox(refusal);
-    if (field->isVisible() && field->isEnabled()) focusToRetype(field);
+// The box of a scan typed into the control that has nowhere to go.
+std::string refusalOf(const QWidget* control) {
+    const FieldMark* mark = FieldMark::of(control);
+    return mark ? mark->refusal() : std::string(noScanFieldText);
 }
 
-// A scan's second consequence: where it goes. To the scan field of the
-// field's window, or of the nearest window above it that names one; every
-// box between closes unanswered, and the scan follows once the command
-// that opened the first box has ended.
-void deliver(QWidget* field, const std::vector<Key>& keys) {
-    const FieldMark* figure = FieldMark::of(field);
-    const std::string refusal = figure ? figure->refusal() : std::string(noScanFieldText);
-    ScanChain* chain = ScanChain::ofWindowOrOwners(field->window());
+// Closes unanswered the boxes from `box` up to (not including) `screen`, as
+// their cancel does.
+void closeBoxesUpTo(QWidget* box, const QWidget* screen) {
+    for (QWidget* w = box; w && w != screen; w = ownerOf(w)) {
+        if (auto* form = dynamic_cast<Form*>(w))
+            form->closeForm();
+        else if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+    }
+}
+
+// What a scan typed into a judged control does, stated once. It is given
+// back: the control shows again what it showed before. Then it goes whole
+// to the scan field of the control's window, or of the nearest window above
+// it, when that field shows what it did: handed on at once from the window
+// itself; from a box, every box up to that window closes unanswered and the
+// scan is held until the command that opened the first of them has ended.
+// With no such field it is refused with the control's own box.
+void actOnScan(QWidget* control, const Shown& before, const std::vector<Key>& keys) {
+    giveBack(control, before);
+    const std::string refusal = refusalOf(control);
+    ScanChain* chain = ScanChain::ofWindowOrOwners(control->window());
     if (!chain || !chain->showingScanField()) {
-        refuseScan(field, refusal);
+        refuse(control, refusal);
         return;
     }
-    if (field->window() == chain->form()) {
-        chain->deliver(keys, refusal);
+    if (control->window() == chain->form()) {
+        chain->handOn(keys, refusal);
         return;
     }
     chain->hold(keys, refusal);
-    for (QWidget* w = field->window(); w && w != chain->form(); w = ownerOf(w))
-        if (auto* box = dynamic_cast<Form*>(w)) box->closeForm();
+    closeBoxesUpTo(control->window(), chain->form());
     auto* screen = dynamic_cast<Form*>(chain->form());
-    if (!screen || !screen->runningHandler()) chain->deliverHeld();
+    if (!screen || !screen->runningHandler()) chain->sendHeld();
 }
 
-// The field whose entry a key aimed at `target` types into, when entries
-// there are followed: a figure or a code field, or a list's cell on a screen
-// that names its chain (`cells`).
-QWidget* followedField(QWidget* target, bool cells) {
+// The control whose entry a key aimed at `target` types into, when entries
+// there are followed: a figure, a choice or a code field (a drop-down's open
+// list is its drop-down's), or a list's cell on a screen that names its
+// chain (`cells`).
+QWidget* followedControl(QWidget* target, bool cells) {
     if (StringGrid* grid = cells ? gridTypedInto(target) : nullptr) return grid;
-    const bool field = qobject_cast<QLineEdit*>(target) || qobject_cast<QAbstractSpinBox*>(target);
+    if (QComboBox* dropDown = dropDownOfList(target)) target = dropDown;
     const FieldMark* mark = FieldMark::of(target);
-    return field && mark && mark->followed() && takesTyping(target) ? target : nullptr;
+    return mark && mark->followed() && takesTyping(target) ? target : nullptr;
 }
 
-// The entry being typed into a followed field: one at a time in the whole
+// The entry being typed into a followed control: one at a time in the whole
 // program, judged as a whole when the key that ends it comes, however late.
 class Entries {
 public:
-    KeyRoute key(QWidget* field, const QKeyEvent& key) {
-        const int number = entryNumber(field);
-        if (entry_.field != field || entry_.number != number) entry_ = {field, number, {}, {}};
+    KeyRoute key(QWidget* control, const QKeyEvent& key) {
+        const int number = entryNumber(control);
+        if (entry_.control != control || entry_.number != number) {
+            sendHeldSignal();
+            entry_ = {control, number, {}, {}, {}};
+        }
         const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
         if (!endsScan(key.key(), key.modifiers())) {
             // A key that neither types nor corrects (a command's, a move)
@@ -424,75 +490,103 @@ public:
                 forget();
                 return {};
             }
-            if (entry_.keys.empty()) entry_.before = shownBefore(field, number);
+            if (entry_.keys.empty()) entry_.before = shownBefore(control, number);
             entry_.keys.push_back(k);
             return {};
         }
         Entry typed = std::exchange(entry_, {});
-        const FieldMark* mark = FieldMark::of(field);
-        auto* grid = qobject_cast<StringGrid*>(field);
-        const bool scan = !(grid && !grid->isEditing()) && isScan(stampsOf(typed.keys));
+        const FieldKind* kind = kindOf(control);  // none: a list's cells, judged as figures
+        const bool code = kind && kind->of == FieldKind::Code;
+        auto* grid = qobject_cast<StringGrid*>(control);
+        const bool scan = !(grid && !grid->isEditing()) &&
+                          isScan(stampsOf(typed.keys), k.stamp, code ? EntryInto::Code : EntryInto::Figure);
+        if (!scan && typed.heldSignal) typed.heldSignal();
         // A code field's handler takes the code, by Enter or a scanner's Tab.
-        if (mark && !mark->figure()) return {false, scan};
+        if (code) return {false, scan};
         if (!scan) {
-            // A person's: the field's handler takes it, or refuses it.
-            if (!typed.keys.empty()) ended_ = {field, number, typed.before, shownIn(field).text, false};
+            // A person's: the control's handler takes it, or refuses it.
+            if (!typed.keys.empty()) ended_ = {control, number, typed.before, shownIn(control).text, false};
             return {};
         }
         typed.keys.push_back(k);
         ended_ = {};
-        giveBack(field, typed.before);
-        deliver(field, typed.keys);
+        givingBack_ = control;
+        actOnScan(control, typed.before, typed.keys);
+        givingBack_ = nullptr;
         return {true, false};
     }
 
-    // The person's entry that ended in the field was refused.
-    void refused(QWidget* field) {
-        if (ended_.field != field) return;
+    // The person's entry that ended in the control was refused.
+    void refused(QWidget* control) {
+        if (ended_.control != control) return;
         ended_.refused = true;
-        ended_.number = entryNumber(field);  // refusing it may have focused it again
+        ended_.number = entryNumber(control);  // refusing it may have focused it again
     }
 
-    // A key aimed at anything else: the entry ends, and a refused one before
-    // it is over.
+    // A key aimed at anything else: the entry ends as a person's, and a
+    // refused one before it is over.
     void forget() {
+        sendHeldSignal();
         entry_ = {};
         ended_ = {};
     }
 
+    // A change the control signals while an entry is typed into it waits
+    // for the entry's end: a person's sends it then (its last), a scan's
+    // never. Outside an entry it is sent at once; while a scan is given
+    // back, never.
+    void signalAfterEntry(QWidget* control, std::function<void()> signal) {
+        if (givingBack_ == control) return;
+        if (entry_.control == control && !entry_.keys.empty()) {
+            entry_.heldSignal = std::move(signal);
+            return;
+        }
+        signal();
+    }
+
+    // The person's entry is over (a click, the control left): a change it
+    // made is sent.
+    void sendHeldSignal() {
+        if (std::function<void()> signal = std::exchange(entry_.heldSignal, {})) signal();
+    }
+
+    bool typingInto(const QWidget* control) const { return entry_.control == control && !entry_.keys.empty(); }
+
 private:
     // The keys of the entry being typed, from its first.
     struct Entry {
-        QPointer<QWidget> field;  // the grid, or the field
-        int number = 0;           // which of its entries: the grid's editEntry(), the field's focus count
-        Shown before;             // what the field showed before the first key
+        QPointer<QWidget> control;         // the grid, or the control
+        int number = 0;                    // which of its entries: the grid's editEntry(), the focus count
+        Shown before;                      // what the control showed before the first key
         std::vector<Key> keys;
+        std::function<void()> heldSignal;  // the change it made, sent when it ends as a person's
     };
-    // A person's entry that ended in a figure. When its handler refused it
-    // (refuseEntry), while the field still shows it and no key went
-    // elsewhere, what the field showed before it is what a scan gives back.
+    // A person's entry that ended in a judged control. When its handler
+    // refused it (refuseEntry), while the control still shows it and no key
+    // went elsewhere, what it showed before it is what a scan gives back.
     struct Ended {
-        QPointer<QWidget> field;
+        QPointer<QWidget> control;
         int number = 0;
         Shown before;
         QString shown;
         bool refused = false;
     };
 
-    static int entryNumber(QWidget* field) {
-        if (auto* grid = qobject_cast<StringGrid*>(field)) return grid->editEntry();
-        return FieldMark::of(field)->focusCount();
+    static int entryNumber(QWidget* control) {
+        if (auto* grid = qobject_cast<StringGrid*>(control)) return grid->editEntry();
+        return FieldMark::of(control)->focusCount();
     }
 
-    Shown shownBefore(QWidget* field, int number) const {
-        Shown shown = shownIn(field);
-        const bool refused =
-            ended_.refused && ended_.field == field && ended_.number == number && ended_.shown == shown.text;
+    Shown shownBefore(QWidget* control, int number) const {
+        Shown shown = shownIn(control);
+        const bool refused = ended_.refused && ended_.control == control && ended_.number == number &&
+                             ended_.shown == shown.text;
         return refused ? ended_.before : shown;
     }
 
     Entry entry_;
     Ended ended_;
+    QPointer<QWidget> givingBack_;
 };
 
 Entries& entries() {
@@ -500,18 +594,30 @@ Entries& entries() {
     return all;
 }
 
+void controlLeft(QWidget* control) {
+    if (entries().typingInto(control)) entries().sendHeldSignal();
+}
+
 }  // namespace
 
-bool isScan(const std::vector<StampedKey>& keys) {
-    if (static_cast<int>(keys.size()) < scannedKeys) return false;
+bool isScan(const std::vector<StampedKey>& keys, unsigned long long endStamp, EntryInto into) {
+    if (keys.empty()) return false;
+    auto gapAfter = [](unsigned long long from, unsigned long long to) {
+        return to >= from ? static_cast<double>(to - from) : scanPaceMs;
+    };
     std::vector<double> gaps;
-    for (std::size_t i = 1; i < keys.size(); ++i)
-        gaps.push_back(keys[i].stamp >= keys[i - 1].stamp ? static_cast<double>(keys[i].stamp - keys[i - 1].stamp)
-                                                          : scanPaceMs);
+    for (std::size_t i = 1; i < keys.size(); ++i) gaps.push_back(gapAfter(keys[i - 1].stamp, keys[i].stamp));
     // A held key's first repeat comes after the keyboard's delay (or it was
     // held before the entry began).
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (keys[i].repeat && (i == 0 || keys[i].key != keys[i - 1].key || gaps[i - 1] > scanPauseMs)) return false;
+    if (static_cast<int>(keys.size()) < scannedKeys) {
+        // Too few keys for a median: every gap, the one to the end key too,
+        // below the bound of the side the entry is typed into.
+        gaps.push_back(gapAfter(keys.back().stamp, endStamp));
+        const double bound = into == EntryInto::Code ? scanPaceMs : shortScanPaceMs;
+        return std::all_of(gaps.begin(), gaps.end(), [&](double gap) { return gap < bound; });
+    }
     std::sort(gaps.begin(), gaps.end());
     const std::size_t half = gaps.size() / 2;
     const double median = gaps.size() % 2 ? gaps[half] : (gaps[half - 1] + gaps[half]) / 2;
@@ -571,8 +677,8 @@ KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key) {
     if (ScanGuard* guard = ScanGuard::of(target->window())) return {guard->keeps(key), false};
     ScanChain* chain = ScanChain::of(target->window());
     KeyRoute route;
-    if (QWidget* field = followedField(target, chain != nullptr)) {
-        route = entries().key(field, key);
+    if (QWidget* control = followedControl(target, chain != nullptr)) {
+        route = entries().key(control, key);
         if (route.taken) return route;
     } else {
         entries().forget();
@@ -584,10 +690,16 @@ KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key) {
 void refuseEntry(QWidget* field) { entries().refused(field); }
 
 void sendHeldScan(QWidget* form) {
-    if (ScanChain* chain = ScanChain::of(form)) chain->deliverHeld();
+    if (ScanChain* chain = ScanChain::of(form)) chain->sendHeld();
+}
+
+void signalAfterEntry(QWidget* control, std::function<void()> signal) {
+    entries().signalAfterEntry(control, std::move(signal));
 }
 
 void focusAfterClick(QWidget* clicked) {
+    // No scan clicks: the entry being typed is a person's.
+    entries().sendHeldSignal();
     ScanChain* chain = clicked ? ScanChain::of(clicked->window()) : nullptr;
     if (!chain || insideTyping(clicked)) return;
     QWidget* focus = clicked->window()->focusWidget();

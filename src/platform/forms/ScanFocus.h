@@ -1,8 +1,9 @@
 #pragma once
 // Where the keys of a barcode scanner go. The scanner types into whatever
 // control has the focus, as fast as it can, and ends its code with Enter or
-// Tab; a code typed into a list used to vanish, and one typed into an amount
-// became the amount. One guard decides, for every window:
+// Tab; a code typed into a list used to vanish, one typed into an amount
+// became the amount, and one typed into a drop-down chose an entry by its
+// first characters. One guard decides, for every window:
 // - a screen a scanner types into names its chain and its scan fields
 //   (setScanFields, through keepTabToChain in Form.h). A printable key aimed
 //   at what takes no typing there (a list, a tab, a read-only field, the form
@@ -11,26 +12,29 @@
 //   command started away from the chain starts with the focus in the scan
 //   field, and a click on what takes no typing takes the focus from a memo or
 //   another field outside the chain to it (focusForCommand, focusAfterClick).
-// - an entry typed into a figure (a field made as one: an amount, a count, a
-//   date, in any window) or into a list's cell on a screen with a chain is
-//   judged as a whole, from its first key to the key that ends it (endsScan),
-//   by the X server's key times (isScan). A person's entry stays for the
-//   field's own handler. A scan gives the field back what it showed before
-//   the entry (giveBack) and goes whole to the scan field of the window, or
-//   of the nearest window above it, when that field shows what it did (a
-//   line, a search's result, its refusal); every box between closes
-//   unanswered first and the scan follows once the command that opened them
-//   has ended. With no such field open the scan is refused with the figure's
-//   own box, the field showing what it showed before.
+// - an entry typed into a judged control (one made as a figure or a choice,
+//   FieldKind.h: an amount, a count, a date, a drop-down, in any window) or
+//   into a list's cell on a screen with a chain is judged as a whole, from
+//   its first key to the key that ends it (endsScan), by the X server's key
+//   times (isScan). A person's entry stays for the control's own handler. A
+//   scan changes nothing: what it does is stated once (actOnScan in
+//   ScanFocus.cpp). The control shows again what it showed before the entry
+//   (a drop-down its choice, whose change it never signalled: signalAfterEntry)
+//   and the scan goes whole to the scan field of the window, or of the
+//   nearest window above it, when that field shows what it did (a line, a
+//   search's result, its refusal); every box between closes unanswered first
+//   and the scan follows once the command that opened them has ended. With no
+//   such field open the scan is refused with the control's own box.
 // - an entry typed into a code field is followed the same way, so that its
 //   handler can tell a scanner's Tab from a person's (KeyPress::endsCode).
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
 //   it.
-// A memo, a text or a drop-down that takes typing keeps its keys.
+// A memo or a text keeps its keys.
 #include "platform/forms/FieldKind.h"
 
 #include <Qt>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,10 +58,20 @@ inline constexpr double scanPaceMs = 90;
 // after the key it repeats is a scanner's second one alike, stamped in the
 // same batch as the first one's release.
 inline constexpr unsigned long long scanPauseMs = 100;
-// Fewer keys than this are no code.
+// An entry of at least this many keys is judged by the median of its gaps.
 inline constexpr int scannedKeys = 3;
+// A member card of one or two characters (members 1 to 99) is scanned too.
+// Too short for a median, such an entry is judged by every gap, the one to
+// its end key included: into a code field below scanPaceMs, so that a short
+// card ended by the scanner's Tab is taken where a person's Tab walks on
+// (taking a short code there is harmless either way); into a figure or a
+// choice below this tighter bound, which a scanner meets at its usual pace
+// and no person's key and Enter do, so that a fast clerk's "2" and Enter in
+// a count stays hers.
+inline constexpr double shortScanPaceMs = 35;
 static_assert(scannedKeys >= 2, "the median is of the gaps between keys: a code has at least one");
 static_assert(scanPaceMs < scanPauseMs, "a pause that ends a refused scan is longer than a scan's pace");
+static_assert(shortScanPaceMs < scanPaceMs, "a short entry into a figure needs a tighter bound than a code");
 
 // A key of an entry as the X server stamped it.
 struct StampedKey {
@@ -65,13 +79,17 @@ struct StampedKey {
     unsigned long long stamp = 0;
     bool repeat = false;  // X took it for a repeat of the key before
 };
-// Whether an entry of these keys (its end not among them) came from a
-// scanner: at least scannedKeys keys, the median of the gaps between them
-// (the mean of the middle two for an even number) below scanPaceMs, and no
-// key held down (a repeat later than scanPauseMs after its key, or of
-// another key). A stamp that goes back (a clock wrapped) counts as a gap of
-// scanPaceMs.
-bool isScan(const std::vector<StampedKey>& keys);
+// What an entry is typed into: a code field, or a figure, a choice or a cell.
+enum class EntryInto { Code, Figure };
+// Whether an entry of these keys, ended by a key stamped `endStamp` (not
+// among them), came from a scanner: no key held down (a repeat later than
+// scanPauseMs after its key, or of another key), and at least scannedKeys
+// keys with the median of the gaps between them (the mean of the middle two
+// for an even number) below scanPaceMs, or one or two keys whose every gap,
+// the one to the end key included, is below the bound of `into`
+// (shortScanPaceMs). A stamp that goes back (a clock wrapped) counts as a gap
+// of scanPaceMs.
+bool isScan(const std::vector<StampedKey>& keys, unsigned long long endStamp, EntryInto into);
 
 // ----- keys -----------------------------------------------------------------------
 
@@ -121,6 +139,10 @@ struct KeyRoute {
 };
 // Every key, before the form's actions and the control's own handler see it.
 KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key);
+// A change a control signals (a drop-down's choice, a date picker's date) as
+// a person's would: at once, or, while an entry is typed into the control,
+// when it ends as a person's; never for a scan, nor for giving one back.
+void signalAfterEntry(QWidget* control, std::function<void()> signal);
 // The person's entry that just ended in the field was refused (its handler's
 // box, or the error that ended its handler): a scan typed next, while the
 // field still shows that entry, gives back the text from before it.

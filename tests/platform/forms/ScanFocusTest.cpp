@@ -23,21 +23,26 @@ namespace {
 
 // The one rule that tells a scan from a person's typing, at its bounds. Each
 // case's keys: the gaps between them in ms (a negative one stamps a key
-// before the one before it, as a clock gone back does), and which of them X
-// took for a repeat of the key before.
-TEST(ScanRule, AnEntryIsAScanByTheMedianOfItsGapsAndNoKeyHeldDown) {
+// before the one before it, as a clock gone back does), which of them X took
+// for a repeat of the key before, how long after the last key its end came
+// and what it was typed into. Three keys or more are judged by the median of
+// their gaps, the end's not counted; one or two by every gap, the end's too,
+// against the bound of the side they were typed into.
+TEST(ScanRule, AnEntryIsAScanByTheMedianOfItsGapsOrAShortOneByEveryGapAndNoKeyHeldDown) {
     struct Case {
         const char* what;
         std::vector<int> gaps;
         bool scan;
         std::vector<std::size_t> repeats = {};  // indexes of keys X took for a repeat
         bool sameKeys = true;                   // a repeat repeats the key before it
+        int endGap = 1;
+        EntryInto into = EntryInto::Figure;
     } cases[] = {
-        {"two keys are no code", {1}, false},
         {"three keys at a scanner's pace", {1, 1}, true},
         {"just under the pace", {89, 89}, true},
         {"at the pace, a person's", {90, 90}, false},
         {"a person at 100 ms", {100, 100, 100}, false},
+        {"three keys: the end's gap does not count", {1, 1}, true, {}, true, 500},
         {"one pause among three gaps", {2, 2, 400}, true},
         {"two pauses among three gaps", {2, 400, 400}, false},
         {"an even count: the mean of the middle two under the pace", {10, 10, 169, 170}, true},
@@ -48,18 +53,38 @@ TEST(ScanRule, AnEntryIsAScanByTheMedianOfItsGapsAndNoKeyHeldDown) {
         {"a repeat past the pause: a held key", {1, 1, 101}, false, {3}},
         {"a repeat of another key", {1, 1, 1}, false, {2}, false},
         {"the first key a repeat: held before the entry", {1, 1}, false, {0}},
+        // A member card of one or two characters into a figure: below the tighter bound.
+        {"a card of one key and its end at a scanner's pace", {}, true},
+        {"a card of two keys at a scanner's pace", {1}, true},
+        {"two keys and the end just under the tighter bound", {34}, true, {}, true, 34},
+        {"a fast clerk's 2 and Enter at the tighter bound", {}, false, {}, true, 35},
+        {"two keys, the gap between them at the tighter bound", {35}, false},
+        {"two keys at a scanner's pace, the end at the tighter bound", {1}, false, {}, true, 35},
+        {"a key and Enter at 60 ms into a figure: a person's", {}, false, {}, true, 60},
+        {"a short entry's end stamped before its key", {}, false, {}, true, -5},
+        {"a short entry's first key a repeat: held", {1}, false, {0}},
+        // The same card into a code field: below the scan's pace, its Tab a scanner's.
+        {"a card of two keys, its Tab just under the pace", {1}, true, {}, true, 89, EntryInto::Code},
+        {"a card of one key, its Tab at 60 ms: a scanner with a delay", {}, true, {}, true, 60, EntryInto::Code},
+        {"a code of two keys, its Tab at the pace: a person's", {1}, false, {}, true, 90, EntryInto::Code},
+        {"two keys a person typed, then a fast Tab", {120}, false, {}, true, 1, EntryInto::Code},
     };
     for (const Case& c : cases) {
         std::vector<StampedKey> keys;
         unsigned long long stamp = 1000;
+        auto after = [&](int gap) {
+            return gap < 0 ? stamp - static_cast<unsigned long long>(-gap) : stamp + static_cast<unsigned long long>(gap);
+        };
         keys.push_back({Qt::Key_1, stamp, false});
         for (int gap : c.gaps) {
-            stamp = gap < 0 ? stamp - static_cast<unsigned long long>(-gap) : stamp + static_cast<unsigned long long>(gap);
+            stamp = after(gap);
             keys.push_back({Qt::Key_1 + static_cast<int>(c.sameKeys ? 0 : keys.size()), stamp, false});
         }
         for (std::size_t r : c.repeats) keys.at(r).repeat = true;
-        EXPECT_EQ(isScan(keys), c.scan) << c.what;
+        EXPECT_EQ(isScan(keys, after(c.endGap), c.into), c.scan) << c.what;
     }
+    EXPECT_FALSE(isScan({}, 1000, EntryInto::Figure)) << "an end key alone";
+    EXPECT_FALSE(isScan({}, 1000, EntryInto::Code)) << "an end key alone";
 }
 
 // A counter in small: a member number, a barcode and an amount in the chain
