@@ -10,12 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -456,3 +458,119 @@ TEST(ScanFocus, AFiguresEntryBeginsWhenTheFigureTakesTheFocusNotWhenItsWindowCom
 }
 
 }  // namespace
+
+// A screen in small with its drop-downs: a plain one made as a choice whose
+// every change a person makes is counted, an editable one made as a figure,
+// and a list made as a choice; `chain`: whether it names its chain, a
+// barcode that takes every scan.
+class ChoiceDemo : public Form {
+public:
+    explicit ChoiceDemo(bool chain) {
+        auto* layout = new QVBoxLayout(this);
+        barcode = new Edit(this, FieldKind::Code);
+        category = new ComboBox(this, FieldKind::Choice);
+        for (const char* item : {"普通", "7日會員", "學生"}) category->addItem(item);
+        category->setItemIndex(0);
+        issue = new ComboBox(this, FieldKind::figure("期數錯誤."));
+        for (const char* item : {"70", "71", "72"}) issue->addItem(item);
+        issue->setItemIndex(2);
+        list = new QListWidget(this);
+        giveKind(list, FieldKind::Choice);
+        list->addItems({"7日", "普通", "學生"});
+        list->setCurrentRow(1);
+        for (QWidget* w : std::initializer_list<QWidget*>{barcode, category, issue, list}) layout->addWidget(w);
+        resize(300, 300);
+        on(category, &ComboBox::userChanged, [this] { changes.push_back(category->text()); });
+        onKey(barcode, [this](const KeyPress& k) {
+            if (!k.endsCode()) return false;
+            scanned.push_back(barcode->text());
+            barcode->setText("");
+            return true;
+        });
+        if (chain) keepTabToChain(this, {barcode, category}, {barcode});
+    }
+
+    Edit* barcode;
+    ComboBox* category;
+    ComboBox* issue;
+    QListWidget* list;
+    std::vector<std::string> changes;  // every change of the category a person made, as it shows
+    std::vector<std::string> scanned;
+};
+
+// A scan typed into a drop-down or a list made as a choice, ended by Enter or
+// Tab, chooses nothing and signals no change: the choice shows as before (an
+// editable drop-down its text, an open list closed), and the scan reaches the
+// scan field, or with none is refused with the control's own box.
+TEST(ScanFocus, AScanIntoAChoiceChoosesNothingAndGoesOnAsAFiguresScanDoes) {
+    for (const std::string end : {"\r", "\t"}) {
+        SCOPED_TRACE(end == "\r" ? "Enter" : "Tab");
+        for (const bool chain : {true, false}) {
+            SCOPED_TRACE(chain ? "a scan field" : "no scan field");
+            ChoiceDemo f(chain);
+            f.show();
+            QApplication::setActiveWindow(&f);
+            ModalScript script;
+            const struct {
+                const char* what;
+                QWidget* control;
+                std::string refusal;
+                std::function<void()> before;
+            } places[] = {
+                {"the drop-down", f.category, noScanFieldText, [] {}},
+                {"its open list", f.category, noScanFieldText, [&] { f.category->showPopup(); }},
+                {"the editable figure", f.issue, "期數錯誤.", [] {}},
+                {"the list", f.list, noScanFieldText, [] {}},
+            };
+            std::vector<std::string> expected;
+            for (const auto& place : places) {
+                SCOPED_TRACE(place.what);
+                for (const char* code : {"7001", "72", "7"}) {
+                    place.control->setFocus(Qt::MouseFocusReason);
+                    place.before();
+                    if (chain)
+                        expected.push_back(code);
+                    else
+                        script.expectPlainMessage(place.refusal);
+                    enterFromDevice(&f, code, KeyTimes{2}, 1, end);
+                }
+                script.verifyAllShown();
+                EXPECT_EQ(f.category->itemIndex(), 0);
+                EXPECT_FALSE(f.category->view()->isVisible());
+                EXPECT_EQ(f.issue->itemIndex(), 2);
+                EXPECT_EQ(f.issue->text(), "72");
+                EXPECT_EQ(f.list->currentRow(), 1);
+                EXPECT_EQ(f.changes, std::vector<std::string>{});
+                EXPECT_EQ(f.scanned, expected);
+            }
+        }
+    }
+}
+
+// A person's letters and arrows choose as they always did: an arrow at once,
+// a letter's change signalled once the entry ends as a person's (its end
+// key, a key or a click elsewhere), a fast clerk's key and Enter included.
+TEST(ScanFocus, APersonsLettersAndArrowsInADropDownChoose) {
+    ChoiceDemo f(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.category->setFocus(Qt::MouseFocusReason);
+    pressKey(f.category, Qt::Key_Down);
+    EXPECT_EQ(f.changes, std::vector<std::string>{"7日會員"});
+    typeFromDevice(&f, "學", KeyPace::Person);
+    EXPECT_EQ(f.category->text(), "學生");
+    EXPECT_EQ(f.changes, std::vector<std::string>{"7日會員"}) << "signalled before the entry ends";
+    clickWidget(f.list);
+    EXPECT_EQ(f.changes, (std::vector<std::string>{"7日會員", "學生"}));
+
+    // A drop-down of its own: Qt's search goes on from letters typed within
+    // its interval, and the test's keys come closer in real time than a person's.
+    ChoiceDemo g(true);
+    g.show();
+    QApplication::setActiveWindow(&g);
+    g.category->setFocus(Qt::MouseFocusReason);
+    enterFromDevice(&g, "學", KeyPace::Person, 60);
+    EXPECT_EQ(g.changes, std::vector<std::string>{"學生"});
+    EXPECT_EQ(g.category->itemIndex(), 2);
+    EXPECT_TRUE(g.scanned.empty());
+}
