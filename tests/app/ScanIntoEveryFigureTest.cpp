@@ -16,6 +16,7 @@
 #include "counter/CounterLookup.h"
 #include "counter/ReserveForm.h"
 #include "members/MemberForm.h"
+#include "sales/InForm.h"
 #include "platform/forms/GridColumns.h"
 #include "platform/print/PrintPrinters.h"
 #include "reports/ReportForm.h"
@@ -407,6 +408,122 @@ TEST_F(BackOfficeScans, AScanIntoAnyFigureReachesTheScanFieldOrIsRefusedWithTheF
             EXPECT_EQ(f.barcode->text(), codes[1]);
             EXPECT_EQ(f.focusWidget(), f.barcode);
             database.rollback();  // as the menu does when the move is cancelled
+        }
+    }
+}
+
+// A scan into a drop-down or the holds screen's issue, ended by Enter or by
+// Tab, chooses nothing. The member screen's 類別 where 值分's Enter leaves the
+// focus, the catalogue's series 類別 and stock-in's new title's 類別 refuse it
+// with "此處不能輸入." (stock-in's 條碼 would take the code without a word),
+// the choice and what follows from it (a member's 到期日) as before and stored
+// so; a member card of two characters scanned into 值分 is refused as every
+// scan is. The holds screen's 期數 refuses a copy's label or a member card
+// with "期數錯誤." while its 會員編號 is closed, the issue shown as before, and
+// hands a card to 會員編號 once it is open.
+TEST_F(BackOfficeScans, AScanIntoADropDownOrTheHoldsIssueChoosesNothing) {
+    category("7日", {{1, 7, 3, 0}});
+    const dbReference<MemberCategory> weekly = addMemberCategory("7日會員", 7);
+    copy(fire, 72, "0015");
+    copy(fire, 15, "X15");
+    const dbReference<Member> second = member(2);
+    database.commit();
+    FullDisk menu;
+    ModalScript script;
+    auto inFront = [](QWidget& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+    };
+
+    for (const std::string end : {"\r", "\t"}) {
+        SCOPED_TRACE(end == "\r" ? "Enter" : "Tab");
+        auto refusedScan = [&](QWidget* window, const std::string& code, const std::string& refusal) {
+            script.expectPlainMessage(refusal);
+            enterFromDevice(window, code, KeyTimes{2}, 1, end);
+            script.verifyAllShown();
+        };
+
+        {  // The member screen.
+            const Member stored = record(reader);
+            TMemberForm f(nullptr);
+            ASSERT_TRUE(f.loadCategories());
+            inFront(f);
+            pressKey(&f, Qt::Key_F8);
+            f.mark->setFocus(Qt::MouseFocusReason);
+            refusedScan(&f, "12", "數值錯誤.");
+            EXPECT_EQ(f.mark->text(), "35.5");
+            enter(f.mark, "35.5");
+            ASSERT_EQ(f.focusWidget(), f.category);
+            const std::string expires = f.expireDate->text().toStdString();
+            refusedScan(&f, "7001", noScanFieldText);
+            EXPECT_EQ(f.category->text(), "普通");
+            EXPECT_EQ(f.expireDate->text().toStdString(), expires);
+            EXPECT_EQ(f.focusWidget(), f.category);
+            pressKey(&f, Qt::Key_F9);
+            EXPECT_EQ(record(reader).category, stored.category);
+            EXPECT_EQ(record(reader).expireDate.stamp, stored.expireDate.stamp);
+            EXPECT_EQ(record(reader).mark, 35.5f);
+            EXPECT_NE(record(reader).category, weekly);
+        }
+
+        {  // The catalogue's series.
+            TBookstoreForm f;
+            ASSERT_TRUE(f.loadCategories());
+            inFront(f);
+            ASSERT_EQ(f.name->text(), "火影");
+            pressKey(&f, Qt::Key_F8);
+            f.category->setFocus(Qt::MouseFocusReason);
+            refusedScan(&f, "7001", noScanFieldText);
+            EXPECT_EQ(f.category->text(), "漫畫");
+            pressKey(&f, Qt::Key_F9);
+            EXPECT_EQ(record(fire).category, comics);
+        }
+
+        {  // Stock-in's new title.
+            TInForm f(nullptr);
+            ASSERT_TRUE(f.loadCategories());
+            inFront(f);
+            pressKey(&f, Qt::Key_F6);
+            ASSERT_EQ(f.focusWidget(), f.category);
+            refusedScan(&f, "7001", noScanFieldText);
+            EXPECT_EQ(f.category->itemIndex(), -1);
+            EXPECT_EQ(f.barcode->text(), "");
+            database.rollback();  // as the menu does when stock-in closes unsaved
+        }
+
+        {  // The holds screen's issue tab.
+            TReserveForm f;
+            inFront(f);
+            chooseTab(f.PageControl1, f.issuePage);
+            ReserveIssuePage& page = *f.issuePage;
+            script.expectForm<TSearchBookForm>([&](TSearchBookForm& p) {
+                for (int r = 1; r < p.grid->rowCount(); ++r)
+                    if (p.cellText(5, r) == std::to_string(fire.getOid())) p.grid->setRow(r);
+                pressKey(p.grid, Qt::Key_Return);
+            });
+            clickButton(page.searchBookButton);
+            script.verifyAllShown();
+            ASSERT_EQ(f.focusWidget(), page.subItem);
+            ASSERT_EQ(page.subItem->text(), "72");
+            for (const char* code : {"0015", "000001"}) {
+                SCOPED_TRACE(code);
+                refusedScan(&f, code, "期數錯誤.");
+                EXPECT_EQ(page.subItem->text(), "72");
+                EXPECT_EQ(f.focusWidget(), page.subItem);
+                EXPECT_TRUE(f.currentSubItem.isNull());
+            }
+            pressKey(page.subItem, Qt::Key_Return);
+            ASSERT_EQ(f.focusWidget(), page.memberId);
+            const dbReference<Member> holder = end == "\r" ? reader : second;
+            page.subItem->setFocus(Qt::MouseFocusReason);
+            enterFromDevice(&f, "00000" + std::to_string(record(holder).id), KeyTimes{2}, 1, end);
+            EXPECT_EQ(page.subItem->text(), "72");
+            EXPECT_EQ(page.memberName->text(), record(holder).name);
+            pressKey(&f, Qt::Key_F9);
+            const std::vector<Hold> holds = records<Hold>();
+            ASSERT_EQ(holds.size(), end == "\r" ? 1u : 2u);
+            EXPECT_EQ(record(holds.back().subItem).no, 72);
+            EXPECT_EQ(holds.back().member, holder);
         }
     }
 }

@@ -262,6 +262,51 @@ TEST_F(FigureScans, AtTheSalesCounterAScanIntoAFigureIsSoldAndNoFigureTakesIt) {
     EXPECT_EQ(f.total->text(), "100");
 }
 
+// A member card of one or two characters (members 1 to 99) from a scanner
+// set to end with Tab takes its member at the sales counter, as it opens and
+// after an order, so the goods scanned next are his at his price and the
+// label is never taken for a member; a person's "7" and Tab walks on, and a
+// fast clerk's "2" and Enter in 數量 is her quantity.
+TEST_F(FigureScans, AShortMemberCardEndedByTheScannersTabTakesItsMember) {
+    for (const auto& [id, discount] : {std::pair{7, 90}, {12, 80}})
+        change(member(id), [d = discount](Member& m) { m.discount = static_cast<int1>(d); });
+    member(3);
+    const dbReference<SaleSubItem> goods = saleGoods("書", "A03", 9, 100);
+    database.commit();
+    FullDisk menu;
+    TOutForm f(nullptr);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    for (const auto& [card, total] : {std::pair{"7", "90"}, {"12", "80"}}) {
+        SCOPED_TRACE(card);
+        ASSERT_EQ(f.focusWidget(), f.memberId);
+        enterFromDevice(&f, card, KeyTimes{2}, 1, "\t");
+        EXPECT_EQ(f.memberName->text(), std::string("會員") + card);
+        ASSERT_EQ(f.focusWidget(), f.barcode);
+        enterFromDevice(&f, "A03", KeyTimes{2}, 1, "\t");
+        EXPECT_EQ(f.memberName->text(), std::string("會員") + card);
+        EXPECT_EQ(f.total->text(), total);
+        pressKey(&f, Qt::Key_F9);
+    }
+    EXPECT_EQ(record(goods).count, 7);
+
+    // A person: the Tab after "7" walks on, the member untaken; "2" and Enter
+    // 60 ms apart in 數量 are her quantity.
+    enterFromDevice(&f, "7", KeyTimes{150}, 150, "\t");
+    EXPECT_EQ(f.memberName->text(), "");
+    EXPECT_NE(f.focusWidget(), f.memberId);
+    focusToRetype(f.memberId);
+    enterFromDevice(&f, "7", KeyPace::Person, 150);
+    ASSERT_EQ(f.memberName->text(), "會員7");
+    f.amount->setFocus(Qt::MouseFocusReason);
+    f.amount->selectAll();
+    enterFromDevice(&f, "2", KeyPace::Person, 60);
+    EXPECT_EQ(f.amount->text(), "2");
+    enter(f.barcode, "A03");
+    EXPECT_EQ(record(goods).count, 5);
+    EXPECT_EQ(f.total->text(), "180");
+}
+
 // The same box in the program's own modal loop, which ends a show after the
 // key that closed it: the goods are sold once the box has closed.
 TEST_F(FigureScans, AScanIntoABoxClosesItInTheProgramsOwnLoopToo) {
