@@ -179,6 +179,9 @@ std::vector<std::string> ComboBox::items() const {
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat("yyyy/MM/dd");
     setCalendarPopup(true);
+    // Keys typed into the open calendar would become its date after a pause,
+    // a scan's too: there a person moves by arrows or clicks.
+    calendarWidget()->setDateEditEnabled(false);
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (programChange_) return;
         signalAfterEntry(this, [self = QPointer<DatePicker>(this)] {

@@ -374,23 +374,33 @@ QComboBox* dropDownOfList(QWidget* target) {
 
 // What a control shows, to be given back after a scan typed into it: its
 // text as a person reads it, and what the program reads (a date, a value, an
-// index, a list's current item and selection).
+// index, a list's current item and selection, and the edits of its box that
+// the list writes its entry into: a file chooser's name).
 struct Shown {
     QString text;
     QVariant value;
     QItemSelection selection;
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> boxEdits;
 };
 
+std::vector<std::pair<QPointer<QLineEdit>, QString>> editsOfBox(const QWidget* list) {
+    std::vector<std::pair<QPointer<QLineEdit>, QString>> out;
+    for (QLineEdit* edit : list->window()->findChildren<QLineEdit*>())
+        if (edit->window() == list->window()) out.emplace_back(edit, edit->text());
+    return out;
+}
+
 Shown shownIn(QWidget* control) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control)) return {edit->text(), {}, {}};
-    if (auto* date = qobject_cast<QDateTimeEdit*>(control)) return {date->text(), date->dateTime(), {}};
-    if (auto* spin = qobject_cast<QSpinBox*>(control)) return {spin->text(), spin->value(), {}};
-    if (auto* combo = qobject_cast<QComboBox*>(control)) return {combo->currentText(), combo->currentIndex(), {}};
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return {edit->text(), {}, {}, {}};
+    if (auto* date = qobject_cast<QDateTimeEdit*>(control)) return {date->text(), date->dateTime(), {}, {}};
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) return {spin->text(), spin->value(), {}, {}};
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        return {combo->currentText(), combo->currentIndex(), {}, {}};
     if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
         const QModelIndex current = view->currentIndex();
         const QItemSelectionModel* chosen = view->selectionModel();
         return {current.data().toString(), QVariant::fromValue(QPersistentModelIndex(current)),
-                chosen ? chosen->selection() : QItemSelection()};
+                chosen ? chosen->selection() : QItemSelection(), editsOfBox(view)};
     }
     return {};
 }
@@ -416,6 +426,8 @@ void giveBack(QWidget* control, const Shown& before) {
             chosen->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
             chosen->select(before.selection, QItemSelectionModel::ClearAndSelect);
         }
+        for (const auto& [edit, text] : before.boxEdits)
+            if (edit && edit->text() != text) edit->setText(text);
     }
 }
 

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -573,4 +575,46 @@ TEST(ScanFocus, APersonsLettersAndArrowsInADropDownChoose) {
     EXPECT_EQ(g.changes, std::vector<std::string>{"學生"});
     EXPECT_EQ(g.category->itemIndex(), 2);
     EXPECT_TRUE(g.scanned.empty());
+}
+
+// A list that writes its entry into its box's edit (a file chooser's name)
+// gives the edit back with its entry; an open calendar takes no typed date,
+// a scan's neither.
+TEST(ScanFocus, AScanIntoAListOrAnOpenCalendarLeavesItsBoxAsItWas) {
+    Form box;
+    auto* layout = new QVBoxLayout(&box);
+    auto* list = new QListWidget(&box);
+    giveKind(list, FieldKind::Choice);
+    list->addItems({"kavor.kav", "7001.csv"});
+    auto* name = new Edit(&box, FieldKind::Text);
+    auto* date = new DatePicker(&box);
+    for (QWidget* w : std::initializer_list<QWidget*>{list, name, date}) layout->addWidget(w);
+    // As a file chooser does: a chosen entry is written into the name, none leaves it.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, name, [list, name] {
+        if (!list->selectedItems().isEmpty()) name->setText(list->selectedItems().front()->text());
+    });
+    name->setText("報表.csv");
+    date->setStamp(46000);
+    box.show();
+    QApplication::setActiveWindow(&box);
+
+    ModalScript script;
+    list->setFocus(Qt::MouseFocusReason);
+    script.expectPlainMessage(noScanFieldText);
+    enterFromDevice(&box, "7001");
+    script.verifyAllShown();
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(name->text(), "報表.csv");
+
+    date->setFocus(Qt::MouseFocusReason);
+    {  // a click on its arrow opens the calendar
+        const QPointF arrow(date->width() - 6, date->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, date->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(date, &press);
+    }
+    QWidget* calendar = date->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    enterFromDevice(calendar->window(), "20261231");
+    EXPECT_EQ(date->stamp(), 46000);
 }
