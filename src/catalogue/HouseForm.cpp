@@ -69,8 +69,7 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
     to = upperEdit(this, "到位置:", {240, 56}, 80, FieldKind::Figure);
     to->setText("0");
     barcode = upperEdit(this, "條碼:", {40, 98}, 280, FieldKind::Code);
-    total = labelledEdit(this, "存倉總數:", {40, 140}, 90, 80, FieldKind::Text).edit;
-    total->setReadOnly(true);
+    total = labelledEdit(this, "存倉總數:", {40, 140}, 90, 80, FieldKind::Display).edit;
     total->setColor(clSilver);
     total->setFocusPolicy(Qt::NoFocus);
     total->setText("0");

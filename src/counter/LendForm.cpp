@@ -54,11 +54,7 @@ Label* label(QWidget* parent, const std::string& text, int x, int y, int w) {
 Edit* edit(QWidget* parent, int x, int y, int w, FieldKind kind) { return addEdit(parent, {x, y}, w, std::move(kind), 24); }
 
 // A field that only shows.
-Edit* shown(QWidget* parent, int x, int y, int w) {
-    Edit* e = edit(parent, x, y, w, FieldKind::Text);
-    e->setReadOnly(true);
-    return e;
-}
+Edit* shown(QWidget* parent, int x, int y, int w) { return edit(parent, x, y, w, FieldKind::Display); }
 
 QPushButton* button(QWidget* parent, int x, int y, int w, const std::string& caption = {}) {
     return addButton(parent, {x, y}, w, 30, caption);

@@ -15,8 +15,8 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     auto* panel = new QWidget(this);
     panel->setGeometry(0, 0, 780, 82);
     paint(panel, clNavy);
-    category = readOnly(field(panel, "類別:", {10, 8}, 50, 100, FieldKind::Text));
-    bookName = readOnly(field(panel, "貨名:", {170, 8}, 50, 300, FieldKind::Text));
+    category = readOnly(field(panel, "類別:", {10, 8}, 50, 100, FieldKind::Display));
+    bookName = readOnly(field(panel, "貨名:", {170, 8}, 50, 300, FieldKind::Display));
     searchBookButton = addButton(panel, {522, 8}, 30, 26, "...");
     Label* issueCaption = addLabel(panel, "期數:", {570, 8}, 50);
     issueCaption->setFontColor(clWhite);
@@ -27,7 +27,7 @@ ReserveIssuePage::ReserveIssuePage(TReserveForm& form, QWidget* parent) : Reserv
     boldArial(memberId);
     memberId->setEnabled(false);
     searchMemberButton = addButton(panel, {212, 46}, 30, 26, "...");
-    memberName = readOnly(field(panel, "姓名:", {260, 46}, 50, 200, FieldKind::Text));
+    memberName = readOnly(field(panel, "姓名:", {260, 46}, 50, 200, FieldKind::Display));
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setGeometry(0, 86, 780, 300);

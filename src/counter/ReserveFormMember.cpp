@@ -21,10 +21,10 @@ ReserveMemberPage::ReserveMemberPage(TReserveForm& form, QWidget* parent) : Rese
     mMemberId = field(panel, "會員編號:", {10, 8}, 80, 120, FieldKind::Code);
     boldArial(mMemberId);
     mSearchMemberButton = addButton(panel, {212, 8}, 30, 26, "...");
-    mMemberName = readOnly(field(panel, "姓名:", {260, 8}, 50, 180, FieldKind::Text));
-    mItemName = readOnly(field(panel, "貨名:", {10, 44}, 80, 280, FieldKind::Text));
+    mMemberName = readOnly(field(panel, "姓名:", {260, 8}, 50, 180, FieldKind::Display));
+    mItemName = readOnly(field(panel, "貨名:", {10, 44}, 80, 280, FieldKind::Display));
     mSearchBookButton = addButton(panel, {372, 44}, 30, 26, "...");
-    mCategory = readOnly(field(panel, "類別:", {500, 8}, 50, 100, FieldKind::Text));
+    mCategory = readOnly(field(panel, "類別:", {500, 8}, 50, 100, FieldKind::Display));
     subItemFrom = field(panel, "期數由:", {420, 44}, 60, 70, FieldKind::Figure);
     subItemTo = field(panel, "至:", {560, 44}, 30, 70, FieldKind::Figure);
     mBarcode = field(panel, "條碼:", {10, 80}, 80, 200, FieldKind::Code);

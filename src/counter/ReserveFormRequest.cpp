@@ -13,9 +13,9 @@ ReserveRequestPage::ReserveRequestPage(TReserveForm& form, QWidget* parent) : Re
     aMemberId = field(panel, "會員編號:", {10, 8}, 80, 120, FieldKind::Code);
     boldArial(aMemberId);
     aSearchMemberButton = addButton(panel, {212, 8}, 30, 26, "...");
-    aMemberName = readOnly(field(panel, "姓名:", {260, 8}, 50, 200, FieldKind::Text));
-    aCategory = readOnly(field(panel, "類別:", {10, 46}, 80, 100, FieldKind::Text));
-    aItemName = readOnly(field(panel, "貨名:", {200, 46}, 50, 300, FieldKind::Text));
+    aMemberName = readOnly(field(panel, "姓名:", {260, 8}, 50, 200, FieldKind::Display));
+    aCategory = readOnly(field(panel, "類別:", {10, 46}, 80, 100, FieldKind::Display));
+    aItemName = readOnly(field(panel, "貨名:", {200, 46}, 50, 300, FieldKind::Display));
     aSearchBookButton = addButton(panel, {552, 46}, 30, 26, "...");
 
     requestList = new StringGrid(this);

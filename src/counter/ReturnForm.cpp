@@ -21,8 +21,8 @@ Edit* figure(QWidget* parent, const std::string& caption, QPoint at, int caption
 }
 
 Edit* readOnlyFigure(QWidget* parent, const std::string& caption, QPoint at, int captionWidth = 60, int width = 70) {
-    Edit* e = figure(parent, caption, at, captionWidth, width);
-    e->setReadOnly(true);
+    Edit* e = labelledEdit(parent, caption, at, captionWidth, width, FieldKind::Display).edit;
+    e->setAlignment(Qt::AlignRight);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
 }
@@ -62,13 +62,11 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     // Customer.
     memberId = labelledEdit(this, "會員編號:", {8, 8}, 76, 110, FieldKind::Code).edit;
     searchMemberButton = addButton(this, {196, 8}, 28, 26, "...");
-    memberName = labelledEdit(this, "姓名:", {232, 8}, 44, 150, FieldKind::Text).edit;
-    memberName->setReadOnly(true);
+    memberName = labelledEdit(this, "姓名:", {232, 8}, 44, 150, FieldKind::Display).edit;
     coupon = readOnlyFigure(this, "套票餘額:", {8, 40}, 76, 70);
     mark = readOnlyFigure(this, "積分:", {160, 40}, 44, 70);
     couponExpireDateLabel = addLabel(this, "套票有效日期: ", {280, 40}, 100);
-    couponExpireDate = addEdit(this, {380, 40}, 100, FieldKind::Text);
-    couponExpireDate->setReadOnly(true);
+    couponExpireDate = addEdit(this, {380, 40}, 100, FieldKind::Display);
     couponExpireDate->setFocusPolicy(Qt::NoFocus);
     messageGroup = new QGroupBox("留言", this);
     messageGroup->setGeometry(490, 0, 302, 72);
@@ -83,8 +81,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     barcode->setUpperCase(true);
     barcode->setAsciiForms(true);
     searchBookButton = addButton(bookPanel, {204, 2}, 28, 26, "...");
-    bookName = labelledEdit(bookPanel, "名稱:", {240, 2}, 44, 200, FieldKind::Text).edit;
-    bookName->setReadOnly(true);
+    bookName = labelledEdit(bookPanel, "名稱:", {240, 2}, 44, 200, FieldKind::Display).edit;
     bookName->setFocusPolicy(Qt::NoFocus);
 
     todayBook = new StringGrid(this);
@@ -109,9 +106,8 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     totalDeposit = readOnlyFigure(depositPanel, "總按金:", {8, 30});
     depositPanel->hide();
     totalText = addLabel(this, "應收:", {616, 326}, 60);
-    total = addEdit(this, {676, 326}, 110, FieldKind::Figure);
+    total = addEdit(this, {676, 326}, 110, FieldKind::Display);
     total->setAlignment(Qt::AlignRight);
-    total->setReadOnly(true);
     total->setFocusPolicy(Qt::NoFocus);
     receiveText = addLabel(this, "收取:", {616, 358}, 60);
     receive = addEdit(this, {676, 358}, 110, FieldKind::Figure);

@@ -25,6 +25,7 @@ constexpr TColor focusColor = 8253677;
 
 QPlainTextEdit* addMemo(QWidget* parent, QRect at) {
     auto* m = new QPlainTextEdit(parent);
+    giveKind(m, FieldKind::Text);
     m->setGeometry(at);
     m->setTabChangesFocus(true);
     return m;
@@ -132,8 +133,7 @@ void TMemberForm::buildLayout() {
     addLabel(editPanel, "會員分類:", {10, 32}, 70);
     category = new ComboBox(editPanel, FieldKind::Choice);
     category->setGeometry(80, 32, 170, 26);
-    coupon = labelledEdit(editPanel, "套票:", {260, 32}, 40, 70, FieldKind::Figure).edit;
-    coupon->setReadOnly(true);
+    coupon = labelledEdit(editPanel, "套票:", {260, 32}, 40, 70, FieldKind::Display).edit;
     coupon->setFocusPolicy(Qt::ClickFocus);
     updateCouponButton = addButton(editPanel, {380, 30}, 60, 30, "更改");
     discount = labelledEdit(editPanel, "折扣率:", {10, 64}, 60, 60, FieldKind::Figure).edit;

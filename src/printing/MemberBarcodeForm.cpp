@@ -31,8 +31,8 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     resize(780, 540);
     auto* panel = new QWidget(this);
     panel->setFixedWidth(320);
-    auto figure = [panel](const char* caption, int x, int y, const char* text) {
-        Edit* e = labelledEdit(panel, caption, {x, y}, 60, 60, FieldKind::Figure).edit;
+    auto figure = [panel](const char* caption, int x, int y, const char* text, FieldKind kind = FieldKind::Figure) {
+        Edit* e = labelledEdit(panel, caption, {x, y}, 60, 60, std::move(kind)).edit;
         e->setText(text);
         return e;
     };
@@ -43,12 +43,9 @@ TMemberBarcodeForm::TMemberBarcodeForm(QWidget* owner) : Form(owner) {
     pageSize->setGeometry(68, 22, 100, 24);
     for (const auto& name : paperNames()) pageSize->addItem(name);
     pageSize->setItemIndex(1);
-    pageHeight = figure("高度:", 8, 50, "297");
-    pageWidth = figure("寬度:", 150, 50, "210");
-    for (Edit* e : {pageHeight, pageWidth}) {
-        e->setReadOnly(true);
-        e->setColor(clSilver);
-    }
+    pageHeight = figure("高度:", 8, 50, "297", FieldKind::Display);
+    pageWidth = figure("寬度:", 150, 50, "210", FieldKind::Display);
+    for (Edit* e : {pageHeight, pageWidth}) e->setColor(clSilver);
     group("頁緣距離", 80);
     topMargin = figure("上 (mm)", 8, 102, "15.15");
     bottomMargin = figure("下 (mm)", 150, 102, "15.15");

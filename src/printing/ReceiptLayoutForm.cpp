@@ -39,6 +39,7 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
 
     addLabel(panel, "尾部:", {8, 104}, 100);
     foot = new QPlainTextEdit(panel);
+    giveKind(foot, FieldKind::Text);
     foot->setGeometry(108, 104, 150, 72);
     footFont = addButton(panel, {400, 104}, 56, fieldHeight, "字型");
 

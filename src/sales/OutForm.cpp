@@ -36,10 +36,9 @@ Config settings() {
 }
 
 Edit* fieldAt(QWidget* parent, const char* caption, QPoint at, int captionWidth, int width, const char* text,
-             FieldKind kind, bool readOnly = false) {
+             FieldKind kind) {
     Edit* e = labelledEdit(parent, caption, at, captionWidth, width, std::move(kind)).edit;
     e->setText(text);
-    e->setReadOnly(readOnly);
     return e;
 }
 
@@ -59,8 +58,8 @@ void TOutForm::buildLayout() {
     resize(800, 600);
     memberId = fieldAt(this, "會員編號:", {10, 10}, 80, 120, "", FieldKind::Code);
     searchMemberButton = addButton(this, {214, 10}, 30, fieldHeight, "...");
-    memberName = fieldAt(this, "姓名:", {260, 10}, 45, 180, "", FieldKind::Text, true);
-    mark = fieldAt(this, "積分:", {500, 10}, 45, 80, "0", FieldKind::Text, true);
+    memberName = fieldAt(this, "姓名:", {260, 10}, 45, 180, "", FieldKind::Display);
+    mark = fieldAt(this, "積分:", {500, 10}, 45, 80, "0", FieldKind::Display);
 
     auto* messageBox = new QGroupBox("留言", this);
     messageBox->setGeometry(10, 44, 615, 70);
@@ -75,7 +74,7 @@ void TOutForm::buildLayout() {
         e->setUpperCase(true);
         e->setAsciiForms(true);
     }
-    bookName = fieldAt(this, "貨名:", {360, 122}, 45, 220, "", FieldKind::Text, true);
+    bookName = fieldAt(this, "貨名:", {360, 122}, 45, 220, "", FieldKind::Display);
 
     grid = new StringGrid(this);
     grid->setGeometry(10, 156, 615, 300);
@@ -83,11 +82,11 @@ void TOutForm::buildLayout() {
     setUpGrid(grid, orderColumns, 0);
     setListLook(grid, 1, colIndex(OrderCol::Price));
 
-    totalAmount = fieldAt(this, "總數量:", {640, 156}, 60, 90, "0", FieldKind::Text, true);
-    discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", FieldKind::Text, true);
-    total = fieldAt(this, "應收:", {640, 224}, 60, 90, "0", FieldKind::Text, true);
+    totalAmount = fieldAt(this, "總數量:", {640, 156}, 60, 90, "0", FieldKind::Display);
+    discount = fieldAt(this, "折扣率:", {640, 190}, 60, 90, "0", FieldKind::Display);
+    total = fieldAt(this, "應收:", {640, 224}, 60, 90, "0", FieldKind::Display);
     receive = fieldAt(this, "收取:", {640, 258}, 60, 90, "0", FieldKind::Figure);
-    change = fieldAt(this, "找贖:", {640, 292}, 60, 90, "0", FieldKind::Text, true);
+    change = fieldAt(this, "找贖:", {640, 292}, 60, 90, "0", FieldKind::Display);
 
     saveButton = addButton(this, {10, 470}, 110, 34);
     BitBtn8 = addButton(this, {126, 470}, 110, 34);

@@ -11,9 +11,7 @@
 
 namespace {
 LabelledEdit countEdit(QWidget* parent, const char* caption, QPoint at) {
-    LabelledEdit e = labelledEdit(parent, caption, at, 112, 80, FieldKind::Figure, 24);
-    e.edit->setReadOnly(true);
-    return e;
+    return labelledEdit(parent, caption, at, 112, 80, FieldKind::Display, 24);
 }
 }  // namespace
 

@@ -1,9 +1,16 @@
-// Every field a person types into, in every window the menu opens and the
-// boxes and pages they open, is one of three: a figure the scan guard judges
-// (a scan never becomes it), a code field (a scan field of its window, or a
-// search that takes a code by its own key), or a text named below with the
-// reason a scan typed into it may stay. A field made since, of no kind or a
-// text nobody named, fails the census.
+// A census of every control a person changes by keys, in every window of the
+// program: a barcode scanner types into whatever has the focus, so each such
+// control carries the kind it was made with (FieldKind.h), and the kind says
+// what a scan typed into it does. A figure or a choice is judged by the scan
+// guard; a display is never typed into; a code field is a scan field of its
+// window or a search named below; a text is named below with the reason a scan
+// typed into it may stay; a list's typed cells are judged. A control of no
+// kind, wherever it stands and whatever state it is in, fails the census.
+//
+// Nothing depends on a list kept by hand: the form classes are read from the
+// sources and each must be among the windows walked, the Qt boxes the sources
+// name must be walked or guarded, and every text or code a box asks
+// (askText, askCode) is walked with the prompt its call passes.
 #include "AppFixture.h"
 
 #include "app/AboutForm.h"
@@ -27,6 +34,7 @@
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ModalHost.h"
 #include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
 #include "printing/BarCodeForm.h"
@@ -47,32 +55,59 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace {
 
-// A text a person types, by window and caption, and why a scan typed into
-// it may stay: it is no figure, and no code the shop scans.
-struct NamedText {
+namespace fs = std::filesystem;
+
+// ----- what the census accepts, and why ------------------------------------------
+
+// A field by the window it stands in and its caption, and the reason it
+// passes.
+struct Named {
     const char* window;
     const char* caption;
     const char* reason;
 };
-const NamedText namedTexts[] = {
+
+// The file chooser's window in the census; its parts go by their object's
+// names (captionOf).
+constexpr const char* fileChooser = "檔案選擇";
+
+// Texts a person types: no figure, and no code the shop scans, so a scan
+// typed into one may stay there.
+const Named namedTexts[] = {
     {"租借服務", "留言", "a note to the member, typed"},
     {"還貨服務", "留言", "a note to the member, typed"},
     {"銷貨", "留言", "a note to the member, typed"},
@@ -111,7 +146,7 @@ const NamedText namedTexts[] = {
     {"安裝", "類別", "a new category's name"},
     {"會員類別", "會員類別名稱", "a member category's name"},
     {"密碼", "密碼", "a password"},
-    {"輸入字串", "請輸入字串", "a text asked (askText): a caption"},
+    {"輸入字串", "請輸入顯示字樣", "the caption the catalogue shows for 出版社 or 作者 (askText)"},
     {"大量加入", "條碼字串", "the letters the batch's codes begin with"},
     {"卡沃條碼列印系統", "首字串", "the letters the labels' codes begin with"},
     {"卡沃條碼列印系統", "字串一", "a text printed on the label"},
@@ -122,15 +157,272 @@ const NamedText namedTexts[] = {
     {"收據格式", "標題", "the receipt's title"},
     {"收據格式", "尾部", "the receipt's foot"},
     {"收據格式", "地址", "the shop's address on the receipt"},
+    {fileChooser, "fileNameEdit", "a file's name, typed"},
 };
 
+// Code fields that are no scan field of their window: each takes the code it
+// searches by, or the code it is for, by its own key, and a scan typed into it
+// is that code.
+const Named namedSearches[] = {
+    {"還貨服務", "會員編號", "a member's number, which serves the member by its own key; stray scans go to 條碼"},
+    {"留貨", "會員編號",
+     "the member tab's number, which lists the member's holds by its own key; stray scans go to 條碼"},
+    {"貨庫", "輸入條碼找尋", "a copy's barcode to find its series by"},
+    {"貨庫", "條碼", "a new copy's barcode, scanned from the copy"},
+    {"會員資料", "會員編號", "a member's number to find the member by, or a new member's number"},
+    {"取消往單", "會員編號 (輸入'0'為非會員), 然後按[Enter]", "a member's number to list the member's sales by"},
+    {"取消往單", "貨品條碼", "a barcode to list the sales of its goods by"},
+    {"輸入字串", "輸入條碼", "a new copy's barcode (askCode), scanned from the copy"},
+};
+
+// Form classes never shown by themselves, each the frame of the screens the
+// walk shows.
+struct NamedClass {
+    const char* name;
+    const char* reason;
+};
+const NamedClass baseForms[] = {
+    {"RecordScreen", "the frame of 貨庫, 會員資料 and 進貨"},
+    {"SettingsScreen", "the frame of 系統控制 and 安裝"},
+    {"ReceiptLayoutForm", "the frame of the two 收據格式 boxes"},
+};
+
+// ---- TEMPORARY: being replaced / marked on another branch ----
+// Qt's font box and item box are being replaced by the program's own boxes,
+// and chooseFile is being made to give the file chooser's parts their kinds.
+// Until those branches are merged these pass unmarked (a Qt box by its
+// class, a part of the file chooser by its name); then this list goes (the
+// census says which entries are no longer needed).
+const Named beingReplaced[] = {
+    {"QFontDialog", "", "Qt's font box (chooseFont), being replaced by the program's own"},
+    {"QInputDialog", "", "Qt's item box (choosePrinter), being replaced by the program's own"},
+    {fileChooser, "fileNameEdit", "the file chooser's name, to be marked"},
+    {fileChooser, "lookInCombo", "the file chooser's folder drop-down, to be marked"},
+    {fileChooser, "fileTypeCombo", "the file chooser's file types, to be marked"},
+    {fileChooser, "sidebar", "the file chooser's places, to be marked"},
+    {fileChooser, "listView", "the file chooser's files as a list, to be marked"},
+    {fileChooser, "treeView", "the file chooser's files in detail, to be marked"},
+};
+// ---- end of the temporary list ----
+
+// ----- the program's sources ---------------------------------------------------------
+
+struct SourceFile {
+    std::string path;  // under src/
+    std::string code;  // without its comments
+};
+
+bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The code without its comments; string literals are kept (a quote after a
+// digit separates its digits).
+std::string withoutComments(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, 2, "//") == 0) {
+            while (i < text.size() && text[i] != '\n') ++i;
+        } else if (text.compare(i, 2, "/*") == 0) {
+            const std::size_t end = text.find("*/", i + 2);
+            for (std::size_t j = i; j < std::min(end, text.size()); ++j)
+                if (text[j] == '\n') out += '\n';  // lines keep their numbers
+            i = end == std::string::npos ? text.size() : end + 2;
+        } else if (text.compare(i, 2, "R\"") == 0 && (i == 0 || !isWordChar(text[i - 1]))) {
+            const std::size_t open = text.find('(', i);
+            const std::string close = ")" + text.substr(i + 2, open - i - 2) + "\"";
+            const std::size_t end = text.find(close, open);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + close.size();
+            out += text.substr(i, stop - i);
+            i = stop;
+        } else if (text[i] == '"' || (text[i] == '\'' && (i == 0 || !isWordChar(text[i - 1])))) {
+            const char quote = text[i];
+            out += text[i++];
+            while (i < text.size() && text[i] != quote) {
+                if (text[i] == '\\' && i + 1 < text.size()) out += text[i++];
+                out += text[i++];
+            }
+            if (i < text.size()) out += text[i++];
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::vector<SourceFile> programSources() {
+    std::vector<SourceFile> files;
+    for (const auto& entry : fs::recursive_directory_iterator(KAVOR_SOURCE_DIR)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        std::ifstream in(entry.path());
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files.push_back({fs::relative(entry.path(), KAVOR_SOURCE_DIR).string(), withoutComments(bytes.str())});
+    }
+    std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+    return files;
+}
+
+// Each identifier of the code with where it starts; literals are passed over.
+template <class F>
+void forEachWord(const std::string& code, F f) {
+    for (std::size_t i = 0; i < code.size();) {
+        if (code[i] == '"' || (code[i] == '\'' && (i == 0 || !isWordChar(code[i - 1])))) {
+            const char quote = code[i++];
+            while (i < code.size() && code[i] != quote) i += code[i] == '\\' ? 2 : 1;
+            ++i;
+        } else if (isWordChar(code[i])) {
+            std::size_t end = i;
+            while (end < code.size() && isWordChar(code[end])) ++end;
+            f(code.substr(i, end - i), i, end);
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+}
+
+std::size_t skipSpace(const std::string& code, std::size_t at) {
+    while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
+    return at;
+}
+
+// The last name of a possibly qualified or templated name ("ns::Base<T>": Base).
+std::string lastName(std::string name) {
+    if (const std::size_t angle = name.find('<'); angle != std::string::npos) name.erase(angle);
+    while (!name.empty() && !isWordChar(name.back())) name.pop_back();
+    const std::size_t colon = name.rfind("::");
+    name = colon == std::string::npos ? name : name.substr(colon + 2);
+    std::size_t start = name.size();
+    while (start > 0 && isWordChar(name[start - 1])) --start;
+    return name.substr(start);
+}
+
+// Every class of the sources that derives from Form, directly or through
+// another.
+std::set<std::string> formClasses(const std::vector<SourceFile>& files) {
+    std::map<std::string, std::vector<std::string>> basesOf;
+    for (const SourceFile& file : files) {
+        const std::string& code = file.code;
+        forEachWord(code, [&](const std::string& word, std::size_t, std::size_t end) {
+            if (word != "class" && word != "struct") return;
+            std::size_t at = skipSpace(code, end);
+            std::size_t nameEnd = at;
+            while (nameEnd < code.size() && isWordChar(code[nameEnd])) ++nameEnd;
+            const std::string name = code.substr(at, nameEnd - at);
+            at = skipSpace(code, nameEnd);
+            if (code.compare(at, 5, "final") == 0) at = skipSpace(code, at + 5);
+            if (name.empty() || at >= code.size() || code[at] != ':' || code.compare(at, 2, "::") == 0) return;
+            const std::size_t open = code.find_first_of("{;", at);
+            if (open == std::string::npos || code[open] != '{') return;
+            // The bases, split where no template's arguments are open.
+            std::string base;
+            int depth = 0;
+            for (std::size_t i = at + 1; i <= open; ++i) {
+                const char c = code[i];
+                if (c == '<') ++depth;
+                if (c == '>') --depth;
+                if ((c == ',' && depth == 0) || i == open) {
+                    if (std::string n = lastName(base); !n.empty()) basesOf[name].push_back(n);
+                    base.clear();
+                } else {
+                    base += c;
+                }
+            }
+        });
+    }
+    std::set<std::string> forms;
+    auto isForm = [&forms](const std::string& b) { return b == "Form" || forms.count(b); };
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [name, bases] : basesOf)
+            if (!forms.count(name) && std::any_of(bases.begin(), bases.end(), isForm)) {
+                forms.insert(name);
+                grew = true;
+            }
+    }
+    return forms;
+}
+
+// A call of askText or askCode: the prompt it passes when it is a literal.
+struct AskCall {
+    std::string function;
+    std::optional<std::string> prompt;
+    std::string where;  // file:line
+};
+
+// Every askText and askCode call of the sources (their declarations aside).
+std::vector<AskCall> askCalls(const std::vector<SourceFile>& files) {
+    std::vector<AskCall> calls;
+    for (const SourceFile& file : files) {
+        const std::string& code = file.code;
+        std::string before;
+        forEachWord(code, [&](const std::string& word, std::size_t start, std::size_t end) {
+            const bool declared = before == "bool";
+            before = word;
+            if ((word != "askText" && word != "askCode") || declared) return;
+            std::size_t at = skipSpace(code, end);
+            if (at >= code.size() || code[at] != '(') return;
+            AskCall call{word, std::nullopt,
+                         file.path + ":" + std::to_string(1 + std::count(code.begin(), code.begin() + start, '\n'))};
+            // One literal, or literals side by side, then the next argument.
+            std::string prompt;
+            bool literal = false;
+            for (at = skipSpace(code, at + 1); at < code.size() && code[at] == '"'; at = skipSpace(code, at + 1)) {
+                literal = true;
+                for (++at; at < code.size() && code[at] != '"'; ++at) {
+                    if (code[at] == '\\') ++at;
+                    prompt += code[at];
+                }
+            }
+            if (literal && at < code.size() && code[at] == ',') call.prompt = prompt;
+            calls.push_back(call);
+        });
+    }
+    return calls;
+}
+
+// The Qt boxes the sources name (QFileDialog, QMessageBox, ...). QDialog is
+// the base of Form: its windows are the form classes.
+std::set<std::string> qtBoxes(const std::vector<SourceFile>& files) {
+    auto endsWith = [](const std::string& s, const std::string& end) {
+        return s.size() > end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+    };
+    std::set<std::string> boxes;
+    for (const SourceFile& file : files)
+        forEachWord(file.code, [&](const std::string& word, std::size_t, std::size_t) {
+            if (word.size() < 2 || word[0] != 'Q' || !std::isupper(static_cast<unsigned char>(word[1])) ||
+                word == "QDialog")
+                return;
+            if (endsWith(word, "Dialog") || endsWith(word, "MessageBox") || endsWith(word, "Wizard") ||
+                word == "QErrorMessage")
+                boxes.insert(word);
+        });
+    return boxes;
+}
+
+// ----- the census ----------------------------------------------------------------------
+
+// The class a window is, as it was made (namespaces left off).
+std::string classOf(const QWidget* window) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*window).name(), nullptr, nullptr, &status);
+    const std::string out = lastName(status == 0 && name ? name : typeid(*window).name());
+    std::free(name);
+    return out;
+}
+
 // The caption a person reads for a field: the label before it on its row,
-// else the one above it, else the title of the group that holds it.
+// else the one above it, else the title of the group that holds it. A part
+// of a Qt box goes by its object's name, which no language changes.
 std::string captionOf(const QWidget* field) {
+    if (!qobject_cast<const Form*>(field->window()) && !field->objectName().isEmpty())
+        return field->objectName().toStdString();
     const QRect at = field->geometry();
     const QLabel* best = nullptr;
     int bestScore = 0;
-    for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    const QWidget* parent = field->parentWidget();
+    for (const QLabel* label : parent ? parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>()) {
         if (label->text().isEmpty()) continue;
         const QRect l = label->geometry();
         const bool sameRow = l.center().y() >= at.top() && l.center().y() <= at.bottom();
@@ -148,7 +440,7 @@ std::string captionOf(const QWidget* field) {
     if (best) {
         caption = best->text();
     } else {
-        for (const QWidget* w = field->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        for (const QWidget* w = parent; w && !w->isWindow(); w = w->parentWidget())
             if (auto* group = qobject_cast<const QGroupBox*>(w)) {
                 caption = group->title();
                 break;
@@ -159,94 +451,228 @@ std::string captionOf(const QWidget* field) {
     return caption.isEmpty() ? std::string(field->metaObject()->className()) : caption.toStdString();
 }
 
-// The edit of a spin box, a drop-down or a list's cell: the control it is part
-// of is classified.
+// What a control a person changes by keys is ("a line edit", ...), or
+// nullptr for any other widget.
+const char* controlOf(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w)) return "a line edit";
+    if (qobject_cast<const QAbstractSpinBox*>(w)) return "a spin box";
+    if (qobject_cast<const QComboBox*>(w)) return "a drop-down";
+    if (qobject_cast<const QAbstractItemView*>(w)) return "an item view";
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return "a memo";
+    if (qobject_cast<const StringGrid*>(w)) return "a list";
+    return nullptr;
+}
+
+// A part of another control (a spin box's or a drop-down's edit and popup
+// list, a date picker's calendar, a list's cell editor) goes with it.
 bool partOfAnother(const QWidget* w) {
-    for (const QWidget* p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
-            qobject_cast<const StringGrid*>(p))
-            return true;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (controlOf(p)) return true;
     return false;
 }
 
-// Walks windows and says what of their fields is no figure, no code field
-// and no text named in `texts`.
+// Whether the control cannot be typed into as it stands: a read-only edit,
+// spin box or memo. A drop-down or an item view always takes typed letters.
+bool readOnly(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return s->isReadOnly();
+    if (auto* m = qobject_cast<const QPlainTextEdit*>(w)) return m->isReadOnly();
+    if (auto* m = qobject_cast<const QTextEdit*>(w)) return m->isReadOnly();
+    return false;
+}
+
+// Walks windows and tells every control that escapes.
 class Census {
 public:
-    explicit Census(const std::vector<NamedText>& texts) {
-        for (const NamedText& t : texts) texts_[{t.window, t.caption}] = t.reason;
+    Census(const std::vector<Named>& texts, const std::vector<Named>& searches,
+           const std::vector<Named>& temporary = {}) {
+        for (const Named& t : texts) texts_[{t.window, t.caption}] = t.reason;
+        for (const Named& s : searches) searches_[{s.window, s.caption}] = s.reason;
+        for (const Named& t : temporary) temporary_[{t.window, t.caption}] = t.reason;
     }
 
+    // Every control of the window (not of a window of another form it
+    // keeps, which is walked as itself).
     void walk(const std::string& window, QWidget* root) {
         QApplication::processEvents();  // laid out as shown
+        walked_.insert(classOf(root));
+        if (qobject_cast<const Form*>(root)) formsWalked_.insert(classOf(root));
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.push_back(root);
         for (QWidget* w : widgets) {
-            // A window of its own (a picker a screen keeps) is walked as itself.
-            if (w->window() != root->window() || partOfAnother(w)) continue;
-            const std::string what = kindOf(w);
-            if (what.empty()) continue;
+            const char* control = controlOf(w);
+            if (!control || partOfAnother(w) || inAnotherForm(w, root)) continue;
             const std::string caption = captionOf(w);
-            if (what == "figure" || what == "code") continue;
-            if (what == "text" && texts_.count({window, caption})) {
-                used_.insert({window, caption});
-                continue;
-            }
-            unclassified_.insert(window + " / " + caption + ": " + what);
+            if (const std::string escape = escapes(window, caption, w, control); !escape.empty())
+                failures_.insert(window + " / " + caption + ": " + escape);
         }
     }
 
-    std::set<std::string> unclassified() const { return unclassified_; }
+    // The form classes of the sources must be among the windows walked, but
+    // for the bases named; a form walked that the sources were not read to
+    // have tells that the reading went wrong.
+    void requireForms(const std::set<std::string>& forms, const std::vector<NamedClass>& bases) {
+        std::set<std::string> notAlone;
+        for (const NamedClass& b : bases) {
+            notAlone.insert(b.name);
+            if (!forms.count(b.name)) failures_.insert(std::string(b.name) + ": named a base but no form class");
+        }
+        for (const std::string& form : forms)
+            if (!walked_.count(form) && !notAlone.count(form))
+                failures_.insert(form + ": a form class the walk never shows");
+        for (const std::string& w : walked_)
+            if (formsWalked_.count(w) && !forms.count(w))
+                failures_.insert(w + ": a form walked that the sources were not read to have");
+    }
 
-    // The texts named that no window walked has.
-    std::vector<std::string> namedButNotFound() const {
-        std::vector<std::string> out;
+    // The Qt boxes of the sources must each be walked or guarded.
+    void requireQtBoxes(const std::set<std::string>& boxes) {
+        for (const std::string& box : boxes) {
+            if (walked_.count(box) || guarded_.count(box)) continue;
+            if (temporary_.count({box, ""})) {
+                temporaryUsed_.insert({box, ""});
+                continue;
+            }
+            failures_.insert(box + ": a Qt box the census neither walks nor guards");
+        }
+    }
+
+    // A box a typed key answers only once the scan guard lets it.
+    void countGuarded(const std::string& box) { guarded_.insert(box); }
+
+    void fail(const std::string& failure) { failures_.insert(failure); }
+
+    // What escaped, and what the lists name in vain.
+    std::set<std::string> failures() const {
+        std::set<std::string> out = failures_;
         for (const auto& [key, reason] : texts_)
-            if (!used_.count(key)) out.push_back(key.first + " / " + key.second);
+            if (!textsUsed_.count(key)) out.insert(key.first + " / " + key.second + ": a text named but never found");
+        for (const auto& [key, reason] : searches_)
+            if (!searchesUsed_.count(key))
+                out.insert(key.first + " / " + key.second + ": a search named but never found");
+        for (const auto& [key, reason] : temporary_)
+            if (!temporaryUsed_.count(key))
+                out.insert(key.first + (key.second.empty() ? "" : " / " + key.second) +
+                           ": no longer needs the temporary list");
         return out;
     }
 
 private:
-    // "figure", "code" or "text" for a field a person types into as it
-    // stands, what else it is when it is none of them, "" when it takes no
-    // typing now.
-    static std::string kindOf(QWidget* w) {
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->isReadOnly()) return {};
-            auto* edit = qobject_cast<Edit*>(e);
-            if (!edit) return "a line edit of no kind";
-            switch (edit->kind()) {
-                case FieldKind::Figure:
-                case FieldKind::Choice:
-                    return ::kindOf(edit) && ::kindOf(edit)->judged() ? "figure" : "a figure nobody judges";
-                case FieldKind::Display:
-                    return {};
-                case FieldKind::Code: {
-                    const Form* form = formOf(edit);
-                    return isScanField(edit) || (form && form->keyHandlerFor(edit)) ? "code"
-                                                                                    : "a code nobody takes";
-                }
-                case FieldKind::Text:
-                    return "text";
-            }
-        }
-        if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) {
-            if (s->isReadOnly()) return {};
-            return ::kindOf(s) && ::kindOf(s)->judged() ? "figure" : "a spin box nobody judges";
-        }
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->isEditable())
-            return ::kindOf(c) && ::kindOf(c)->judged() ? "figure" : isScanField(c) ? "code" : "text";
-        if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->isReadOnly() ? "" : "text";
-        if (auto* m = qobject_cast<QTextEdit*>(w)) return m->isReadOnly() ? "" : "text";
-        if (auto* g = qobject_cast<StringGrid*>(w); g && g->typingEdits())
-            return cellsJudged(g) ? "figure" : "a list whose cells nobody judges";
-        return {};
+    using Key = std::pair<std::string, std::string>;
+
+    // Whether the widget belongs to a form other than the one walked.
+    static bool inAnotherForm(const QWidget* w, const QWidget* root) {
+        for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+            if (qobject_cast<const Form*>(p)) return true;
+        return false;
     }
 
-    std::map<std::pair<std::string, std::string>, std::string> texts_;
-    std::set<std::pair<std::string, std::string>> used_;
-    std::set<std::string> unclassified_;
+    // How the control escapes, or "" when it passes.
+    std::string escapes(const std::string& window, const std::string& caption, const QWidget* w, const char* control) {
+        const Key key{window, caption};
+        if (auto* grid = qobject_cast<const StringGrid*>(w))
+            return grid->typingEdits() && !cellsJudged(grid) ? "a list whose typed cells nobody judges" : "";
+        const FieldKind* kind = ::kindOf(w);
+        if (!kind) {
+            if (temporary_.count(key)) {
+                temporaryUsed_.insert(key);
+                // Named already for the day it is marked.
+                if (texts_.count(key)) textsUsed_.insert(key);
+                if (searches_.count(key)) searchesUsed_.insert(key);
+                return {};
+            }
+            return std::string(control) + " of no kind";
+        }
+        switch (kind->of) {
+            case FieldKind::Figure:
+            case FieldKind::Choice:
+                return {};
+            case FieldKind::Display:
+                return readOnly(w) ? "" : "a display that takes typing";
+            case FieldKind::Code:
+                if (isScanField(w)) return {};
+                if (!searches_.count(key)) return "a code field that is no scan field and no named search";
+                searchesUsed_.insert(key);
+                return {};
+            case FieldKind::Text:
+                if (!texts_.count(key)) return "a text not named";
+                textsUsed_.insert(key);
+                return {};
+        }
+        return "a kind the census does not know";
+    }
+
+    std::map<Key, std::string> texts_, searches_, temporary_;
+    std::set<Key> textsUsed_, searchesUsed_, temporaryUsed_;
+    std::set<std::string> walked_, formsWalked_, guarded_;
+    std::set<std::string> failures_;
 };
+
+// Shows the window, walks it and hides it again.
+void walkShown(Census& census, const std::string& name, QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    census.walk(name, &window);
+    window.hide();
+}
+
+// Each askText and askCode as the box it shows: TInputForm of the kind asked,
+// the call's prompt above its field as the field's caption. So what a box
+// asks is named in the lists like any field: a number asked as a text fails
+// as a text nobody named. A prompt that is no literal cannot be named: it
+// fails, to be written as one.
+void walkAsks(Census& census, QWidget* owner, const std::vector<AskCall>& calls) {
+    for (const AskCall& call : calls) {
+        if (!call.prompt) {
+            census.fail(call.where + ": " + call.function + " of a prompt the census cannot read");
+            continue;
+        }
+        TInputForm box(owner, call.function == "askCode" ? FieldKind::Code : FieldKind::Text);
+        box.msg->setText(*call.prompt);
+        walkShown(census, "輸入字串", box);
+    }
+}
+
+// The file chooser as the program makes it, walked while it runs: no handler
+// answers it, a timer walks and rejects it.
+void walkFileChooser(Census& census, const FileDialogRequest& request) {
+    ModalHandler* scripted = setModalHandler(nullptr);
+    QObject context;
+    bool walked = false;
+    QTimer::singleShot(0, &context, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser) return;
+        census.walk(fileChooser, chooser);
+        walked = true;
+        chooser->reject();
+    });
+    QTimer::singleShot(10000, &context, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->hide();
+    });
+    EXPECT_FALSE(chooseFile(request));
+    setModalHandler(scripted);
+    EXPECT_TRUE(walked) << "the file chooser was not walked";
+}
+
+// The standard boxes (a message, a question, an error) keep a scan from
+// answering them: characters and the Enter after them leave the box open.
+void checkStandardBoxes(Census& census) {
+    bool guarded = true;
+    for (StandardBox kind : {StandardBox::Plain, StandardBox::Confirm, StandardBox::Exception}) {
+        std::unique_ptr<QMessageBox> box = makeStandardBox(kind, "訊息");
+        box->show();
+        typeInto(box.get(), "A1");
+        pressKey(box.get(), Qt::Key_Return);
+        guarded = guarded && box->isVisible();
+        box->hide();
+    }
+    if (guarded) census.countGuarded("QMessageBox");
+}
+
+template <class T, std::size_t N>
+std::vector<T> listOf(const T (&list)[N]) {
+    return {std::begin(list), std::end(list)};
+}
 
 class FieldCensus : public AppTest {
 protected:
@@ -272,7 +698,8 @@ protected:
     }
 
     // Shows the window as its opener does, walks it, and walks it again in
-    // each state that opens more of its fields.
+    // each state that opens its fields for typing (a member served, a new
+    // record): a display must not take typing there either.
     template <class F>
     void take(Census& census, const std::string& name, F& form,
               const std::vector<std::function<void(F&)>>& states = {}) {
@@ -287,7 +714,7 @@ protected:
         form.hide();
     }
 
-    void walkEveryWindow(Census& census) {
+    void walkEveryWindow(Census& census, const std::vector<SourceFile>& sources) {
         QWidget* owner = menu.get();
         take(census, "主選單", *menu);
         {
@@ -381,10 +808,11 @@ protected:
             TNumPadForm f(owner);
             take(census, "數目輸入", f);
         }
-        for (FieldKind kind : {FieldKind::Text, FieldKind::Code, FieldKind::Figure}) {
-            TInputForm f(owner, kind);
+        {
+            TInputForm f(owner, FieldKind::Figure);
             take(census, "輸入字串", f);
         }
+        walkAsks(census, owner, askCalls(sources));
         {
             TTimeForm f(owner);
             take(census, "輸入時段", f);
@@ -429,33 +857,105 @@ protected:
             TAboutForm f(owner);
             take(census, "關於", f);
         }
+        // Qt's own boxes.
+        checkStandardBoxes(census);
+        FileDialogRequest open;
+        open.filter = "Excel File|*.xls";
+        open.initialDir = folder.string();
+        open.mustExist = true;
+        walkFileChooser(census, open);
+        FileDialogRequest save = open;
+        save.save = true;
+        save.mustExist = false;
+        walkFileChooser(census, save);
     }
 };
 
-TEST_F(FieldCensus, EveryFieldIsAFigureACodeOrANamedText) {
-    Census census({std::begin(namedTexts), std::end(namedTexts)});
-    walkEveryWindow(census);
-    EXPECT_EQ(census.unclassified(), std::set<std::string>{});
-    EXPECT_EQ(census.namedButNotFound(), std::vector<std::string>{});
+TEST_F(FieldCensus, EveryControlHasItsKindAndEveryWindowIsWalked) {
+    const std::vector<SourceFile> sources = programSources();
+    Census census(listOf(namedTexts), listOf(namedSearches), listOf(beingReplaced));
+    walkEveryWindow(census, sources);
+    census.requireForms(formClasses(sources), listOf(baseForms));
+    census.requireQtBoxes(qtBoxes(sources));
+    EXPECT_EQ(census.failures(), std::set<std::string>{});
 }
 
-// The census fails for a field nobody classified: a text not named, a line
-// edit or spin box of no kind, a code nobody takes.
-TEST_F(FieldCensus, AFieldLeftUnclassifiedFailsTheCensus) {
-    Form box(menu.get());
-    auto* figure = new Edit(&box, FieldKind::Figure);
-    auto* text = new Edit(&box, FieldKind::Text);
-    auto* code = new Edit(&box, FieldKind::Code);
-    auto* plain = new QLineEdit(&box);
-    auto* spin = new QSpinBox(&box);
-    int y = 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{figure, text, code, plain, spin}) w->setGeometry(60, y += 30, 80, 26);
-    Census census({});
-    box.show();
-    census.walk("箱", &box);
-    EXPECT_EQ(census.unclassified(), (std::set<std::string>{"箱 / QLineEdit: a line edit of no kind",
-                                                             "箱 / Edit: a code nobody takes", "箱 / Edit: text",
-                                                             "箱 / QSpinBox: a spin box nobody judges"}));
+// Each way a control can escape fails the census.
+TEST_F(FieldCensus, EachWayOfEscapingFailsTheCensus) {
+    // A source of one file.
+    auto source = [](const std::string& code) { return std::vector<SourceFile>{{"new.cpp", withoutComments(code)}}; };
+    struct Escape {
+        const char* what;
+        std::function<void(Form& box, Census& census)> make;
+        std::string failure;
+    };
+    const Escape escapes[] = {
+        {"a line edit of no kind", [](Form& box, Census&) { new QLineEdit(&box); },
+         "箱 / QLineEdit: a line edit of no kind"},
+        {"a read-only line edit of no kind", [](Form& box, Census&) { (new QLineEdit(&box))->setReadOnly(true); },
+         "箱 / QLineEdit: a line edit of no kind"},
+        {"a spin box of no kind", [](Form& box, Census&) { new QSpinBox(&box); },
+         "箱 / QSpinBox: a spin box of no kind"},
+        {"a plain drop-down of no kind", [](Form& box, Census&) { new QComboBox(&box); },
+         "箱 / QComboBox: a drop-down of no kind"},
+        {"an editable drop-down named a scan field",
+         [](Form& box, Census&) {
+             auto* combo = new QComboBox(&box);
+             combo->setEditable(true);
+             setScanFields(&box, {combo}, {combo});
+         },
+         "箱 / QComboBox: a drop-down of no kind"},
+        {"a display that takes typing",
+         [](Form& box, Census&) { (new Edit(&box, FieldKind::Display))->setReadOnly(false); },
+         "箱 / Edit: a display that takes typing"},
+        {"a code field with a key handler",
+         [](Form& box, Census&) {
+             auto* code = new Edit(&box, FieldKind::Code);
+             box.onKey(code, [](const KeyPress& k) { return k.isEnter(); });
+         },
+         "箱 / Edit: a code field that is no scan field and no named search"},
+        {"a text not named", [](Form& box, Census&) { new Edit(&box, FieldKind::Text); },
+         "箱 / Edit: a text not named"},
+        {"an item view of no kind", [](Form& box, Census&) { new QListWidget(&box); },
+         "箱 / QListWidget: an item view of no kind"},
+        {"a memo of no kind", [](Form& box, Census&) { new QPlainTextEdit(&box); },
+         "箱 / QPlainTextEdit: a memo of no kind"},
+        {"a list typed into on a screen with no chain",
+         [](Form& box, Census&) {
+             auto* grid = new StringGrid(&box);
+             grid->setEditable(true);
+         },
+         "箱 / StringGrid: a list whose typed cells nobody judges"},
+        {"a form class the walk never shows",
+         [&source](Form&, Census& census) {
+             census.requireForms(formClasses(source("class Base : public Form {};\n"
+                                                    "class TNewForm final : public Base {};")),
+                                 {{"Base", "a frame"}});
+         },
+         "TNewForm: a form class the walk never shows"},
+        {"an ask prompt not named",
+         [&source](Form& box, Census& census) {
+             walkAsks(census, &box, askCalls(source("askText(\"請輸入數量:\", text, this);")));
+         },
+         "輸入字串 / 請輸入數量: a text not named"},
+        {"an ask prompt the census cannot read",
+         [&source](Form& box, Census& census) {
+             walkAsks(census, &box, askCalls(source("\n askCode(prompt, text, this);")));
+         },
+         "new.cpp:2: askCode of a prompt the census cannot read"},
+        {"a Qt box neither walked nor guarded",
+         [&source](Form&, Census& census) {
+             census.requireQtBoxes(qtBoxes(source("QColor c = QColorDialog::getColor();")));
+         },
+         "QColorDialog: a Qt box the census neither walks nor guards"},
+    };
+    for (const Escape& e : escapes) {
+        Census census({}, {});
+        Form box(menu.get());
+        e.make(box, census);
+        walkShown(census, "箱", box);
+        EXPECT_EQ(census.failures(), std::set<std::string>{e.failure}) << e.what;
+    }
 }
 
 }  // namespace
