@@ -1,6 +1,8 @@
 #include "platform/forms/ModalHost.h"
 
+#include "platform/forms/FontBox.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PrinterBox.h"
 #include "platform/forms/QtTranslations.h"
 #include "platform/forms/ScanFocus.h"
 
@@ -9,8 +11,6 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -110,21 +110,16 @@ std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
 
 std::optional<FontChoice> chooseFont(const FontChoice& start) {
     if (handler) return handler->chooseFont(start);
-    bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, start.font, activeParent());
-    if (!ok) return std::nullopt;
-    return FontChoice{f, start.color};
+    TFontBox box(start, activeParent());
+    if (box.ShowModal() != mrOk) return std::nullopt;
+    return box.choice();
 }
 
 int choosePrinter(const std::vector<std::string>& printers, int current) {
     if (handler) return handler->choosePrinter(printers, current);
-    QStringList names;
-    for (const auto& p : printers) names << qs(p);
-    if (names.isEmpty()) return -1;
-    bool ok = false;
-    QString chosen = QInputDialog::getItem(activeParent(), QApplication::applicationDisplayName(), QString(), names,
-                                           current >= 0 && current < names.size() ? current : 0, false, &ok);
-    return ok ? static_cast<int>(names.indexOf(chosen)) : -1;
+    if (printers.empty()) return -1;
+    TPrinterBox box(printers, current, activeParent());
+    return box.ShowModal() == mrOk ? box.chosen() : -1;
 }
 
 namespace {

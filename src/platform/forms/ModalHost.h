@@ -106,10 +106,12 @@ bool standardBoxSaidYes(const QMessageBox& box);
 // File choosers (a picture chooser is an open chooser with a picture filter).
 std::optional<FileChoice> chooseFile(const FileDialogRequest& request);
 
-// Font chooser starting from a font and colour.
+// Font chooser starting from a font and colour: the program's font box
+// (FontBox.h).
 std::optional<FontChoice> chooseFont(const FontChoice& start);
 
-// Printer chooser; the chosen index in `printers`, or -1 when cancelled.
+// Printer chooser (PrinterBox.h); the chosen index in `printers`, or -1 when
+// cancelled or when there is none.
 int choosePrinter(const std::vector<std::string>& printers, int current);
 
 // Shell open of a local file (help pages, exported files) by its path.
