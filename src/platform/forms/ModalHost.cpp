@@ -7,10 +7,13 @@
 #include "platform/forms/ScanFocus.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -84,9 +87,18 @@ void showExceptionMessage(const std::string& text) {
     makeStandardBox(StandardBox::Exception, text)->exec();
 }
 
+void giveFileDialogKinds(QFileDialog& dialog) {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        giveKind(edit, edit->isReadOnly() ? FieldKind::Display : FieldKind::Text);
+    for (QComboBox* list : dialog.findChildren<QComboBox*>()) giveKind(list, FieldKind::Choice);
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) giveKind(view, FieldKind::Choice);
+}
+
 std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
     if (handler) return handler->chooseFile(r);
     QFileDialog dlg(activeParent(), qs(r.title));
+    // Qt's own widgets, so that its parts can be given their kinds.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     showProgramDates(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
@@ -100,6 +112,7 @@ std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
     if (!r.defaultExt.empty()) dlg.setDefaultSuffix(qs(r.defaultExt));
     if (!r.initialDir.empty()) dlg.setDirectory(qs(r.initialDir));
     if (!r.fileName.empty()) dlg.selectFile(qs(r.fileName));
+    giveFileDialogKinds(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     FileChoice c;
     c.fileName = dlg.selectedFiles().first().toStdString();

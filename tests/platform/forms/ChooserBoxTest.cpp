@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <functional>
@@ -206,4 +210,32 @@ TEST(ChooserBoxes, TheModalHostShowsTheProgramsOwnBoxes) {
     EXPECT_FALSE(chooseFont(FontChoice{}));
 
     setModalHandler(scripted);
+}
+
+// Every part of Qt's file dialog a key reaches has its kind: the name typed
+// is a text, the folder and type drop-downs and the lists are choices.
+TEST(ChooserBoxes, TheFileDialogsPartsHaveTheirKinds) {
+    QFileDialog dialog(nullptr);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({"Comma 分隔檔案 (*.csv)", "Excel File (*.xls)"});
+    giveFileDialogKinds(dialog);
+
+    auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(kindOf(name), nullptr);
+    EXPECT_EQ(kindOf(name)->of, FieldKind::Text);
+    const auto edits = dialog.findChildren<QLineEdit*>();
+    const auto lists = dialog.findChildren<QComboBox*>();
+    const auto views = dialog.findChildren<QAbstractItemView*>();
+    EXPECT_GE(lists.size(), 2);
+    EXPECT_GE(views.size(), 2);
+    for (QWidget* part : edits) EXPECT_NE(kindOf(part), nullptr) << part->objectName().toStdString();
+    for (QWidget* part : lists) {
+        ASSERT_NE(kindOf(part), nullptr) << part->objectName().toStdString();
+        EXPECT_EQ(kindOf(part)->of, FieldKind::Choice) << part->objectName().toStdString();
+    }
+    for (QWidget* part : views) {
+        ASSERT_NE(kindOf(part), nullptr) << part->objectName().toStdString();
+        EXPECT_EQ(kindOf(part)->of, FieldKind::Choice) << part->objectName().toStdString();
+    }
 }
