@@ -1,16 +1,19 @@
 #include "platform/forms/ModalHost.h"
 
+#include "platform/forms/FontBox.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/PrinterBox.h"
 #include "platform/forms/QtTranslations.h"
 #include "platform/forms/ScanFocus.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
 #include <QUrl>
@@ -84,9 +87,18 @@ void showExceptionMessage(const std::string& text) {
     makeStandardBox(StandardBox::Exception, text)->exec();
 }
 
+void giveFileDialogKinds(QFileDialog& dialog) {
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        giveKind(edit, edit->isReadOnly() ? FieldKind::Display : FieldKind::Text);
+    for (QComboBox* list : dialog.findChildren<QComboBox*>()) giveKind(list, FieldKind::Choice);
+    for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) giveKind(view, FieldKind::Choice);
+}
+
 std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
     if (handler) return handler->chooseFile(r);
     QFileDialog dlg(activeParent(), qs(r.title));
+    // Qt's own widgets, so that its parts can be given their kinds.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     showProgramDates(dlg);
     dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(r.save ? QFileDialog::AnyFile : (r.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile));
@@ -100,6 +112,7 @@ std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
     if (!r.defaultExt.empty()) dlg.setDefaultSuffix(qs(r.defaultExt));
     if (!r.initialDir.empty()) dlg.setDirectory(qs(r.initialDir));
     if (!r.fileName.empty()) dlg.selectFile(qs(r.fileName));
+    giveFileDialogKinds(dlg);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
     FileChoice c;
     c.fileName = dlg.selectedFiles().first().toStdString();
@@ -110,21 +123,16 @@ std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {
 
 std::optional<FontChoice> chooseFont(const FontChoice& start) {
     if (handler) return handler->chooseFont(start);
-    bool ok = false;
-    QFont f = QFontDialog::getFont(&ok, start.font, activeParent());
-    if (!ok) return std::nullopt;
-    return FontChoice{f, start.color};
+    TFontBox box(start, activeParent());
+    if (box.ShowModal() != mrOk) return std::nullopt;
+    return box.choice();
 }
 
 int choosePrinter(const std::vector<std::string>& printers, int current) {
     if (handler) return handler->choosePrinter(printers, current);
-    QStringList names;
-    for (const auto& p : printers) names << qs(p);
-    if (names.isEmpty()) return -1;
-    bool ok = false;
-    QString chosen = QInputDialog::getItem(activeParent(), QApplication::applicationDisplayName(), QString(), names,
-                                           current >= 0 && current < names.size() ? current : 0, false, &ok);
-    return ok ? static_cast<int>(names.indexOf(chosen)) : -1;
+    if (printers.empty()) return -1;
+    TPrinterBox box(printers, current, activeParent());
+    return box.ShowModal() == mrOk ? box.chosen() : -1;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 class Form;
+class QFileDialog;
 class QMessageBox;
 
 // The result of a modal show; the numbers are the ones screens compare with.
@@ -103,13 +104,20 @@ enum class StandardBox { Plain, Confirm, Exception };
 std::unique_ptr<QMessageBox> makeStandardBox(StandardBox kind, const std::string& text);
 bool standardBoxSaidYes(const QMessageBox& box);
 
-// File choosers (a picture chooser is an open chooser with a picture filter).
+// File choosers (a picture chooser is an open chooser with a picture filter):
+// Qt's widget-based file dialog, its parts given their kinds.
 std::optional<FileChoice> chooseFile(const FileDialogRequest& request);
+// Gives the parts of a file dialog built on Qt's widgets their kinds
+// (ScanFocus.h): the name edit a text (a read-only edit a display), the
+// drop-downs and the lists choices.
+void giveFileDialogKinds(QFileDialog& dialog);
 
-// Font chooser starting from a font and colour.
+// Font chooser starting from a font and colour: the program's font box
+// (FontBox.h).
 std::optional<FontChoice> chooseFont(const FontChoice& start);
 
-// Printer chooser; the chosen index in `printers`, or -1 when cancelled.
+// Printer chooser (PrinterBox.h); the chosen index in `printers`, or -1 when
+// cancelled or when there is none.
 int choosePrinter(const std::vector<std::string>& printers, int current);
 
 // Shell open of a local file (help pages, exported files) by its path.
