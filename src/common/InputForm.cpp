@@ -9,6 +9,7 @@ TInputForm::TInputForm(QWidget* owner, FieldKind kind) : Form(owner) {
 
     msg = new Label("請輸入字串:", this);
     msg->setGeometry(16, 12, 388, 24);
+    const bool code = kind.of == FieldKind::Code;
     inputText = new Edit(this, std::move(kind));
     inputText->setGeometry(16, 42, 388, 26);
     OkCancel pair = addOkCancel(this, {80, 96}, 120, [this] { confirm(); });
@@ -16,8 +17,9 @@ TInputForm::TInputForm(QWidget* owner, FieldKind kind) : Form(owner) {
     NoButton = pair.noButton;
     YesAction = pair.yes;
     NoAction = pair.no;
-    onKey(inputText, [this](const KeyPress& k) {
-        if (!k.isEnter()) return false;
+    // A scanner may end its code with Tab; a person's Tab only moves on.
+    onKey(inputText, [this, code](const KeyPress& k) {
+        if (!(code ? k.endsCode() : k.isEnter())) return false;
         confirm();
         return true;
     });

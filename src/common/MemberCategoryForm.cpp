@@ -1,7 +1,7 @@
 #include "common/MemberCategoryForm.h"
 
-#include "common/Dialogs.h"
 #include "common/Money.h"
+#include "common/NumberEntry.h"
 #include "platform/db/Types.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/TypedNumber.h"
@@ -36,13 +36,8 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     }
 
     auto confirm = [this] {
-        int days;
-        // The days are stored in two bytes, the fees as amounts: a number they cannot hold is refused too.
-        if (!enterFee() || !continueFee() ||
-            !tryStrToInt(expireDay->text(), days) || !checkTypedInt<int2>(expireDay->text())) {
-            showMessageBox(numberOutOfRange, this);
-            return;
-        }
+        for (Edit* figure : {expireDay, enterPrice, continuePrice})
+            if (!figureFits(figure)) return;
         if (!trimText(name->text()).empty()) setModalResult(mrOk);
     };
     OkCancel pair = addOkCancel(this, {60, 172}, 120, confirm, {"是 F10", Qt::Key_F10, "否 F12", Qt::Key_F12});
@@ -51,6 +46,20 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     YesAction = pair.yes;
     NoAction = pair.no;
     name->setFocus();
+}
+
+bool TMemberCategoryForm::figureFits(Edit* figure) {
+    // The days are stored in two bytes, the fees as amounts: a number they
+    // cannot hold is refused as a text that is no number is.
+    bool fits = false;
+    if (figure == expireDay) {
+        int days;
+        fits = tryStrToInt(expireDay->text(), days) && checkTypedInt<int2>(expireDay->text());
+    } else {
+        fits = (figure == enterPrice ? enterFee() : continueFee()).has_value();
+    }
+    if (!fits) refuseTypedNumber(figure, numberOutOfRange, this);
+    return fits;
 }
 
 std::optional<double> TMemberCategoryForm::enterFee() const {

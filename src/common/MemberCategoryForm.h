@@ -33,4 +33,9 @@ public:
     // amount or beyond what its field keeps.
     std::optional<double> enterFee() const;
     std::optional<double> continueFee() const;
+
+private:
+    // Whether the figure (到期日數 or a fee) fits what it is stored in; else
+    // it is refused with "數值錯誤." (refuseTypedNumber).
+    bool figureFits(Edit* figure);
 };

@@ -23,46 +23,51 @@ std::vector<GridRow<DayCol>> dayRows(const Category& category) {
 CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken) {
     CategorySave save;
     save.record = stored;
-    auto refuse = [&](const std::string& message) {
+    auto refuse = [&](const std::string& message, CategoryText field = nullptr) {
         save.message = message;
+        save.refused = field;
         save.days.clear();
         return save;
     };
     // Every number is read (and its field's range checked) before anything is decided.
     const TypedNumber position = checkTypedInt<int1>(in.position, NumberRange{0, 100, "位置必須在0至100之間."});
-    if (!position) return refuse(position.message);
+    if (!position) return refuse(position.message, &CategoryInput::position);
     TypedNumber newDay = checkTypedInt<int1>(in.newDay);
-    if (!newDay) return refuse(newDay.message);
+    if (!newDay) return refuse(newDay.message, &CategoryInput::newDay);
     TypedNumber newRemainDay{};
     if (!in.wizard) {
         newRemainDay = checkTypedInt<int1>(in.newRemainDay);
-        if (!newRemainDay) return refuse(newRemainDay.message);
+        if (!newRemainDay) return refuse(newRemainDay.message, &CategoryInput::newRemainDay);
     }
     std::string amountRefused;
-    auto take = [&](const TypedAmount& a) {
-        if (!a && amountRefused.empty()) amountRefused = a.message;
+    CategoryText amountField = nullptr;
+    auto take = [&](const TypedAmount& a, CategoryText field) {
+        if (!a && amountRefused.empty()) {
+            amountRefused = a.message;
+            amountField = field;
+        }
         return a ? static_cast<real4>(a.value) : real4{};
     };
     // A box still showing the stored amount stores it back unjudged.
-    auto amount = [&](const std::string& text, real4 kept) { return take(keptAmount(text, kept)); };
+    auto amount = [&](CategoryText field, real4 kept) { return take(keptAmount(in.*field, kept), field); };
     Category& r = save.record;
     r.name = in.name;
     r.position = static_cast<int1>(position.value);
     r.newDay = static_cast<int1>(newDay.value);
-    r.deposit = amount(in.deposit, stored.deposit);
-    r.price = amount(in.price, stored.price);
-    r.punish = amount(in.punish, stored.punish);
-    r.coupon = amount(in.coupon, stored.coupon);
-    r.punishCoupon = amount(in.punishCoupon, stored.punishCoupon);
+    r.deposit = amount(&CategoryInput::deposit, stored.deposit);
+    r.price = amount(&CategoryInput::price, stored.price);
+    r.punish = amount(&CategoryInput::punish, stored.punish);
+    r.coupon = amount(&CategoryInput::coupon, stored.coupon);
+    r.punishCoupon = amount(&CategoryInput::punishCoupon, stored.punishCoupon);
     if (!in.wizard) {
         r.newRemainDay = static_cast<int1>(newRemainDay.value);
-        r.purchase = amount(in.purchase, stored.purchase);
-        r.sale = amount(in.sale, stored.sale);
-        r.newDeposit = amount(in.newDeposit, stored.newDeposit);
-        r.newPrice = amount(in.newPrice, stored.newPrice);
-        r.newCoupon = amount(in.newCoupon, stored.newCoupon);
-        r.newPunish = amount(in.newPunish, stored.newPunish);
-        r.newPunishCoupon = amount(in.newPunishCoupon, stored.newPunishCoupon);
+        r.purchase = amount(&CategoryInput::purchase, stored.purchase);
+        r.sale = amount(&CategoryInput::sale, stored.sale);
+        r.newDeposit = amount(&CategoryInput::newDeposit, stored.newDeposit);
+        r.newPrice = amount(&CategoryInput::newPrice, stored.newPrice);
+        r.newCoupon = amount(&CategoryInput::newCoupon, stored.newCoupon);
+        r.newPunish = amount(&CategoryInput::newPunish, stored.newPunish);
+        r.newPunishCoupon = amount(&CategoryInput::newPunishCoupon, stored.newPunishCoupon);
         r.useNewSetup = in.useNewSetup;
         r.allCount = in.allCount;
     }
@@ -74,11 +79,11 @@ CategorySave categoryToSave(const CategoryInput& in, const Category& stored, boo
                 if (!n) return refuse(n.message);
                 (c == DayCol::Min ? d.min : c == DayCol::Max ? d.max : d.day) = static_cast<int1>(n.value);
             }
-            d.discount = take(checkTypedAmount(row[DayCol::Discount]));
+            d.discount = take(checkTypedAmount(row[DayCol::Discount]), nullptr);
             save.days.push_back(d);
         }
     }
-    if (!amountRefused.empty()) return refuse(amountRefused);
+    if (!amountRefused.empty()) return refuse(amountRefused, amountField);
     if (in.wizard) {
         // The wizard shows no new-goods rates: new copies rent like the others.
         if (!in.updating) {

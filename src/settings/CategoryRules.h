@@ -27,8 +27,12 @@ struct CategoryInput {
     std::vector<GridRow<DayCol>> days;  // the grid's rows
 };
 
+// A typed field of the category form (&CategoryInput::price, ...).
+using CategoryText = std::string CategoryInput::*;
+
 struct CategorySave {
     std::string message;     // the refusal; "" when the category may be stored
+    CategoryText refused = nullptr;  // the typed field refused, when the refusal is of one
     bool noDayRows = false;  // refused for a new category without day rows
     Category record;         // `stored` with the typed values
     std::vector<RentDay> days;  // to insert (none when an update keeps the stored table)

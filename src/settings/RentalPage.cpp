@@ -26,6 +26,30 @@ void focusField(QWidget* w) {
 
 // A count of days may not be negative, and must fit its byte.
 const NumberRange notNegativeDays{0, std::numeric_limits<long long>::max(), "新貨日期不能是負數."};
+
+// The typed figures the save reads, with the stored amount an amount's box shows.
+struct TypedField {
+    Edit* RentalPage::*edit;
+    CategoryText text;
+    real4 Category::*amount;  // none for a count
+};
+const TypedField typedFields[] = {
+    {&RentalPage::position, &CategoryInput::position, nullptr},
+    {&RentalPage::newDay, &CategoryInput::newDay, nullptr},
+    {&RentalPage::newRemainDay, &CategoryInput::newRemainDay, nullptr},
+    {&RentalPage::deposit, &CategoryInput::deposit, &Category::deposit},
+    {&RentalPage::price, &CategoryInput::price, &Category::price},
+    {&RentalPage::coupon, &CategoryInput::coupon, &Category::coupon},
+    {&RentalPage::punish, &CategoryInput::punish, &Category::punish},
+    {&RentalPage::punishCoupon, &CategoryInput::punishCoupon, &Category::punishCoupon},
+    {&RentalPage::purchase, &CategoryInput::purchase, &Category::purchase},
+    {&RentalPage::sale, &CategoryInput::sale, &Category::sale},
+    {&RentalPage::newDeposit, &CategoryInput::newDeposit, &Category::newDeposit},
+    {&RentalPage::newPrice, &CategoryInput::newPrice, &Category::newPrice},
+    {&RentalPage::newCoupon, &CategoryInput::newCoupon, &Category::newCoupon},
+    {&RentalPage::newPunish, &CategoryInput::newPunish, &Category::newPunish},
+    {&RentalPage::newPunishCoupon, &CategoryInput::newPunishCoupon, &Category::newPunishCoupon},
+};
 }  // namespace
 
 SettingsPage::SettingsPage(SettingsScreen& s) : screen(s) {}
@@ -195,6 +219,10 @@ void RentalPage::bindKeys() {
     auto onEnter = [this](QWidget* w, std::function<bool()> act) {
         screen.onKey(w, [act](const KeyPress& k) { return k.isEnter() ? act() : false; });
     };
+    // An amount moves on once it is judged as the save takes it.
+    auto onAmount = [this, onEnter](Edit* field, std::function<bool()> act) {
+        onEnter(field, [this, field, act] { return amountEntered(field) ? act() : true; });
+    };
     auto nextInTabOrder = [this] {
         screen.focusNextField();
         return true;
@@ -206,15 +234,15 @@ void RentalPage::bindKeys() {
                           "位置是指這類別的貨品加入時會存放在那一個位置, 如果不適用, 可以輸入為0, 然後按 [Enter] 鍵. ");
     });
     onEnter(position, [this] { return positionKeyDown(); });
-    onEnter(deposit, [this] {
+    onAmount(deposit, [this] {
         return enterMoves(price, "請輸入租價數目, 然後按 [Enter] 鍵.",
                           "輸入租借這類別貨品所需要支付的租金, 然後按 [Enter] 鍵. ");
     });
-    onEnter(price, [this] {
+    onAmount(price, [this] {
         return enterMoves(coupon, "請輸入套票數目, 0 為不使用套票, 然後按 [Enter] 鍵.",
                           "輸入租借這類別貨品所需要支付的套票數目, 0 為不使用套票, 然後按 [Enter] 鍵. ");
     });
-    onEnter(coupon, [this] {
+    onAmount(coupon, [this] {
         return enterMoves(punish, "請輸入罰款數目, 然後按 [Enter] 鍵.",
                           "輸入租借這類別過期貨品, 每天需要支付的罰款, 然後按 [Enter] 鍵. ");
     });
@@ -222,15 +250,15 @@ void RentalPage::bindKeys() {
         return enterMoves(punishCoupon, "請輸入罰票數目, 0 為不使用套票罰款, 然後按 [Enter] 鍵.",
                           "輸入租借這類別過期貨品, 每天需要支付的罰票數目, 0 為不使用套票罰款, 然後按 [Enter] 鍵. ");
     };
-    onEnter(punish, toPunishCoupon);
-    onEnter(purchase, toPunishCoupon);
+    onAmount(punish, toPunishCoupon);
+    onAmount(purchase, toPunishCoupon);
     auto toNewDay = [this] {
         return enterMoves(newDay, "請輸入新貨日數, 然後按 [Enter] 鍵.",
                           "輸入這類別貨品新貨日數, 然後按 [Enter] 鍵. 新貨日數是這類別的新貨, "
                           "在輸入後那幾日內還是新貨, 當租借時會有提示.");
     };
-    onEnter(punishCoupon, toNewDay);
-    onEnter(sale, toNewDay);
+    onAmount(punishCoupon, toNewDay);
+    onAmount(sale, toNewDay);
     onEnter(newDay, [this] { return newDayKeyDown(); });
 
     // The new-goods edits only move the focus: the edit commands enabled them all.
@@ -241,11 +269,11 @@ void RentalPage::bindKeys() {
             return true;
         };
     };
-    onEnter(newDeposit, moveTo(newPrice, "請輸入新貨租價數目, 然後按 [Enter] 鍵."));
-    onEnter(newPrice, moveTo(newCoupon, "請輸入新貨套票數目, 0 為不使用套票, 然後按 [Enter] 鍵."));
-    onEnter(newCoupon, moveTo(newPunish, "請輸入新貨罰款數目, 然後按 [Enter] 鍵."));
-    onEnter(newPunish, moveTo(newPunishCoupon, "請輸入新貨罰票數目, 0 為不使用套票罰款, 然後按 [Enter] 鍵."));
-    onEnter(newPunishCoupon, moveTo(newRemainDay, "請輸入新貨可以保留日數, 然後按 [Enter] 鍵."));
+    onAmount(newDeposit, moveTo(newPrice, "請輸入新貨租價數目, 然後按 [Enter] 鍵."));
+    onAmount(newPrice, moveTo(newCoupon, "請輸入新貨套票數目, 0 為不使用套票, 然後按 [Enter] 鍵."));
+    onAmount(newCoupon, moveTo(newPunish, "請輸入新貨罰款數目, 然後按 [Enter] 鍵."));
+    onAmount(newPunish, moveTo(newPunishCoupon, "請輸入新貨罰票數目, 0 為不使用套票罰款, 然後按 [Enter] 鍵."));
+    onAmount(newPunishCoupon, moveTo(newRemainDay, "請輸入新貨可以保留日數, 然後按 [Enter] 鍵."));
     onEnter(newRemainDay, [this] { return newRemainDayKeyPress(); });
 
     onEnter(max, [this] { return maxKeyDown(); });
@@ -288,13 +316,30 @@ bool RentalPage::maxKeyDown() {
     const std::optional<int1> to = typedInt<int1>(max, &screen);
     if (!to) return true;
     if (*to < strToInt(min->text())) {
-        showMessageBox("最大值不能少於最小值.", &screen);
-        focusField(max);
+        refuseTypedNumber(max, "最大值不能少於最小值.", &screen);
         return true;
     }
     return enterMoves(day, "請輸入可保留日數, 然後按 [Enter] 鍵.",
                       "輸入同一天租借 " + min->text() + "至" + max->text() +
                           "件這類別貨品可保留日數, (例如1代表2日1夜), 然後按 [Enter] 鍵.");
+}
+
+bool RentalPage::amountEntered(Edit* field) {
+    // While updating, a box still showing the stored amount keeps it unjudged, as the save does.
+    std::optional<double> stored;
+    for (const TypedField& f : typedFields) {
+        if (this->*f.edit != field || !f.amount || mode_ != Mode::Updating) continue;
+        kavorCursor<Category> c;
+        c.select();
+        if (const Category* r = c.at(category->itemIndex())) stored = r->*f.amount;
+    }
+    const TypedAmount amount = keptAmount(field->text(), stored);
+    if (!amount) {
+        refuseTypedNumber(field, amount.message, &screen);
+        return false;
+    }
+    field->setText(amountText(amount.value));
+    return true;
 }
 
 bool RentalPage::dayKeyDown() {
@@ -433,8 +478,7 @@ void RentalPage::useNewSetupClick() {
     }
     useNewSetup->setChecked(false);
     newSetup->hide();
-    showMessageBox("要使用這個選項, 新貨日數必須大過零.", &screen);
-    focusField(newDay);
+    refuseTypedNumber(newDay, "要使用這個選項, 新貨日數必須大過零.", &screen);
 }
 
 CategoryInput RentalPage::read() const {
@@ -490,7 +534,14 @@ void RentalPage::saveCategory() {
     }
     const CategorySave save = categoryToSave(in, stored, nameTaken());
     if (!save.message.empty()) {
-        showMessageBox(save.message, &screen);
+        // A figure is refused in its field, ready to retype.
+        Edit* refused = nullptr;
+        for (const TypedField& f : typedFields)
+            if (save.refused && f.text == save.refused) refused = this->*f.edit;
+        if (refused)
+            refuseTypedNumber(refused, save.message, &screen);
+        else
+            showMessageBox(save.message, &screen);
         if (save.noDayRows) {
             focusField(max);
             if (!wizard()) openHelpPage("lendDate.htm");

@@ -152,6 +152,10 @@ private:
     bool newRemainDayKeyPress();
     bool maxKeyDown();
     bool dayKeyDown();
+    // The amount typed into one of the category's amount fields, judged as
+    // the save takes it (and shown so); false after its refusal. A text that
+    // is no number raises the conversion error.
+    bool amountEntered(Edit* field);
     bool discountPKeyDown();
 
     Mode mode_ = Mode::Browsing;

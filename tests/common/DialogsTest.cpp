@@ -160,6 +160,28 @@ TEST(AskText, ConfirmsOnlyATextThatIsNotBlankAndReturnsItAsTyped) {
     EXPECT_EQ(name, "漫畫");
 }
 
+// A scanner set to end its codes with Tab answers the code box as Enter
+// does. A code typed by hand and Tab answers nothing: the box stays for its
+// Enter, with the code as typed.
+TEST(AskCode, AScannersTabAnswersItAPersonsTabDoesNot) {
+    std::string code;
+    ModalScript script;
+    script.expectForm<TInputForm>([](TInputForm& f) { enterFromDevice(&f, "A0012", KeyTimes{2}, 1, "\t"); });
+    EXPECT_TRUE(askCode("輸入條碼:", code));
+    EXPECT_EQ(code, "A0012");
+
+    code.clear();
+    script.expectForm<TInputForm>([](TInputForm& f) {
+        enterFromDevice(&f, "A0013", KeyTimes{150}, 150, "\t");
+        EXPECT_TRUE(f.isShowingModal());
+        EXPECT_EQ(f.inputText->text(), "A0013");
+        pressKey(f.inputText, Qt::Key_Return);
+    });
+    EXPECT_TRUE(askCode("輸入條碼:", code));
+    EXPECT_EQ(code, "A0013");
+    script.verifyAllShown();
+}
+
 TEST(PasswordForm, EnterOkEscapeCancelAndTheButtonsLikewise) {
     struct Case {
         const char* name;

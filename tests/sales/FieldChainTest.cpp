@@ -269,6 +269,30 @@ TEST_F(SalesChain, ACodeTypedByHandThenTabWalksOnAndAScannersTabEndsIt) {
     EXPECT_EQ(std::count(barcodes.begin(), barcodes.end(), "N0002"), 1);
 }
 
+// Browsing stock-in, a code typed by hand into 條碼找尋 and Tab searches
+// nothing: Tab walks on, round to the search (the only field open), its code
+// selected, so the scan typed next replaces it and finds its title. A
+// scanner's Tab after its code searches at once.
+TEST_F(SalesChain, StockInsSearchWalksOnAtAPersonsTabAndSearchesAtAScannersTab) {
+    const dbReference<SaleItem> other = title("B", record(goods).category);
+    issue(other, 3, 5, "B03", 40, 100);
+    database.commit();
+    auto f = stockIn();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_EQ(f->focusWidget(), f->barcodeSearch);
+    ModalScript script;
+    enterFromDevice(f.get(), "B03", KeyTimes{150}, 150, "\t");
+    EXPECT_EQ(f->name->text(), "A");
+    EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
+    EXPECT_EQ(f->barcodeSearch->selectedText().toStdString(), "B03");
+
+    enterFromDevice(f.get(), "B03", KeyTimes{2}, 1, "\t");
+    script.verifyAllShown();
+    EXPECT_EQ(f->name->text(), "B");
+    EXPECT_EQ(f->barcodeSearch->text(), "");
+    EXPECT_EQ(f->focusWidget(), f->barcodeSearch);
+}
+
 // A clerk faster than the scan bound typing a figure at stock-in gets the
 // figure's box: the line's 條碼 would take the figure as a new issue's
 // barcode without a word. Nothing is stocked in, the figure shows what it did.

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -169,6 +172,105 @@ TEST_F(Categories, NotANumberEndsTheKeyWithTheConversionMessage) {
     enter(f->rental->position, "x");
     script.verifyAllShown();
     EXPECT_EQ(f->focusWidget(), f->rental->position);
+}
+
+// A person's figure refused at its Enter gets one box; a scan typed into it
+// next gives the field back what it showed before the refused entry and is
+// refused with the figure's box, the settings having no scan field. Nothing
+// is stored.
+TEST_F(Categories, AScanAfterARefusedFigureGivesBackWhatItShowedBefore) {
+    struct Case {
+        const char* name;
+        Edit* RentalPage::*field;
+        const char* typed;
+        std::function<void(ModalScript&)> refusal;
+        const char* before;
+    };
+    const Case cases[] = {
+        {"租金, no number", &RentalPage::price, "1..2",
+         [](ModalScript& s) { s.expectError("'1..2' 不是有效的數值."); }, "10"},
+        {"租金, more than it keeps", &RentalPage::price, "1048577",
+         [](ModalScript& s) { s.expectMessage("數值錯誤."); }, "10"},
+        {"至, below 由", &RentalPage::max, "0", [](ModalScript& s) { s.expectMessage("最大值不能少於最小值."); }, "2"},
+        {"至, no number", &RentalPage::max, "1..2",
+         [](ModalScript& s) { s.expectError("'1..2' 不是有效的整數."); }, "2"},
+    };
+    addRentalCategory("COMIC");
+    database.commit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto f = openScreen();
+        QApplication::setActiveWindow(f.get());
+        chooseTab(f->PageControl1, f->rental);
+        pressKey(f.get(), Qt::Key_F8);
+        pressKey(f.get(), Qt::Key_F5);  // the day table typed anew: 至 opens
+        Edit* field = (*f->rental).*c.field;
+        ModalScript script;
+        c.refusal(script);
+        enter(field, c.typed);
+        script.verifyAllShown();
+        EXPECT_EQ(f->focusWidget(), field);
+        EXPECT_EQ(field->text(), c.typed);
+
+        script.expectPlainMessage("數值錯誤.");
+        enterFromDevice(f.get(), "A0012");
+        script.verifyAllShown();
+        EXPECT_EQ(field->text(), c.before);
+        database.rollback();
+        EXPECT_FLOAT_EQ(categoryNamed("COMIC").price, 10);
+        EXPECT_EQ(dayTable("COMIC"), std::vector<std::string>{"1-2/1/0.0"});
+    }
+}
+
+// The new-goods option refused for the days typed refuses that entry: a
+// scan typed next into 新貨日數 gives back the days shown before it.
+TEST_F(Categories, AScanAfterTheNewGoodsOptionIsRefusedGivesBackTheDaysShownBefore) {
+    const dbReference<Category> ref = addRentalCategory("COMIC");
+    {
+        dbCursor<Category> c(dbCursorForUpdate);
+        c.at(ref);
+        c->newDay = 3;
+        c.update();
+    }
+    database.commit();
+    auto f = openScreen();
+    QApplication::setActiveWindow(f.get());
+    chooseTab(f->PageControl1, f->rental);
+    pressKey(f.get(), Qt::Key_F8);
+    enter(f->rental->newDay, "0");
+    ModalScript script;
+    script.expectMessage("要使用這個選項, 新貨日數必須大過零.");
+    clickWidget(f->rental->useNewSetup);
+    script.verifyAllShown();
+    EXPECT_EQ(f->focusWidget(), f->rental->newDay);
+    EXPECT_EQ(f->rental->newDay->selectedText().toStdString(), "0");
+
+    script.expectPlainMessage("數值錯誤.");
+    enterFromDevice(f.get(), "A0012");
+    script.verifyAllShown();
+    EXPECT_EQ(f->rental->newDay->text(), "3");
+    EXPECT_FALSE(f->rental->useNewSetup->isChecked());
+}
+
+// A figure the save refuses is refused in its field, ready to retype.
+TEST_F(Categories, ASaveRefusesAFigureInItsField) {
+    addRentalCategory("COMIC");
+    database.commit();
+    auto f = openScreen();
+    chooseTab(f->PageControl1, f->rental);
+    pressKey(f.get(), Qt::Key_F8);
+    typeInto(f->rental->price, "1048577");
+    typeInto(f->rental->categoryEdit, "MANGA");
+    ModalScript script;
+    script.expectMessage("數值錯誤.");
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    EXPECT_EQ(f->focusWidget(), f->rental->price);
+    EXPECT_EQ(f->rental->price->selectedText().toStdString(), "1048577");
+    EXPECT_TRUE(f->saveAction->isEnabled());  // the edit goes on
+    database.rollback();
+    EXPECT_EQ(f->rental->category->items(), std::vector<std::string>{"COMIC"});
+    EXPECT_FLOAT_EQ(categoryNamed("COMIC").price, 10);
 }
 
 TEST_F(Categories, UpdateKeepsOrReplacesTheDayTableAndChecksRenames) {

@@ -41,37 +41,54 @@ CategoryInput typed() {
 }
 }  // namespace
 
+// The refused typed field is named, so the form refuses it in its box.
 TEST(CategoryToSave, RefusesWithTheFirstFaultInReadingOrder) {
+    using In = CategoryInput;
     struct Case {
         const char* name;
         std::function<void(CategoryInput&)> change;
         bool nameTaken;
         const char* message;
+        CategoryText refused;
     };
     const Case cases[] = {
-        {"accepted", [](CategoryInput&) {}, false, ""},
-        {"position above 100", [](CategoryInput& in) { in.position = "101"; }, false, "位置必須在0至100之間."},
-        {"position below 0", [](CategoryInput& in) { in.position = "-1"; }, false, "位置必須在0至100之間."},
-        {"position far above its byte", [](CategoryInput& in) { in.position = "300"; }, false, "位置必須在0至100之間."},
-        {"new days past their byte", [](CategoryInput& in) { in.newDay = "128"; }, false, "數值錯誤."},
-        {"new remain days past their byte", [](CategoryInput& in) { in.newRemainDay = "-129"; }, false, "數值錯誤."},
+        {"accepted", [](CategoryInput&) {}, false, "", nullptr},
+        {"position above 100", [](CategoryInput& in) { in.position = "101"; }, false, "位置必須在0至100之間.",
+         &In::position},
+        {"position below 0", [](CategoryInput& in) { in.position = "-1"; }, false, "位置必須在0至100之間.",
+         &In::position},
+        {"position far above its byte", [](CategoryInput& in) { in.position = "300"; }, false,
+         "位置必須在0至100之間.", &In::position},
+        {"new days past their byte", [](CategoryInput& in) { in.newDay = "128"; }, false, "數值錯誤.", &In::newDay},
+        {"new remain days past their byte", [](CategoryInput& in) { in.newRemainDay = "-129"; }, false, "數值錯誤.",
+         &In::newRemainDay},
         {"a day row's max past its byte", [](CategoryInput& in) { in.days[1][DayCol::Max] = "128"; }, false,
-         "數值錯誤."},
+         "數值錯誤.", nullptr},
         {"a day row's keep days past their byte", [](CategoryInput& in) { in.days[0][DayCol::Day] = "150"; }, false,
-         "數值錯誤."},
-        {"a rent a real4 cannot keep as it shows", [](CategoryInput& in) { in.price = "1048576.2"; }, false, "數值錯誤."},
-        {"a new fine beyond any amount", [](CategoryInput& in) { in.newPunish = "-1e20"; }, false, "數值錯誤."},
+         "數值錯誤.", nullptr},
+        {"a rent a real4 cannot keep as it shows", [](CategoryInput& in) { in.price = "1048576.2"; }, false,
+         "數值錯誤.", &In::price},
+        {"a new fine beyond any amount", [](CategoryInput& in) { in.newPunish = "-1e20"; }, false, "數值錯誤.",
+         &In::newPunish},
         {"a day row's discount beyond any amount", [](CategoryInput& in) { in.days[1][DayCol::Discount] = "1e39"; },
-         false, "數值錯誤."},
-        {"no day rows", [](CategoryInput& in) { in.days.clear(); }, false, "未定義可保留日. 請看說明設定."},
-        {"name taken", [](CategoryInput&) {}, true, "類別名稱已存在."},
-        {"range before the name", [](CategoryInput& in) { in.newDay = "200"; }, true, "數值錯誤."},
+         false, "數值錯誤.", nullptr},
+        {"the first amount refused before a day row's discount",
+         [](CategoryInput& in) {
+             in.days[1][DayCol::Discount] = "1e39";
+             in.newCoupon = "1e39";
+             in.sale = "1e39";
+         },
+         false, "數值錯誤.", &In::sale},
+        {"no day rows", [](CategoryInput& in) { in.days.clear(); }, false, "未定義可保留日. 請看說明設定.", nullptr},
+        {"name taken", [](CategoryInput&) {}, true, "類別名稱已存在.", nullptr},
+        {"range before the name", [](CategoryInput& in) { in.newDay = "200"; }, true, "數值錯誤.", &In::newDay},
     };
     for (const Case& c : cases) {
         CategoryInput in = typed();
         c.change(in);
         const CategorySave save = categoryToSave(in, Category{}, c.nameTaken);
         EXPECT_EQ(save.message, c.message) << c.name;
+        EXPECT_TRUE(save.refused == c.refused) << c.name;
         if (*c.message) {
             EXPECT_TRUE(save.days.empty()) << c.name;
         }

@@ -112,26 +112,38 @@ TEST_F(StoredRanges, DayTableRowsAndCategoryCountsTypedAtTheirEnter) {
     EXPECT_EQ(dayTable("COMIC"), std::vector<std::string>{"1-127/127/0.0"});
 }
 
+// The member category's figures: one that does not fit is refused in its
+// field, ready to retype.
 TEST_F(StoredRanges, MemberCategoryDaysAndFees) {
+    using Box = TMemberCategoryForm;
     struct Case {
         const char* days;
         const char* fee;
-        bool accepted;
-    } cases[] = {{"32767", "0", true},         {"32768", "0", false},    {"-32768", "0", true},
-                 {"-32769", "0", false},       {"0", "1048576", true},  {"0", "1048576.2", false},
-                 {"0", "12345678901234567", false}};
+        Edit* Box::*refused;  // none: accepted
+    } cases[] = {{"32767", "0", nullptr},
+                 {"32768", "0", &Box::expireDay},
+                 {"-32768", "0", nullptr},
+                 {"-32769", "0", &Box::expireDay},
+                 {"0", "1048576", nullptr},
+                 {"0", "1048576.2", &Box::continuePrice},
+                 {"0", "12345678901234567", &Box::continuePrice}};
     for (const Case& c : cases) {
+        const bool accepted = !c.refused;
         TMemberCategoryForm form;
         ModalScript script;
         script.expectForm<TMemberCategoryForm>([&](TMemberCategoryForm& f) {
             typeInto(f.name, "學生");
             typeInto(f.expireDay, c.days);
             typeInto(f.continuePrice, c.fee);
-            if (!c.accepted) script.expectMessage("數值錯誤.");
+            typeInto(f.name, "學生");
+            if (!accepted) script.expectMessage("數值錯誤.");
             pressKey(&f, Qt::Key_F10);
-            if (!c.accepted) pressKey(&f, Qt::Key_F12);
+            if (accepted) return;
+            EXPECT_EQ(f.focusWidget(), f.*c.refused) << c.days << " " << c.fee;
+            EXPECT_EQ((f.*c.refused)->selectedText().toStdString(), (f.*c.refused)->text()) << c.days << " " << c.fee;
+            pressKey(&f, Qt::Key_F12);
         });
-        EXPECT_EQ(form.ShowModal(), c.accepted ? mrOk : mrCancel) << c.days << " " << c.fee;
+        EXPECT_EQ(form.ShowModal(), accepted ? mrOk : mrCancel) << c.days << " " << c.fee;
         script.verifyAllShown();
     }
 }

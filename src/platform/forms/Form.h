@@ -10,15 +10,19 @@
 //   public:
 //       explicit TDemoForm(QWidget* owner) : Form(owner) {
 //           setCaption("示範");
-//           name = new Edit(this);
+//           name = new Edit(this, FieldKind::Text);   // its kind: FieldKind.h
 //           onKey(name, [this](const KeyPress& k) {
 //               if (!k.isEnter()) return false;   // not consumed: Qt goes on
 //               ...;
 //               return true;                      // consumed
 //           });
+//           YesButton = new QPushButton(this);
 //           YesAction = addAction("確定 F10", Qt::Key_F10, [this] { setModalResult(mrOk); });
 //           YesAction->bind(YesButton);
 //       }
+//       Edit* name;
+//       QPushButton* YesButton;
+//       Action* YesAction;
 //   protected:
 //       bool FormCloseQuery() override { return askYesNo("取消此單?", this); }
 //   };
