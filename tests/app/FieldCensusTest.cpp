@@ -33,8 +33,10 @@
 #include "members/MemberForm.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/FontBox.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/PrinterBox.h"
 #include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
 #include "printing/BarCodeForm.h"
@@ -186,24 +188,6 @@ const NamedClass baseForms[] = {
     {"SettingsScreen", "the frame of 系統控制 and 安裝"},
     {"ReceiptLayoutForm", "the frame of the two 收據格式 boxes"},
 };
-
-// ---- TEMPORARY: being replaced / marked on another branch ----
-// Qt's font box and item box are being replaced by the program's own boxes,
-// and chooseFile is being made to give the file chooser's parts their kinds.
-// Until those branches are merged these pass unmarked (a Qt box by its
-// class, a part of the file chooser by its name); then this list goes (the
-// census says which entries are no longer needed).
-const Named beingReplaced[] = {
-    {"QFontDialog", "", "Qt's font box (chooseFont), being replaced by the program's own"},
-    {"QInputDialog", "", "Qt's item box (choosePrinter), being replaced by the program's own"},
-    {fileChooser, "fileNameEdit", "the file chooser's name, to be marked"},
-    {fileChooser, "lookInCombo", "the file chooser's folder drop-down, to be marked"},
-    {fileChooser, "fileTypeCombo", "the file chooser's file types, to be marked"},
-    {fileChooser, "sidebar", "the file chooser's places, to be marked"},
-    {fileChooser, "listView", "the file chooser's files as a list, to be marked"},
-    {fileChooser, "treeView", "the file chooser's files in detail, to be marked"},
-};
-// ---- end of the temporary list ----
 
 // ----- the program's sources ---------------------------------------------------------
 
@@ -484,11 +468,9 @@ bool readOnly(const QWidget* w) {
 // Walks windows and tells every control that escapes.
 class Census {
 public:
-    Census(const std::vector<Named>& texts, const std::vector<Named>& searches,
-           const std::vector<Named>& temporary = {}) {
+    Census(const std::vector<Named>& texts, const std::vector<Named>& searches) {
         for (const Named& t : texts) texts_[{t.window, t.caption}] = t.reason;
         for (const Named& s : searches) searches_[{s.window, s.caption}] = s.reason;
-        for (const Named& t : temporary) temporary_[{t.window, t.caption}] = t.reason;
     }
 
     // Every control of the window (not of a window of another form it
@@ -529,10 +511,6 @@ public:
     void requireQtBoxes(const std::set<std::string>& boxes) {
         for (const std::string& box : boxes) {
             if (walked_.count(box) || guarded_.count(box)) continue;
-            if (temporary_.count({box, ""})) {
-                temporaryUsed_.insert({box, ""});
-                continue;
-            }
             failures_.insert(box + ": a Qt box the census neither walks nor guards");
         }
     }
@@ -550,10 +528,6 @@ public:
         for (const auto& [key, reason] : searches_)
             if (!searchesUsed_.count(key))
                 out.insert(key.first + " / " + key.second + ": a search named but never found");
-        for (const auto& [key, reason] : temporary_)
-            if (!temporaryUsed_.count(key))
-                out.insert(key.first + (key.second.empty() ? "" : " / " + key.second) +
-                           ": no longer needs the temporary list");
         return out;
     }
 
@@ -573,16 +547,7 @@ private:
         if (auto* grid = qobject_cast<const StringGrid*>(w))
             return grid->typingEdits() && !cellsJudged(grid) ? "a list whose typed cells nobody judges" : "";
         const FieldKind* kind = ::kindOf(w);
-        if (!kind) {
-            if (temporary_.count(key)) {
-                temporaryUsed_.insert(key);
-                // Named already for the day it is marked.
-                if (texts_.count(key)) textsUsed_.insert(key);
-                if (searches_.count(key)) searchesUsed_.insert(key);
-                return {};
-            }
-            return std::string(control) + " of no kind";
-        }
+        if (!kind) return std::string(control) + " of no kind";
         switch (kind->of) {
             case FieldKind::Figure:
             case FieldKind::Choice:
@@ -602,8 +567,8 @@ private:
         return "a kind the census does not know";
     }
 
-    std::map<Key, std::string> texts_, searches_, temporary_;
-    std::set<Key> textsUsed_, searchesUsed_, temporaryUsed_;
+    std::map<Key, std::string> texts_, searches_;
+    std::set<Key> textsUsed_, searchesUsed_;
     std::set<std::string> walked_, formsWalked_, guarded_;
     std::set<std::string> failures_;
 };
@@ -857,6 +822,14 @@ protected:
             TAboutForm f(owner);
             take(census, "關於", f);
         }
+        {
+            TFontBox f(FontChoice{QFont("WenQuanYi Micro Hei", 12), 0}, owner);
+            take(census, "字型", f);
+        }
+        {
+            TPrinterBox f({"前台", "標籤"}, 0, owner);
+            take(census, "印表機", f);
+        }
         // Qt's own boxes.
         checkStandardBoxes(census);
         FileDialogRequest open;
@@ -873,7 +846,7 @@ protected:
 
 TEST_F(FieldCensus, EveryControlHasItsKindAndEveryWindowIsWalked) {
     const std::vector<SourceFile> sources = programSources();
-    Census census(listOf(namedTexts), listOf(namedSearches), listOf(beingReplaced));
+    Census census(listOf(namedTexts), listOf(namedSearches));
     walkEveryWindow(census, sources);
     census.requireForms(formClasses(sources), listOf(baseForms));
     census.requireQtBoxes(qtBoxes(sources));

@@ -185,6 +185,7 @@ TEST_F(Categories, AScanAfterARefusedFigureGivesBackWhatItShowedBefore) {
         const char* typed;
         std::function<void(ModalScript&)> refusal;
         const char* before;
+        int end = Qt::Key_Return;  // F9: typed, then saved at once
     };
     const Case cases[] = {
         {"租金, no number", &RentalPage::price, "1..2",
@@ -194,6 +195,8 @@ TEST_F(Categories, AScanAfterARefusedFigureGivesBackWhatItShowedBefore) {
         {"至, below 由", &RentalPage::max, "0", [](ModalScript& s) { s.expectMessage("最大值不能少於最小值."); }, "2"},
         {"至, no number", &RentalPage::max, "1..2",
          [](ModalScript& s) { s.expectError("'1..2' 不是有效的整數."); }, "2"},
+        {"租金, more than it keeps, saved", &RentalPage::price, "1048577",
+         [](ModalScript& s) { s.expectMessage("數值錯誤."); }, "10", Qt::Key_F9},
     };
     addRentalCategory("COMIC");
     database.commit();
@@ -207,7 +210,8 @@ TEST_F(Categories, AScanAfterARefusedFigureGivesBackWhatItShowedBefore) {
         Edit* field = (*f->rental).*c.field;
         ModalScript script;
         c.refusal(script);
-        enter(field, c.typed);
+        typeInto(field, c.typed);
+        pressKey(c.end == Qt::Key_Return ? static_cast<QWidget*>(field) : f.get(), c.end);
         script.verifyAllShown();
         EXPECT_EQ(f->focusWidget(), field);
         EXPECT_EQ(field->text(), c.typed);

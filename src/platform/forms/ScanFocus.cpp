@@ -497,9 +497,10 @@ public:
         const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
         if (!endsScan(key.key(), key.modifiers())) {
             // A key that neither types nor corrects (a command's, a move)
-            // ends the entry unjudged.
+            // ends the entry unjudged, as a person's: the command it starts
+            // (a save) may refuse it.
             if (!typesText(key) && !editsTyping(key.key())) {
-                forget();
+                endUnjudged(control, number);
                 return {};
             }
             if (entry_.keys.empty()) entry_.before = shownBefore(control, number);
@@ -533,6 +534,13 @@ public:
         if (ended_.control != control) return;
         ended_.refused = true;
         ended_.number = entryNumber(control);  // refusing it may have focused it again
+    }
+
+    // The entry typed into the control ends as a person's without an end key.
+    void endUnjudged(QWidget* control, int number) {
+        sendHeldSignal();
+        if (!entry_.keys.empty()) ended_ = {control, number, entry_.before, shownIn(control).text, false};
+        entry_ = {};
     }
 
     // A key aimed at anything else: the entry ends as a person's, and a
