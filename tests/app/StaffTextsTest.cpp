@@ -1,6 +1,8 @@
 // What the staff read is Chinese: the errors that used to reach them in
 // English, the sources' message calls, and Qt's calendars under the
 // program's locale.
+#include "ProgramSources.h"
+
 #include "app/Application.h"
 #include "app/Edition.h"
 #include "catalogue/CatalogueRules.h"
@@ -185,26 +187,6 @@ TEST_F(StaffTexts, TheFileDialogWritesDatesAsTheProgramDoes) {
 
 namespace {
 
-// The source with its comments blanked out; literals stay.
-std::string withoutComments(const std::string& s) {
-    std::string out = s;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '"' || s[i] == '\'') {
-            const char quote = s[i];
-            for (++i; i < s.size() && s[i] != quote; ++i)
-                if (s[i] == '\\') ++i;
-        } else if (s.compare(i, 2, "//") == 0) {
-            for (; i < s.size() && s[i] != '\n'; ++i) out[i] = ' ';
-        } else if (s.compare(i, 2, "/*") == 0) {
-            const std::size_t end = std::min(s.find("*/", i + 2), s.size() - 2) + 2;
-            for (; i < end; ++i)
-                if (out[i] != '\n') out[i] = ' ';
-            --i;
-        }
-    }
-    return out;
-}
-
 // The string literals between the bracket at `open` and its match, escapes
 // taken out.
 std::vector<std::string> literalsOfCall(const std::string& s, std::size_t open) {
@@ -261,13 +243,8 @@ TEST(SourceTexts, MessageCallsAndThrownErrorsCarryNoEnglishText) {
                                            "a drop-down is no display"};
 
     std::vector<std::string> found;
-    for (const auto& entry : fs::recursive_directory_iterator(KAVOR_SOURCE_DIR)) {
-        const std::string ext = entry.path().extension().string();
-        if (ext != ".cpp" && ext != ".h") continue;
-        std::ifstream in(entry.path());
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const std::string code = withoutComments(bytes.str());
+    for (const SourceFile& file : programSources()) {
+        const std::string& code = file.code;
         for (std::size_t i = 0; i < code.size(); ++i) {
             if (!std::isalpha(static_cast<unsigned char>(code[i])) || (i > 0 && isWordChar(code[i - 1]))) continue;
             std::size_t end = i;
@@ -287,8 +264,7 @@ TEST(SourceTexts, MessageCallsAndThrownErrorsCarryNoEnglishText) {
             if (open == std::string::npos || code[open] != '(') continue;
             for (const std::string& text : literalsOfCall(code, open))
                 if (readsAsEnglish(text) && !allowed.count(text))
-                    found.push_back(fs::relative(entry.path(), KAVOR_SOURCE_DIR).string() + ": " + word + " \"" +
-                                    text + "\"");
+                    found.push_back(file.path + ": " + word + " \"" + text + "\"");
             i = end;
         }
     }
