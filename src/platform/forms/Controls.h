@@ -100,7 +100,8 @@ private:
     TColor color_ = clNone;
 };
 
-// A drop-down list. Only a choice the user makes emits userChanged; the
+// A drop-down list. Only a choice the user makes emits userChanged (one by
+// typed letters once her entry ends, never a scan's: ScanFocus.h); the
 // program's setItemIndex, addItem and clearItems emit nothing. Made as a
 // choice it is a plain drop-down; made as a figure, a code or a text it is
 // editable and its edit takes that kind.
