@@ -72,6 +72,30 @@ TEST_F(LendExtras, RenewalFineInCouponsWhenTheBalanceCoversIt) {
     EXPECT_EQ(f.total->text(), "10");
 }
 
+// The copy lent again is paid by coupons when the balance its fine leaves
+// covers the rent as both show: 0.3 less 0.1 is a hair below 0.2 as kept.
+TEST_F(LendExtras, RenewalRentInCouponsWhenTheBalanceLeftAfterTheFineCoversItAsItShows) {
+    change(fire, [](Item& i) {
+        i.coupon = 0.2f;
+        i.punishCoupon = 0.1f;
+    });
+    change(m1, [](Member& m) { m.coupon = 0.3f; });
+    loan(a[0], m1, daysFromToday(-10), daysFromToday(-1));
+    TLendForm f;
+    serveAndPick(f);
+    ASSERT_EQ(f.coupon->text(), "0.3");
+    ModalScript script;
+    script.expectQuestion("這會員己借過 [火影] 第1期, 租借此貨嗎?", true);
+    pressKey(&f, Qt::Key_F6);
+    script.verifyAllShown();
+    EXPECT_FLOAT_EQ(onlyRecord<LendHistory>().punishCoupon, 0.1f);
+    EXPECT_EQ(line(f, 1), (Strings{"漫畫", "火影", "1", "17/12", "0", "0", "0.2"}));
+    EXPECT_FLOAT_EQ(record(record(a[0]).lend).coupon, 0.2f);
+    EXPECT_EQ(f.coupon->text(), "0");
+    EXPECT_EQ(f.payCoupon->text(), "0.3");
+    EXPECT_EQ(f.total->text(), "0");
+}
+
 TEST_F(LendExtras, DeclinedRenewalLeavesTheCopyReturnedWithItsFine) {
     loan(a[0], m1, daysFromToday(-10), daysFromToday(-3));
     TLendForm f;

@@ -47,6 +47,8 @@ TEST(RentRules, PriceOfOneCopy) {
     LendCustomer nonMember{{}, false, false, 0};
     LendCustomer cashOnly{someone, false, true, 50};
     LendCustomer exactBalance{someone, false, false, 1};
+    // A renewal's: 0.3 less the copy's fine of 0.1, a hair below 0.2 as kept.
+    LendCustomer afterFine{someone, false, false, 0.3 - 0.1f};
 
     struct Case {
         const char* what;
@@ -61,6 +63,7 @@ TEST(RentRules, PriceOfOneCopy) {
     } cases[] = {
         {"coupons", old, 1, plain, 0, member, 0, 0, 1, "COUPON: 1"},
         {"balance exactly the price", old, 1, plain, 0, exactBalance, 0, 0, 1, "COUPON: 1"},
+        {"balance left after a fine, as it shows", old, 0.2f, plain, 0, afterFine, 0, 0, 0.2f, "COUPON: 0.2"},
         {"cash only", old, 1, plain, 0, cashOnly, 10, 0, 0, "PRICE: 10"},
         {"series takes no coupons", old, 0, plain, 0, member, 10, 0, 0, "PRICE: 10"},
         {"discount", old, 0, plain, 1.5f, member, 8.5f, 0, 0, "PRICE: 8.5"},

@@ -209,6 +209,42 @@ TEST_F(ReturnVisit, CouponFinesAreCorrectedWithinTheBalance) {
     EXPECT_EQ(f->total->text(), "0");
 }
 
+// A coupon fine raised to the whole balance is covered as the amounts show,
+// at the line's 罰票 and at 總罰票 alike: the 0.7 fined and the 0.1 left add
+// up to a hair below 0.8.
+TEST_F(ReturnVisit, ACouponFineRaisedToTheWholeBalanceIsCoveredAsItShows) {
+    const struct {
+        const char* what;
+        std::function<void(TReturnForm&, ModalScript&)> raise;
+    } paths[] = {
+        {"the line's 罰票",
+         [](TReturnForm& f, ModalScript& script) {
+             clickCell(f.todayBook, 1, 1);
+             script.expectTextInput("F1系列 第1期的新罰票:", "0.8");
+             doubleClickCell(f.todayBook, colIndex(ReturnedCol::FineCoupon), 1);
+         }},
+        {"總罰票", [](TReturnForm& f, ModalScript&) { enter(f.totalPunishCoupon, "0.8"); }},
+    };
+    int id = 0;
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.what);
+        ++id;
+        const std::string code = "F" + std::to_string(id);
+        auto fined = lentCopy(code, member(id, false, 0.8f), 1, 2, 0.7f);
+        auto f = open();
+        ModalScript script;  // a refusal nobody expects fails the test
+        enter(f->barcode, code);
+        ASSERT_EQ(f->coupon->text(), "0.1");
+        ASSERT_EQ(f->totalPunishCoupon->text(), "0.7");
+        p.raise(*f, script);
+        script.verifyAllShown();
+        EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::FineCoupon), (std::vector<std::string>{"0.8"}));
+        EXPECT_EQ(f->totalPunishCoupon->text(), "0.8");
+        EXPECT_EQ(f->coupon->text(), "0");
+        EXPECT_FLOAT_EQ(historyOf(fined).punishCoupon, 0.8f);
+    }
+}
+
 TEST_F(ReturnVisit, AmountsBeyondTheLimitAreRefusedAndNothingMoves) {
     auto reader = member(3, false, 10);
     auto fined = lentCopy("C1", reader, 2, 2, 1);
