@@ -55,27 +55,26 @@ bool buildItemFilterQuery(const ItemFilter& f, dbQuery& q) {
     return any;
 }
 
-int applyPriceChange(const ItemFilter& filter, const PriceChange& change) {
+int applyPriceChange(const std::vector<dbReference<Item>>& series, const PriceChange& change) {
     if (change.isZero()) return 0;
-    dbQuery q;
-    bool filtered = buildItemFilterQuery(filter, q);
-    dbCursor<Item> c(dbCursorForUpdate);
-    int n = filtered ? c.select(q) : c.select();
-    if (n == 0) return 0;
     // The change is added to the amount as the grid shows it (an older
     // file's 9.95 shows 9.9, and 9.9 + 0.1 is 10), and the sum stored as it
     // shows; an amount left alone keeps what it holds.
-    auto add = [](float& amount, double delta) {
-        if (delta != 0) amount = static_cast<float>(shownAmount(shownAmount(amount) + delta));
+    auto add = [](real4& amount, double delta) {
+        if (delta != 0) amount = static_cast<real4>(shownAmount(shownAmount(amount) + delta));
     };
-    do {
+    kavorCursor<Item> c(dbCursorForUpdate);
+    int n = 0;
+    for (const dbReference<Item>& ref : series) {
+        if (!c.at(ref)) continue;
         add(c->price, change.price);
         add(c->coupon, change.coupon);
         add(c->punish, change.punish);
         add(c->punishCoupon, change.punishCoupon);
         add(c->deposit, change.deposit);
         c.update();
-    } while (c.next());
+        ++n;
+    }
     return n;
 }
 
@@ -243,20 +242,30 @@ std::string TUpdatePriceForm::itemCellText(int column, int row) {
     return "";
 }
 
+std::vector<dbReference<Item>> TUpdatePriceForm::listedSeries() {
+    std::vector<dbReference<Item>> listed;
+    const int n = items.getNumberOfRecords();
+    listed.reserve(static_cast<std::size_t>(n));
+    for (int row = 0; row < n && items.moveTo(row); ++row) listed.push_back(items.currentId());
+    return listed;
+}
+
 void TUpdatePriceForm::updatePunishClick() {
     // All five are read before anything is written.
     PriceChange change;
-    const std::pair<Edit*, double*> typed[] = {{priceUpdate, &change.price},
-                                               {couponUpdate, &change.coupon},
-                                               {punishUpdate, &change.punish},
-                                               {depositUpdate, &change.deposit},
-                                               {punishCouponUpdate, &change.punishCoupon}};
-    for (const auto& [edit, value] : typed) {
+    const std::pair<Edit*, double PriceChange::*> typed[] = {{priceUpdate, &PriceChange::price},
+                                                             {couponUpdate, &PriceChange::coupon},
+                                                             {punishUpdate, &PriceChange::punish},
+                                                             {depositUpdate, &PriceChange::deposit},
+                                                             {punishCouponUpdate, &PriceChange::punishCoupon}};
+    for (const auto& [edit, field] : typed) {
         const std::optional<double> amount = typedAmount(edit, this);
         if (!amount) return;
-        *value = *amount;
+        change.*field = *amount;
     }
-    applyPriceChange(currentFilter(), change);
+    // The series the grid lists, not those the filter boxes would select
+    // now: the owner changes what she sees.
+    applyPriceChange(listedSeries(), change);
     saveAction->setEnabled(true);
     grid->viewport()->update();
     showMessageBox("更改成功.", this);

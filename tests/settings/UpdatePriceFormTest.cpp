@@ -87,17 +87,18 @@ TEST_F(UpdatePrice, ScreenListsFiltersAndChangesTheListedSeries) {
     EXPECT_TRUE(f.saveAction->isEnabled());
     // The list is not selected again: the same series, now at 3.
     EXPECT_EQ(listed(f), std::vector<std::string>{"海賊王 3"});
-    // Pressed again, the filter finds series at 2 afresh: none left in COMIC.
+    // Pressed again, the listed series is raised again.
     clickButton(f.updatePunish);
     script.verifyAllShown();
-    EXPECT_FLOAT_EQ(priceOf(a), 3);
+    EXPECT_EQ(listed(f), std::vector<std::string>{"海賊王 4"});
+    EXPECT_FLOAT_EQ(priceOf(a), 4);
     EXPECT_FLOAT_EQ(priceOf(b), 3);
     EXPECT_FLOAT_EQ(priceOf(c), 2);
     EXPECT_EQ(f.modalResult(), mrNone);
 }
 
 TEST_F(UpdatePrice, ChangesAddInDoublePrecisionAndAZeroChangeWritesNothing) {
-    ItemFilter all;
+    const std::vector<dbReference<Item>> all{a, b, c};
     EXPECT_EQ(applyPriceChange(all, {}), 0);
     PriceChange change;
     change.price = -0.5;
@@ -226,6 +227,38 @@ TEST_F(UpdatePrice, AChangeIsAddedToTheAmountAsTheGridShowsIt) {
         EXPECT_EQ((std::vector<float>{changed.price, changed.punish, changed.deposit, changed.coupon,
                                       changed.punishCoupon}),
                   std::vector<float>(5, after));
+        pressKey(&f, Qt::Key_F12);
+        database.rollback();  // as the settings screen does after F12
+    }
+}
+
+// 更改 changes the series the grid lists, whatever the filter boxes were
+// given since (a figure typed without Enter, a box cleared), and the grid
+// then shows what was stored.
+TEST_F(UpdatePrice, AChangeTouchesExactlyTheListedSeries) {
+    struct Case {
+        Edit* TUpdatePriceForm::*filter;
+        const char* typed;  // after listing, without Enter
+    } cases[] = {
+        {&TUpdatePriceForm::price, "3"},   // the series at 3 are not listed
+        {&TUpdatePriceForm::price, ""},    // nor every series
+        {&TUpdatePriceForm::punish, "2"},  // nor those of the listed at a fine of 2
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.typed);
+        TUpdatePriceForm f;
+        f.show();
+        ModalScript script;
+        enter(f.price, "2");
+        ASSERT_EQ(listed(f), (std::vector<std::string>{"海賊王 2", "金庸 2"}));
+        typeInto(f.*t.filter, t.typed);
+        typeInto(f.priceUpdate, "1");
+        script.expectMessage("更改成功.");
+        clickButton(f.updatePunish);
+        script.verifyAllShown();
+        EXPECT_EQ((std::vector<float>{priceOf(a), priceOf(b), priceOf(c)}), (std::vector<float>{3, 3, 3}));
+        EXPECT_EQ(listed(f), (std::vector<std::string>{"海賊王 3", "金庸 3"}));
+        EXPECT_EQ(f.StatusBar1->panelText(0), "共2資料.");
         pressKey(&f, Qt::Key_F12);
         database.rollback();  // as the settings screen does after F12
     }
