@@ -34,10 +34,20 @@ struct PriceChange {
     bool isZero() const { return price == 0 && punish == 0 && deposit == 0 && coupon == 0 && punishCoupon == 0; }
 };
 
+// What a change came to: the number of series changed, or the amount of the
+// change that gives a series a sum its real4 field cannot keep as it shows,
+// with the message a typed amount gets; nothing is written then.
+struct PriceChangeResult {
+    int changed = 0;
+    double PriceChange::*refused = nullptr;
+    std::string message{};
+    explicit operator bool() const { return message.empty(); }
+};
+
 // Adds the change to the amounts as they show of each of the series, in the
-// open transaction; the number of series changed (0 for a zero change). A
-// series that is gone is passed over.
-int applyPriceChange(const std::vector<dbReference<Item>>& series, const PriceChange& change);
+// open transaction. Every sum is judged before the first is written; a zero
+// change writes nothing, and a series that is gone is passed over.
+PriceChangeResult applyPriceChange(const std::vector<dbReference<Item>>& series, const PriceChange& change);
 
 // The issue range of a series: lowest and highest issue number, "1-12";
 // "" for a series without issues.
