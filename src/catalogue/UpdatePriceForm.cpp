@@ -55,28 +55,39 @@ bool buildItemFilterQuery(const ItemFilter& f, dbQuery& q) {
     return any;
 }
 
-int applyPriceChange(const ItemFilter& filter, const PriceChange& change) {
-    if (change.isZero()) return 0;
-    dbQuery q;
-    bool filtered = buildItemFilterQuery(filter, q);
-    dbCursor<Item> c(dbCursorForUpdate);
-    int n = filtered ? c.select(q) : c.select();
-    if (n == 0) return 0;
-    // The change is added to the amount as the grid shows it (an older
-    // file's 9.95 shows 9.9, and 9.9 + 0.1 is 10), and the sum stored as it
-    // shows; an amount left alone keeps what it holds.
-    auto add = [](float& amount, double delta) {
-        if (delta != 0) amount = static_cast<float>(shownAmount(shownAmount(amount) + delta));
-    };
-    do {
-        add(c->price, change.price);
-        add(c->coupon, change.coupon);
-        add(c->punish, change.punish);
-        add(c->punishCoupon, change.punishCoupon);
-        add(c->deposit, change.deposit);
+PriceChangeResult applyPriceChange(const std::vector<dbReference<Item>>& series, const PriceChange& change) {
+    if (change.isZero()) return {};
+    // In the order the change is read, so that the first sum refused is named.
+    const std::pair<real4 Item::*, double PriceChange::*> amounts[] = {
+        {&Item::price, &PriceChange::price},   {&Item::coupon, &PriceChange::coupon},
+        {&Item::punish, &PriceChange::punish}, {&Item::punishCoupon, &PriceChange::punishCoupon},
+        {&Item::deposit, &PriceChange::deposit}};
+    kavorCursor<Item> c(dbCursorForUpdate);
+    std::vector<std::pair<dbReference<Item>, Item>> changed;
+    changed.reserve(series.size());
+    for (const dbReference<Item>& ref : series) {
+        const Item* item = c.at(ref);
+        if (!item) continue;
+        Item after = *item;
+        for (const auto& [amount, delta] : amounts) {
+            if (change.*delta == 0) continue;
+            // The change is added to the amount as the grid shows it (an
+            // older file's 9.95 shows 9.9, and 9.9 + 0.1 is 10) and the sum
+            // stored as it shows, judged as a typed amount is: beyond the
+            // limit a real4 would keep it as something else. An amount left
+            // alone keeps what it holds.
+            const double sum = shownAmount(shownAmount(after.*amount) + change.*delta);
+            if (!amountInRange(sum)) return {0, delta, numberOutOfRange};
+            after.*amount = static_cast<real4>(sum);
+        }
+        changed.emplace_back(ref, std::move(after));
+    }
+    for (const auto& [ref, after] : changed) {
+        c.at(ref);
+        *c = after;
         c.update();
-    } while (c.next());
-    return n;
+    }
+    return {static_cast<int>(changed.size())};
 }
 
 std::string issueRange(const Item& item) {
@@ -243,20 +254,35 @@ std::string TUpdatePriceForm::itemCellText(int column, int row) {
     return "";
 }
 
+std::vector<dbReference<Item>> TUpdatePriceForm::listedSeries() {
+    std::vector<dbReference<Item>> listed;
+    const int n = items.getNumberOfRecords();
+    listed.reserve(static_cast<std::size_t>(n));
+    for (int row = 0; row < n && items.moveTo(row); ++row) listed.push_back(items.currentId());
+    return listed;
+}
+
 void TUpdatePriceForm::updatePunishClick() {
     // All five are read before anything is written.
     PriceChange change;
-    const std::pair<Edit*, double*> typed[] = {{priceUpdate, &change.price},
-                                               {couponUpdate, &change.coupon},
-                                               {punishUpdate, &change.punish},
-                                               {depositUpdate, &change.deposit},
-                                               {punishCouponUpdate, &change.punishCoupon}};
-    for (const auto& [edit, value] : typed) {
+    const std::pair<Edit*, double PriceChange::*> typed[] = {{priceUpdate, &PriceChange::price},
+                                                             {couponUpdate, &PriceChange::coupon},
+                                                             {punishUpdate, &PriceChange::punish},
+                                                             {depositUpdate, &PriceChange::deposit},
+                                                             {punishCouponUpdate, &PriceChange::punishCoupon}};
+    for (const auto& [edit, field] : typed) {
         const std::optional<double> amount = typedAmount(edit, this);
         if (!amount) return;
-        *value = *amount;
+        change.*field = *amount;
     }
-    applyPriceChange(currentFilter(), change);
+    // The series the grid lists, not those the filter boxes would select
+    // now: the owner changes what she sees.
+    const PriceChangeResult result = applyPriceChange(listedSeries(), change);
+    if (!result) {
+        for (const auto& [edit, field] : typed)
+            if (field == result.refused) refuseTypedNumber(edit, result.message, this);
+        return;
+    }
     saveAction->setEnabled(true);
     grid->viewport()->update();
     showMessageBox("更改成功.", this);

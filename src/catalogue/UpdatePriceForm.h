@@ -1,7 +1,8 @@
 #pragma once
 // 款項更改: adds amounts to the rent, fine, deposit, coupons and fine coupons
-// of every rental series that a filter selects. It never commits: its opener
-// commits when it closes with mrOk and rolls back otherwise.
+// of every rental series that its grid lists, as a filter selected them. It
+// never commits: its opener commits when it closes with mrOk and rolls back
+// otherwise.
 #include "data/Cursors.h"
 #include "data/Records.h"
 #include "platform/forms/Controls.h"
@@ -11,6 +12,7 @@
 #include <QPushButton>
 
 #include <string>
+#include <vector>
 
 // The filter over the series: a category name ("" = every category) and the
 // texts of the five amount filters. A blank text adds no condition, nor does
@@ -26,16 +28,26 @@ struct ItemFilter {
 // when the filter has no condition (every series matches).
 bool buildItemFilterQuery(const ItemFilter& filter, dbQuery& query);
 
-// Amounts added to each matching series.
+// Amounts added to each listed series.
 struct PriceChange {
     double price = 0, punish = 0, deposit = 0, coupon = 0, punishCoupon = 0;
     bool isZero() const { return price == 0 && punish == 0 && deposit == 0 && coupon == 0 && punishCoupon == 0; }
 };
 
-// Adds the change to the amounts as they show of every series the filter
-// selects, in the open transaction; the number of series changed (0 for a
-// zero change).
-int applyPriceChange(const ItemFilter& filter, const PriceChange& change);
+// What a change came to: the number of series changed, or the amount of the
+// change that gives a series a sum its real4 field cannot keep as it shows,
+// with the message a typed amount gets; nothing is written then.
+struct PriceChangeResult {
+    int changed = 0;
+    double PriceChange::*refused = nullptr;
+    std::string message{};
+    explicit operator bool() const { return message.empty(); }
+};
+
+// Adds the change to the amounts as they show of each of the series, in the
+// open transaction. Every sum is judged before the first is written; a zero
+// change writes nothing, and a series that is gone is passed over.
+PriceChangeResult applyPriceChange(const std::vector<dbReference<Item>>& series, const PriceChange& change);
 
 // The issue range of a series: lowest and highest issue number, "1-12";
 // "" for a series without issues.
@@ -47,7 +59,8 @@ class TUpdatePriceForm : public Form {
 public:
     explicit TUpdatePriceForm(QWidget* owner = nullptr);
 
-    // The series the filter selects; they feed the grid.
+    // The series the last filter selected; they feed the grid, and 更改
+    // changes them, whatever the filter boxes were given since.
     kavorCursor<Item> items;
 
     ComboBox* category;
@@ -79,4 +92,5 @@ public:
 
 private:
     void showCount();
+    std::vector<dbReference<Item>> listedSeries();
 };

@@ -35,6 +35,9 @@ protected:
         for (int r = 1; r < f.grid->rowCount(); ++r) names.push_back(f.grid->cellText(1, r) + " " + f.grid->cellText(3, r));
         return names;
     }
+    static std::vector<float> amountsOf(const Item& i) {
+        return {i.price, i.punish, i.deposit, i.coupon, i.punishCoupon};
+    }
     dbReference<Category> comic, novel;
     dbReference<Item> a, b, c;
 };
@@ -87,22 +90,23 @@ TEST_F(UpdatePrice, ScreenListsFiltersAndChangesTheListedSeries) {
     EXPECT_TRUE(f.saveAction->isEnabled());
     // The list is not selected again: the same series, now at 3.
     EXPECT_EQ(listed(f), std::vector<std::string>{"海賊王 3"});
-    // Pressed again, the filter finds series at 2 afresh: none left in COMIC.
+    // Pressed again, the listed series is raised again.
     clickButton(f.updatePunish);
     script.verifyAllShown();
-    EXPECT_FLOAT_EQ(priceOf(a), 3);
+    EXPECT_EQ(listed(f), std::vector<std::string>{"海賊王 4"});
+    EXPECT_FLOAT_EQ(priceOf(a), 4);
     EXPECT_FLOAT_EQ(priceOf(b), 3);
     EXPECT_FLOAT_EQ(priceOf(c), 2);
     EXPECT_EQ(f.modalResult(), mrNone);
 }
 
 TEST_F(UpdatePrice, ChangesAddInDoublePrecisionAndAZeroChangeWritesNothing) {
-    ItemFilter all;
-    EXPECT_EQ(applyPriceChange(all, {}), 0);
+    const std::vector<dbReference<Item>> all{a, b, c};
+    EXPECT_EQ(applyPriceChange(all, {}).changed, 0);
     PriceChange change;
     change.price = -0.5;
     change.deposit = 5;
-    EXPECT_EQ(applyPriceChange(all, change), 3);
+    EXPECT_EQ(applyPriceChange(all, change).changed, 3);
     EXPECT_FLOAT_EQ(priceOf(a), 1.5f);
     dbCursor<Item> i;
     EXPECT_FLOAT_EQ(i.at(c)->deposit, 55);
@@ -228,6 +232,98 @@ TEST_F(UpdatePrice, AChangeIsAddedToTheAmountAsTheGridShowsIt) {
                   std::vector<float>(5, after));
         pressKey(&f, Qt::Key_F12);
         database.rollback();  // as the settings screen does after F12
+    }
+}
+
+// 更改 changes the series the grid lists, whatever the filter boxes were
+// given since (a figure typed without Enter, a box cleared), and the grid
+// then shows what was stored.
+TEST_F(UpdatePrice, AChangeTouchesExactlyTheListedSeries) {
+    struct Case {
+        Edit* TUpdatePriceForm::*filter;
+        const char* typed;  // after listing, without Enter
+    } cases[] = {
+        {&TUpdatePriceForm::price, "3"},   // the series at 3 are not listed
+        {&TUpdatePriceForm::price, ""},    // nor every series
+        {&TUpdatePriceForm::punish, "2"},  // nor those of the listed at a fine of 2
+    };
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.typed);
+        TUpdatePriceForm f;
+        f.show();
+        ModalScript script;
+        enter(f.price, "2");
+        ASSERT_EQ(listed(f), (std::vector<std::string>{"海賊王 2", "金庸 2"}));
+        typeInto(f.*t.filter, t.typed);
+        typeInto(f.priceUpdate, "1");
+        script.expectMessage("更改成功.");
+        clickButton(f.updatePunish);
+        script.verifyAllShown();
+        EXPECT_EQ((std::vector<float>{priceOf(a), priceOf(b), priceOf(c)}), (std::vector<float>{3, 3, 3}));
+        EXPECT_EQ(listed(f), (std::vector<std::string>{"海賊王 3", "金庸 3"}));
+        EXPECT_EQ(f.StatusBar1->panelText(0), "共2資料.");
+        pressKey(&f, Qt::Key_F12);
+        database.rollback();  // as the settings screen does after F12
+    }
+}
+
+// A sum that a real4 cannot keep as it shows (beyond ±real4AmountLimit) is
+// refused as a typed amount is, in the change that makes it, and nothing is
+// written: not even the listed series before it. An amount the change leaves
+// alone is not judged.
+TEST_F(UpdatePrice, AChangeWhoseSumPassesTheLimitIsRefusedWhole) {
+    constexpr float beyond = 1'100'000.5f;
+    struct Case {
+        Edit* TUpdatePriceForm::*change;
+        float Item::*amount;  // the amount it changes
+        float kept;
+        const char* step;
+        float after;  // 0: refused
+    } cases[] = {
+        {&TUpdatePriceForm::priceUpdate, &Item::price, beyond, "1", 0},
+        {&TUpdatePriceForm::priceUpdate, &Item::price, beyond, "-100000", 1'000'000.5f},
+        {&TUpdatePriceForm::punishUpdate, &Item::punish, 1'048'575, "1", 1'048'576},
+        {&TUpdatePriceForm::punishUpdate, &Item::punish, 1'048'575, "1.1", 0},
+        {&TUpdatePriceForm::depositUpdate, &Item::deposit, 1'048'575.875f, "0.1", 1'048'576},  // shows ...575.9
+        {&TUpdatePriceForm::depositUpdate, &Item::deposit, 1'048'575.875f, "0.2", 0},
+        {&TUpdatePriceForm::couponUpdate, &Item::coupon, 1'000'000, "48576.1", 0},
+        {&TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, -1'048'575, "-1", -1'048'576},
+        {&TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, -1'048'575, "-1.5", 0},
+    };
+    std::vector<std::pair<dbReference<Item>, dbReference<Item>>> kept;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto cat = addCategory("大" + std::to_string(i));
+        Item large{.price = beyond, .deposit = beyond, .punish = beyond, .coupon = beyond, .punishCoupon = beyond};
+        large.*cases[i].amount = cases[i].kept;
+        kept.emplace_back(addItem("小", cat, {.price = 2, .deposit = 2, .punish = 2, .coupon = 2, .punishCoupon = 2}),
+                          addItem("大", cat, large));
+    }
+    database.commit();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(amountText(c.kept) + " + " + c.step);
+        const auto [small, large] = kept[i];
+        const std::vector<float> smallBefore = amountsOf(record(small)), largeBefore = amountsOf(record(large));
+        TUpdatePriceForm f;
+        f.show();
+        ModalScript script;
+        chooseItem(f.category, 3 + static_cast<int>(i));  // after 所有, COMIC and NOVEL
+        typeInto(f.*c.change, c.step);
+        script.expectMessage(c.after == 0 ? "數值錯誤." : "更改成功.");
+        clickButton(f.updatePunish);
+        script.verifyAllShown();
+        if (c.after == 0) {
+            EXPECT_EQ(amountsOf(record(small)), smallBefore);
+            EXPECT_EQ(amountsOf(record(large)), largeBefore);
+            EXPECT_EQ(f.focusWidget(), f.*c.change);
+            EXPECT_FALSE(f.saveAction->isEnabled());
+        } else {
+            EXPECT_EQ(record(small).*c.amount, static_cast<float>(2 + strToFloat(c.step)));
+            EXPECT_EQ(record(large).*c.amount, c.after);
+            EXPECT_TRUE(f.saveAction->isEnabled());
+        }
+        pressKey(&f, Qt::Key_F12);
+        database.rollback();
     }
 }
 
