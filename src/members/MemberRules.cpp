@@ -364,17 +364,18 @@ SaleList saleList(dbReference<Member> member) {
             if (SaleItem* g = goods.at(s->saleItem)) row[SaleCol::Name] = g->name;
         }
         row[SaleCol::Quantity] = intToText(sales->count);
-        row[SaleCol::Price] = generalFloatText(sales->price);
+        row[SaleCol::Price] = amountText(sales->price);
         list.rows.push_back(std::move(row));
         list.quantity += sales->count;
-        list.money += sales->count * static_cast<double>(sales->price);
+        // What was taken, as the sales report adds it: each line's count at its price as shown.
+        addShown(list.money, lineAmount(sales->count, sales->price));
     } while (sales.next());
     return list;
 }
 
 std::string saleListTitle(const std::string& memberId, const SaleList& list) {
     return "會員" + memberId + " " + intToText(static_cast<int>(list.rows.size())) + "個購貨記錄 -- 總數量: " +
-           intToText(list.quantity) + " 總金額: " + listTotalText(list.money);
+           intToText(list.quantity) + " 總金額: " + amountText(list.money);
 }
 
 // ----- a member's loan history --------------------------------------------------

@@ -144,7 +144,7 @@ inline constexpr GridColumns<SaleCol> saleColumns{
 struct SaleList {
     std::vector<GridRow<SaleCol>> rows;  // newest first
     int quantity = 0;
-    double money = 0;  // each sale's price times its count
+    double money = 0;  // each sale's count at its price as shown (lineAmount)
 };
 SaleList saleList(dbReference<Member> member);
 std::string saleListTitle(const std::string& memberId, const SaleList& list);

@@ -1,12 +1,14 @@
 // The member screen keeps every amount typed as it shows: the coupon balance
 // and the record of its change, a new member's points, the membership fee it
 // asks for, a coupon purchase taken off. Amounts an older file stored with
-// two decimals stay as they are while a save leaves them alone.
+// two decimals stay as they are while a save leaves them alone, and its
+// lists show them, and add them up, as they are taken.
 #include "MemberFixture.h"
 
 #include "printing/ListForm.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
+#include "support/GridReader.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +182,22 @@ TEST_F(MemberAmounts, APurchaseTakenOffTheCouponListIsTakenAsItShows) {
         EXPECT_EQ(record(chan).coupon, c.stored);
         EXPECT_EQ(count<Coupon>(), c.taken ? 0 : 1);
     }
+}
+
+// Sale prices an older file kept with two decimals: each line is its count at
+// its price as shown, as the sales report and the cash drawer took it.
+TEST_F(MemberAmounts, ThePurchasesListAddsEachLineAsItShows) {
+    auto chan = stored(0, 0);
+    sale(chan, 2, 27.45f, makeDateTime(2026, 12, 1, 10, 0, 0));
+    sale(chan, 1, 19.95f, makeDateTime(2026, 12, 2, 10, 0, 0));
+    database.commit();
+    auto f = openScreen();
+    ModalScript script;
+    script.expectForm<TListForm>([&](TListForm& list) {
+        EXPECT_EQ(gridRows(list.grid, {"數量", "金額"}), (GridTexts{{"1", "20"}, {"2", "27.5"}}));
+        EXPECT_EQ(list.reportTitle->text(), "會員5 2個購貨記錄 -- 總數量: 3 總金額: 75");
+        return mrCancel;
+    });
+    clickButton(f->saleButton);
+    script.verifyAllShown();
 }
