@@ -4,12 +4,11 @@
 #include "common/HoldQueue.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
-#include "platform/excel/NumberFormat.h"
 #include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
-#include <cmath>
+#include <algorithm>
 
 // ----- member numbers -------------------------------------------------------------
 
@@ -322,8 +321,6 @@ void changeCouponBalance(dbReference<Member> ref, double balance, double shown) 
     insert(correction);
 }
 
-std::string listTotalText(double sum) { return generalNumberText(std::round(sum * 100) / 100); }
-
 CouponList couponList(dbReference<Member> member) {
     CouponList list;
     dbCursor<Coupon> coupons;
@@ -334,18 +331,17 @@ CouponList couponList(dbReference<Member> member) {
         GridRow<CouponCol> row;
         row[CouponCol::Id] = idText(coupons.currentId());
         row[CouponCol::Date] = formatDate(coupons->transDate);
-        row[CouponCol::Coupon] = generalFloatText(coupons->coupon);
-        row[CouponCol::Price] = generalFloatText(coupons->price);
+        // As a take-off takes it: a purchase an older file kept as 2.25 is 2.3.
+        row[CouponCol::Coupon] = amountText(addShown(list.coupons, coupons->coupon));
+        row[CouponCol::Price] = amountText(addShown(list.money, coupons->price));
         list.rows.push_back(std::move(row));
-        list.coupons += coupons->coupon;
-        list.money += coupons->price;
     } while (coupons.next());
     return list;
 }
 
 std::string couponListTitle(const std::string& name, const CouponList& list) {
     return "會員 '" + name + "' 的" + intToText(static_cast<int>(list.rows.size())) + "個購套票記錄 -- 總數量: " +
-           listTotalText(list.coupons) + " 總金額: " + listTotalText(list.money);
+           amountText(list.coupons) + " 總金額: " + amountText(list.money);
 }
 
 SaleList saleList(dbReference<Member> member) {
