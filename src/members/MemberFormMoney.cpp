@@ -49,6 +49,8 @@ void TMemberForm::couponButtonClick() {
     layGrid(list.grid, couponColumns, coupons.rows);
     list.reportTitle->setText(couponListTitle(name->text(), coupons));
     list.couponMode = true;
+    // Read again from the file, where the purchases taken off are gone.
+    list.couponTitle = [this] { return couponListTitle(name->text(), couponList(currentMember)); };
     {
         dbCursor<Member> member;
         list.couponTotal = member.at(currentMember)->coupon;

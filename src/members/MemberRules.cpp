@@ -4,12 +4,11 @@
 #include "common/HoldQueue.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
-#include "platform/excel/NumberFormat.h"
 #include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
-#include <cmath>
+#include <algorithm>
 
 // ----- member numbers -------------------------------------------------------------
 
@@ -322,8 +321,6 @@ void changeCouponBalance(dbReference<Member> ref, double balance, double shown) 
     insert(correction);
 }
 
-std::string listTotalText(double sum) { return generalNumberText(std::round(sum * 100) / 100); }
-
 CouponList couponList(dbReference<Member> member) {
     CouponList list;
     dbCursor<Coupon> coupons;
@@ -334,18 +331,17 @@ CouponList couponList(dbReference<Member> member) {
         GridRow<CouponCol> row;
         row[CouponCol::Id] = idText(coupons.currentId());
         row[CouponCol::Date] = formatDate(coupons->transDate);
-        row[CouponCol::Coupon] = generalFloatText(coupons->coupon);
-        row[CouponCol::Price] = generalFloatText(coupons->price);
+        // As a take-off takes it: a purchase an older file kept as 2.25 is 2.3.
+        row[CouponCol::Coupon] = amountText(addShown(list.coupons, coupons->coupon));
+        row[CouponCol::Price] = amountText(addShown(list.money, coupons->price));
         list.rows.push_back(std::move(row));
-        list.coupons += coupons->coupon;
-        list.money += coupons->price;
     } while (coupons.next());
     return list;
 }
 
 std::string couponListTitle(const std::string& name, const CouponList& list) {
     return "會員 '" + name + "' 的" + intToText(static_cast<int>(list.rows.size())) + "個購套票記錄 -- 總數量: " +
-           listTotalText(list.coupons) + " 總金額: " + listTotalText(list.money);
+           amountText(list.coupons) + " 總金額: " + amountText(list.money);
 }
 
 SaleList saleList(dbReference<Member> member) {
@@ -364,17 +360,18 @@ SaleList saleList(dbReference<Member> member) {
             if (SaleItem* g = goods.at(s->saleItem)) row[SaleCol::Name] = g->name;
         }
         row[SaleCol::Quantity] = intToText(sales->count);
-        row[SaleCol::Price] = generalFloatText(sales->price);
+        row[SaleCol::Price] = amountText(sales->price);
         list.rows.push_back(std::move(row));
         list.quantity += sales->count;
-        list.money += sales->count * static_cast<double>(sales->price);
+        // What was taken, as the sales report adds it: each line's count at its price as shown.
+        addShown(list.money, lineAmount(sales->count, sales->price));
     } while (sales.next());
     return list;
 }
 
 std::string saleListTitle(const std::string& memberId, const SaleList& list) {
     return "會員" + memberId + " " + intToText(static_cast<int>(list.rows.size())) + "個購貨記錄 -- 總數量: " +
-           intToText(list.quantity) + " 總金額: " + listTotalText(list.money);
+           intToText(list.quantity) + " 總金額: " + amountText(list.money);
 }
 
 // ----- a member's loan history --------------------------------------------------

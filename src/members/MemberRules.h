@@ -124,12 +124,10 @@ std::string tabDeleteQuestion(MemberTab tab, int n);
 // coupon record with no money.
 void changeCouponBalance(dbReference<Member> member, double balance, double shown);
 
-// A sum as the lists' titles show it: to the cent (the stored amounts show
-// with generalFloatText).
-std::string listTotalText(double sum);
-
 enum class CouponCol { Id, Date, Coupon, Price, Count };
 inline constexpr GridColumns<CouponCol> couponColumns{{{"ID", 1}, {"購物日期", 120}, {"數量", 100}, {"金額", 100}}};
+// Every amount as amountText shows it, the totals the sums of the rows as
+// they show.
 struct CouponList {
     std::vector<GridRow<CouponCol>> rows;  // oldest first
     double coupons = 0;
@@ -144,7 +142,7 @@ inline constexpr GridColumns<SaleCol> saleColumns{
 struct SaleList {
     std::vector<GridRow<SaleCol>> rows;  // newest first
     int quantity = 0;
-    double money = 0;  // each sale's price times its count
+    double money = 0;  // each sale's count at its price as shown (lineAmount)
 };
 SaleList saleList(dbReference<Member> member);
 std::string saleListTitle(const std::string& memberId, const SaleList& list);

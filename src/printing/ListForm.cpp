@@ -90,9 +90,12 @@ void TListForm::deleteCoupon(int row) {
         return;
     }
     coupons.remove();
+    // Read before anything shows it: a read that fails leaves the list as it was.
+    const std::string title = couponTitle ? couponTitle() : reportTitle->text();
     couponTotal = shownAmount(shownAmount(couponTotal) - shownAmount(coupon));
     // The rows below move up and the grid loses its last row.
     for (int r = row; r + 1 < grid->rowCount(); ++r)
         for (int c = 0; c < grid->colCount(); ++c) grid->setCell(c, r, grid->cell(c, r + 1));
     grid->setRowCount(grid->rowCount() - 1);
+    reportTitle->setText(title);
 }

@@ -9,12 +9,16 @@
 //   ... fill list.grid, list.reportTitle, list.subTitle ...
 //   list.couponMode = true;
 //   list.couponTotal = member->coupon;
+//   list.couponTitle = [&] { return ...the title over the purchases left... };
 //   list.ShowModal();
 //   member->coupon = list.couponTotal;  // the caller stores it back
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
 #include <QPushButton>
+
+#include <functional>
+#include <string>
 
 class StringGrid;
 
@@ -40,6 +44,9 @@ public:
     // In coupon mode: the member's coupon balance, lowered by each purchase
     // deleted here, both as they show.
     double couponTotal = 0;
+    // In coupon mode: the title, read again after each purchase taken off so
+    // that its totals are those of the rows left.
+    std::function<std::string()> couponTitle;
 
     void printClick();
     void closeActionExecute();

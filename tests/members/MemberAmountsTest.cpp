@@ -1,15 +1,19 @@
 // The member screen keeps every amount typed as it shows: the coupon balance
 // and the record of its change, a new member's points, the membership fee it
 // asks for, a coupon purchase taken off. Amounts an older file stored with
-// two decimals stay as they are while a save leaves them alone.
+// two decimals stay as they are while a save leaves them alone, and its
+// lists show them, and add them up, as they are taken.
 #include "MemberFixture.h"
 
 #include "printing/ListForm.h"
 #include "support/FormDriver.h"
 #include "support/FullDisk.h"
+#include "support/GridReader.h"
 #include "support/ModalScript.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 class MemberAmounts : public MemberTest {
 protected:
@@ -180,4 +184,56 @@ TEST_F(MemberAmounts, APurchaseTakenOffTheCouponListIsTakenAsItShows) {
         EXPECT_EQ(record(chan).coupon, c.stored);
         EXPECT_EQ(count<Coupon>(), c.taken ? 0 : 1);
     }
+}
+
+// Purchases an older file kept with two decimals show as a take-off takes
+// them, the totals are the sums of the rows as they show, and a take-off
+// reads the title again.
+TEST_F(MemberAmounts, TheCouponListShowsAndAddsEachPurchaseAsATakeOffTakesIt) {
+    auto chan = stored(10, 0);
+    for (auto [coupons, price, day] : {std::tuple{2.25f, 20.25f, 1}, std::tuple{2.34f, 9.95f, 2}}) {
+        Coupon c;
+        c.member = chan;
+        c.coupon = coupons;
+        c.price = price;
+        c.transDate = makeDateTime(2026, 12, day, 10, 0, 0);
+        insert(c);
+    }
+    database.commit();
+    FullDisk menu;
+    auto f = openScreen();
+    ModalScript script;
+    script.expectForm<TListForm>([&](TListForm& list) {
+        EXPECT_EQ(gridRows(list.grid, {"數量", "金額"}), (GridTexts{{"2.3", "20.3"}, {"2.3", "9.9"}}));
+        EXPECT_EQ(list.reportTitle->text(), "會員 '陳大文' 的2個購套票記錄 -- 總數量: 4.6 總金額: 30.2");
+        list.grid->setSelection({0, 2, 3, 2});
+        script.expectQuestion("刪除以上選擇的套票購買記錄嗎?", true);
+        pressKey(&list, Qt::Key_F7);
+        EXPECT_EQ(gridRows(list.grid, {"數量", "金額"}), (GridTexts{{"2.3", "20.3"}}));
+        EXPECT_EQ(list.reportTitle->text(), "會員 '陳大文' 的1個購套票記錄 -- 總數量: 2.3 總金額: 20.3");
+        return mrCancel;
+    });
+    clickButton(f->couponButton);
+    script.verifyAllShown();
+    EXPECT_EQ(f->coupon->text(), "7.7");  // 10 less the 2.3 the row showed
+    database.rollback();
+    EXPECT_EQ(record(chan).coupon, 7.7f);
+}
+
+// Sale prices an older file kept with two decimals: each line is its count at
+// its price as shown, as the sales report and the cash drawer took it.
+TEST_F(MemberAmounts, ThePurchasesListAddsEachLineAsItShows) {
+    auto chan = stored(0, 0);
+    sale(chan, 2, 27.45f, makeDateTime(2026, 12, 1, 10, 0, 0));
+    sale(chan, 1, 19.95f, makeDateTime(2026, 12, 2, 10, 0, 0));
+    database.commit();
+    auto f = openScreen();
+    ModalScript script;
+    script.expectForm<TListForm>([&](TListForm& list) {
+        EXPECT_EQ(gridRows(list.grid, {"數量", "金額"}), (GridTexts{{"1", "20"}, {"2", "27.5"}}));
+        EXPECT_EQ(list.reportTitle->text(), "會員5 2個購貨記錄 -- 總數量: 3 總金額: 75");
+        return mrCancel;
+    });
+    clickButton(f->saleButton);
+    script.verifyAllShown();
 }

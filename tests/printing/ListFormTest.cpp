@@ -136,6 +136,29 @@ TEST_F(ListWindow, RowsBelowMoveUpAndTheGridLosesItsLastRow) {
     EXPECT_TRUE(exists(c));
 }
 
+// The title is read again after a purchase is taken off, when the file no
+// longer holds it, and stays as it was when the take-off is refused.
+TEST_F(ListWindow, ATakeOffReadsTheTitleAgain) {
+    auto a = addCoupon(1), b = addCoupon(2);
+    TListForm f;
+    fill(f, {a, b});
+    f.couponTotal = 2;
+    f.reportTitle->setText("2");
+    f.couponTitle = [&] { return std::to_string(count<Coupon>()); };
+    ModalScript script;
+    script.expectQuestion("刪除以上選擇的套票購買記錄嗎?", true);
+    f.grid->setRow(1);
+    f.deleteActionExecute();
+    EXPECT_EQ(f.reportTitle->text(), "1");
+    script.expectQuestion("刪除以上選擇的套票購買記錄嗎?", true);
+    script.expectMessage("刪除這個記錄會導致會員總套票負數, 不能刪除.");
+    f.couponTitle = [] { return std::string("read"); };
+    f.deleteActionExecute();
+    script.verifyAllShown();
+    EXPECT_EQ(f.reportTitle->text(), "1");
+    EXPECT_TRUE(exists(b));
+}
+
 TEST_F(ListWindow, DeclinedQuestionAndHeadingRowDeleteNothing) {
     auto a = addCoupon(1);
     TListForm f;
