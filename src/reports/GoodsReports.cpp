@@ -124,7 +124,7 @@ ReportTable salesReport(kavorTDateTime reportDay, bool byMember) {
             row[SalesCol::Stock] = std::to_string(title.stock);
             row[SalesCol::Group] = groups.text();
             t.add(row);
-            amount += sales->count * price;
+            amount += lineAmount(sales->count, sales->price);
             profit += lineProfit;
             count += sales->count;
         } while (sales.next());
