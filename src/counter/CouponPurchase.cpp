@@ -26,7 +26,9 @@ bool storeCouponPurchase(dbReference<Member> member, const CouponPurchase& bough
     kavorCursor<Member> members(dbCursorForUpdate);
     Member* m = members.at(member);
     if (!m) return false;
-    m->coupon = static_cast<real4>(m->coupon + bought.coupons);
+    // Added to the balance as it shows, and stored as the sum shows: an older
+    // file's 2.25 (shown 2.3) and 10 bought keep 12.3.
+    m->coupon = static_cast<real4>(shownAmount(shownAmount(m->coupon) + bought.coupons));
     // A clock set back never moves the coupon date back, or the coupons
     // bought before would lapse early.
     if (now.stamp > m->couponDate.stamp) m->couponDate = now;

@@ -319,6 +319,26 @@ TEST_F(LendExtras, CouponPurchaseAddsToTheBalanceAndTheTotal) {
     EXPECT_FLOAT_EQ(record(m1).coupon, 10);
 }
 
+// Coupons bought add to the balance as it shows, and the sum is stored as it
+// shows: a balance an older file keeps as 2.25 (shown 2.3) and 10 bought
+// keep 12.3, as the counter and its receipt show.
+TEST_F(LendExtras, CouponPurchaseIsAddedToTheBalanceAsItShows) {
+    change(m1, [](Member& m) { m.coupon = 2.25f; });
+    database.commit();
+    TLendForm f;
+    serve(f, "1");
+    ModalScript script;
+    script.expectForm<TCouponForm>([](TCouponForm& d) {
+        typeInto(d.price, "100");
+        typeInto(d.coupon, "10");
+        return mrOk;
+    });
+    pressKey(&f, Qt::Key_F10);
+    script.verifyAllShown();
+    EXPECT_EQ(f.coupon->text(), "12.3");
+    EXPECT_FLOAT_EQ(record(m1).coupon, 12.3f);
+}
+
 TEST_F(LendExtras, CouponPurchaseBeyondAnyAmountIsRefusedAndTheMemberStillBorrows) {
     TLendForm f;
     serve(f, "1");
