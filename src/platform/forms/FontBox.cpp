@@ -117,7 +117,8 @@ TFontBox::TFontBox(const FontChoice& start, QWidget* owner) : Form(owner), start
 
     for (ComboBox* list : {family, style, color}) on(list, &ComboBox::userChanged, [this] { showSample(); });
     for (QCheckBox* box : {strikeOut, underline}) on(box, &QCheckBox::toggled, [this] { showSample(); });
-    on(size, &Edit::textEdited, [this] { showSample(); });
+    // Every change, a scan given back too: the sample shows the size the box shows.
+    on(size, &Edit::textChanged, [this] { showSample(); });
     onKey(size, [this](const KeyPress& k) {
         if (!k.isEnter() && !k.isTab()) return false;
         const bool taken = takeSize();
