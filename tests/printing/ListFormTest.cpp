@@ -86,6 +86,10 @@ TEST_F(ListWindow, ACouponPurchaseIsDeletedOnlyWhenTheTotalCoversIt) {
         {10, 10, true, 0},    // equal is allowed
         {10, 12, false, 10},  // would go below zero
         {10, -3, true, 13},   // a correction raises the total
+        // As both show: a balance of 2.3 (a 4-byte 2.2999999) covers a
+        // purchase an older file keeps as 2.34 (shown 2.3), not one of 2.36.
+        {2.3f, 2.34f, true, 0},
+        {2.3f, 2.36f, false, 2.3f},
     };
     for (const auto& c : cases) {
         auto ref = addCoupon(c.coupons);
@@ -313,34 +317,3 @@ TEST_F(ListWindow, PrintHeadsTheListWithShopNameTitleAndSubtitle) {
     script.verifyAllShown();
 }
 
-// The balance covers a purchase as both show: a member's 2.3 (a 4-byte
-// 2.2999999) covers a purchase an older file keeps as 2.34, shown 2.3, but
-// not one of 2.36, shown 2.4.
-TEST_F(ListWindow, ACouponPurchaseIsDeletedWhenTheBalanceCoversItAsBothShow) {
-    struct Case {
-        float coupons;
-        bool deleted;
-        double totalAfter;
-    } cases[] = {
-        {2.34f, true, 0},
-        {2.36f, false, 2.3f},
-    };
-    for (const auto& c : cases) {
-        auto ref = addCoupon(c.coupons);
-        TListForm f;
-        fill(f, {ref});
-        f.couponTotal = 2.3f;
-        f.grid->setRow(1);
-        ModalScript script;
-        script.expectForm<TListForm>([](TListForm& form) {
-            pressKey(&form, Qt::Key_F7);
-            return mrCancel;
-        });
-        script.expectQuestion("刪除以上選擇的套票購買記錄嗎?", true);
-        if (!c.deleted) script.expectMessage("刪除這個記錄會導致會員總套票負數, 不能刪除.");
-        f.ShowModal();
-        script.verifyAllShown();
-        EXPECT_DOUBLE_EQ(f.couponTotal, c.totalAfter) << c.coupons;
-        EXPECT_EQ(exists(ref), !c.deleted) << c.coupons;
-    }
-}
