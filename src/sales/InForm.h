@@ -98,8 +98,6 @@ private:
     void countKeyDown();
     void stockInLine();
     void barcodeSearchKeyDown();
-    // A person's Tab in a bar code field: on to the next field of the chain.
-    void walkOn(Edit* field);
     static void focusSelected(Edit* field);
 
     // The issue of an issue-grid row (hidden column 5); null outside the rows.

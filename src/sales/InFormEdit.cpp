@@ -18,9 +18,8 @@ void TInForm::focusSelected(Edit* field) {
 }
 
 // ----- the field chain ----------------------------------------------------------------
-// Enter acts on the field and moves on; Up goes back; Tab is left to Qt,
-// but in a bar code field, where a scanner's Tab after a code acts as Enter
-// and a person's walks on.
+// Enter acts on the field and moves on; Up goes back; Tab walks on, but in
+// a bar code field, where a scanner's Tab after a code acts as Enter.
 
 void TInForm::connectFieldChain() {
     onKey(category, [this](const KeyPress& k) { return categoryKeyDown(k); });
@@ -42,13 +41,9 @@ void TInForm::connectFieldChain() {
         {barcodeSearch, [this] { barcodeSearchKeyDown(); }, nullptr, true},
     };
     for (const Step& s : steps) {
-        onKey(s.field, [this, s](const KeyPress& k) {
+        onKey(s.field, [s](const KeyPress& k) {
             if (s.code ? k.endsCode() : k.isEnter()) {
                 s.enter();
-                return true;
-            }
-            if (s.code && k.isTab()) {
-                walkOn(s.field);
                 return true;
             }
             if (k.key == Qt::Key_Up && s.up) {
@@ -58,14 +53,6 @@ void TInForm::connectFieldChain() {
             return false;
         });
     }
-}
-
-void TInForm::walkOn(Edit* field) {
-    focusNextChild();
-    // Round to itself (browsing, the search is the only field open) it is
-    // reached as Tab reaches a field: its code selected, for the next scan to
-    // replace rather than follow.
-    if (focusWidget() == field) field->selectAll();
 }
 
 bool TInForm::categoryKeyDown(const KeyPress& k) {

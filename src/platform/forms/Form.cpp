@@ -4,6 +4,7 @@
 #include "platform/db/EventHooks.h"
 #include "platform/db/Exception.h"
 #include "platform/forms/CancelAnswer.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
@@ -76,6 +77,15 @@ void readyToTypeAgain(QWidget* target) {
     focusToRetype(target);
 }
 
+// A plain Tab in a one-line field no handler took moves on as Tab does; a
+// field it comes round to (the only one open) is reached as Tab reaches a
+// field, its text selected, so that what is typed or scanned next replaces it.
+bool tabWalksOn(Form* form, QWidget* target, int key, Qt::KeyboardModifiers mods) {
+    if (key != Qt::Key_Tab || mods || !qobject_cast<Edit*>(target)) return false;
+    form->walkOnFrom(target);
+    return true;
+}
+
 // Sees every key before the widget it is aimed at: action keys first, then
 // the control's own handler, then Qt (typing, focus chain). And every mouse
 // press, for where the next scan goes (ScanFocus.h).
@@ -139,8 +149,9 @@ protected:
                 }
                 return true;
             }
-            return consumed;
+            return consumed || tabWalksOn(form, target, key, mods);
         }
+        if (tabWalksOn(form, target, key, mods)) return true;
         // Enter on a focused button presses it.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !mods) {
             if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
@@ -569,4 +580,9 @@ void Form::done(int result) {
         return;
     }
     setModalResult(result == QDialog::Rejected ? mrCancel : result);
+}
+
+void Form::walkOnFrom(QWidget* field) {
+    focusNextChild();
+    if (auto* edit = qobject_cast<QLineEdit*>(field); edit && focusWidget() == edit) edit->selectAll();
 }

@@ -314,6 +314,10 @@ public:
     void beginScriptedShow();
     int endScriptedShow();
 
+    // Tab from the field: the focus to the next field Tab reaches, and the
+    // field's text selected when that is the field itself.
+    void walkOnFrom(QWidget* field);
+
     // The key handler that a key aimed at `target` reaches, or nullptr.
     const KeyHandler* keyHandlerFor(QWidget* target) const;
 
