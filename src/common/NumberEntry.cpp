@@ -7,10 +7,7 @@
 #include <algorithm>
 
 void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
-    showMessageBox(message, owner);
-    edit->setFocus(Qt::OtherFocusReason);
-    edit->selectAll();
-    refuseEntry(edit);
+    refuseField(edit, [&] { showMessageBox(message, owner); });
 }
 
 std::optional<double> typedAmount(Edit* edit, QWidget* owner, double limit) {

@@ -498,6 +498,7 @@ private:
         switch (kind->of) {
             case FieldKind::Figure:
             case FieldKind::Choice:
+            case FieldKind::Command:
                 return {};
             case FieldKind::Display:
                 return readOnly(w) ? "" : "a display that takes typing";

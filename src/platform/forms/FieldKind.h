@@ -20,9 +20,13 @@ struct FieldKind {
         Code,
         // An amount, a count, a position, a date: a scan never becomes it.
         Figure,
-        // The entry of a drop-down or a list, chosen by arrows or typed
-        // letters: a scan never chooses one.
+        // The entry of a drop-down or a list, chosen by arrows, Page Up/Down,
+        // Home/End and the mouse, never by typed keys: a scan never chooses one.
         Choice,
+        // A push button, a check box, a radio button: pressed, ticked or
+        // chosen by a click or Space (a push button by Enter too), never by
+        // a scan's keys.
+        Command,
     };
     // FieldKind::Text, ...; a figure is refused with "數值錯誤.", a choice
     // with "此處不能輸入.".

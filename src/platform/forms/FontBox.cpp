@@ -166,11 +166,11 @@ bool TFontBox::takeSize() {
         showSample();
         return true;
     }
-    plainMessageBox(fontSizeRefusal);
-    size->setText(std::to_string(points_));
-    size->setFocus(Qt::OtherFocusReason);
-    size->selectAll();
-    refuseEntry(size);
+    refuseField(size, [this] {
+        plainMessageBox(fontSizeRefusal);
+        // The size before stays, ready to be typed over.
+        size->setText(std::to_string(points_));
+    });
     showSample();
     return false;
 }

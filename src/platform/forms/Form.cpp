@@ -63,20 +63,6 @@ bool dispatchClick(QWidget* control, const std::function<void()>& handler) {
 // ----- key routing -----------------------------------------------------------
 
 namespace {
-// After an error ended a field's key (its box answered), the field is as the
-// clerk left it and ready for the value again: focused, its text selected so
-// that typing replaces it; a grid cell being edited takes back the text it had
-// before the edit, which the key was to apply.
-void readyToTypeAgain(QWidget* target) {
-    for (QWidget* w = target->parentWidget(); w; w = w->parentWidget())
-        if (auto* grid = qobject_cast<StringGrid*>(w); grid && grid->editor() == target) {
-            grid->restartEdit();
-            return;
-        }
-    if (!target->isVisible() || !target->isEnabled()) return;
-    focusToRetype(target);
-}
-
 // A plain Tab in a one-line field no handler took moves on as Tab does; a
 // field it comes round to (the only one open) is reached as Tab reaches a
 // field, its text selected, so that what is typed or scanned next replaces it.
@@ -143,10 +129,7 @@ protected:
             if (!form->dispatch([&] { consumed = handler(press); })) {
                 // The error ended the event: the key has no effect of its own
                 // either, and the entry it ended is refused.
-                if (field) {
-                    readyToTypeAgain(field);
-                    refuseEntry(field);
-                }
+                if (field) refuseField(field);
                 return true;
             }
             return consumed || tabWalksOn(form, target, key, mods);
@@ -253,7 +236,13 @@ bool Action::execute() {
     if (!handler_) return true;
     auto handler = handler_;  // the handler may replace itself
     focusForCommand(form_);
-    return form_->dispatch(handler);
+    const QPointer<QWidget> focus = form_->focusWidget();
+    QPointer<Form> form(form_);
+    const bool ok = form_->dispatch(handler);
+    // An error that ended the command refuses the entry its key or click
+    // ended, as a key handler's error does.
+    if (!ok && form && focus && form->focusWidget() == focus) refuseField(focus);
+    return ok;
 }
 
 // ----- form ------------------------------------------------------------------

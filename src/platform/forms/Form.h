@@ -127,7 +127,7 @@ void keepTabToChain(QWidget* form, const std::vector<QWidget*>& chain, const std
 // The forms layer asks the scan guard (ScanFocus.h) in three places:
 // - every key, before the form's actions and the control's handler
 //   (routeScanKey), and after a handler that an error ended the field's
-//   entry is refused (refuseEntry);
+//   entry is refused (refuseField);
 // - every mouse press, and every command before it runs, for where the next
 //   scan goes (focusAfterClick, focusForCommand);
 // - as a form's outermost handler ends, a scan a box of its command took

@@ -531,6 +531,8 @@ public:
 
     // The person's entry that ended in the control was refused.
     void refused(QWidget* control) {
+        // An entry a command's click refused before any key ended it.
+        if (entry_.control == control && !entry_.keys.empty()) endUnjudged(control, entry_.number);
         if (ended_.control != control) return;
         ended_.refused = true;
         ended_.number = entryNumber(control);  // refusing it may have focused it again
@@ -582,7 +584,7 @@ private:
         std::function<void()> heldSignal;  // the change it made, sent when it ends as a person's
     };
     // A person's entry that ended in a judged control. When its handler
-    // refused it (refuseEntry), while the control still shows it and no key
+    // refused it (refuseField), while the control still shows it and no key
     // went elsewhere, what it showed before it is what a scan gives back.
     struct Ended {
         QPointer<QWidget> control;
@@ -707,7 +709,18 @@ KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key) {
     return route;
 }
 
-void refuseEntry(QWidget* field) { entries().refused(field); }
+void refuseField(QWidget* field, const std::function<void()>& showBox) {
+    if (showBox) showBox();
+    if (!field) return;
+    bool cell = false;
+    for (QWidget* w = field->parentWidget(); w && !cell; w = w->parentWidget())
+        if (auto* grid = qobject_cast<StringGrid*>(w); grid && grid->editor() == field) {
+            grid->restartEdit();
+            cell = true;
+        }
+    if (!cell && field->isVisible() && field->isEnabled()) focusToRetype(field);
+    entries().refused(field);
+}
 
 void sendHeldScan(QWidget* form) {
     if (ScanChain* chain = ScanChain::of(form)) chain->sendHeld();

@@ -143,10 +143,13 @@ KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key);
 // a person's would: at once, or, while an entry is typed into the control,
 // when it ends as a person's; never for a scan, nor for giving one back.
 void signalAfterEntry(QWidget* control, std::function<void()> signal);
-// The person's entry that just ended in the field was refused (its handler's
-// box, or the error that ended its handler): a scan typed next, while the
-// field still shows that entry, gives back the text from before it.
-void refuseEntry(QWidget* field);
+// The one refusal of what a person typed into a field, every refusal's:
+// the box (`showBox` shows it; nothing when an error's box was shown
+// already), the field ready to retype (focused with its text selected; a
+// list's cell being edited takes back its text from before the edit), and
+// the entry marked refused: a scan typed next, while the field still shows
+// that entry, gives back what it showed before it.
+void refuseField(QWidget* field, const std::function<void()>& showBox = {});
 // A command's outermost handler has ended: a scan a box of it took goes on to
 // the form's scan field.
 void sendHeldScan(QWidget* form);

@@ -429,8 +429,7 @@ TEST(ScanFocus, AFiguresEntryBeginsWhenTheFigureTakesTheFocusNotWhenItsWindowCom
         bool number = false;
         f.amount->qText().toInt(&number);
         if (!number) {
-            plainMessageBox("數量錯誤.");
-            refuseEntry(f.amount);
+            refuseField(f.amount, [] { plainMessageBox("數量錯誤."); });
         }
         return true;
     });
