@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -287,8 +288,16 @@ void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
     else if (key == Qt::Key_Tab) text = "\t";
     else if (key == Qt::Key_Escape) text = QString(QChar(0x1B));
     else if (key == Qt::Key_Backspace) text = "\b";
+    else if (key == Qt::Key_Space) text = " ";
     if (key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier)) key = Qt::Key_Backtab;
     sendKey(keyTarget(control), key, modifiers, text);
+}
+
+void waitPastScanPause() {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < static_cast<qint64>(scanPauseMs) + 50)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 bool clickButton(QAbstractButton* button) {

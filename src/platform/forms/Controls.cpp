@@ -149,13 +149,9 @@ ComboBox::ComboBox(QWidget* parent, FieldKind kind) : QComboBox(parent), kind_(k
     QPalette pal = palette();
     pal.setColor(QPalette::Disabled, QPalette::ButtonText, pal.color(QPalette::Active, QPalette::ButtonText));
     setPalette(pal);
-    // A choice made by typed letters is a person's only when the entry ends
-    // as one: a scan typed into the drop-down chooses nothing.
-    connect(this, &QComboBox::activated, this, [this](int) {
-        signalAfterEntry(this, [self = QPointer<ComboBox>(this)] {
-            if (self) emit self->userChanged();
-        });
-    });
+    // Arrows, a click and Enter in its open list choose; typed keys never
+    // reach it (ScanFocus.h).
+    connect(this, &QComboBox::activated, this, [this](int) { emit userChanged(); });
 }
 
 void ComboBox::setItemIndex(int index) { setCurrentIndex(index < count() ? index : -1); }
@@ -182,11 +178,9 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     // Keys typed into the open calendar would become its date after a pause,
     // a scan's too: there a person moves by arrows or clicks.
     calendarWidget()->setDateEditEnabled(false);
+    // A scan typed into it is given back, which signals the date shown before.
     connect(this, &QDateEdit::dateChanged, this, [this] {
-        if (programChange_) return;
-        signalAfterEntry(this, [self = QPointer<DatePicker>(this)] {
-            if (self) emit self->userChanged();
-        });
+        if (!programChange_) emit userChanged();
     });
     giveKind(this, FieldKind::Figure);
 }

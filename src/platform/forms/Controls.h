@@ -100,11 +100,12 @@ private:
     TColor color_ = clNone;
 };
 
-// A drop-down list. Only a choice the user makes emits userChanged (one by
-// typed letters once her entry ends, never a scan's: ScanFocus.h); the
-// program's setItemIndex, addItem and clearItems emit nothing. Made as a
-// choice it is a plain drop-down; made as a figure, a code or a text it is
-// editable and its edit takes that kind.
+// A drop-down list. Only a choice the user makes emits userChanged, at once:
+// by arrows, Page Up/Down, Home/End, the mouse or Enter in its open list;
+// typed keys never reach a plain one (ScanFocus.h). The program's
+// setItemIndex, addItem and clearItems emit nothing. Made as a choice it is
+// a plain drop-down; made as a figure, a code or a text it is editable and
+// its edit takes that kind.
 class ComboBox : public QComboBox {
     Q_OBJECT
 

@@ -85,6 +85,10 @@ protected:
             if (watched->isWidgetType()) focusAfterClick(static_cast<QWidget*>(watched));
             return false;
         }
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* target = qobject_cast<QWidget*>(watched);
+            return target && scanTakesKey(target, *static_cast<QKeyEvent*>(event));
+        }
         if (event->type() != QEvent::KeyPress) return false;
         auto* target = qobject_cast<QWidget*>(watched);
         if (!target) return false;
@@ -135,9 +139,10 @@ protected:
             return consumed || tabWalksOn(form, target, key, mods);
         }
         if (tabWalksOn(form, target, key, mods)) return true;
-        // Enter on a focused button presses it.
+        // A person's Enter on a focused push button presses it; a tick box
+        // or a radio button changes by a click or Space only.
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !mods) {
-            if (auto* button = qobject_cast<QAbstractButton*>(target); button && button->isEnabled()) {
+            if (auto* button = qobject_cast<QPushButton*>(target); button && button->isEnabled()) {
                 button->click();
                 return true;
             }

@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <stdexcept>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -64,12 +66,9 @@ bool takesTyping(const QWidget* w) {
     if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
     if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
-    // Typing picks an entry of a drop-down, and of a list made as a choice.
-    if (qobject_cast<const QComboBox*>(w)) return true;
-    if (qobject_cast<const QAbstractItemView*>(w)) {
-        const FieldKind* kind = kindOf(w);
-        return kind && kind->of == FieldKind::Choice;
-    }
+    // A drop-down's edit takes typing; a plain drop-down and a list take
+    // none: arrows and the mouse choose.
+    if (auto* c = qobject_cast<const QComboBox*>(w)) return c->isEditable();
     if (auto* g = qobject_cast<const StringGrid*>(w)) return g->typingEdits();
     return false;
 }
@@ -106,7 +105,7 @@ public:
 
     // True when the key is kept from the box.
     bool keeps(const QKeyEvent& e) {
-        if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) {
+        if (endsScan(e.key(), e.modifiers())) {
             if (!typed_) return false;
             typed_ = false;
             beep();
@@ -130,10 +129,6 @@ private:
     bool typed_ = false;
 };
 
-// The entry typed into the control is over when the control loses the focus
-// (Entries, below).
-void controlLeft(QWidget* control);
-
 // The kind given to a control, and the times it took the focus: an entry
 // typed into it begins afresh each time. The focus coming back with its
 // window (a box closed, a popup gone) is no new entry: the clerk's stays.
@@ -149,20 +144,15 @@ public:
     static FieldMark* of(const QWidget* field) { return kept<FieldMark>(field); }
 
     const FieldKind& kind() const { return kind_; }
-    bool figure() const { return kind_.judged(); }
     bool followed() const { return kind_.judged() || kind_.of == FieldKind::Code; }
     int focusCount() const { return focusCount_; }
     const std::string& refusal() const { return kind_.refusal; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+        if (event->type() != QEvent::FocusIn) return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-        if (event->type() == QEvent::FocusIn)
-            ++focusCount_;
-        else
-            controlLeft(static_cast<QWidget*>(parent()));
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) ++focusCount_;
         return false;
     }
 
@@ -200,11 +190,12 @@ void bringToFront(QWidget* window) {
 }
 
 // A refused scan's box; the control it was typed into (nullptr: gone) ready
-// to retype.
+// to retype when it takes typing.
 void refuse(QWidget* control, const std::string& refusal) {
-    beep();
-    plainMessageBox(refusal);
-    if (control && control->isVisible() && control->isEnabled()) focusToRetype(control);
+    refuseField(takesTyping(control) ? control : nullptr, [&] {
+        beep();
+        plainMessageBox(refusal);
+    });
 }
 
 // The chain and scan fields of one form, kept as a child of it.
@@ -334,7 +325,11 @@ public:
     void sendHeld() {
         if (held_.empty()) return;
         std::vector<Key> keys = std::exchange(held_, {});
-        if (form_->isVisible()) handOn(keys, heldRefusal_);
+        // Its screen closed meanwhile: the scan went nowhere, and is told so.
+        if (form_->isVisible())
+            handOn(keys, heldRefusal_);
+        else
+            beep();
     }
 
 private:
@@ -365,11 +360,13 @@ private:
     QTimer boxTimer_;
 };
 
-// The drop-down whose open list a key aimed at `target` is for, or nullptr.
-QComboBox* dropDownOfList(QWidget* target) {
+// The control whose open list or calendar a key aimed at `target` is in (a
+// drop-down, a date picker), or nullptr.
+QWidget* popupOwner(QWidget* target) {
     const QWidget* popup = target ? target->window() : nullptr;
     if (!popup || popup->windowType() != Qt::Popup) return nullptr;
-    return qobject_cast<QComboBox*>(popup->parentWidget());
+    QWidget* owner = popup->parentWidget();
+    return qobject_cast<QComboBox*>(owner) || qobject_cast<QDateTimeEdit*>(owner) ? owner : nullptr;
 }
 
 // What a control shows, to be given back after a scan typed into it: its
@@ -413,6 +410,8 @@ void giveBack(QWidget* control, const Shown& before) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(before.text);
     } else if (auto* date = qobject_cast<QDateTimeEdit*>(control)) {
+        if (QCalendarWidget* calendar = date->calendarWidget(); calendar && calendar->isVisible())
+            calendar->window()->close();
         date->setDateTime(before.value.toDateTime());
     } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
         spin->setValue(before.value.toInt());
@@ -474,26 +473,30 @@ void actOnScan(QWidget* control, const Shown& before, const std::vector<Key>& ke
 }
 
 // The control whose entry a key aimed at `target` types into, when entries
-// there are followed: a figure, a choice or a code field (a drop-down's open
-// list is its drop-down's), or a list's cell on a screen that names its
-// chain (`cells`).
+// there are followed: a figure or a code field that takes typing, or a
+// list's cell on a screen that names its chain (`cells`).
 QWidget* followedControl(QWidget* target, bool cells) {
     if (StringGrid* grid = cells ? gridTypedInto(target) : nullptr) return grid;
-    if (QComboBox* dropDown = dropDownOfList(target)) target = dropDown;
     const FieldMark* mark = FieldMark::of(target);
     return mark && mark->followed() && takesTyping(target) ? target : nullptr;
 }
 
-// The entry being typed into a followed control: one at a time in the whole
-// program, judged as a whole when the key that ends it comes, however late.
+bool isSpace(const Key& k) { return k.text == QStringLiteral(" "); }
+
+// The entry being typed into a followed control, or aimed at a control that
+// takes no typing: one at a time in the whole program, judged as a whole
+// when the key that ends it comes, however late.
 class Entries {
 public:
+    Entries() {
+        spaceTimer_.setSingleShot(true);
+        spaceTimer_.setInterval(static_cast<int>(scanPauseMs));
+        QObject::connect(&spaceTimer_, &QTimer::timeout, [this] { endHeld(); });
+    }
+
     KeyRoute key(QWidget* control, const QKeyEvent& key) {
         const int number = entryNumber(control);
-        if (entry_.control != control || entry_.number != number) {
-            sendHeldSignal();
-            entry_ = {control, number, {}, {}, {}};
-        }
+        if (entry_.control != control || entry_.number != number || entry_.held) begin(control, number, false);
         const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
         if (!endsScan(key.key(), key.modifiers())) {
             // A key that neither types nor corrects (a command's, a move)
@@ -513,7 +516,6 @@ public:
         auto* grid = qobject_cast<StringGrid*>(control);
         const bool scan = !(grid && !grid->isEditing()) &&
                           isScan(stampsOf(typed.keys), k.stamp, code ? EntryInto::Code : EntryInto::Figure);
-        if (!scan && typed.heldSignal) typed.heldSignal();
         // A code field's handler takes the code, by Enter or a scanner's Tab.
         if (code) return {false, scan};
         if (!scan) {
@@ -523,16 +525,64 @@ public:
         }
         typed.keys.push_back(k);
         ended_ = {};
-        givingBack_ = control;
         actOnScan(control, typed.before, typed.keys);
-        givingBack_ = nullptr;
         return {true, false};
+    }
+
+    // A key aimed at a control that takes no typing (a button, a tick box, a
+    // drop-down or its open list, a list, a date picker's open calendar, a
+    // read-only field, the window itself), in a window whose scan has no
+    // chain to go along. Its typed keys never reach the control: they are an
+    // entry judged at its end key as a figure's is. A person's end key then
+    // does what it always did (Enter presses a push button, Tab walks on);
+    // a bare Space, no key following it at a scanner's pace, is the
+    // person's Space of the control (a press, a tick, its list opened).
+    KeyRoute held(QWidget* control, QWidget* target, const QKeyEvent& key) {
+        const int number = entryNumber(control);
+        if (entry_.control != control || entry_.number != number || !entry_.held) begin(control, number, true);
+        const Key k{key.key(), key.modifiers(), key.text(), key.timestamp(), key.isAutoRepeat()};
+        if (endsScan(key.key(), key.modifiers())) {
+            spaceTimer_.stop();
+            Entry typed = std::exchange(entry_, {});
+            if (typed.keys.empty()) return {};
+            if (!isScan(stampsOf(typed.keys), k.stamp, EntryInto::Figure)) {
+                if (typed.keys.size() == 1 && isSpace(typed.keys.front())) replaySpace(typed.target);
+                return {};
+            }
+            typed.keys.push_back(k);
+            actOnScan(control, typed.before, typed.keys);
+            return {true, false};
+        }
+        if (!typesText(key)) {
+            // A move, a command's key: the control's own, as always.
+            endHeld();
+            return {};
+        }
+        if (entry_.keys.empty()) {
+            entry_.before = shownIn(control);
+            entry_.target = target;
+        }
+        entry_.keys.push_back(k);
+        if (entry_.keys.size() == 1 && isSpace(k))
+            spaceTimer_.start();
+        else
+            spaceTimer_.stop();
+        return {true, false};
+    }
+
+    // An entry aimed at what takes no typing ends unjudged (a click, a
+    // pause after a bare Space, another key): a bare Space is the person's.
+    void endHeld() {
+        if (!entry_.held) return;
+        spaceTimer_.stop();
+        Entry typed = std::exchange(entry_, {});
+        if (typed.keys.size() == 1 && isSpace(typed.keys.front())) replaySpace(typed.target);
     }
 
     // The person's entry that ended in the control was refused.
     void refused(QWidget* control) {
         // An entry a command's click refused before any key ended it.
-        if (entry_.control == control && !entry_.keys.empty()) endUnjudged(control, entry_.number);
+        if (entry_.control == control && !entry_.held && !entry_.keys.empty()) endUnjudged(control, entry_.number);
         if (ended_.control != control) return;
         ended_.refused = true;
         ended_.number = entryNumber(control);  // refusing it may have focused it again
@@ -540,7 +590,6 @@ public:
 
     // The entry typed into the control ends as a person's without an end key.
     void endUnjudged(QWidget* control, int number) {
-        sendHeldSignal();
         if (!entry_.keys.empty()) ended_ = {control, number, entry_.before, shownIn(control).text, false};
         entry_ = {};
     }
@@ -548,40 +597,30 @@ public:
     // A key aimed at anything else: the entry ends as a person's, and a
     // refused one before it is over.
     void forget() {
-        sendHeldSignal();
+        endHeld();
         entry_ = {};
         ended_ = {};
     }
 
-    // A change the control signals while an entry is typed into it waits
-    // for the entry's end: a person's sends it then (its last), a scan's
-    // never. Outside an entry it is sent at once; while a scan is given
-    // back, never.
-    void signalAfterEntry(QWidget* control, std::function<void()> signal) {
-        if (givingBack_ == control) return;
-        if (entry_.control == control && !entry_.keys.empty()) {
-            entry_.heldSignal = std::move(signal);
-            return;
-        }
-        signal();
-    }
+    // The Space held back from the control, sent to it as the person typed it.
+    bool replaying() const { return replaying_; }
 
-    // The person's entry is over (a click, the control left): a change it
-    // made is sent.
-    void sendHeldSignal() {
-        if (std::function<void()> signal = std::exchange(entry_.heldSignal, {})) signal();
+    // Whether the key ends a scan aimed at the control that takes no typing.
+    bool endsHeldScan(const QWidget* control, const QKeyEvent& key) const {
+        return entry_.held && entry_.control == control && !entry_.keys.empty() &&
+               endsScan(key.key(), key.modifiers()) &&
+               isScan(stampsOf(entry_.keys), key.timestamp(), EntryInto::Figure);
     }
-
-    bool typingInto(const QWidget* control) const { return entry_.control == control && !entry_.keys.empty(); }
 
 private:
     // The keys of the entry being typed, from its first.
     struct Entry {
-        QPointer<QWidget> control;         // the grid, or the control
-        int number = 0;                    // which of its entries: the grid's editEntry(), the focus count
-        Shown before;                      // what the control showed before the first key
+        QPointer<QWidget> control;  // the grid, or the control
+        int number = 0;             // which of its entries: the grid's editEntry(), the focus count
+        Shown before;               // what the control showed before the first key
         std::vector<Key> keys;
-        std::function<void()> heldSignal;  // the change it made, sent when it ends as a person's
+        bool held = false;           // aimed at what takes no typing: its keys kept from it
+        QPointer<QWidget> target;    // where its first key was aimed (an open list)
     };
     // A person's entry that ended in a judged control. When its handler
     // refused it (refuseField), while the control still shows it and no key
@@ -594,9 +633,25 @@ private:
         bool refused = false;
     };
 
+    void begin(QWidget* control, int number, bool held) {
+        endHeld();
+        entry_ = {control, number, {}, {}, held, {}};
+    }
+
+    void replaySpace(QWidget* target) {
+        if (!target || !target->isVisible() || !target->isEnabled()) return;
+        replaying_ = true;
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent space(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(target, &space);
+        }
+        replaying_ = false;
+    }
+
     static int entryNumber(QWidget* control) {
         if (auto* grid = qobject_cast<StringGrid*>(control)) return grid->editEntry();
-        return FieldMark::of(control)->focusCount();
+        const FieldMark* mark = FieldMark::of(control);
+        return mark ? mark->focusCount() : 0;
     }
 
     Shown shownBefore(QWidget* control, int number) const {
@@ -608,16 +663,13 @@ private:
 
     Entry entry_;
     Ended ended_;
-    QPointer<QWidget> givingBack_;
+    QTimer spaceTimer_;
+    bool replaying_ = false;
 };
 
 Entries& entries() {
     static Entries all;
     return all;
-}
-
-void controlLeft(QWidget* control) {
-    if (entries().typingInto(control)) entries().sendHeldSignal();
 }
 
 }  // namespace
@@ -635,10 +687,11 @@ bool isScan(const std::vector<StampedKey>& keys, unsigned long long endStamp, En
         if (keys[i].repeat && (i == 0 || keys[i].key != keys[i - 1].key || gaps[i - 1] > scanPauseMs)) return false;
     if (static_cast<int>(keys.size()) < scannedKeys) {
         // Too few keys for a median: every gap, the one to the end key too,
-        // below the bound of the side the entry is typed into.
+        // below scanPaceMs; into a figure one of them at a scanner's own
+        // pace as well.
         gaps.push_back(gapAfter(keys.back().stamp, endStamp));
-        const double bound = into == EntryInto::Code ? scanPaceMs : shortScanPaceMs;
-        return std::all_of(gaps.begin(), gaps.end(), [&](double gap) { return gap < bound; });
+        const bool paced = std::all_of(gaps.begin(), gaps.end(), [](double gap) { return gap < scanPaceMs; });
+        return paced && (into == EntryInto::Code || *std::min_element(gaps.begin(), gaps.end()) < shortScanPaceMs);
     }
     std::sort(gaps.begin(), gaps.end());
     const std::size_t half = gaps.size() / 2;
@@ -660,7 +713,24 @@ void focusToRetype(QWidget* field) {
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) spin->selectAll();
 }
 
+namespace {
+// Whether the kind is one the control can be: what a control takes is its
+// type's as much as its maker's.
+bool kindFits(const QWidget* control, FieldKind::Of of) {
+    if (qobject_cast<const QAbstractButton*>(control)) return of == FieldKind::Command;
+    if (of == FieldKind::Command) return false;
+    if (qobject_cast<const QAbstractItemView*>(control)) return of == FieldKind::Choice || of == FieldKind::Display;
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->isEditable() ? of != FieldKind::Choice && of != FieldKind::Display : of == FieldKind::Choice;
+    if (qobject_cast<const QPlainTextEdit*>(control) || qobject_cast<const QTextEdit*>(control))
+        return of == FieldKind::Text || of == FieldKind::Display;
+    return of != FieldKind::Choice;
+}
+}  // namespace
+
 void giveKind(QWidget* control, const FieldKind& kind) {
+    if (!kindFits(control, kind.of))
+        throw std::logic_error(std::string("a ") + control->metaObject()->className() + " cannot be of that kind");
     installKeyRouter();
     delete FieldMark::of(control);
     new FieldMark(control, kind);
@@ -684,6 +754,12 @@ bool isScanField(const QWidget* field) {
 
 void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std::vector<QWidget*>& scanFields,
                    const std::vector<QWidget*>& silentFields) {
+    // A scan handed to a figure, a choice or a button would be handed on
+    // again, to itself.
+    for (const std::vector<QWidget*>* fields : {&scanFields, &silentFields})
+        for (QWidget* field : fields->empty() && fields == &scanFields ? chain : *fields)
+            if (const FieldKind* kind = kindOf(field); kind && (kind->judged() || kind->of == FieldKind::Command))
+                throw std::logic_error("a scan field takes a code: a figure, a choice or a button cannot be one");
     installKeyRouter();
     delete ScanChain::of(form);
     new ScanChain(form, chain, scanFields, silentFields);
@@ -695,18 +771,32 @@ void guardAgainstScans(QWidget* box) {
 }
 
 KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key) {
-    if (!target || isModifierKey(key.key())) return {};
+    if (!target || isModifierKey(key.key()) || entries().replaying()) return {};
     if (ScanGuard* guard = ScanGuard::of(target->window())) return {guard->keeps(key), false};
-    ScanChain* chain = ScanChain::of(target->window());
+    // An open list or calendar is its control's.
+    QWidget* owner = popupOwner(target);
+    QWidget* control = owner ? owner : controlOf(target);
+    ScanChain* chain = ScanChain::of(control->window());
+    const FieldKind* kind = kindOf(control);
     KeyRoute route;
-    if (QWidget* control = followedControl(target, chain != nullptr)) {
-        route = entries().key(control, key);
+    if (QWidget* typed = owner ? nullptr : followedControl(target, chain != nullptr)) {
+        route = entries().key(typed, key);
         if (route.taken) return route;
+    } else if (owner || (kind && kind->of == FieldKind::Choice) || (!chain && !insideTyping(target))) {
+        // A choice's keys, anywhere, and those aimed at what takes no typing
+        // where no chain takes them at once.
+        return entries().held(control, target, key);
     } else {
         entries().forget();
     }
     route.taken = chain && chain->route(target, key);
     return route;
+}
+
+bool scanTakesKey(QWidget* target, const QKeyEvent& key) {
+    if (!target || entries().replaying()) return false;
+    QWidget* owner = popupOwner(target);
+    return entries().endsHeldScan(owner ? owner : controlOf(target), key);
 }
 
 void refuseField(QWidget* field, const std::function<void()>& showBox) {
@@ -726,13 +816,9 @@ void sendHeldScan(QWidget* form) {
     if (ScanChain* chain = ScanChain::of(form)) chain->sendHeld();
 }
 
-void signalAfterEntry(QWidget* control, std::function<void()> signal) {
-    entries().signalAfterEntry(control, std::move(signal));
-}
-
 void focusAfterClick(QWidget* clicked) {
-    // No scan clicks: the entry being typed is a person's.
-    entries().sendHeldSignal();
+    // No scan clicks: the entry aimed at what takes no typing is a person's.
+    entries().endHeld();
     ScanChain* chain = clicked ? ScanChain::of(clicked->window()) : nullptr;
     if (!chain || insideTyping(clicked)) return;
     QWidget* focus = clicked->window()->focusWidget();

@@ -2,8 +2,9 @@
 // Where the keys of a barcode scanner go. The scanner types into whatever
 // control has the focus, as fast as it can, and ends its code with Enter or
 // Tab; a code typed into a list used to vanish, one typed into an amount
-// became the amount, and one typed into a drop-down chose an entry by its
-// first characters. One guard decides, for every window:
+// became the amount, one typed into a drop-down chose an entry by its first
+// characters, and its Enter pressed a focused button. One guard decides, for
+// every window:
 // - a screen a scanner types into names its chain and its scan fields
 //   (setScanFields, through keepTabToChain in Form.h). A printable key aimed
 //   at what takes no typing there (a list, a tab, a read-only field, the form
@@ -12,19 +13,23 @@
 //   command started away from the chain starts with the focus in the scan
 //   field, and a click on what takes no typing takes the focus from a memo or
 //   another field outside the chain to it (focusForCommand, focusAfterClick).
-// - an entry typed into a judged control (one made as a figure or a choice,
-//   FieldKind.h: an amount, a count, a date, a drop-down, in any window) or
-//   into a list's cell on a screen with a chain is judged as a whole, from
-//   its first key to the key that ends it (endsScan), by the X server's key
-//   times (isScan). A person's entry stays for the control's own handler. A
-//   scan changes nothing: what it does is stated once (actOnScan in
-//   ScanFocus.cpp). The control shows again what it showed before the entry
-//   (a drop-down its choice, whose change it never signalled: signalAfterEntry)
-//   and the scan goes whole to the scan field of the window, or of the
+// - an entry typed into a figure (FieldKind.h: an amount, a count, a date, in
+//   any window) or into a list's cell on a screen with a chain is judged as a
+//   whole, from its first key to the key that ends it (endsScan), by the X
+//   server's key times (isScan). A person's entry stays for the control's own
+//   handler. A scan changes nothing: what it does is stated once (actOnScan
+//   in ScanFocus.cpp). The control shows again what it showed before the
+//   entry and the scan goes whole to the scan field of the window, or of the
 //   nearest window above it, when that field shows what it did (a line, a
 //   search's result, its refusal); every box between closes unanswered first
 //   and the scan follows once the command that opened them has ended. With no
 //   such field open the scan is refused with the control's own box.
+// - the typed keys aimed at a choice (a drop-down, a list, an open list or
+//   calendar counting as its control's), anywhere, and at anything else that
+//   takes no typing (a button, a tick box, a read-only field) in a window with
+//   no chain never reach it: they are an entry judged at its end key as a
+//   figure's is, and a scan goes on as above. A person's end key does what it
+//   always did; her bare Space is the control's (a press, a tick).
 // - an entry typed into a code field is followed the same way, so that its
 //   handler can tell a scanner's Tab from a person's (KeyPress::endsCode).
 // - a box that a key answers (guardAgainstScans) keeps a scan from answering
@@ -60,14 +65,17 @@ inline constexpr double scanPaceMs = 90;
 inline constexpr unsigned long long scanPauseMs = 100;
 // An entry of at least this many keys is judged by the median of its gaps.
 inline constexpr int scannedKeys = 3;
-// A member card of one or two characters (members 1 to 99) is scanned too.
-// Too short for a median, such an entry is judged by every gap, the one to
-// its end key included: into a code field below scanPaceMs, so that a short
-// card ended by the scanner's Tab is taken where a person's Tab walks on
-// (taking a short code there is harmless either way); into a figure or a
-// choice below this tighter bound, which a scanner meets at its usual pace
-// and no person's key and Enter do, so that a fast clerk's "2" and Enter in
-// a count stays hers.
+// The member card the program prints carries at least three digits, so its
+// scan is judged by the median. A card of one or two characters printed
+// before (members 1 to 99) is too short for one: such an entry is judged by
+// every gap, the one to its end key included, each below scanPaceMs; into a
+// code field that is all, so that a short card ended by the scanner's Tab is
+// taken where a person's Tab walks on (taking a short code there is harmless
+// either way); into a figure, a choice or a button one of its gaps must be
+// below this tighter bound too, which a scanner meets at its usual pace and
+// no person's key and Enter do, so that a fast clerk's "2" and Enter in a
+// count stays hers, while a card "12" whose one gap a busy machine stretched
+// stays a scan.
 inline constexpr double shortScanPaceMs = 35;
 static_assert(scannedKeys >= 2, "the median is of the gaps between keys: a code has at least one");
 static_assert(scanPaceMs < scanPauseMs, "a pause that ends a refused scan is longer than a scan's pace");
@@ -79,16 +87,16 @@ struct StampedKey {
     unsigned long long stamp = 0;
     bool repeat = false;  // X took it for a repeat of the key before
 };
-// What an entry is typed into: a code field, or a figure, a choice or a cell.
+// What an entry is typed into: a code field, or a figure, a choice, a cell or a button.
 enum class EntryInto { Code, Figure };
 // Whether an entry of these keys, ended by a key stamped `endStamp` (not
 // among them), came from a scanner: no key held down (a repeat later than
 // scanPauseMs after its key, or of another key), and at least scannedKeys
 // keys with the median of the gaps between them (the mean of the middle two
 // for an even number) below scanPaceMs, or one or two keys whose every gap,
-// the one to the end key included, is below the bound of `into`
-// (shortScanPaceMs). A stamp that goes back (a clock wrapped) counts as a gap
-// of scanPaceMs.
+// the one to the end key included, is below scanPaceMs, one of them below
+// shortScanPaceMs unless `into` is a code field. A stamp that goes back (a
+// clock wrapped) counts as a gap of scanPaceMs.
 bool isScan(const std::vector<StampedKey>& keys, unsigned long long endStamp, EntryInto into);
 
 // ----- keys -----------------------------------------------------------------------
@@ -139,10 +147,10 @@ struct KeyRoute {
 };
 // Every key, before the form's actions and the control's own handler see it.
 KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key);
-// A change a control signals (a drop-down's choice, a date picker's date) as
-// a person's would: at once, or, while an entry is typed into the control,
-// when it ends as a person's; never for a scan, nor for giving one back.
-void signalAfterEntry(QWidget* control, std::function<void()> signal);
+// The shortcut override Qt sends before a key (an open list chooses by it
+// at Enter): true when the key ends a scan the guard takes, so nothing acts
+// on it first.
+bool scanTakesKey(QWidget* target, const QKeyEvent& key);
 // The one refusal of what a person typed into a field, every refusal's:
 // the box (`showBox` shows it; nothing when an error's box was shown
 // already), the field ready to retype (focused with its text selected; a

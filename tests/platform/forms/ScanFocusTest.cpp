@@ -10,16 +10,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCalendarWidget>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,7 @@ namespace {
 // for a repeat of the key before, how long after the last key its end came
 // and what it was typed into. Three keys or more are judged by the median of
 // their gaps, the end's not counted; one or two by every gap, the end's too,
-// against the bound of the side they were typed into.
+// below the pace, and into a figure one of them below the tighter bound.
 TEST(ScanRule, AnEntryIsAScanByTheMedianOfItsGapsOrAShortOneByEveryGapAndNoKeyHeldDown) {
     struct Case {
         const char* what;
@@ -57,13 +60,17 @@ TEST(ScanRule, AnEntryIsAScanByTheMedianOfItsGapsOrAShortOneByEveryGapAndNoKeyHe
         {"a repeat past the pause: a held key", {1, 1, 101}, false, {3}},
         {"a repeat of another key", {1, 1, 1}, false, {2}, false},
         {"the first key a repeat: held before the entry", {1, 1}, false, {0}},
-        // A member card of one or two characters into a figure: below the tighter bound.
+        // A card of one or two characters printed before into a figure: every
+        // gap below the pace, one of them below the tighter bound.
         {"a card of one key and its end at a scanner's pace", {}, true},
         {"a card of two keys at a scanner's pace", {1}, true},
         {"two keys and the end just under the tighter bound", {34}, true, {}, true, 34},
         {"a fast clerk's 2 and Enter at the tighter bound", {}, false, {}, true, 35},
-        {"two keys, the gap between them at the tighter bound", {35}, false},
-        {"two keys at a scanner's pace, the end at the tighter bound", {1}, false, {}, true, 35},
+        {"two keys and the end both at the tighter bound: a person's", {35}, false, {}, true, 35},
+        {"a card of two keys, the gap between them stretched to 40", {40}, true},
+        {"a card of two keys, its end stretched to 89", {2}, true, {}, true, 89},
+        {"a card of two keys, its end at the pace", {2}, false, {}, true, 90},
+        {"a card of two keys, the gap between them at the pace", {90}, false},
         {"a key and Enter at 60 ms into a figure: a person's", {}, false, {}, true, 60},
         {"a short entry's end stamped before its key", {}, false, {}, true, -5},
         {"a short entry's first key a repeat: held", {1}, false, {0}},
@@ -548,37 +555,175 @@ TEST(ScanFocus, AScanIntoAChoiceChoosesNothingAndGoesOnAsAFiguresScanDoes) {
     }
 }
 
-// A person's letters and arrows choose as they always did: an arrow at once,
-// a letter's change signalled once the entry ends as a person's (its end
-// key, a key or a click elsewhere), a fast clerk's key and Enter included.
-TEST(ScanFocus, APersonsLettersAndArrowsInADropDownChoose) {
-    ChoiceDemo f(true);
-    f.show();
-    QApplication::setActiveWindow(&f);
-    f.category->setFocus(Qt::MouseFocusReason);
-    pressKey(f.category, Qt::Key_Down);
-    EXPECT_EQ(f.changes, std::vector<std::string>{"7日會員"});
-    typeFromDevice(&f, "學", KeyPace::Person);
-    EXPECT_EQ(f.category->text(), "學生");
-    EXPECT_EQ(f.changes, std::vector<std::string>{"7日會員"}) << "signalled before the entry ends";
-    clickWidget(f.list);
-    EXPECT_EQ(f.changes, (std::vector<std::string>{"7日會員", "學生"}));
+// A person's arrows, Home and End choose at once; her typed letters never
+// reach a drop-down, her Enter after them chooses nothing and no box shows;
+// her bare Space opens it.
+TEST(ScanFocus, APersonsArrowsChooseInADropDownAndHerLettersNothing) {
+    for (const bool chain : {true, false}) {
+        SCOPED_TRACE(chain ? "a scan field" : "no scan field");
+        ChoiceDemo f(chain);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ModalScript script;
+        f.category->setFocus(Qt::MouseFocusReason);
+        pressKey(f.category, Qt::Key_Down);
+        EXPECT_EQ(f.changes, std::vector<std::string>{"7日會員"});
+        pressKey(f.category, Qt::Key_End);
+        pressKey(f.category, Qt::Key_Home);
+        EXPECT_EQ(f.changes, (std::vector<std::string>{"7日會員", "學生", "普通"}));
+        typeFromDevice(&f, "學", KeyPace::Person);
+        enterFromDevice(&f, "7", KeyPace::Person, 60);
+        EXPECT_EQ(f.category->itemIndex(), 0);
+        EXPECT_EQ(f.changes.size(), 3u);
+        EXPECT_TRUE(f.scanned.empty());
+        f.list->setFocus(Qt::MouseFocusReason);
+        typeFromDevice(&f, "學", KeyPace::Person);
+        EXPECT_EQ(f.list->currentRow(), 1);
+        pressKey(f.list, Qt::Key_Up);
+        EXPECT_EQ(f.list->currentRow(), 0);
 
-    // A drop-down of its own: Qt's search goes on from letters typed within
-    // its interval, and the test's keys come closer in real time than a person's.
-    ChoiceDemo g(true);
-    g.show();
-    QApplication::setActiveWindow(&g);
-    g.category->setFocus(Qt::MouseFocusReason);
-    enterFromDevice(&g, "學", KeyPace::Person, 60);
-    EXPECT_EQ(g.changes, std::vector<std::string>{"學生"});
-    EXPECT_EQ(g.category->itemIndex(), 2);
-    EXPECT_TRUE(g.scanned.empty());
+        f.category->setFocus(Qt::MouseFocusReason);
+        pressKey(f.category, Qt::Key_Space);
+        EXPECT_FALSE(f.category->view()->isVisible()) << "a Space opens nothing while a scan may follow it";
+        waitPastScanPause();
+        EXPECT_TRUE(f.category->view()->isVisible());
+        f.category->hidePopup();
+        script.verifyAllShown();
+    }
 }
 
-// A list that writes its entry into its box's edit (a file chooser's name)
-// gives the edit back with its entry; an open calendar takes no typed date,
-// a scan's neither.
+// A box of commands: a push button whose presses are counted, a tick box and
+// two radio buttons, the first chosen; Esc cancels it.
+class CommandBox : public Form {
+public:
+    explicit CommandBox(QWidget* owner = nullptr) : Form(owner) {
+        auto* layout = new QVBoxLayout(this);
+        press = new QPushButton("儲存", this);
+        tick = new QCheckBox("黑名單", this);
+        first = new QRadioButton("POS", this);
+        second = new QRadioButton("A4", this);
+        first->setChecked(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{press, tick, first, second}) layout->addWidget(w);
+        onClick(press, [this] { ++presses; });
+    }
+    QPushButton* press;
+    QCheckBox* tick;
+    QRadioButton* first;
+    QRadioButton* second;
+    int presses = 0;
+};
+
+// A scan whose keys are aimed at a push button, a tick box or a radio button
+// presses, ticks and chooses nothing, whatever it holds (a space, a leading
+// one, one character) and however it ends: with no scan field open anywhere
+// it is refused with one box, the focus where it was.
+TEST(ScanFocus, AScanNeverPressesTicksOrChoosesAndIsRefusedWithNowhereToGo) {
+    CommandBox box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ModalScript script;
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{box.press, box.tick, box.second})
+        for (const std::string end : {"\r", "\t"})
+            for (const char* code : {"M0012", "M 12", " 12", "7"}) {
+                SCOPED_TRACE(control->text().toStdString() + " " + code + (end == "\r" ? " Enter" : " Tab"));
+                control->setFocus(Qt::MouseFocusReason);
+                script.expectPlainMessage(noScanFieldText);
+                enterFromDevice(&box, code, KeyTimes{2}, 1, end);
+                script.verifyAllShown();
+                EXPECT_EQ(box.focusWidget(), control);
+            }
+    EXPECT_EQ(box.presses, 0);
+    EXPECT_FALSE(box.tick->isChecked());
+    EXPECT_TRUE(box.first->isChecked());
+}
+
+// The same scan in a box a screen's command opened is handed on: the box
+// closes unanswered and the scan reaches the screen's scan field once the
+// command has ended. Should the screen close meanwhile, the scan is told by
+// a beep, never dropped without a sign.
+TEST(ScanFocus, AScanIntoABoxsButtonReachesTheScreensScanField) {
+    for (const bool screenCloses : {false, true}) {
+        SCOPED_TRACE(screenCloses ? "the screen closes" : "the screen stays");
+        CounterDemo f;
+        f.show();
+        int answer = -1;
+        f.addAction("設定F10", Qt::Key_F10, [&] {
+            CommandBox box(&f);
+            answer = box.ShowModal();
+            EXPECT_EQ(box.presses, 0);
+            EXPECT_FALSE(box.tick->isChecked());
+            if (screenCloses) f.hide();
+        });
+        ModalScript script;
+        script.expectForm<CommandBox>([](CommandBox& box) {
+            box.tick->setFocus(Qt::MouseFocusReason);
+            enterFromDevice(&box, "M 12");
+        });
+        const int beeps = beepCount();
+        pressKey(&f, Qt::Key_F10);
+        script.verifyAllShown();
+        EXPECT_EQ(answer, mrCancel);
+        EXPECT_EQ(f.scanned, screenCloses ? std::vector<std::string>{} : std::vector<std::string>{"M 12"});
+        EXPECT_EQ(beepCount(), beeps + (screenCloses ? 1 : 0));
+    }
+}
+
+// A person's keys work as they always did: her Enter presses a focused push
+// button and changes no tick box or radio button, her Space presses, ticks
+// and chooses once no key follows it at a scanner's pace, and her letters
+// and Enter press the button.
+TEST(ScanFocus, APersonsEnterPressesAPushButtonAndHerSpaceTicksAndChooses) {
+    CommandBox box;
+    box.show();
+    QApplication::setActiveWindow(&box);
+    ModalScript script;
+    pressKey(box.press, Qt::Key_Return);
+    pressKey(box.tick, Qt::Key_Return);
+    pressKey(box.second, Qt::Key_Return);
+    EXPECT_EQ(box.presses, 1);
+    EXPECT_FALSE(box.tick->isChecked());
+    EXPECT_TRUE(box.first->isChecked());
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{box.press, box.tick, box.second}) {
+        pressKey(control, Qt::Key_Space);
+        waitPastScanPause();
+    }
+    EXPECT_EQ(box.presses, 2);
+    EXPECT_TRUE(box.tick->isChecked());
+    EXPECT_TRUE(box.second->isChecked());
+    box.press->setFocus(Qt::MouseFocusReason);
+    enterFromDevice(&box, "ok", KeyPace::Person, 150);
+    EXPECT_EQ(box.presses, 3);
+    script.verifyAllShown();
+}
+
+// A figure, a choice or a button is no scan field (a scan handed to it would
+// be handed on again, to itself), and a control takes only a kind it can be.
+TEST(ScanFocus, OnlyACodeFieldIsAScanFieldAndAControlTakesOnlyAKindItCanBe) {
+    Form f;
+    auto* code = new Edit(&f, FieldKind::Code);
+    auto* figure = new Edit(&f, FieldKind::figure("期數錯誤."));
+    auto* choice = new ComboBox(&f, FieldKind::Choice);
+    auto* button = new QPushButton(&f);
+    giveKind(button, FieldKind::Command);
+    EXPECT_THROW(setScanFields(&f, {code, figure}, {code, figure}), std::logic_error);
+    EXPECT_THROW(setScanFields(&f, {code, choice}, {choice}), std::logic_error);
+    EXPECT_THROW(setScanFields(&f, {code}, {code}, {button}), std::logic_error);
+    EXPECT_THROW(keepTabToChain(&f, {code, figure}), std::logic_error) << "the chain's fields are its scan fields";
+    EXPECT_NO_THROW(keepTabToChain(&f, {code, figure, choice}, {code}));
+    EXPECT_TRUE(isScanField(code));
+    EXPECT_FALSE(isScanField(figure));
+
+    auto* list = new QListWidget(&f);
+    EXPECT_THROW(giveKind(list, FieldKind::figure("數量錯誤.")), std::logic_error);
+    EXPECT_THROW(giveKind(button, FieldKind::Text), std::logic_error);
+    EXPECT_THROW(giveKind(code, FieldKind::Command), std::logic_error);
+    EXPECT_THROW(giveKind(new QPlainTextEdit(&f), FieldKind::Code), std::logic_error);
+    EXPECT_NO_THROW(giveKind(list, FieldKind::Choice));
+}
+
+// A scan into a list that writes its entry into its box's edit (a file
+// chooser's name) leaves the edit as it was; one into an open calendar takes
+// no date and is refused as the date picker's, the calendar closed.
 TEST(ScanFocus, AScanIntoAListOrAnOpenCalendarLeavesItsBoxAsItWas) {
     Form box;
     auto* layout = new QVBoxLayout(&box);
@@ -614,6 +759,9 @@ TEST(ScanFocus, AScanIntoAListOrAnOpenCalendarLeavesItsBoxAsItWas) {
     }
     QWidget* calendar = date->calendarWidget();
     ASSERT_TRUE(calendar->isVisible());
+    script.expectPlainMessage(numberOutOfRange);
     enterFromDevice(calendar->window(), "20261231");
+    script.verifyAllShown();
+    EXPECT_FALSE(calendar->isVisible());
     EXPECT_EQ(date->stamp(), 46000);
 }
