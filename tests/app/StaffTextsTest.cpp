@@ -240,7 +240,8 @@ TEST(SourceTexts, MessageCallsAndThrownErrorsCarryNoEnglishText) {
     const std::set<std::string> notShown = {"dbException", "BarcodeError", "EBackupError"};
     // Internal checks no input of the shop reaches.
     const std::set<std::string> allowed = {"no such page", "no random salt", "no digest", "an edit is no choice",
-                                           "a drop-down is no display"};
+                                           "a drop-down is no display", "a control of another kind",
+                                           "a judged control is no scan field"};
 
     std::vector<std::string> found;
     for (const SourceFile& file : programSources()) {

@@ -90,8 +90,8 @@ QWidget* keyTarget(QWidget* control) {
         grid->editor()->setFocus(Qt::OtherFocusReason);
         return grid->editor();
     }
+    // An editable drop-down keeps the focus itself and hands its keys to its edit.
     control->setFocus(Qt::OtherFocusReason);
-    if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) return combo->lineEdit();
     return control;
 }
 
@@ -144,7 +144,9 @@ bool isReadOnly(const QWidget* field) {
 
 void typeInto(QWidget* control, const std::string& text) {
     QWidget* target = keyTarget(control);
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+    QLineEdit* edit = qobject_cast<QLineEdit*>(target);
+    if (auto* combo = qobject_cast<QComboBox*>(target)) edit = combo->lineEdit();
+    if (edit) {
         edit->selectAll();
         // Nothing to type: the selected text is deleted.
         if (text.empty()) sendKey(target, Qt::Key_Delete, Qt::NoModifier, QString());

@@ -349,10 +349,10 @@ bool ModalScript::shellOpen(const std::string& url) {
     return take(call) && call.opened;
 }
 
-void expectScanRefused(QWidget& box, const std::string& code) {
+void expectScanRefused(QWidget& box, const std::string& code, int endKey) {
     const int beeps = beepCount();
     typeInto(&box, code);
-    pressKey(&box, Qt::Key_Return);
+    pressKey(&box, endKey);
     EXPECT_TRUE(box.isVisible()) << "the scan " << code << " answered the box";
     EXPECT_EQ(beepCount(), beeps + 1) << "the scan " << code;
 }

@@ -179,7 +179,7 @@ private:
 
 // A barcode scanner's burst - the code, then Enter - sent to a shown box
 // (see expectKeys) that must answer nothing: it stays open and beeps once.
-void expectScanRefused(QWidget& box, const std::string& code);
+void expectScanRefused(QWidget& box, const std::string& code, int endKey = Qt::Key_Return);
 
 // Installed by the test program's main: every modal show without a script fails.
 void installUnscriptedModalGuard();

@@ -730,7 +730,7 @@ bool kindFits(const QWidget* control, FieldKind::Of of) {
 
 void giveKind(QWidget* control, const FieldKind& kind) {
     if (!kindFits(control, kind.of))
-        throw std::logic_error(std::string("a ") + control->metaObject()->className() + " cannot be of that kind");
+        throw std::logic_error("a control of another kind");
     installKeyRouter();
     delete FieldMark::of(control);
     new FieldMark(control, kind);
@@ -759,7 +759,7 @@ void setScanFields(QWidget* form, const std::vector<QWidget*>& chain, const std:
     for (const std::vector<QWidget*>* fields : {&scanFields, &silentFields})
         for (QWidget* field : fields->empty() && fields == &scanFields ? chain : *fields)
             if (const FieldKind* kind = kindOf(field); kind && (kind->judged() || kind->of == FieldKind::Command))
-                throw std::logic_error("a scan field takes a code: a figure, a choice or a button cannot be one");
+                throw std::logic_error("a judged control is no scan field");
     installKeyRouter();
     delete ScanChain::of(form);
     new ScanChain(form, chain, scanFields, silentFields);

@@ -1,3 +1,4 @@
+#include "platform/forms/FieldKind.h"
 #include "platform/forms/FontBox.h"
 #include "platform/forms/LogFont.h"
 #include "platform/forms/PrinterBox.h"
@@ -9,8 +10,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -237,5 +240,36 @@ TEST(ChooserBoxes, TheFileDialogsPartsHaveTheirKinds) {
     for (QWidget* part : views) {
         ASSERT_NE(kindOf(part), nullptr) << part->objectName().toStdString();
         EXPECT_EQ(kindOf(part)->of, FieldKind::Choice) << part->objectName().toStdString();
+    }
+}
+
+// A scan typed into the folder drop-down (尋找於) or the list of files moves
+// to no other folder and picks no file: with no scan field above, it is
+// refused with one box.
+TEST(ChooserBoxes, AScanIntoTheFileDialogChoosesNoFolderOrFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkdir("usr"));
+    QFileDialog dialog(nullptr);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    giveFileDialogKinds(dialog);
+    dialog.setDirectory(folder.path());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto* lookIn = dialog.findChild<QComboBox*>("lookInCombo");
+    auto* files = dialog.findChild<QAbstractItemView*>("listView");
+    ASSERT_NE(lookIn, nullptr);
+    ASSERT_NE(files, nullptr);
+    ModalScript script;
+    for (QWidget* part : std::initializer_list<QWidget*>{lookIn, files}) {
+        for (const std::string code : {"/usr", "usr", "/"}) {
+            SCOPED_TRACE(part->objectName().toStdString() + " " + code);
+            part->setFocus(Qt::MouseFocusReason);
+            script.expectPlainMessage(noScanFieldText);
+            enterFromDevice(&dialog, code, KeyTimes{2});
+            script.verifyAllShown();
+            EXPECT_EQ(QDir(dialog.directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
+            EXPECT_TRUE(dialog.isVisible());
+        }
     }
 }

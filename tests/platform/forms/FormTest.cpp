@@ -954,7 +954,7 @@ std::vector<std::string> failuresOf(const std::function<void()>& code) {
     return out;
 }
 
-// A scanner's code and Enter typed into a standard box answer nothing; the
+// A scanner's code and Enter or Tab typed into a standard box answer nothing; the
 // clerk's own Enter still does. "N" and " " would press No and the focused
 // button if they reached the box.
 TEST(ScanGuard, AScanAnswersNoStandardBoxButABareEnterDoes) {
@@ -973,6 +973,7 @@ TEST(ScanGuard, AScanAnswersNoStandardBoxButABareEnterDoes) {
         script.expectKeys(c.text, [](QWidget& box) {
             expectScanRefused(box, "N 12");
             expectScanRefused(box, "4711");
+            expectScanRefused(box, "4711", Qt::Key_Tab);  // a scanner set to end with Tab
             pressKey(&box, Qt::Key_Return);
         });
         EXPECT_EQ(c.show(), c.yes) << c.text;
