@@ -1,6 +1,7 @@
 #include "printing/MemberBarcodeForm.h"
 
 #include "common/Globals.h"
+#include "common/MemberNumber.h"
 #include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "data/Records.h"
@@ -125,7 +126,8 @@ void TMemberBarcodeForm::drawCard() {
     canvas.font.underline = false;
     canvas.textOut(x0, y0 + 10, "會號: " + memberId, PrintUnit::Millimetres);
     canvas.textOut(x0, y0 + 16, "姓名: " + memberName, PrintUnit::Millimetres);
-    Barcode1.SetText(memberId);
+    // The symbol carries at least three digits; the text shows the number as the member screen does.
+    Barcode1.SetText(memberCardCode(memberId));
     bitmap = QImage(Barcode1.Width() + 10, bitmap.height(), QImage::Format_RGB32);
     bitmap.fill(Qt::white);
     {

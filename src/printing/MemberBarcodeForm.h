@@ -1,7 +1,8 @@
 #pragma once
 // The member card screen "條碼列印": the shop's name, the member number and
-// name, and a Code 128B symbol of the number, in one chosen cell of a label
-// sheet. The sheet's layout is the one BarcodeSetup record.
+// name, and a Code 128B symbol of the number (at least three digits), in one
+// chosen cell of a label sheet. The sheet's layout is the one BarcodeSetup
+// record.
 //
 //   TMemberBarcodeForm card(this);
 //   card.memberId = "12";

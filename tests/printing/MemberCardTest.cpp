@@ -26,6 +26,24 @@ const PrintItem* item(const PrintDocument& doc, PrintItemKind kind, const std::s
     return nullptr;
 }
 
+// The text of the Code 128 symbol on the card's bitmap, read by ZXing ("" when none reads).
+std::string decoded(const QImage& picture) {
+    const QImage bitmap = picture.convertToFormat(QImage::Format_Grayscale8);
+    QImage framed(bitmap.width() + 40, bitmap.height() + 40, QImage::Format_Grayscale8);
+    framed.fill(Qt::white);
+    {
+        QPainter p(&framed);
+        p.drawImage(20, 20, bitmap);
+    }
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::Code128);
+    const auto result = ZXing::ReadBarcode(ZXing::ImageView(framed.constBits(), framed.width(), framed.height(),
+                                                            ZXing::ImageFormat::Lum,
+                                                            static_cast<int>(framed.bytesPerLine())),
+                                           hints);
+    return result.isValid() ? result.text() : "";
+}
+
 class MemberCard : public ShopDatabaseTest {
 protected:
     void SetUp() override {
@@ -93,23 +111,30 @@ TEST_F(MemberCard, FirstUseStoresTheDesignLayoutAndDrawsTheCardInTheFirstCell) {
     EXPECT_NEAR(mm(symbol->x1), 4.67, 1e-6);
     EXPECT_NEAR(mm(symbol->y1), 38.15, 1e-6);
     // The bitmap: the symbol plus 10 pixels wide, 50 high; ZXing reads the number.
-    const QImage bitmap = symbol->picture.convertToFormat(QImage::Format_Grayscale8);
-    EXPECT_EQ(bitmap.height(), 50);
-    EXPECT_EQ(bitmap.width(), f.Barcode1.Width() + 10);
-    QImage framed(bitmap.width() + 40, bitmap.height() + 40, QImage::Format_Grayscale8);
-    framed.fill(Qt::white);
-    {
-        QPainter p(&framed);
-        p.drawImage(20, 20, bitmap);
+    EXPECT_EQ(symbol->picture.height(), 50);
+    EXPECT_EQ(symbol->picture.width(), f.Barcode1.Width() + 10);
+    EXPECT_EQ(decoded(symbol->picture), "012");
+}
+
+// The symbol carries the number with at least three digits, which every
+// member field reads as the same member; the text shows it as the member
+// screen does.
+TEST_F(MemberCard, TheSymbolCarriesAtLeastThreeDigitsAndTheTextTheNumberAsShown) {
+    struct Case {
+        const char* shown;
+        const char* symbol;
+    } cases[] = {{"7", "007"}, {"12", "012"}, {"1234", "1234"}};
+    for (const auto& c : cases) {
+        TMemberBarcodeForm f;
+        f.memberId = c.shown;
+        f.memberName = "陳大文";
+        f.prepareCard();
+        const PrintDocument& doc = f.GmPreview1->document();
+        EXPECT_NE(item(doc, PrintItemKind::Text, std::string("會號: ") + c.shown), nullptr) << c.shown;
+        const PrintItem* symbol = item(doc, PrintItemKind::Picture);
+        ASSERT_NE(symbol, nullptr) << c.shown;
+        EXPECT_EQ(decoded(symbol->picture), c.symbol) << c.shown;
     }
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    const auto result = ZXing::ReadBarcode(ZXing::ImageView(framed.constBits(), framed.width(), framed.height(),
-                                                            ZXing::ImageFormat::Lum,
-                                                            static_cast<int>(framed.bytesPerLine())),
-                                           hints);
-    ASSERT_TRUE(result.isValid());
-    EXPECT_EQ(result.text(), "12");
 }
 
 TEST_F(MemberCard, TheChosenCellPlacesTheCardAndClosingStoresTheLayout) {
