@@ -11,6 +11,7 @@
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -406,16 +407,14 @@ void TBookstoreForm::searchActionExecute() {
 void TBookstoreForm::barcodeSearchKeyDown() {
     std::string text = barcodeSearch->text();
     if (trimText(text).empty()) {
-        showMessageBox("條碼錯誤.", this);
-        barcodeSearch->selectAll();
+        refuseField(barcodeSearch, [this] { showMessageBox("條碼錯誤.", this); });
         return;
     }
     dbCursor<Book> b;
     dbQuery q;
     q = "barcode=", text;
     if (b.select(q) == 0) {
-        showMessageBox("條碼不存在.", this);
-        barcodeSearch->selectAll();
+        refuseField(barcodeSearch, [this] { showMessageBox("條碼不存在.", this); });
         return;
     }
     dbCursor<SubItem> s;

@@ -8,6 +8,7 @@
 #include "common/NumberEntry.h"
 #include "data/Cursors.h"
 #include "platform/forms/GridColumns.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -19,7 +20,7 @@ constexpr int maxIssueNo = 32767;
 void TBookstoreForm::noKeyDown() {
     std::string text = no->text();
     if (text.empty()) {
-        showMessageBox("請輸入期數.", this);
+        refuseTypedNumber(no, "請輸入期數.", this);
         return;
     }
     std::string digits;
@@ -46,23 +47,19 @@ void TBookstoreForm::addCopyFromEntry() {
         return;
     }
     if (!blank && barcodeExists(text)) {
-        showMessageBox("條碼已存在.", this);
-        barcode->selectAll();
+        refuseField(barcode, [this] { showMessageBox("條碼已存在.", this); });
         return;
     }
     // The number may have been typed without its Enter check.
     int number = -1;
     if (!tryStrToInt(no->text(), number) || number < 0 || number > maxIssueNo) {
-        no->setFocus();
-        no->selectAll();
-        showMessageBox("編號錯誤.", this);
+        refuseTypedNumber(no, "編號錯誤.", this);
         return;
     }
     // The copy takes its shelf from the category, so one must be chosen.
     dbReference<Category> chosen = chosenCategory();
     if (chosen.isNull()) {
-        showMessageBox("請選擇類別.", this);
-        category->setFocus();
+        refuseField(category, [this] { showMessageBox("請選擇類別.", this); });
         return;
     }
     dbCursor<Category> c;

@@ -8,6 +8,7 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 
@@ -63,8 +64,7 @@ void TBookstoreForm::saveActionExecute() {
     dbCursor<Item> c(dbCursorForUpdate);
     const SeriesSave save = seriesToSave(in, in.item.isNull() ? Item{} : *c.at(in.item));
     if (!save.message.empty()) {
-        showMessageBox(save.message, this);
-        category->setFocus();
+        refuseField(category, [&] { showMessageBox(save.message, this); });
         return;
     }
     c.at(currentItem);
@@ -151,8 +151,7 @@ void TBookstoreForm::connectFieldChain() {
         category,
         [this] {
             if (category->itemIndex() < 0) {
-                showMessageBox("請選擇類別.", this);
-                category->setFocus();
+                refuseField(category, [this] { showMessageBox("請選擇類別.", this); });
                 return;
             }
             categoryChange();

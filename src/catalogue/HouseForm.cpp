@@ -6,6 +6,7 @@
 #include "data/Cursors.h"
 #include "data/Records.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 namespace {
@@ -103,8 +104,12 @@ THouseForm::THouseForm(QWidget* owner) : Form(owner) {
 void THouseForm::barcodeKeyPress() {
     ShelfMove move = moveCopyToShelf(from->text(), to->text(), barcode->text());
     if (!move.moved) {
-        showMessageBox(move.message, this);
-        if (move.notFound) barcode->selectAll();
+        const auto box = [&] { showMessageBox(move.message, this); };
+        // An unknown code is refused in 條碼; a position's refusal leaves the focus there.
+        if (move.notFound)
+            refuseField(barcode, box);
+        else
+            box();
         return;
     }
     barcode->setText("");

@@ -10,6 +10,13 @@ void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner) {
     refuseField(edit, [&] { showMessageBox(message, owner); });
 }
 
+void refuseTotal(Edit* total, const std::string& message, const std::string& shown, QWidget* owner) {
+    refuseField(total, [&] {
+        if (!message.empty()) showMessageBox(message, owner);
+        total->setText(shown);
+    });
+}
+
 std::optional<double> typedAmount(Edit* edit, QWidget* owner, double limit) {
     TypedAmount a = checkTypedAmount(edit->text(), limit);
     if (!a) {

@@ -25,6 +25,10 @@
 // refused, so that a scan typed next gives the edit back what it showed
 // before that entry (platform/forms/ScanFocus.h).
 void refuseTypedNumber(Edit* edit, const std::string& message, QWidget* owner);
+// The same for a total spread over lines: the message (none when a box was
+// shown already) and the total showing `shown` again (what its lines add up
+// to), its text selected, the entry marked refused.
+void refuseTotal(Edit* total, const std::string& message, const std::string& shown, QWidget* owner);
 
 template <std::integral Int>
 std::optional<Int> typedInt(Edit* edit, QWidget* owner, const std::optional<NumberRange>& narrower = std::nullopt) {

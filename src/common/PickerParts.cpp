@@ -5,6 +5,7 @@
 #include "data/Cursors.h"
 #include "platform/db/Cursor.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/forms/StringGrid.h"
 
 #include <QVBoxLayout>
@@ -75,10 +76,7 @@ dbReference<Category> importCategory(ComboBox* category, QWidget* owner) {
         categories.select();
         if (categories.at(category->itemIndex() - 1)) chosen = categories.currentId();
     }
-    if (chosen.isNull()) {
-        showMessageBox("先選擇類別.", owner);
-        category->setFocus();
-    }
+    if (chosen.isNull()) refuseField(category, [owner] { showMessageBox("先選擇類別.", owner); });
     return chosen;
 }
 

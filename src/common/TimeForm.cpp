@@ -2,6 +2,7 @@
 
 #include "common/Dialogs.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 TTimeForm::TTimeForm(QWidget* owner) : Form(owner) {
@@ -39,7 +40,10 @@ TTimeForm::TTimeForm(QWidget* owner) : Form(owner) {
 
     OkCancel pair = addOkCancel(this, {80, 188}, 120, [this] {
         if (from->stamp() > to->stamp()) {
-            showMessageBox("'由'的時間必須在'至'的時間之前.", this);
+            // Refused in the date the clerk is in, '由' when in neither.
+            const QWidget* focus = focusWidget();
+            QWidget* typed = focus && (focus == to || to->isAncestorOf(focus)) ? to : from;
+            refuseField(typed, [this] { showMessageBox("'由'的時間必須在'至'的時間之前.", this); });
             return;
         }
         setModalResult(mrOk);

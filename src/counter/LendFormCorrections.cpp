@@ -124,31 +124,20 @@ bool TLendForm::spreadTotal(Edit* field, LineCol col, real4 Lend::*amount, const
         return true;
     }
     // A refused total gives way to the visit's total again.
-    auto showSum = [&] {
-        setAmount(field, sum - carried);
-        field->selectAll();
+    const std::string sumText = amountText(sum - carried);
+    auto refuse = [&](const std::string& message, const std::string& shown) {
+        refuseTotal(field, message, shown, this);
         return false;
     };
-    const std::optional<double> entered = typedAmount(field, this);
-    if (!entered) return showSum();
-    const double typed = *entered;
-    if (sum == 0) {
-        showMessageBox(zeroSum, this);
-        field->setText("0");
-        field->selectAll();
-        return false;
-    }
-    if (typed < 0) {
-        showMessageBox("不能負數.", this);
-        showSum();
-        field->setFocus();
-        return false;
-    }
-    if (amount == &Lend::coupon && shownAmount(value(coupon) + sum - carried - typed) < 0) {
-        showMessageBox("套票不足.", this);
-        return showSum();
-    }
-    if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return showSum();
+    const TypedAmount entered = checkTypedAmount(field->text());
+    if (!entered) return refuse(entered.message, sumText);
+    const double typed = entered.value;
+    field->setText(amountText(typed));
+    if (sum == 0) return refuse(zeroSum, "0");
+    if (typed < 0) return refuse("不能負數.", sumText);
+    if (amount == &Lend::coupon && shownAmount(value(coupon) + sum - carried - typed) < 0)
+        return refuse("套票不足.", sumText);
+    if (passwordGate(this, passwordRentEdits) == PasswordAnswer::Refused) return refuse({}, sumText);
     // The newest line (row 1) takes what the others leave.
     std::vector<std::optional<double>> shares = spreadAmount(lines, typed + carried - heldSum);
     for (std::size_t i = 0; i < shares.size(); ++i) shares[i] = shownAmount(*shares[i] + held[i]);

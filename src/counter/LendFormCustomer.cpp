@@ -9,6 +9,7 @@
 #include "members/SearchMemberForm.h"
 #include "data/Cursors.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/ScanFocus.h"
 
 #include <QTextCursor>
 
@@ -38,9 +39,10 @@ void TLendForm::enterMemberNumber() {
     }
     depositPanel->hide();
     if (found.entry != MemberEntry::Found) {
-        beep();
-        showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
-        memberId->selectAll();
+        refuseField(memberId, [&] {
+            beep();
+            showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
+        });
         return;
     }
     const Member& m = found.record;
@@ -53,7 +55,7 @@ void TLendForm::enterMemberNumber() {
     MemberCategory* category = categories.at(m.category);
     bool limited = category && category->expireDay != 0;
     if (limited && m.expireDate < kavorTDateTime::now() && !askYesNo("這會員已過期, 繼續租借嗎?", this)) {
-        memberId->selectAll();
+        refuseField(memberId);
         return;
     }
     expirePanel->setVisible(limited);
@@ -76,7 +78,7 @@ void TLendForm::chooseCustomer() {
 
 void TLendForm::refuseBlacklisted(dbReference<Member> member) {
     showMember(member);
-    {
+    refuseField(memberId, [this] {
         TYesNoForm warning(this);
         warning.msg->setText("黑名單會員不能借貨.");
         warning.msg->setFontColor(noteRed);
@@ -86,8 +88,7 @@ void TLendForm::refuseBlacklisted(dbReference<Member> member) {
         warning.YesButton->setText("確定");
         warning.YesButton->move(158, warning.YesButton->y());
         warning.ShowModal();
-    }
-    memberId->selectAll();
+    });
 }
 
 void TLendForm::searchMemberButtonClick() {

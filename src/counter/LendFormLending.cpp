@@ -9,6 +9,7 @@
 #include "common/Money.h"
 #include "data/Cursors.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 #include <algorithm>
@@ -92,9 +93,10 @@ bool TLendForm::barcodeKeyPress(const KeyPress& key) {
     }
     dbReference<Book> copy = findCopyByBarcode(text);
     if (copy.isNull()) {
-        beep();
-        showMessageBox("找不到貨品.", this);
-        barcode->selectAll();
+        refuseField(barcode, [this] {
+            beep();
+            showMessageBox("找不到貨品.", this);
+        });
         return true;
     }
     addBook(copy);
@@ -272,7 +274,8 @@ bool TLendForm::lendDateKeyDown(const KeyPress& key) {
     std::optional<kavorTDateTime> day =
         parseDueListDate(lendDate->cell(colIndex(DueCol::Date), row), kavorTDateTime::now());
     if (!day) {
-        showMessageBox("錯誤日期.", this);
+        refuseField(lendDate->isEditing() ? lendDate->editor() : static_cast<QWidget*>(lendDate),
+                    [this] { showMessageBox("錯誤日期.", this); });
         return true;
     }
     std::string category = lendDate->cell(colIndex(DueCol::Category), row);

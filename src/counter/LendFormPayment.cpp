@@ -12,6 +12,7 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 #include "printing/CounterReceipt.h"
 
 bool TLendForm::receiveKeyPress(const KeyPress& key) {
@@ -28,9 +29,10 @@ void TLendForm::takePayment() {
     if (!received) return;
     double d = *received - value(total);
     if (d < -0.01) {
-        showMessageBox("收取不能少於應收.", this);
-        receiveTotal();
-        receive->selectAll();
+        refuseField(receive, [this] {
+            showMessageBox("收取不能少於應收.", this);
+            receiveTotal();
+        });
         return;
     }
     money().showChange();

@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 #include <QPalette>
@@ -146,18 +147,22 @@ dbReference<Member> TReserveForm::memberEntry(Edit* edit, EntryTab tab) {
         (void)strToInt(found.cleaned);
     }
     if (!found.message.empty()) {
-        showMessageBox(found.message, this);
-        if (tab != EntryTab::Request) edit->selectAll();
+        const auto box = [&] { showMessageBox(found.message, this); };
+        // The request tab's number stays as typed, not selected.
+        if (tab == EntryTab::Request)
+            box();
+        else
+            refuseField(edit, box);
         return {};
     }
     return found.member;
 }
 
 void TReserveForm::askForMember(Edit* edit) {
-    showMessageBox("請先輸入會員編號.", this);
-    edit->setEnabled(true);
-    edit->selectAll();
-    edit->setFocus();
+    refuseField(edit, [this, edit] {
+        showMessageBox("請先輸入會員編號.", this);
+        edit->setEnabled(true);
+    });
 }
 
 std::optional<dbReference<Item>> TReserveForm::pickSeries() {

@@ -5,6 +5,7 @@
 #include "common/HoldQueue.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 #include <QSplitter>
@@ -99,7 +100,7 @@ void ReserveIssuePage::subItemKeyPress() {
         memberId->selectAll();
         return;
     }
-    showMessageBox("期數錯誤.", &form_);
+    refuseField(subItem, [this] { showMessageBox("期數錯誤.", &form_); });
 }
 
 void ReserveIssuePage::showHolds(dbReference<SubItem> issue) {
@@ -157,8 +158,7 @@ void ReserveIssuePage::searchMemberButtonClick() {
 
 void ReserveIssuePage::addHold(dbReference<Member> member) {
     if (form_.currentSubItem.isNull()) {
-        showMessageBox("請選擇期數先, 然後按[Enter].", &form_);
-        subItem->setFocus();
+        refuseField(subItem, [this] { showMessageBox("請選擇期數先, 然後按[Enter].", &form_); });
         return;
     }
     if (hasHold(member, form_.currentSubItem)) {

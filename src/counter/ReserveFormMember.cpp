@@ -8,6 +8,7 @@
 #include "data/Cursors.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 #include <QSplitter>
@@ -177,9 +178,10 @@ void ReserveMemberPage::mBarcodeKeyDown() {
     }
     const dbReference<Book> copy = findCopyByBarcode(mBarcode->text());
     if (copy.isNull()) {
-        beep();
-        showMessageBox("找不到貨品.", &form_);
-        mBarcode->selectAll();
+        refuseField(mBarcode, [this] {
+            beep();
+            showMessageBox("找不到貨品.", &form_);
+        });
         return;
     }
     kavorCursor<Book> books;

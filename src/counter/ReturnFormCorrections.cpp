@@ -114,23 +114,18 @@ bool TReturnForm::spreadTotal(Edit* field, ReturnedCol col, real4 LendHistory::*
         field->setText(amountText(s));
         return true;
     }
-    auto refuse = [field](const std::string& shown) {
-        field->setText(shown);
-        field->selectAll();
+    // A refused total gives way to what its lines add up to.
+    auto refuse = [&](const std::string& message, const std::string& shown) {
+        refuseTotal(field, message, shown, this);
         return false;
     };
-    const std::optional<double> typed = typedAmount(field, this);
-    if (!typed) return refuse(amountText(s));
-    const double v = *typed;
-    if (sameAmount(s, 0)) {
-        showMessageBox(zeroMessage, this);
-        return refuse("0");
-    }
-    if (v < 0) {
-        showMessageBox("不能負數.", this);
-        return refuse(amountText(s));
-    }
-    if (passwordGate(this, gateBit) == PasswordAnswer::Refused) return refuse(amountText(s));
+    const TypedAmount typed = checkTypedAmount(field->text());
+    if (!typed) return refuse(typed.message, amountText(s));
+    const double v = typed.value;
+    field->setText(amountText(v));
+    if (sameAmount(s, 0)) return refuse(zeroMessage, "0");
+    if (v < 0) return refuse("不能負數.", amountText(s));
+    if (passwordGate(this, gateBit) == PasswordAnswer::Refused) return refuse({}, amountText(s));
     const std::vector<std::optional<double>> spread = spreadAmount(cells, v);
     kavorCursor<LendHistory> h(dbCursorForUpdate);
     for (std::size_t i = 0; i < spread.size(); ++i) {
@@ -164,15 +159,14 @@ void TReturnForm::totalPunishCouponKeyPress() {
     const double balance = strToFloat(coupon->text());
     // Only a changed total is judged; spreadTotal leaves one unchanged alone.
     if (!showsAmount(totalPunishCoupon->text(), s)) {
-        const std::optional<double> typed = typedAmount(totalPunishCoupon, this);
+        const TypedAmount typed = checkTypedAmount(totalPunishCoupon->text());
         if (!typed) {
-            totalPunishCoupon->setText(amountText(s));
-            totalPunishCoupon->selectAll();
+            refuseTotal(totalPunishCoupon, typed.message, amountText(s), this);
             return;
         }
-        if (!coversAsShown(balance + s, *typed)) {
-            showMessageBox("套票不足.", this);
-            totalPunishCoupon->setText(amountText(s));
+        totalPunishCoupon->setText(amountText(typed.value));
+        if (!coversAsShown(balance + s, typed.value)) {
+            refuseTotal(totalPunishCoupon, "套票不足.", amountText(s), this);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "data/Cursors.h"
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/ScanFocus.h"
 
 #include <QTextCursor>
 
@@ -22,9 +23,10 @@ void TReturnForm::memberIdKeyPress() {
     case MemberEntry::Invalid:
     case MemberEntry::NotFound:
         depositPanel->hide();
-        beep();
-        showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
-        memberId->selectAll();
+        refuseField(memberId, [&] {
+            beep();
+            showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
+        });
         return;
     case MemberEntry::Found: {
         depositPanel->hide();

@@ -10,6 +10,7 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "printing/CounterReceipt.h"
 
@@ -36,9 +37,10 @@ void TReturnForm::receiveKeyPress() {
         showOnCounterDisplay(padTo20("RECEIVE: " + receive->text()) + "CHANGE: " + change->text());
         return;
     }
-    showMessageBox(receiveText->text() + "不能少於" + totalText->text() + ".", this);
-    receiveTotal();
-    receive->selectAll();
+    refuseField(receive, [this] {
+        showMessageBox(receiveText->text() + "不能少於" + totalText->text() + ".", this);
+        receiveTotal();
+    });
 }
 
 void TReturnForm::receiveTextClick() {

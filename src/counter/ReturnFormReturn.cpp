@@ -7,6 +7,7 @@
 #include "counter/CounterLookup.h"
 #include "data/Cursors.h"
 #include "platform/forms/Feedback.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 
 #include <optional>
@@ -21,9 +22,10 @@ void TReturnForm::barcodeKeyPress() {
     }
     const dbReference<Book> copy = findCopyByBarcode(barcode->text());
     if (copy.isNull()) {
-        beep();
-        showMessageBox("找不到貨品.", this);
-        barcode->selectAll();
+        refuseField(barcode, [this] {
+            beep();
+            showMessageBox("找不到貨品.", this);
+        });
         return;
     }
     returnBook(copy);

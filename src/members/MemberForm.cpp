@@ -10,6 +10,7 @@
 #include "members/SearchMemberForm.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 #include "printing/MemberBarcodeForm.h"
 
 #include <QEvent>
@@ -491,15 +492,13 @@ void TMemberForm::idEntered() {
     id->setText(cleaned);
     std::optional<int4> number = memberNumberOf(cleaned);
     if (!number) {
-        showMessageBox("會員編號錯誤.", this);
-        id->selectAll();
+        refuseField(id, [this] { showMessageBox("會員編號錯誤.", this); });
         return;
     }
     if (editing()) {
         // The member being changed may keep its own number.
         if (!memberNumbered(*number, currentMember).isNull()) {
-            showMessageBox("會員編號已存在.", this);
-            id->selectAll();
+            refuseField(id, [this] { showMessageBox("會員編號已存在.", this); });
             return;
         }
         name->setEnabled(true);
@@ -508,8 +507,7 @@ void TMemberForm::idEntered() {
     }
     dbReference<Member> found = memberNumbered(*number);
     if (found.isNull()) {
-        showMessageBox("會員編號不存在.", this);
-        id->selectAll();
+        refuseField(id, [this] { showMessageBox("會員編號不存在.", this); });
         return;
     }
     showMember(found);

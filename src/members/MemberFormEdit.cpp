@@ -5,6 +5,7 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "members/MemberForm.h"
+#include "platform/forms/ScanFocus.h"
 
 namespace {
 
@@ -49,7 +50,6 @@ void TMemberForm::updateActionExecute() {
 void TMemberForm::saveActionExecute() {
     const MemberInput in = read();
     if (std::optional<MemberRefusal> refusal = checkMemberSave(in, currentMember)) {
-        showMessageBox(refusal->message, this);
         Edit* field = nullptr;
         switch (refusal->field) {
             case MemberField::None: break;
@@ -58,10 +58,7 @@ void TMemberForm::saveActionExecute() {
             case MemberField::Discount: field = discount; break;
             case MemberField::Mark: field = mark; break;
         }
-        if (field) {
-            field->setFocus();
-            field->selectAll();
-        }
+        refuseField(field, [&] { showMessageBox(refusal->message, this); });
         return;
     }
 

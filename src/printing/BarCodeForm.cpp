@@ -6,6 +6,7 @@
 #include "platform/forms/Layout.h"
 #include "platform/forms/LogFont.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/print/PrintPrinters.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
@@ -291,9 +292,10 @@ void TBarCodeForm::codeFormatChange() {
     const std::string prefix = barcodeText->text();
     for (char c : prefix)
         if (c < '0' || c > '9') {
-            plainMessageBox("條碼的首字串必須是數字.");
-            barcodeText->setText("");
-            barcodeText->setFocus();
+            refuseField(barcodeText, [this] {
+                plainMessageBox("條碼的首字串必須是數字.");
+                barcodeText->setText("");
+            });
             return;
         }
 }
@@ -312,11 +314,14 @@ bool TBarCodeForm::prepare(LabelRun& run) {
 }
 
 void TBarCodeForm::report(const LabelPageResult& result) {
-    plainMessageBox(result.error);
-    if (result.prefixRefused) {
-        barcodeText->setText("");
-        if (isVisible()) barcodeText->setFocus();
+    if (!result.prefixRefused) {
+        plainMessageBox(result.error);
+        return;
     }
+    refuseField(barcodeText, [&] {
+        plainMessageBox(result.error);
+        barcodeText->setText("");
+    });
 }
 
 void TBarCodeForm::refreshClick() {

@@ -1,6 +1,7 @@
 #include "printing/PrintPreviewForm.h"
 
 #include "common/Dialogs.h"
+#include "common/NumberEntry.h"
 #include "platform/forms/Feedback.h"
 #include "platform/forms/LogFont.h"
 #include "platform/forms/StringGrid.h"
@@ -246,14 +247,12 @@ bool TPrintPreviewForm::fromPageKeyPress(const KeyPress& key) {
     if (!key.isEnter()) return false;
     int n = 0;
     if (!tryStrToInt(fromPage->text(), n)) return true;
-    if (n < 1) {
-        showMessageBox("頁數不能少過零.", this);
-    } else if (n > GmPreview1->pageCount()) {
-        showMessageBox("頁數不能太過總頁數.", this);
-    } else {
-        GmPreview1->showPage(n);
-        StatusBar1->setPanelText(1, "第 " + std::to_string(n) + " 頁");
+    if (n < 1 || n > GmPreview1->pageCount()) {
+        refuseTypedNumber(fromPage, n < 1 ? "頁數不能少過零." : "頁數不能太過總頁數.", this);
+        return true;
     }
+    GmPreview1->showPage(n);
+    StatusBar1->setPanelText(1, "第 " + std::to_string(n) + " 頁");
     fromPage->selectAll();
     fromPage->setFocus();
     return true;

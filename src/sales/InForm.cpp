@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
 #include "platform/forms/Layout.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "printing/ListForm.h"
@@ -270,16 +271,14 @@ void TInForm::searchActionExecute() {
 void TInForm::barcodeSearchKeyDown() {
     const std::string text = barcodeSearch->text();
     if (trimText(text).empty()) {
-        showMessageBox("條碼錯誤.", this);
-        barcodeSearch->selectAll();
+        refuseField(barcodeSearch, [this] { showMessageBox("條碼錯誤.", this); });
         return;
     }
     dbCursor<SaleSubItem> issue;
     dbQuery q;
     q = "barcode=", text;
     if (issue.select(q) == 0) {
-        showMessageBox("條碼不存在.", this);
-        barcodeSearch->selectAll();
+        refuseField(barcodeSearch, [this] { showMessageBox("條碼不存在.", this); });
         return;
     }
     showSaleItem(issue->saleItem);

@@ -7,6 +7,7 @@
 #include "data/Cursors.h"
 #include "data/Database.h"
 #include "platform/forms/GridColumns.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "sales/InForm.h"
@@ -58,7 +59,7 @@ void TInForm::connectFieldChain() {
 bool TInForm::categoryKeyDown(const KeyPress& k) {
     if (!k.isEnter()) return false;
     if (category->itemIndex() < 0)
-        showMessageBox("請選擇類別.", this);
+        refuseField(category, [this] { showMessageBox("請選擇類別.", this); });
     else
         focusSelected(name);
     return true;
@@ -113,19 +114,16 @@ void TInForm::stockInLine() {
     const TypedAmount purchase = typedPriceOf(purchasePrice), sale = typedPriceOf(salePrice);
     // A field changed after its own check is checked again.
     if (!typedIssueNumber(no->text())) {
-        showMessageBox("期數錯誤.", this);
-        focusSelected(no);
+        refuseTypedNumber(no, "期數錯誤.", this);
         return;
     }
     if (typedQuantity(count->text()).kind != TypedQuantity::Number) {
-        showMessageBox("數量錯誤.", this);
-        focusSelected(count);
+        refuseTypedNumber(count, "數量錯誤.", this);
         return;
     }
     for (const auto& [field, price] : {std::pair{purchasePrice, &purchase}, std::pair{salePrice, &sale}}) {
         if (!*price) {
-            showMessageBox(price->message, this);
-            focusSelected(field);
+            refuseTypedNumber(field, price->message, this);
             return;
         }
     }
@@ -142,12 +140,10 @@ void TInForm::stockInLine() {
             showMessageBox("系列編號錯誤.", this);
             return;
         case StockInOutcome::BarcodeTaken:
-            showMessageBox("已有其他的期數用這條碼.", this);
-            focusSelected(barcode);
+            refuseField(barcode, [this] { showMessageBox("已有其他的期數用這條碼.", this); });
             return;
         case StockInOutcome::CountOutOfRange:
-            showMessageBox("數量錯誤.", this);
-            focusSelected(count);
+            refuseTypedNumber(count, "數量錯誤.", this);
             return;
         case StockInOutcome::Raised:
             for (int row = 1; row < saleSubItem->rowCount(); ++row) {
@@ -208,15 +204,13 @@ void TInForm::saveActionExecute() {
         // A title without a category would be lost to the category lists.
         dbReference<Category> chosen = chosenCategory();
         if (chosen.isNull()) {
-            showMessageBox("請選擇類別.", this);
-            category->setFocus();
+            refuseField(category, [this] { showMessageBox("請選擇類別.", this); });
             return;
         }
         const TypedAmount purchase = typedPriceOf(purchasePrice);
         const TypedAmount sale = typedPriceOf(salePrice);
         if (!purchase || !sale) {
-            showMessageBox(purchase ? sale.message : purchase.message, this);
-            focusSelected(purchase ? salePrice : purchasePrice);
+            refuseTypedNumber(purchase ? salePrice : purchasePrice, purchase ? sale.message : purchase.message, this);
             return;
         }
         dbCursor<SaleItem> title(dbCursorForUpdate);

@@ -18,6 +18,7 @@
 #include "platform/forms/GridColumns.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/ModalHost.h"
+#include "platform/forms/ScanFocus.h"
 #include "platform/text/Convert.h"
 #include "platform/text/Cp950.h"
 #include "printing/CounterReceipt.h"
@@ -215,9 +216,10 @@ void TOutForm::memberIdKeyPress() {
             return;
         case MemberEntry::Invalid:
         case MemberEntry::NotFound:
-            beep();
-            showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
-            memberId->selectAll();
+            refuseField(memberId, [&] {
+                beep();
+                showMessageBox(found.entry == MemberEntry::Invalid ? badMemberNumberText : memberNotFoundText, this);
+            });
             return;
         case MemberEntry::Found:
             break;
@@ -253,7 +255,7 @@ void TOutForm::memberIdKeyPress() {
     if (refused) {
         // A member not accepted leaves no discount for the lines that follow.
         clearMemberFields();
-        memberId->selectAll();
+        refuseField(memberId);
         return;
     }
     member = found.member;
@@ -282,18 +284,20 @@ void TOutForm::barcodeKeyPress() {
         case ScannedBarcode::Issue:
             break;
         case ScannedBarcode::Unknown:
-            beep();
-            showMessageBox("找不到貨品.", this);
-            barcode->selectAll();
+            refuseField(barcode, [this] {
+                beep();
+                showMessageBox("找不到貨品.", this);
+            });
             return;
         case ScannedBarcode::LentCopy:
         case ScannedBarcode::RemovedCopy:
-            showMessageBox(scanned.kind == ScannedBarcode::LentCopy ? lentCopyText : removedCopyText, this);
-            barcode->selectAll();
+            refuseField(barcode, [&] {
+                showMessageBox(scanned.kind == ScannedBarcode::LentCopy ? lentCopyText : removedCopyText, this);
+            });
             return;
         case ScannedBarcode::FreeCopy:
             if (!askYesNo(sellCopyQuestion, this)) {
-                barcode->selectAll();
+                refuseField(barcode);
                 return;
             }
             scanned.issue = sellRentalCopy(scanned.copy);
@@ -423,9 +427,10 @@ void TOutForm::receiveKeyPress() {
     const double received = *typed;
     const double due = strToFloat(total->text());
     if (!receivedCovers(received, due)) {
-        showMessageBox("收取不能少於應收.", this);
-        receiveTotal();
-        receive->selectAll();
+        refuseField(receive, [this] {
+            showMessageBox("收取不能少於應收.", this);
+            receiveTotal();
+        });
         return;
     }
     money().showChange();

@@ -534,18 +534,16 @@ void RentalPage::saveCategory() {
     }
     const CategorySave save = categoryToSave(in, stored, nameTaken());
     if (!save.message.empty()) {
-        // A figure is refused in its field, ready to retype.
-        Edit* refused = nullptr;
+        // A figure is refused in its field, ready to retype; a new category
+        // without day rows in '至', where the first row is typed.
+        Edit* refused = save.noDayRows ? max : nullptr;
         for (const TypedField& f : typedFields)
             if (save.refused && f.text == save.refused) refused = this->*f.edit;
         if (refused)
             refuseTypedNumber(refused, save.message, &screen);
         else
             showMessageBox(save.message, &screen);
-        if (save.noDayRows) {
-            focusField(max);
-            if (!wizard()) openHelpPage("lendDate.htm");
-        }
+        if (save.noDayRows && !wizard()) openHelpPage("lendDate.htm");
         return;
     }
     auto storeDays = [&](const dbReference<Category>& owner) {

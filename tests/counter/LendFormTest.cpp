@@ -132,6 +132,7 @@ TEST_F(LendCounter, MemberNumberRefusals) {
         const char* message;
     } cases[] = {{"000", "會員編號錯誤."}, {"77", "找不到會員編號."}};
     TLendForm f;
+    f.show();  // a refused field is made ready to retype where it shows
     for (const auto& c : cases) {
         ModalScript script;
         script.expectMessage(c.message);

@@ -44,6 +44,7 @@ TEST_F(LendPayment, ChangeOpensTheDrawerAndShowsOnTheDisplay) {
     withDevices();
     insert(settings);
     TLendForm f;
+    f.show();  // a refused field is made ready to retype where it shows
     serve(f, "1");
     scan(f, "A1");
     scan(f, "S1");

@@ -335,6 +335,44 @@ TEST_F(Reserve, IssueTabListsIssueNumbersByValueAndRefusesUnknownOnes) {
     EXPECT_EQ(count<Hold>(), 0);
 }
 
+// 期數 refused is the clerk's to retype: a member card scanned into it next
+// is refused with its box while 會員編號 is closed, and goes to 會員編號 once
+// open, holding the issue taken before; 期數 shows that issue again either way.
+TEST_F(Reserve, IssueTabAScanAfterARefusedIssueGivesBackTheIssueShownBefore) {
+    auto series = this->series("進擊", comics);
+    for (int no = 1; no <= 5; ++no) issue(series, no);
+    member(123);
+    database.commit();
+    auto f = open();
+    QApplication::setActiveWindow(f.get());  // in front, as the menu shows it
+    chooseTab(f->PageControl1, f->issuePage);
+    ModalScript script;
+    pickSeries(script, series);
+    clickButton(f->issuePage->searchBookButton);
+    ComboBox* number = f->issuePage->subItem;
+    ASSERT_EQ(number->text(), "5");
+
+    auto refusedThenScanned = [&](const std::string& box) {
+        script.expectMessage("期數錯誤.");
+        number->setFocus(Qt::MouseFocusReason);  // as a click gives it
+        number->lineEdit()->selectAll();
+        enterFromDevice(f.get(), "99", KeyPace::Person, 150);
+        script.verifyAllShown();
+        ASSERT_EQ(number->text(), "99");
+        if (!box.empty()) script.expectPlainMessage(box);
+        enterFromDevice(f.get(), "000123");
+        script.verifyAllShown();
+        EXPECT_EQ(number->text(), "5");
+    };
+    refusedThenScanned("期數錯誤.");
+    EXPECT_EQ(count<Hold>(), 0);
+
+    enter(number, "5");
+    ASSERT_EQ(f->focusWidget(), f->issuePage->memberId);
+    refusedThenScanned("");
+    EXPECT_EQ(queueOf(issue(series, 5)), (Queue{{123, 1}}));
+}
+
 // An issue number that is no number changes nothing: the box answered, the
 // issues listed are as they were and the number typed next is taken at once.
 TEST_F(Reserve, IssueTabNumberThatIsNoNumberIsTypedAgainAtOnce) {

@@ -177,6 +177,47 @@ TEST_F(MemberScreen, SaveRefusals) {
     EXPECT_EQ(memberNumbered(8).discount, 100);
 }
 
+// 值分 the save refused, by its box or by the error of a text that is no
+// number, is the clerk's to retype: a member card scanned into it next is
+// refused with its box and 值分 shows the stored points again, not the
+// refused entry, which the next save stores.
+TEST_F(MemberScreen, AScanAfterARefusedPointsEntryGivesBackThePointsShownBefore) {
+    const dbReference<Member> shown = stored(5, "甲");
+    change(shown, [](Member& m) { m.mark = 35.5f; });
+    database.commit();
+    const struct {
+        std::string typed, box;
+        bool error;  // the text is no number: the action's error refuses it
+    } cases[] = {
+        {"99999999", "數值錯誤.", false},
+        {"1X", "'1X' 不是有效的數值.", true},
+    };
+    for (const auto& c : cases) {
+        auto f = openScreen();
+        ASSERT_EQ(f->mark->text(), "35.5");
+        pressKey(f.get(), Qt::Key_F8);
+        ModalScript script;
+        if (c.error)
+            script.expectError(c.box);
+        else
+            script.expectMessage(c.box);
+        typeInto(f->mark, c.typed);
+        pressKey(f.get(), Qt::Key_F9);
+        script.verifyAllShown();
+        ASSERT_EQ(f->focusWidget(), f->mark) << c.typed;
+        ASSERT_EQ(f->mark->text(), c.typed);
+
+        script.expectPlainMessage("數值錯誤.");
+        enterFromDevice(f.get(), "000123");
+        script.verifyAllShown();
+        EXPECT_EQ(f->mark->text(), "35.5") << c.typed;
+        pressKey(f.get(), Qt::Key_F9);
+        EXPECT_EQ(f->mode(), TMemberForm::Mode::Browsing) << c.typed;
+        database.rollback();
+        EXPECT_FLOAT_EQ(record(shown).mark, 35.5f) << c.typed;
+    }
+}
+
 TEST_F(MemberScreen, AChangedMemberIsCheckedAgainstTheOthersOnly) {
     stored(5, "甲", "A1");
     auto own = stored(6, "乙", "B2");
