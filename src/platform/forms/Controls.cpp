@@ -225,6 +225,37 @@ void CheckListBox::setChecked(int index, bool checked) {
     if (QListWidgetItem* it = QListWidget::item(index)) it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
+// ----- ListBox, Memo ---------------------------------------------------------
+
+ListBox::ListBox(QWidget* parent) : QListWidget(parent) { giveKind(this, FieldKind::Choice); }
+
+Memo::Memo(QWidget* parent, FieldKind kind) : QPlainTextEdit(parent) {
+    if (kind.of == FieldKind::Display) setReadOnly(true);
+    giveKind(this, kind);
+}
+
+// ----- the buttons -----------------------------------------------------------
+
+PushButton::PushButton(QWidget* parent) : QPushButton(parent) { giveKind(this, FieldKind::Command); }
+
+PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+    giveKind(this, FieldKind::Command);
+}
+
+ToolButton::ToolButton(QWidget* parent) : QToolButton(parent) { giveKind(this, FieldKind::Command); }
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) { giveKind(this, FieldKind::Command); }
+
+CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {
+    giveKind(this, FieldKind::Command);
+}
+
+RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) { giveKind(this, FieldKind::Command); }
+
+RadioButton::RadioButton(const QString& text, QWidget* parent) : QRadioButton(text, parent) {
+    giveKind(this, FieldKind::Command);
+}
+
 // ----- StatusBar -------------------------------------------------------------
 
 StatusBar::StatusBar(QWidget* parent) : QFrame(parent) {

@@ -17,8 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -175,6 +179,56 @@ public:
     std::string item(int index) const;
     bool checked(int index) const;
     void setChecked(int index, bool checked);
+};
+
+// A list of lines whose current entry is a choice.
+class ListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+};
+
+// A text of several lines: a text (a note, an address) or a display (a
+// guide), read-only from the start.
+class Memo : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    Memo(QWidget* parent, FieldKind kind);
+};
+
+// The buttons are commands (FieldKind.h): pressed, ticked or chosen by a
+// click or Space, never by a scan's keys.
+class PushButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit PushButton(QWidget* parent = nullptr);
+    explicit PushButton(const QString& text, QWidget* parent = nullptr);
+};
+
+class ToolButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    explicit ToolButton(QWidget* parent = nullptr);
+};
+
+class CheckBox : public QCheckBox {
+    Q_OBJECT
+
+public:
+    explicit CheckBox(QWidget* parent = nullptr);
+    explicit CheckBox(const QString& text, QWidget* parent = nullptr);
+};
+
+class RadioButton : public QRadioButton {
+    Q_OBJECT
+
+public:
+    explicit RadioButton(QWidget* parent = nullptr);
+    explicit RadioButton(const QString& text, QWidget* parent = nullptr);
 };
 
 // A status bar of panels, each with its width in pixels (the last one stretches).

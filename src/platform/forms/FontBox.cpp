@@ -64,9 +64,9 @@ TFontBox::TFontBox(const FontChoice& start, QWidget* owner) : Form(owner), start
 
     auto* effects = new QGroupBox("效果", this);
     effects->setGeometry(10, 72, 200, 128);
-    strikeOut = new QCheckBox("刪除線", effects);
+    strikeOut = new CheckBox("刪除線", effects);
     strikeOut->setGeometry(12, 24, 170, 24);
-    underline = new QCheckBox("底線", effects);
+    underline = new CheckBox("底線", effects);
     underline->setGeometry(12, 52, 170, 24);
     addLabel(effects, "色彩:", {12, 88}, 50);
     color = new ComboBox(effects, FieldKind::Choice);

@@ -16,12 +16,12 @@
 //               ...;
 //               return true;                      // consumed
 //           });
-//           YesButton = new QPushButton(this);
+//           YesButton = new PushButton(this);     // Controls.h
 //           YesAction = addAction("確定 F10", Qt::Key_F10, [this] { setModalResult(mrOk); });
 //           YesAction->bind(YesButton);
 //       }
 //       Edit* name;
-//       QPushButton* YesButton;
+//       PushButton* YesButton;
 //       Action* YesAction;
 //   protected:
 //       bool FormCloseQuery() override { return askYesNo("取消此單?", this); }

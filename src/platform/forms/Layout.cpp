@@ -14,8 +14,8 @@ Edit* addEdit(QWidget* parent, QPoint at, int width, FieldKind kind, int height)
     return e;
 }
 
-QPushButton* addButton(QWidget* parent, QPoint at, int width, int height, const std::string& caption) {
-    auto* b = new QPushButton(QString::fromStdString(caption), parent);
+PushButton* addButton(QWidget* parent, QPoint at, int width, int height, const std::string& caption) {
+    auto* b = new PushButton(QString::fromStdString(caption), parent);
     b->setGeometry(at.x(), at.y(), width, height);
     return b;
 }

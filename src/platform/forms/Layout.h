@@ -8,7 +8,6 @@
 #include "platform/forms/Controls.h"
 
 #include <QPoint>
-#include <QPushButton>
 
 #include <functional>
 #include <string>
@@ -22,7 +21,7 @@ constexpr int fieldHeight = 26;
 Label* addLabel(QWidget* parent, const std::string& text, QPoint at, int width, int height = fieldHeight);
 // `kind`: what the field takes (Controls.h).
 Edit* addEdit(QWidget* parent, QPoint at, int width, FieldKind kind, int height = fieldHeight);
-QPushButton* addButton(QWidget* parent, QPoint at, int width, int height = 32, const std::string& caption = {});
+PushButton* addButton(QWidget* parent, QPoint at, int width, int height = 32, const std::string& caption = {});
 
 struct LabelledEdit {
     Label* label;
@@ -34,8 +33,8 @@ LabelledEdit labelledEdit(QWidget* parent, const std::string& caption, QPoint at
 
 // The confirming and cancelling pair of a dialog, side by side from `at`.
 struct OkCancel {
-    QPushButton* yesButton;
-    QPushButton* noButton;
+    PushButton* yesButton;
+    PushButton* noButton;
     Action* yes;
     Action* no;
 };

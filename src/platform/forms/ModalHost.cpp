@@ -92,6 +92,7 @@ void giveFileDialogKinds(QFileDialog& dialog) {
         giveKind(edit, edit->isReadOnly() ? FieldKind::Display : FieldKind::Text);
     for (QComboBox* list : dialog.findChildren<QComboBox*>()) giveKind(list, FieldKind::Choice);
     for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>()) giveKind(view, FieldKind::Choice);
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) giveKind(button, FieldKind::Command);
 }
 
 std::optional<FileChoice> chooseFile(const FileDialogRequest& r) {

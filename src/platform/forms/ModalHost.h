@@ -109,7 +109,7 @@ bool standardBoxSaidYes(const QMessageBox& box);
 std::optional<FileChoice> chooseFile(const FileDialogRequest& request);
 // Gives the parts of a file dialog built on Qt's widgets their kinds
 // (ScanFocus.h): the name edit a text (a read-only edit a display), the
-// drop-downs and the lists choices.
+// drop-downs and the lists choices, the buttons commands.
 void giveFileDialogKinds(QFileDialog& dialog);
 
 // Font chooser starting from a font and colour: the program's font box
