@@ -70,7 +70,7 @@ TAboutForm::TAboutForm(QWidget* owner) : Form(owner) {
     webLink->setGeometry(114, 164, 280, 24);
     onClick(webLink, [this] { shellOpenWebPage(webLink->text(), "/"); });
 
-    Button1 = new QPushButton("關閉", this);
+    Button1 = new PushButton("關閉", this);
     Button1->setGeometry(160, 208, 100, 32);
     onClick(Button1, [this] { setModalResult(mrOk); });
 

@@ -13,6 +13,7 @@
 #include "members/MemberForm.h"
 #include "platform/db/Cursor.h"
 #include "platform/forms/Colors.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/LogFont.h"
 #include "reports/ReportForm.h"
 #include "sales/InForm.h"
@@ -42,10 +43,10 @@ constexpr ShadeStop disabledShade[] = {{0, 0xe8e8e8}, {1, 0xb8c0b8}};
 // A menu button: its picture over its caption on the shop's green gradient,
 // drawn by the button itself. A style sheet would do the same at several
 // times the cost, and one set on the menu would reach every screen it owns.
-class MenuButton : public QToolButton {
+class MenuButton : public ToolButton {
 public:
     MenuButton(QWidget* parent, QStyle::StandardPixmap picture, const char* file)
-        : QToolButton(parent), picture_(picture), file_(file) {
+        : ToolButton(parent), picture_(picture), file_(file) {
         // Repainted as the pointer comes and goes, for the hover shade.
         setAttribute(Qt::WA_Hover);
         QFont f = font();
