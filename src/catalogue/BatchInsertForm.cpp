@@ -19,12 +19,12 @@ TBatchInsertForm::TBatchInsertForm(QWidget* owner) : Form(owner) {
     to = labelledEdit(this, "至", {200, 84}, 30, 80, FieldKind::Figure).edit;
     to->setText("1000");
 
-    name = new QCheckBox("設定名稱為條碼值", this);
+    name = new CheckBox("設定名稱為條碼值", this);
     name->setGeometry(110, 118, 260, 24);
     name->setChecked(true);
-    publisher = new QCheckBox("設定出版社為條碼值", this);
+    publisher = new CheckBox("設定出版社為條碼值", this);
     publisher->setGeometry(110, 146, 260, 24);
-    author = new QCheckBox("設定作者為條碼值", this);
+    author = new CheckBox("設定作者為條碼值", this);
     author->setGeometry(110, 174, 260, 24);
 
     OkCancel pair = addOkCancel(this, {20, 240}, 110, {}, {}, 34, 10);

@@ -96,7 +96,7 @@ void TBookstoreForm::buildLayout() {
     barcode = labelledEdit(noPanel, "條碼:", {125, 2}, 45, 180, FieldKind::Code).edit;
     barcode->setUpperCase(true);
     barcode->setAsciiForms(true);
-    holdBarcode = new QCheckBox("停留條碼欄", noPanel);
+    holdBarcode = new CheckBox("停留條碼欄", noPanel);
     holdBarcode->setGeometry(360, 2, 120, 26);
     holdBarcode->setChecked(true);
     noPanel->hide();

@@ -155,13 +155,13 @@ TUpdatePriceForm::TUpdatePriceForm(QWidget* owner) : Form(owner) {
     auto* note = addLabel(this, "(以上的數目將會加在表格內資料上)", {8, 414}, 400, 24);
     note->setFontColor(noteRed);
 
-    helpButton = new QPushButton("說明", this);
+    helpButton = new PushButton("說明", this);
     helpButton->setGeometry(8, 450, 110, 34);
-    updatePunish = new QPushButton("更改", this);
+    updatePunish = new PushButton("更改", this);
     updatePunish->setGeometry(126, 450, 110, 34);
-    pSave = new QPushButton(this);
+    pSave = new PushButton(this);
     pSave->setGeometry(520, 450, 110, 34);
-    BitBtn8 = new QPushButton(this);
+    BitBtn8 = new PushButton(this);
     BitBtn8->setGeometry(640, 450, 110, 34);
     StatusBar1 = new StatusBar(this);
     StatusBar1->setGeometry(0, 532, 760, 24);
