@@ -28,11 +28,11 @@ TNumPadForm::TNumPadForm(QWidget* owner) : Form(owner) {
     const char* captions[4][3] = {{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}, {"0", "00", "."}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) {
-            auto* b = new QPushButton(captions[r][c], this);
+            auto* b = new PushButton(captions[r][c], this);
             b->setGeometry(16 + c * 79, 56 + r * 44, 72, 38);
             keys.push_back(b);
         }
-    auto* minus = new QPushButton("-", this);
+    auto* minus = new PushButton("-", this);
     minus->setGeometry(16, 232, 72, 38);
     keys.push_back(minus);
     for (QPushButton* b : keys) {
@@ -42,7 +42,7 @@ TNumPadForm::TNumPadForm(QWidget* owner) : Form(owner) {
         onClick(b, [this, b] { numButtonClick(b->text().toStdString()); });
     }
 
-    clearButton = new QPushButton(this);
+    clearButton = new PushButton(this);
     clearButton->setGeometry(95, 232, 151, 38);
     OkCancel pair = addOkCancel(this, {16, 282}, 112, {}, {"完成 F4", Qt::Key_F4, "取消 F12", Qt::Key_F12}, 38, 6);
     YesButton = pair.yesButton;

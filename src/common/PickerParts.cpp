@@ -45,7 +45,7 @@ void addButtonRow(QWidget* panel, std::initializer_list<QPushButton**> buttons) 
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (QPushButton** b : buttons) {
-        *b = new QPushButton(panel);
+        *b = new PushButton(panel);
         (*b)->setFocusPolicy(Qt::TabFocus);
         row->addWidget(*b);
     }
