@@ -138,8 +138,7 @@ void TLendForm::buildLayout() {
 
     messageBox = new QGroupBox("留言", this);
     messageBox->setGeometry(636, 36, 156, 100);
-    message = new QPlainTextEdit(messageBox);
-    giveKind(message, FieldKind::Text);
+    message = new Memo(messageBox, FieldKind::Text);
     message->setGeometry(6, 20, 144, 74);
 
     bookPanel = new QWidget(this);
@@ -168,7 +167,7 @@ void TLendForm::buildLayout() {
     overDue = shown(this, 260, 458, 50);
     label(this, "套票:", 316, 458, 40);
     payCoupon = edit(this, 356, 458, 70, FieldKind::Figure);
-    isCash = new QCheckBox("只用現金", this);
+    isCash = new CheckBox("只用現金", this);
     isCash->setGeometry(434, 458, 90, 24);
     isCash->setToolTip("按 F5 鍵也可以");
     giftButton = button(this, 530, 455, 90);

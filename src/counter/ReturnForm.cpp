@@ -70,8 +70,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     couponExpireDate->setFocusPolicy(Qt::NoFocus);
     messageGroup = new QGroupBox("留言", this);
     messageGroup->setGeometry(490, 0, 302, 72);
-    message = new QPlainTextEdit(messageGroup);
-    giveKind(message, FieldKind::Text);
+    message = new Memo(messageGroup, FieldKind::Text);
     message->setGeometry(6, 18, 290, 48);
 
     // Copies.
@@ -113,7 +112,7 @@ TReturnForm::TReturnForm(QWidget* owner) : Form(owner) {
     receive = addEdit(this, {676, 358}, 110, FieldKind::Figure);
     receive->setAlignment(Qt::AlignRight);
     change = readOnlyFigure(this, "找贖:", {616, 390}, 60, 110);
-    isCash = new QCheckBox("現金", this);
+    isCash = new CheckBox("現金", this);
     isCash->setGeometry(616, 424, 100, 26);
     isCash->setToolTip("按 F5 鍵也可以");
     addLabel(this, "今日:", {616, 456}, 44);
