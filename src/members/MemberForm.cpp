@@ -25,8 +25,7 @@ namespace {
 constexpr TColor focusColor = 8253677;
 
 QPlainTextEdit* addMemo(QWidget* parent, QRect at) {
-    auto* m = new QPlainTextEdit(parent);
-    giveKind(m, FieldKind::Text);
+    auto* m = new Memo(parent, FieldKind::Text);
     m->setGeometry(at);
     m->setTabChangesFocus(true);
     return m;
@@ -110,9 +109,9 @@ void TMemberForm::buildLayout() {
     id = labelledEdit(this, "會員編號:", {10, 10}, 70, 110, FieldKind::Code).edit;
     helpButton = addButton(this, {200, 8}, 40, 30, "?");
     helpButton->setToolTip("說明");
-    needDeposit = new QCheckBox("需繳按金", this);
+    needDeposit = new CheckBox("需繳按金", this);
     needDeposit->setGeometry(260, 10, 90, 26);
-    bad = new QCheckBox("黑名單", this);
+    bad = new CheckBox("黑名單", this);
     bad->setGeometry(360, 10, 80, 26);
 
     addLabel(this, "登記日期:", {10, 44}, 70);
