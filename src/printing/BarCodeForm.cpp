@@ -58,7 +58,7 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     codeFormat->setGeometry(68, 78, 120, 24);
     for (int i = 0; i < labelFormatCount; ++i) codeFormat->addItem(labelFormatName(i));
     codeFormat->setItemIndex(0);
-    displayText = new QCheckBox("文字顯示", panel);
+    displayText = new CheckBox("文字顯示", panel);
     displayText->setGeometry(200, 78, 100, 24);
     displayText->setChecked(true);
     horizontal = edit("橫距:", 8, 106, 60, 50, "10", FieldKind::Figure);
@@ -101,10 +101,10 @@ TBarCodeForm::TBarCodeForm(QWidget* owner) : Form(owner) {
     addLabel(panel, "(mm)", {222, 404}, 40);
     col = edit("列:", 8, 432, 30, 40, "5", FieldKind::Figure);
     row = edit("行:", 90, 432, 30, 40, "15", FieldKind::Figure);
-    printBarcode = new QCheckBox("列印條碼", panel);
+    printBarcode = new CheckBox("列印條碼", panel);
     printBarcode->setGeometry(180, 432, 100, 24);
     printBarcode->setChecked(true);
-    printString = new QCheckBox("列印字串", panel);
+    printString = new CheckBox("列印字串", panel);
     printString->setGeometry(290, 432, 100, 24);
 
     addLabel(panel, "列印機:", {8, 470}, 60);

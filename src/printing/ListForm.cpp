@@ -30,9 +30,9 @@ TListForm::TListForm(QWidget* owner) : Form(owner) {
 
     reportTitle = new Label("reportTitle", this);
     subTitle = new Label("", this);
-    deleteButton = new QPushButton(this);
-    print = new QPushButton(this);
-    close = new QPushButton(this);
+    deleteButton = new PushButton(this);
+    print = new PushButton(this);
+    close = new PushButton(this);
 
     auto* labels = new QVBoxLayout;
     labels->addWidget(reportTitle);

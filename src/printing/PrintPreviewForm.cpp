@@ -46,7 +46,7 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* owner) : Form(owner) {
     setCaption("列印報表");
 
     auto button = [this](const char* caption, const char* hint = nullptr) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new PushButton(QString::fromUtf8(caption), this);
         if (hint) b->setToolTip(QString::fromUtf8(hint));
         b->setFocusPolicy(Qt::TabFocus);
         return b;

@@ -23,8 +23,7 @@ TReceiptForm::TReceiptForm(QWidget* owner) : ReceiptLayoutForm(owner, "收據設
     row = field("行數:", 8, 232, 40, 40, FieldKind::Figure);
 
     addLabel(panel, "地址:", {8, 264}, 100);
-    address = new QPlainTextEdit(panel);
-    giveKind(address, FieldKind::Text);
+    address = new Memo(panel, FieldKind::Text);
     address->setGeometry(108, 264, 150, 60);
     addressTop = field("直:", 262, 264, 24, 40, FieldKind::Figure);
     addressLeft = field("橫:", 330, 264, 24, 40, FieldKind::Figure);

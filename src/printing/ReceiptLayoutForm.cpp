@@ -38,8 +38,7 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
     headingRow("標題:", textRows[2], title, titleTop, titleLeft, titleFont);
 
     addLabel(panel, "尾部:", {8, 104}, 100);
-    foot = new QPlainTextEdit(panel);
-    giveKind(foot, FieldKind::Text);
+    foot = new Memo(panel, FieldKind::Text);
     foot->setGeometry(108, 104, 150, 72);
     footFont = addButton(panel, {400, 104}, 56, fieldHeight, "字型");
 
@@ -56,7 +55,7 @@ ReceiptLayoutForm::ReceiptLayoutForm(QWidget* owner, const std::string& caption,
     if (current >= 0 && current < static_cast<int>(printers.size())) printer->setItemIndex(current);
 
     auto button = [this](const char* caption, const char* hint = nullptr) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        auto* b = new PushButton(QString::fromUtf8(caption), this);
         if (hint) b->setToolTip(QString::fromUtf8(hint));
         return b;
     };
