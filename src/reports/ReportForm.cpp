@@ -58,7 +58,7 @@ TReportForm::TReportForm(QWidget* owner) : Form(owner) {
     buttons->addWidget(calendar, 1, 0);
 
     auto button = [&](const char* caption, int row, int col) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), top);
+        auto* b = new PushButton(QString::fromUtf8(caption), top);
         b->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(b, row, col);
         return b;
