@@ -53,7 +53,7 @@ TDeleteSaleForm::TDeleteSaleForm(QWidget* owner) : Form(owner) {
     top->addStretch();
     auto* buttons = new QHBoxLayout;
     for (QPushButton** b : {&pSave, &cPrint, &pDelete, &BitBtn8}) {
-        *b = new QPushButton(this);
+        *b = new PushButton(this);
         (*b)->setFocusPolicy(Qt::TabFocus);
         buttons->addWidget(*b);
     }

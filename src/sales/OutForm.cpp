@@ -64,8 +64,7 @@ void TOutForm::buildLayout() {
 
     auto* messageBox = new QGroupBox("留言", this);
     messageBox->setGeometry(10, 44, 615, 70);
-    message = new QPlainTextEdit(messageBox);
-    giveKind(message, FieldKind::Text);
+    message = new Memo(messageBox, FieldKind::Text);
     message->setGeometry(8, 20, 599, 44);
     setMessageColor(clSilver);
 
