@@ -30,9 +30,9 @@ void BackupPage::build() {
 
     auto* group = new QGroupBox("自動備份", this);
     group->setGeometry(4, 100, 400, 130);
-    everyday = new QCheckBox("每日", group);
+    everyday = new CheckBox("每日", group);
     everyday->setGeometry(8, 24, 100, 24);
-    everytime = new QCheckBox("每次離開", group);
+    everytime = new CheckBox("每次離開", group);
     everytime->setGeometry(120, 24, 120, 24);
     addLabel(group, "保留數目:", {8, 58}, 72, 24);
     remainDay = new SpinBox(group);

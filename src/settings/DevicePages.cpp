@@ -67,15 +67,15 @@ void PasswordPage::changePasswordClick() {
 // ----- 收據 ------------------------------------------------------------------------
 
 void ReceiptPage::build() {
-    printReceipt = new QCheckBox("租借時自動列印收據", this);
+    printReceipt = new CheckBox("租借時自動列印收據", this);
     printReceipt->setGeometry(8, 10, 220, 24);
-    returnPrint = new QCheckBox("交還時自動列印收據", this);
+    returnPrint = new CheckBox("交還時自動列印收據", this);
     returnPrint->setGeometry(8, 40, 220, 24);
-    salePrint = new QCheckBox("銷售時自動列印收據", this);
+    salePrint = new CheckBox("銷售時自動列印收據", this);
     salePrint->setGeometry(8, 70, 220, 24);
-    pos = new QRadioButton("使用 POS 8cm 列印機", this);
+    pos = new RadioButton("使用 POS 8cm 列印機", this);
     pos->setGeometry(8, 110, 220, 24);
-    a4 = new QRadioButton("A4 列印機", this);
+    a4 = new RadioButton("A4 列印機", this);
     a4->setGeometry(8, 140, 220, 24);
     pos->setChecked(true);
     posButton = addButton(this, {240, 106}, 150, 32, "POS 收據設定");

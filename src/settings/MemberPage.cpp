@@ -12,8 +12,7 @@
 #include "platform/text/Convert.h"
 
 void MemberPage::build() {
-    member = new QListWidget(this);
-    giveKind(member, FieldKind::Choice);
+    member = new ListBox(this);
     member->setGeometry(8, 8, 500, 300);
     mInsert = addButton(this, {8, 316}, 120, 34);
     mDelete = addButton(this, {136, 316}, 120, 34);

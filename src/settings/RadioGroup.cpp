@@ -1,7 +1,8 @@
 #include "settings/RadioGroup.h"
 
+#include "platform/forms/Controls.h"
+
 #include <QGridLayout>
-#include <QRadioButton>
 
 RadioGroup::RadioGroup(const std::string& caption, const std::vector<std::string>& items, int columns,
                        QWidget* parent)
@@ -9,7 +10,7 @@ RadioGroup::RadioGroup(const std::string& caption, const std::vector<std::string
     auto* layout = new QGridLayout(this);
     int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(QString::fromStdString(items[i]), this);
+        auto* b = new RadioButton(QString::fromStdString(items[i]), this);
         int n = static_cast<int>(i);
         layout->addWidget(b, n % rows, n / rows);
         group_.addButton(b, n);

@@ -87,9 +87,9 @@ void RentalPage::build() {
 
     auto* newGroup = new QGroupBox("新貨設定", this);
     newGroup->setGeometry(4, 146, 400, 200);
-    useNewSetup = new QCheckBox("使用新貨租期設定", newGroup);
+    useNewSetup = new CheckBox("使用新貨租期設定", newGroup);
     useNewSetup->setGeometry(8, 22, 180, 24);
-    allCount = new QCheckBox("用所有類別數量計算租期", newGroup);
+    allCount = new CheckBox("用所有類別數量計算租期", newGroup);
     allCount->setGeometry(190, 22, 200, 24);
     newSetup = new QGroupBox("新貨租期設定", newGroup);
     newSetup->setGeometry(8, 50, 384, 140);

@@ -89,9 +89,7 @@ void SettingsScreen::buildFrame() {
     resize(800, 600);
     auto* note = addLabel(this, "最少要在 [租期] 和[會員]頁設定租借和會員, 才可以使用主目錄的所有功能.", {8, 482}, 784, 20);
     note->setFontColor(noteGray);
-    help = new QPlainTextEdit(this);
-    help->setReadOnly(true);
-    giveKind(help, FieldKind::Display);
+    help = new Memo(this, FieldKind::Display);
     help->setStyleSheet("background-color: #ffffe1;");  // the tooltip colour
     PageControl1 = new QTabWidget(this);
     if (wizard_) {
