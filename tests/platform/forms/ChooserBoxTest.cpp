@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -216,7 +217,8 @@ TEST(ChooserBoxes, TheModalHostShowsTheProgramsOwnBoxes) {
 }
 
 // Every part of Qt's file dialog a key reaches has its kind: the name typed
-// is a text, the folder and type drop-downs and the lists are choices.
+// is a text, the folder and type drop-downs and the lists are choices, its
+// buttons commands.
 TEST(ChooserBoxes, TheFileDialogsPartsHaveTheirKinds) {
     QFileDialog dialog(nullptr);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -240,6 +242,12 @@ TEST(ChooserBoxes, TheFileDialogsPartsHaveTheirKinds) {
     for (QWidget* part : views) {
         ASSERT_NE(kindOf(part), nullptr) << part->objectName().toStdString();
         EXPECT_EQ(kindOf(part)->of, FieldKind::Choice) << part->objectName().toStdString();
+    }
+    const auto buttons = dialog.findChildren<QAbstractButton*>();
+    EXPECT_GE(buttons.size(), 3);  // 開啟, 取消 and the folder moves
+    for (QWidget* part : buttons) {
+        ASSERT_NE(kindOf(part), nullptr) << part->objectName().toStdString();
+        EXPECT_EQ(kindOf(part)->of, FieldKind::Command) << part->objectName().toStdString();
     }
 }
 

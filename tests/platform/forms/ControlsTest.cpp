@@ -3,6 +3,7 @@
 #include "platform/forms/Feedback.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/LogFont.h"
+#include "platform/forms/ScanFocus.h"
 #include "support/FormDriver.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,35 @@ TEST(DatePicker, ShowsTheDateAndKeepsTheTimeOfDay) {
     d->setDate(QDate(2026, 6, 3));  // as the user picks another day
     EXPECT_EQ(changes, 1);
     EXPECT_DOUBLE_EQ(d->stamp(), 46176.0 + 10.0 / 24.0);
+}
+
+// Each control is made with its kind: the buttons are commands, a list a
+// choice, a memo what its maker says, a display one that takes no typing.
+TEST(Controls, EachIsMadeWithItsKind) {
+    Form f;
+    const std::pair<QWidget*, FieldKind::Of> made[] = {
+        {new PushButton("確定", &f), FieldKind::Command},  {new ToolButton(&f), FieldKind::Command},
+        {new CheckBox("現金", &f), FieldKind::Command},    {new RadioButton("A4", &f), FieldKind::Command},
+        {new ListBox(&f), FieldKind::Choice},              {new CheckListBox(&f), FieldKind::Choice},
+        {new Memo(&f, FieldKind::Text), FieldKind::Text},  {new Memo(&f, FieldKind::Display), FieldKind::Display},
+        {new SpinBox(&f), FieldKind::Figure},              {new DatePicker(&f), FieldKind::Figure},
+    };
+    for (const auto& [control, kind] : made) {
+        ASSERT_NE(kindOf(control), nullptr) << control->metaObject()->className();
+        EXPECT_EQ(kindOf(control)->of, kind) << control->metaObject()->className();
+    }
+
+    f.show();
+    auto* guide = new Memo(&f, FieldKind::Display);
+    auto* note = new Memo(&f, FieldKind::Text);
+    for (Memo* m : {guide, note}) {
+        m->show();
+        typeInto(m, "ab");
+    }
+    EXPECT_EQ(guide->toPlainText(), "");
+    EXPECT_EQ(note->toPlainText(), "ab");
+    for (FieldKind kind : {FieldKind(FieldKind::Code), FieldKind(FieldKind::Choice), FieldKind::figure("數量錯誤.")})
+        EXPECT_THROW(new Memo(&f, kind), std::logic_error) << kind.of;
 }
 
 TEST(SmallControls, CheckListStatusBarProgressBeepAndBusyCursor) {

@@ -703,8 +703,7 @@ TEST(ScanFocus, OnlyACodeFieldIsAScanFieldAndAControlTakesOnlyAKindItCanBe) {
     auto* code = new Edit(&f, FieldKind::Code);
     auto* figure = new Edit(&f, FieldKind::figure("期數錯誤."));
     auto* choice = new ComboBox(&f, FieldKind::Choice);
-    auto* button = new QPushButton(&f);
-    giveKind(button, FieldKind::Command);
+    auto* button = new PushButton(&f);
     EXPECT_THROW(setScanFields(&f, {code, figure}, {code, figure}), std::logic_error);
     EXPECT_THROW(setScanFields(&f, {code, choice}, {choice}), std::logic_error);
     EXPECT_THROW(setScanFields(&f, {code}, {code}, {button}), std::logic_error);
