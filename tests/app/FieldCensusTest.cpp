@@ -192,88 +192,9 @@ const NamedClass baseForms[] = {
 
 // ----- the program's sources ---------------------------------------------------------
 
-bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-// Each identifier of the code with where it starts; literals are passed over.
-template <class F>
-void forEachWord(const std::string& code, F f) {
-    for (std::size_t i = 0; i < code.size();) {
-        if (code[i] == '"' || (code[i] == '\'' && (i == 0 || !isWordChar(code[i - 1])))) {
-            const char quote = code[i++];
-            while (i < code.size() && code[i] != quote) i += code[i] == '\\' ? 2 : 1;
-            ++i;
-        } else if (isWordChar(code[i])) {
-            std::size_t end = i;
-            while (end < code.size() && isWordChar(code[end])) ++end;
-            f(code.substr(i, end - i), i, end);
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-}
-
-std::size_t skipSpace(const std::string& code, std::size_t at) {
-    while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at]))) ++at;
-    return at;
-}
-
-// The last name of a possibly qualified or templated name ("ns::Base<T>": Base).
-std::string lastName(std::string name) {
-    if (const std::size_t angle = name.find('<'); angle != std::string::npos) name.erase(angle);
-    while (!name.empty() && !isWordChar(name.back())) name.pop_back();
-    const std::size_t colon = name.rfind("::");
-    name = colon == std::string::npos ? name : name.substr(colon + 2);
-    std::size_t start = name.size();
-    while (start > 0 && isWordChar(name[start - 1])) --start;
-    return name.substr(start);
-}
-
 // Every class of the sources that derives from Form, directly or through
 // another.
-std::set<std::string> formClasses(const std::vector<SourceFile>& files) {
-    std::map<std::string, std::vector<std::string>> basesOf;
-    for (const SourceFile& file : files) {
-        const std::string& code = file.code;
-        forEachWord(code, [&](const std::string& word, std::size_t, std::size_t end) {
-            if (word != "class" && word != "struct") return;
-            std::size_t at = skipSpace(code, end);
-            std::size_t nameEnd = at;
-            while (nameEnd < code.size() && isWordChar(code[nameEnd])) ++nameEnd;
-            const std::string name = code.substr(at, nameEnd - at);
-            at = skipSpace(code, nameEnd);
-            if (code.compare(at, 5, "final") == 0) at = skipSpace(code, at + 5);
-            if (name.empty() || at >= code.size() || code[at] != ':' || code.compare(at, 2, "::") == 0) return;
-            const std::size_t open = code.find_first_of("{;", at);
-            if (open == std::string::npos || code[open] != '{') return;
-            // The bases, split where no template's arguments are open.
-            std::string base;
-            int depth = 0;
-            for (std::size_t i = at + 1; i <= open; ++i) {
-                const char c = code[i];
-                if (c == '<') ++depth;
-                if (c == '>') --depth;
-                if ((c == ',' && depth == 0) || i == open) {
-                    if (std::string n = lastName(base); !n.empty()) basesOf[name].push_back(n);
-                    base.clear();
-                } else {
-                    base += c;
-                }
-            }
-        });
-    }
-    std::set<std::string> forms;
-    auto isForm = [&forms](const std::string& b) { return b == "Form" || forms.count(b); };
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (const auto& [name, bases] : basesOf)
-            if (!forms.count(name) && std::any_of(bases.begin(), bases.end(), isForm)) {
-                forms.insert(name);
-                grew = true;
-            }
-    }
-    return forms;
-}
+std::set<std::string> formClasses(const std::vector<SourceFile>& files) { return classesDerivedFrom(files, "Form"); }
 
 // A call of askText or askCode: the prompt it passes when it is a literal.
 struct AskCall {
@@ -295,7 +216,7 @@ std::vector<AskCall> askCalls(const std::vector<SourceFile>& files) {
             std::size_t at = skipSpace(code, end);
             if (at >= code.size() || code[at] != '(') return;
             AskCall call{word, std::nullopt,
-                         file.path + ":" + std::to_string(1 + std::count(code.begin(), code.begin() + start, '\n'))};
+                         file.path + ":" + std::to_string(lineOf(code, start))};
             // One literal, or literals side by side, then the next argument.
             std::string prompt;
             bool literal = false;
