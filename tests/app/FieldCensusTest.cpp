@@ -1,16 +1,22 @@
-// A census of every control a person changes by keys, in every window of the
-// program: a barcode scanner types into whatever has the focus, so each such
-// control carries the kind it was made with (FieldKind.h), and the kind says
-// what a scan typed into it does. A figure or a choice is judged by the scan
-// guard; a display is never typed into; a code field is a scan field of its
-// window or a search named below; a text is named below with the reason a scan
-// typed into it may stay; a list's typed cells are judged. A control of no
-// kind, wherever it stands and whatever state it is in, fails the census.
+// A census of every control a person changes by keys or presses, in every
+// window of the program: a barcode scanner types into whatever has the focus,
+// so each such control carries the kind it was made with (FieldKind.h), and
+// the kind says what a scan typed into it does. The program makes each as a
+// class of the forms layer, whose constructor gives its kind
+// (ControlClassesTest): a figure, a choice or a button (a command) passes as
+// its class made it. What its class cannot say is checked here: a display is
+// never typed into; a code field is a scan field of its window or a search
+// named below; a text is named below with the reason a scan typed into it may
+// stay; a list's typed cells are judged. A control of no kind (a part of a Qt
+// box the forms layer opens), wherever it stands and whatever state it is in,
+// fails the census.
 //
-// Nothing depends on a list kept by hand: the form classes are read from the
-// sources and each must be among the windows walked, the Qt boxes the sources
-// name must be walked or guarded, and every text or code a box asks
-// (askText, askCode) is walked with the prompt its call passes.
+// Nothing depends on a list kept by hand: the form classes and the settings
+// pages are read from the sources and each must be among the windows and
+// pages walked (the pages built by choosing every tab of the settings screen
+// and of the wizard), the Qt boxes the sources name must be walked or guarded,
+// and every text or code a box asks (askText, askCode) is walked with the
+// prompt its call passes.
 #include "AppFixture.h"
 #include "ProgramSources.h"
 
@@ -51,6 +57,7 @@
 #include "sales/InForm.h"
 #include "sales/OutForm.h"
 #include "sales/SearchSaleForm.h"
+#include "settings/SettingsPages.h"
 #include "settings/SetupForm.h"
 #include "settings/SystemForm.h"
 #include "support/FormDriver.h"
@@ -58,6 +65,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -70,8 +78,11 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cxxabi.h>
 
@@ -147,6 +158,9 @@ const Named namedTexts[] = {
     {"系統控制", "新密碼", "a password"},
     {"系統控制", "確認新密碼", "a password"},
     {"安裝", "類別", "a new category's name"},
+    {"安裝", "舊密碼", "a password (its tab stays hidden in the wizard)"},
+    {"安裝", "新密碼", "a password (its tab stays hidden in the wizard)"},
+    {"安裝", "確認新密碼", "a password (its tab stays hidden in the wizard)"},
     {"會員類別", "會員類別名稱", "a member category's name"},
     {"密碼", "密碼", "a password"},
     {"輸入字串", "請輸入顯示字樣", "the caption the catalogue shows for 出版社 or 作者 (askText)"},
@@ -195,6 +209,11 @@ const NamedClass baseForms[] = {
 // Every class of the sources that derives from Form, directly or through
 // another.
 std::set<std::string> formClasses(const std::vector<SourceFile>& files) { return classesDerivedFrom(files, "Form"); }
+
+// Every tab page of the settings screens.
+std::set<std::string> pageClasses(const std::vector<SourceFile>& files) {
+    return classesDerivedFrom(files, "SettingsPage");
+}
 
 // A call of askText or askCode: the prompt it passes when it is a literal.
 struct AskCall {
@@ -312,14 +331,16 @@ const char* controlOf(const QWidget* w) {
     if (qobject_cast<const QAbstractItemView*>(w)) return "an item view";
     if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return "a memo";
     if (qobject_cast<const StringGrid*>(w)) return "a list";
+    if (qobject_cast<const QAbstractButton*>(w)) return "a button";
     return nullptr;
 }
 
 // A part of another control (a spin box's or a drop-down's edit and popup
-// list, a date picker's calendar, a list's cell editor) goes with it.
+// list, a date picker's calendar, a list's cell editor) goes with it; a tab
+// row's scroll arrows go with the row, which shows a page and changes nothing.
 bool partOfAnother(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (controlOf(p)) return true;
+        if (controlOf(p) || qobject_cast<const QTabBar*>(p)) return true;
     return false;
 }
 
@@ -350,6 +371,8 @@ public:
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.push_back(root);
         for (QWidget* w : widgets) {
+            if (auto* page = dynamic_cast<const SettingsPage*>(w); page && page->built() && !inAnotherForm(w, root))
+                pagesWalked_.insert(classOf(w));
             const char* control = controlOf(w);
             if (!control || partOfAnother(w) || inAnotherForm(w, root)) continue;
             const std::string caption = captionOf(w);
@@ -373,6 +396,16 @@ public:
         for (const std::string& w : walked_)
             if (formsWalked_.count(w) && !forms.count(w))
                 failures_.insert(w + ": a form walked that the sources were not read to have");
+    }
+
+    // The settings pages of the sources must each have been built and walked;
+    // a page walked that the sources were not read to have tells that the
+    // reading went wrong.
+    void requirePages(const std::set<std::string>& pages) {
+        for (const std::string& page : pages)
+            if (!pagesWalked_.count(page)) failures_.insert(page + ": a settings page the walk never builds");
+        for (const std::string& page : pagesWalked_)
+            if (!pages.count(page)) failures_.insert(page + ": a page walked that the sources were not read to have");
     }
 
     // The Qt boxes of the sources must each be walked or guarded.
@@ -438,7 +471,7 @@ private:
 
     std::map<Key, std::string> texts_, searches_;
     std::set<Key> textsUsed_, searchesUsed_;
-    std::set<std::string> walked_, formsWalked_, guarded_;
+    std::set<std::string> walked_, formsWalked_, pagesWalked_, guarded_;
     std::set<std::string> failures_;
 };
 
@@ -506,6 +539,21 @@ void checkStandardBoxes(Census& census) {
 template <class T, std::size_t N>
 std::vector<T> listOf(const T (&list)[N]) {
     return {std::begin(list), std::end(list)};
+}
+
+// Every tab of a settings screen chosen, which builds its page: by a click
+// where it shows, else (the wizard's tabs it never shows) as reaching it
+// builds it.
+void chooseEveryTab(SettingsScreen& screen) {
+    QTabWidget* tabs = screen.PageControl1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->isTabVisible(i)) {
+            chooseTab(tabs, tabs->widget(i));
+            EXPECT_EQ(tabs->currentIndex(), i) << tabs->tabText(i).toStdString();
+        } else if (auto* page = dynamic_cast<SettingsPage*>(tabs->widget(i))) {
+            page->ensureBuilt();
+        }
+    }
 }
 
 class FieldCensus : public AppTest {
@@ -586,16 +634,12 @@ protected:
         {
             TSystemForm f(owner);
             f.loadSettings();
-            // Every tab built, as choosing it builds it.
-            (void)f.members.get(), (void)f.backups.get(), (void)f.clearing.get(), (void)f.prices.get();
-            (void)f.password.get(), (void)f.receipt.get(), (void)f.drawer.get(), (void)f.display.get();
-            take(census, "系統控制", f);
+            take<SettingsScreen>(census, "系統控制", f, {chooseEveryTab});
         }
         {
             TSetupForm f(owner);
             f.loadSettings();
-            (void)f.members.get();
-            take(census, "安裝", f);
+            take<SettingsScreen>(census, "安裝", f, {chooseEveryTab});
         }
         {
             TReportForm f(owner);
@@ -718,6 +762,7 @@ TEST_F(FieldCensus, EveryControlHasItsKindAndEveryWindowIsWalked) {
     Census census(listOf(namedTexts), listOf(namedSearches));
     walkEveryWindow(census, sources);
     census.requireForms(formClasses(sources), listOf(baseForms));
+    census.requirePages(pageClasses(sources));
     census.requireQtBoxes(qtBoxes(sources));
     EXPECT_EQ(census.failures(), std::set<std::string>{});
 }
@@ -740,13 +785,6 @@ TEST_F(FieldCensus, EachWayOfEscapingFailsTheCensus) {
          "箱 / QSpinBox: a spin box of no kind"},
         {"a plain drop-down of no kind", [](Form& box, Census&) { new QComboBox(&box); },
          "箱 / QComboBox: a drop-down of no kind"},
-        {"an editable drop-down named a scan field",
-         [](Form& box, Census&) {
-             auto* combo = new QComboBox(&box);
-             combo->setEditable(true);
-             setScanFields(&box, {combo}, {combo});
-         },
-         "箱 / QComboBox: a drop-down of no kind"},
         {"a display that takes typing",
          [](Form& box, Census&) { (new Edit(&box, FieldKind::Display))->setReadOnly(false); },
          "箱 / Edit: a display that takes typing"},
@@ -762,6 +800,8 @@ TEST_F(FieldCensus, EachWayOfEscapingFailsTheCensus) {
          "箱 / QListWidget: an item view of no kind"},
         {"a memo of no kind", [](Form& box, Census&) { new QPlainTextEdit(&box); },
          "箱 / QPlainTextEdit: a memo of no kind"},
+        {"a button of no kind", [](Form& box, Census&) { new QToolButton(&box); },
+         "箱 / QToolButton: a button of no kind"},
         {"a list typed into on a screen with no chain",
          [](Form& box, Census&) {
              auto* grid = new StringGrid(&box);
@@ -775,6 +815,11 @@ TEST_F(FieldCensus, EachWayOfEscapingFailsTheCensus) {
                                  {{"Base", "a frame"}});
          },
          "TNewForm: a form class the walk never shows"},
+        {"a settings page the walk never builds",
+         [&source](Form&, Census& census) {
+             census.requirePages(pageClasses(source("class NewPage final : public SettingsPage {};")));
+         },
+         "NewPage: a settings page the walk never builds"},
         {"an ask prompt not named",
          [&source](Form& box, Census& census) {
              walkAsks(census, &box, askCalls(source("askText(\"請輸入數量:\", text, this);")));
