@@ -542,17 +542,16 @@ std::vector<T> listOf(const T (&list)[N]) {
 }
 
 // Every tab of a settings screen chosen, which builds its page: by a click
-// where it shows, else (the wizard's tabs it never shows) as reaching it
-// builds it.
+// where it shows, else (the wizard's tabs it never shows, its 發票 among
+// them) made the current one as a click would.
 void chooseEveryTab(SettingsScreen& screen) {
     QTabWidget* tabs = screen.PageControl1;
     for (int i = 0; i < tabs->count(); ++i) {
-        if (tabs->isTabVisible(i)) {
+        if (tabs->isTabVisible(i))
             chooseTab(tabs, tabs->widget(i));
-            EXPECT_EQ(tabs->currentIndex(), i) << tabs->tabText(i).toStdString();
-        } else if (auto* page = dynamic_cast<SettingsPage*>(tabs->widget(i))) {
-            page->ensureBuilt();
-        }
+        else
+            tabs->setCurrentIndex(i);
+        EXPECT_EQ(tabs->currentIndex(), i) << tabs->tabText(i).toStdString();
     }
 }
 
