@@ -126,7 +126,8 @@ TEST(Controls, EachIsMadeWithItsKind) {
     }
     EXPECT_EQ(guide->toPlainText(), "");
     EXPECT_EQ(note->toPlainText(), "ab");
-    for (FieldKind kind : {FieldKind(FieldKind::Code), FieldKind(FieldKind::Choice), FieldKind::figure("數量錯誤.")})
+    for (const FieldKind& kind :
+         {FieldKind(FieldKind::Code), FieldKind(FieldKind::Choice), FieldKind::figure("數量錯誤.")})
         EXPECT_THROW(new Memo(&f, kind), std::logic_error) << kind.of;
 }
 
