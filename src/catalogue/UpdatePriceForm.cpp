@@ -57,11 +57,18 @@ bool buildItemFilterQuery(const ItemFilter& f, dbQuery& q) {
 
 PriceChangeResult applyPriceChange(const std::vector<dbReference<Item>>& series, const PriceChange& change) {
     if (change.isZero()) return {};
-    // In the order the change is read, so that the first sum refused is named.
-    const std::pair<real4 Item::*, double PriceChange::*> amounts[] = {
-        {&Item::price, &PriceChange::price},   {&Item::coupon, &PriceChange::coupon},
-        {&Item::punish, &PriceChange::punish}, {&Item::punishCoupon, &PriceChange::punishCoupon},
-        {&Item::deposit, &PriceChange::deposit}};
+    // In the order the change is read, so that the first sum refused is
+    // named; below 0 with the text the series screen gives that amount.
+    struct Amount {
+        real4 Item::*field;
+        double PriceChange::*delta;
+        const char* tooLow;
+    };
+    const Amount amounts[] = {{&Item::price, &PriceChange::price, "租金太少."},
+                              {&Item::coupon, &PriceChange::coupon, "套票太少."},
+                              {&Item::punish, &PriceChange::punish, "罰款太少."},
+                              {&Item::punishCoupon, &PriceChange::punishCoupon, "罰款太少."},
+                              {&Item::deposit, &PriceChange::deposit, "按金太少."}};
     kavorCursor<Item> c(dbCursorForUpdate);
     std::vector<std::pair<dbReference<Item>, Item>> changed;
     changed.reserve(series.size());
@@ -69,15 +76,17 @@ PriceChangeResult applyPriceChange(const std::vector<dbReference<Item>>& series,
         const Item* item = c.at(ref);
         if (!item) continue;
         Item after = *item;
-        for (const auto& [amount, delta] : amounts) {
+        for (const auto& [amount, delta, tooLow] : amounts) {
             if (change.*delta == 0) continue;
             // The change is added to the amount as the grid shows it (an
             // older file's 9.95 shows 9.9, and 9.9 + 0.1 is 10) and the sum
             // stored as it shows, judged as a typed amount is: beyond the
-            // limit a real4 would keep it as something else. An amount left
-            // alone keeps what it holds.
+            // limit a real4 would keep it as something else, and below 0
+            // the counters would pay the customer. An amount left alone
+            // keeps what it holds.
             const double sum = shownAmount(shownAmount(after.*amount) + change.*delta);
             if (!amountInRange(sum)) return {0, delta, numberOutOfRange};
+            if (sum < 0) return {0, delta, tooLow};
             after.*amount = static_cast<real4>(sum);
         }
         changed.emplace_back(ref, std::move(after));

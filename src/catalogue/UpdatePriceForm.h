@@ -35,8 +35,9 @@ struct PriceChange {
 };
 
 // What a change came to: the number of series changed, or the amount of the
-// change that gives a series a sum its real4 field cannot keep as it shows,
-// with the message a typed amount gets; nothing is written then.
+// change that gives a series a sum its real4 field cannot keep as it shows
+// (with the message a typed amount gets) or a sum below 0 (with the message
+// the series screen gives that amount); nothing is written then.
 struct PriceChangeResult {
     int changed = 0;
     double PriceChange::*refused = nullptr;

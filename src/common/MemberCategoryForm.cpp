@@ -26,9 +26,11 @@ TMemberCategoryForm::TMemberCategoryForm(QWidget* owner) : Form(owner) {
     for (const Row& r : rows) {
         *r.edit = labelledEdit(this, r.caption, {16, y}, 124, 220, r.kind).edit;
         (*r.edit)->setText(r.preset);
-        // Enter moves on only once the category has a name.
-        onKey(*r.edit, [this](const KeyPress& k) {
+        // Enter moves on only once the category has a name, and from the
+        // renewal fee only once it is one the save takes.
+        onKey(*r.edit, [this, edit = *r.edit](const KeyPress& k) {
             if (!k.isEnter()) return false;
+            if (edit == continuePrice && !figureFits(continuePrice)) return true;
             if (!trimText(name->text()).empty()) focusNextChild();
             return true;
         });
@@ -67,5 +69,6 @@ std::optional<double> TMemberCategoryForm::enterFee() const {
 }
 
 std::optional<double> TMemberCategoryForm::continueFee() const {
-    return keptAmountIn(continuePrice->text(), storedContinuePrice);
+    // The counter charges it at every renewal: below 0 it would pay the member.
+    return keptAmountIn(continuePrice->text(), storedContinuePrice, true);
 }

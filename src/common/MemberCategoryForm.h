@@ -30,7 +30,8 @@ public:
     double storedEnterPrice = 0;
     double storedContinuePrice = 0;
     // The fees as the boxes give them (keptAmount); nothing when one is no
-    // amount or beyond what its field keeps.
+    // amount or beyond what its field keeps, or a renewal fee changed to
+    // one below 0.
     std::optional<double> enterFee() const;
     std::optional<double> continueFee() const;
 

@@ -3,6 +3,7 @@
 #include "platform/forms/TypedNumber.h"
 #include "platform/text/Convert.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -86,24 +87,27 @@ std::vector<std::optional<double>> spreadAmount(const std::vector<std::optional<
     std::vector<std::optional<double>> out(lines.size());
     if (lines.empty()) return out;
     // In whole tenths, so that the shares add up exactly.
-    auto tenths = [](double x) { return shownTenths(x); };
-    const std::int64_t whole = tenths(total);
+    // A line below 0 weighs nothing: it would take a share below 0 and
+    // leave line 1 more than the total.
+    auto weight = [](const std::optional<double>& l) { return l ? std::max<std::int64_t>(shownTenths(*l), 0) : 0; };
+    const std::int64_t whole = shownTenths(total);
     std::int64_t sum = 0;
-    for (const auto& l : lines)
-        if (l) sum += tenths(*l);
+    for (const auto& l : lines) sum += weight(l);
     std::int64_t spread = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (!lines[i]) continue;
         std::int64_t share = 0;
         if (sum != 0) {
-            // Rounded down: floor, for a product of either sign.
-            const std::int64_t p = tenths(*lines[i]) * whole;
-            share = p / sum - ((p % sum != 0) && ((p < 0) != (sum < 0)) ? 1 : 0);
+            // Rounded down: floor, for a total of either sign.
+            const std::int64_t p = weight(lines[i]) * whole;
+            share = p / sum - (p % sum != 0 && p < 0 ? 1 : 0);
         }
         out[i] = static_cast<double>(share) / 10.0;
         spread += share;
     }
-    out[0] = static_cast<double>(whole - spread > 0 ? whole - spread : 0) / 10.0;
+    // The exact rest, so that the lines add up to the total; with weights
+    // of 0 or more and a total of 0 or more it is never below 0.
+    out[0] = static_cast<double>(whole - spread) / 10.0;
     return out;
 }
 
@@ -166,10 +170,10 @@ TypedAmount keptAmount(std::string_view text, std::optional<double> stored, cons
     return typed;
 }
 
-std::optional<double> keptAmountIn(std::string_view text, double stored) {
+std::optional<double> keptAmountIn(std::string_view text, double stored, bool notBelowZero) {
     double number = 0;
     if (!tryStrToFloat(text, number)) return std::nullopt;
-    const TypedAmount kept = keptAmount(text, stored);
+    const TypedAmount kept = keptAmount(text, stored, notBelowZero ? numberOutOfRange : nullptr);
     return kept ? std::optional<double>(kept.value) : std::nullopt;
 }
 

@@ -20,10 +20,11 @@ std::string amountText(double amount);
 // has no room for every tenth (1,048,576.2 reads back as 1,048,576.3).
 double shownAmount(double amount);
 // A new total spread over lines in proportion to their amounts (line 1
-// first; an empty line takes no share and stays empty): the total as
-// shownAmount gives it; lines 2 to the last take their share rounded down to
-// the tenth, line 1 the exact rest, never below 0. The lines add up to the
-// total. Lines that add up to nothing leave it all to line 1.
+// first; an empty line takes no share and stays empty, a line below 0
+// weighs nothing): the total as shownAmount gives it; lines 2 to the last
+// take their share rounded down to the tenth, line 1 the exact rest. The
+// lines add up to the total, whatever they held, and none is below 0 for a
+// total of 0 or more. Lines that weigh nothing leave it all to line 1.
 std::vector<std::optional<double>> spreadAmount(const std::vector<std::optional<double>>& lines, double total);
 // "$ " and thousands separators; keeps the point and one digit, drops ".0".
 std::string formatMoney(std::string_view numberText);
@@ -100,8 +101,9 @@ bool showsAmount(std::string_view text, double amount);
 //   if (!points) return refuse(points.message);
 TypedAmount keptAmount(std::string_view text, std::optional<double> stored, const char* belowZero = nullptr);
 // The same for a box that refuses every wrong amount with one message of
-// its own, a text that is no number too: nothing when it is refused.
-std::optional<double> keptAmountIn(std::string_view text, double stored);
+// its own, a text that is no number too (and, with `notBelowZero`, a changed
+// amount below 0): nothing when it is refused.
+std::optional<double> keptAmountIn(std::string_view text, double stored, bool notBelowZero = false);
 
 // ----- percentages of an amount --------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "data/Cursors.h"
 #include "platform/db/Calendar.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -52,7 +53,8 @@ Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer)
         f.coupons = static_cast<real4>(coupons);
         f.inCoupons = true;
     } else {
-        f.money = static_cast<real4>(fine(rates.money));
+        // A rate below 0 an older file keeps is charged as 0: a fine never pays the customer.
+        f.money = static_cast<real4>(std::max(0.0, fine(rates.money)));
     }
     return f;
 }

@@ -47,7 +47,8 @@ struct Fine {
 };
 
 // Coupons when the tick is off, a member is served, the coupon rate is above
-// 0 and the balance covers the whole coupon fine as both show; money otherwise.
+// 0 and the balance covers the whole coupon fine as both show; money otherwise,
+// never below 0.
 Fine chooseFinePayment(int days, const FineRates& rates, const FinePayer& payer);
 
 // The moment a copy's age is taken at: a return looks at the copy as it was

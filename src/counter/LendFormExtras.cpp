@@ -11,6 +11,7 @@
 #include "data/Cursors.h"
 #include "platform/text/Convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -212,7 +213,8 @@ void TLendForm::continueMemberActionExecute() {
     kavorCursor<MemberCategory> categories;
     MemberCategory* category = categories.at(m->category);
     int days = category ? category->expireDay : 0;
-    const double fee = shownAmount(category ? category->continuePrice : 0);
+    // A fee below 0 an older file keeps is charged as 0.
+    const double fee = std::max(0.0, shownAmount(category ? category->continuePrice : 0));
     m->expireDate = kavorTDateTime(m->expireDate.stamp + days);
     const kavorTDateTime expires = m->expireDate;
     Coupon renewal;

@@ -156,8 +156,10 @@ CopyQuote quoteCopy(const Book& copy, const Item& series, const Category& catego
         q.ownDue = kavorTDateTime(now.stamp + category.newRemainDay);
     }
 
-    // The line charges its amounts as it shows them, whatever the records hold.
-    if (!customer.isMember() || customer.needDeposit) q.deposit = static_cast<real4>(shownAmount(deposit));
+    // The line charges its amounts as it shows them, whatever the records
+    // hold; a deposit below 0 an older file keeps is charged as 0.
+    if (!customer.isMember() || customer.needDeposit)
+        q.deposit = static_cast<real4>(std::max(0.0, shownAmount(deposit)));
 
     // A price of 0 coupons is no coupon payment: such a copy is rented for money.
     const double coupons = shownAmount(couponPrice);

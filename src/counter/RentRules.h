@@ -68,7 +68,7 @@ struct LendCustomer {
 
 struct CopyQuote {
     real4 rent = 0;     // money
-    real4 deposit = 0;  // 0 when none is charged
+    real4 deposit = 0;  // 0 when none is charged, never below 0
     real4 coupons = 0;  // coupons charged
     bool byCoupons = false;
     bool newCopy = false;

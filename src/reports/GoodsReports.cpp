@@ -124,8 +124,8 @@ ReportTable salesReport(kavorTDateTime reportDay, bool byMember) {
             row[SalesCol::Stock] = std::to_string(title.stock);
             row[SalesCol::Group] = groups.text();
             t.add(row);
-            amount += lineAmount(sales->count, sales->price);
-            profit += lineProfit;
+            addShown(amount, lineAmount(sales->count, sales->price));
+            addShown(profit, lineProfit);
             count += sales->count;
         } while (sales.next());
     }

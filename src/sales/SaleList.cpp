@@ -3,7 +3,6 @@
 #include "common/MemberNumber.h"
 #include "common/Money.h"
 #include "data/Cursors.h"
-#include "platform/excel/NumberFormat.h"
 #include "platform/text/Cp950.h"
 #include "sales/SaleGoods.h"
 
@@ -25,7 +24,7 @@ GridRow<SaleListCol> saleListCells(const Sale& sale) {
         if (SaleItem* title = titles.at(issue->saleItem)) row[SaleListCol::Name] = title->name;
     }
     row[SaleListCol::Quantity] = intToText(sale.count);
-    row[SaleListCol::Price] = generalFloatText(sale.price);
+    row[SaleListCol::Price] = amountText(sale.price);
     return row;
 }
 

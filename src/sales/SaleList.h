@@ -7,7 +7,8 @@
 #include <string>
 
 // Date "dd/mm", member number ("0" without member), member name ("非會員"),
-// barcode, goods name, issue, quantity and unit price (general number form).
+// barcode, goods name, issue, quantity and unit price (as amountText shows
+// it: the price the counter took, an older file's 27.45 as 27.5).
 enum class SaleListCol { Date, MemberId, MemberName, Barcode, Name, No, Quantity, Price, Count };
 inline constexpr GridColumns<SaleListCol> saleListColumns{{{"日期", 50}, {"會員編號", 75}, {"會員名稱", 135},
                                                            {"貨品條碼", 105}, {"貨品名稱", 200}, {"期", 40},

@@ -20,6 +20,45 @@ std::vector<GridRow<DayCol>> dayRows(const Category& category) {
     return rows;
 }
 
+namespace {
+
+// The amounts copied into a new series' own, refused below 0 as the series
+// screen refuses them; the prices given to a sale title, as a sale price is.
+struct AmountBelowZero {
+    CategoryText field;
+    const char* message;
+    int seriesCodes;  // the values below 0 that stand for the series' own: -1, down to -seriesCodes
+};
+constexpr AmountBelowZero belowZero[] = {
+    {&CategoryInput::deposit, "按金太少.", 0},
+    {&CategoryInput::price, "租金太少.", 0},
+    {&CategoryInput::coupon, "套票太少.", 0},
+    {&CategoryInput::punish, "罰款太少.", 0},
+    {&CategoryInput::punishCoupon, "罰款太少.", 0},
+    {&CategoryInput::purchase, "金額不能少於零.", 0},
+    {&CategoryInput::sale, "金額不能少於零.", 0},
+    {&CategoryInput::newDeposit, "按金太少.", 1},
+    {&CategoryInput::newPrice, "租金太少.", 1},
+    {&CategoryInput::newCoupon, "套票太少.", 1},
+    {&CategoryInput::newPunish, "罰款太少.", 2},
+    {&CategoryInput::newPunishCoupon, "罰款太少.", 2},
+};
+
+}  // namespace
+
+TypedAmount categoryAmount(CategoryText field, std::string_view text, std::optional<double> stored) {
+    TypedAmount typed = keptAmount(text, stored);
+    if (!typed || typed.value >= 0 || (stored && showsAmount(text, *stored))) return typed;
+    for (const AmountBelowZero& rule : belowZero) {
+        if (rule.field != field) continue;
+        // The counters take a value within 0.01 of -1 or -2 for the code.
+        bool code = false;
+        for (int n = 1; n <= rule.seriesCodes; ++n) code = code || sameAmount(typed.value, -n);
+        if (!code) typed.message = rule.message;
+    }
+    return typed;
+}
+
 CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken) {
     CategorySave save;
     save.record = stored;
@@ -49,7 +88,7 @@ CategorySave categoryToSave(const CategoryInput& in, const Category& stored, boo
         return a ? static_cast<real4>(a.value) : real4{};
     };
     // A box still showing the stored amount stores it back unjudged.
-    auto amount = [&](CategoryText field, real4 kept) { return take(keptAmount(in.*field, kept), field); };
+    auto amount = [&](CategoryText field, real4 kept) { return take(categoryAmount(field, in.*field, kept), field); };
     Category& r = save.record;
     r.name = in.name;
     r.position = static_cast<int1>(position.value);

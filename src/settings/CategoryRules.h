@@ -1,11 +1,14 @@
 #pragma once
 // The rental-category save, without widgets: the typed fields and day-table
 // rows in, the record and day rows to store (or the refusal) out.
+#include "common/Money.h"
 #include "data/Records.h"
 #include "platform/forms/GridRows.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The day table of a category as the tab's grid shows it.
@@ -30,6 +33,15 @@ struct CategoryInput {
 // A typed field of the category form (&CategoryInput::price, ...).
 using CategoryText = std::string CategoryInput::*;
 
+// A category amount as typed into its box, judged as the save judges it: a
+// box still showing `stored` keeps it unjudged; a number that does not fit
+// is refused with "數值錯誤."; one below 0 with the text the series screen
+// gives that amount ("按金太少.", ...; the sale prices "金額不能少於零."),
+// but for a new-goods amount's -1 (the series' own) and a new-goods fine's
+// -2 (the series' rent or coupons). A text that is no number raises the
+// conversion error.
+TypedAmount categoryAmount(CategoryText field, std::string_view text, std::optional<double> stored);
+
 struct CategorySave {
     std::string message;     // the refusal; "" when the category may be stored
     CategoryText refused = nullptr;  // the typed field refused, when the refusal is of one
@@ -40,7 +52,8 @@ struct CategorySave {
 
 // What the save stores over `stored` (a blank record for a new category).
 // `nameTaken`: another category already has the typed name. A number that
-// does not fit its stored field is refused with "數值錯誤." (an amount whose
-// box still shows the stored one is stored back as it is, unjudged); a text
-// that is no number raises the conversion error.
+// does not fit its stored field is refused with "數值錯誤.", an amount as
+// categoryAmount judges it (one whose box still shows the stored one is
+// stored back as it is, unjudged); a text that is no number raises the
+// conversion error.
 CategorySave categoryToSave(const CategoryInput& in, const Category& stored, bool nameTaken);

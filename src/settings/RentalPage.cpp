@@ -327,13 +327,16 @@ bool RentalPage::maxKeyDown() {
 bool RentalPage::amountEntered(Edit* field) {
     // While updating, a box still showing the stored amount keeps it unjudged, as the save does.
     std::optional<double> stored;
+    CategoryText text = nullptr;
     for (const TypedField& f : typedFields) {
-        if (this->*f.edit != field || !f.amount || mode_ != Mode::Updating) continue;
+        if (this->*f.edit != field || !f.amount) continue;
+        text = f.text;
+        if (mode_ != Mode::Updating) continue;
         kavorCursor<Category> c;
         c.select();
         if (const Category* r = c.at(category->itemIndex())) stored = r->*f.amount;
     }
-    const TypedAmount amount = keptAmount(field->text(), stored);
+    const TypedAmount amount = categoryAmount(text, field->text(), stored);
     if (!amount) {
         refuseTypedNumber(field, amount.message, &screen);
         return false;

@@ -114,6 +114,12 @@ TEST(Money, ASpreadLeavesLinesThatAddUpToTheTotal) {
         // Empty cells take no share and stay empty; line 1 takes one all the same.
         {7, {none, 6, none, 6}, {0, 3.5, none, 3.5}},
         {7, {6, none, 6, 6}, {2.4, none, 2.3, 2.3}},
+        // A line below 0 (a fine an older file's rate made) weighs nothing
+        // and takes no share below 0: the lines still add up to the total.
+        {10, {3, -1.5}, {10, 0}},
+        {10, {-1.5, 3}, {0, 10}},
+        {10.1, {-1.5, 3, 1}, {0.1, 7.5, 2.5}},
+        {4, {-2, -1}, {4, 0}},
         // Nothing to spread in proportion to.
         {4, {0, 0}, {4, 0}},
         {0, {5, 5}, {0, 0}},

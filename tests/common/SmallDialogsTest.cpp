@@ -115,6 +115,9 @@ TEST(MemberCategoryForm, NumbersMustConvertAndANameIsNeeded) {
         {"  ", "365", "0", "0", false, mrCancel},
         {"學生", "0", "0", "0", false, mrOk},
         {"學生", "-5", "-1.5", "0", false, mrOk},  // no range test
+        // but the renewal fee, which the counter charges: below 0 it would pay the member
+        {"學生", "365", "0", "-1", true, mrCancel},
+        {"學生", "365", "0", "-0.01", true, mrCancel},
     };
     for (const auto& c : cases) {
         TMemberCategoryForm form;
@@ -148,6 +151,14 @@ TEST(MemberCategoryForm, EnterMovesOnOnlyWithAName) {
     pressKey(form.expireDay, Qt::Key_Return);
     EXPECT_EQ(form.focusWidget(), form.enterPrice);
     pressKey(form.enterPrice, Qt::Key_Return);
+    // A renewal fee the save refuses is refused at its Enter.
+    typeInto(form.continuePrice, "-5");
+    ModalScript script;
+    script.expectMessage("數值錯誤.");
+    pressKey(form.continuePrice, Qt::Key_Return);
+    script.verifyAllShown();
+    EXPECT_EQ(form.focusWidget(), form.continuePrice);
+    typeInto(form.continuePrice, "5");
     pressKey(form.continuePrice, Qt::Key_Return);
     EXPECT_EQ(form.focusWidget(), form.YesButton);
 }

@@ -341,6 +341,38 @@ TEST_F(LendAmounts, ATotalLeftShowingItsLinesMovesNothingHoweverLarge) {
     EXPECT_EQ(amountText(paid), "3145727.9");
 }
 
+// A deposit or a renewal fee below 0 that an older file keeps (or that
+// 款項更改 stored before it refused one) is charged as 0, as a rent below 0
+// is: no visit pays the customer for it.
+TEST_F(LendAmounts, ADepositOrARenewalFeeBelowZeroIsChargedAsZero) {
+    copy(series("負按金", novels, 10, -5), 1, "D1");
+    auto yearly = addMemberCategory("年費", 365);
+    change(yearly, [](MemberCategory& c) { c.continuePrice = -10; });
+    auto renewing = addMember(3, "續", yearly);
+    change(renewing, [&](Member& m) { m.expireDate = daysFromToday(10); });
+    database.commit();
+    CountedPrintJobs receipts;
+    TLendForm f;
+    f.show();
+    ModalScript script;  // a box nobody expects fails the test
+    serve(f, "-");       // a non-member pays deposits
+    scan(f, "D1");
+    EXPECT_EQ(gridColumn(f.todayBook, TLendForm::LineCol::Deposit), Strings{"0"});
+    EXPECT_EQ(f.totalDeposit->text(), "0");
+    EXPECT_EQ(f.total->text(), "10");
+    pressKey(&f, Qt::Key_F9);
+
+    serve(f, "3");
+    clickButton(f.Button1);
+    EXPECT_EQ(f.total->text(), "0");
+    pressKey(&f, Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // what F9 committed stays
+    EXPECT_EQ(onlyRecord<Lend>().deposit, 0);
+    EXPECT_DOUBLE_EQ(record(renewing).expireDate.stamp, daysFromToday(375).stamp);
+    EXPECT_EQ(onlyRecord<Coupon>().price, 0);
+}
+
 // ----- the return counter -------------------------------------------------------------------
 
 class ReturnChargedAsShown;
@@ -468,6 +500,36 @@ TEST_F(ReturnAmounts, ATotalLeftShowingItsFinesMovesNothingHoweverLarge) {
     EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), fines);
     EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::FineCoupon), fineCoupons);
     EXPECT_EQ(f->coupon->text(), balance);
+}
+
+// A fine rate below 0 that an older file keeps (款項更改 stored one before it
+// refused them: fines of 0.5 and 2 less 1) is charged as 0: the drawer
+// never pays the member for a late copy.
+TEST_F(ReturnAmounts, AFineRateBelowZeroIsChargedAsZero) {
+    auto reader = member(2);
+    auto below = finedSeries("負罰");
+    change(below, [](Item& s) { s.punish = -0.5f; });
+    auto fined = finedSeries("罰");  // 2 a day
+    loan(copy(below, 1, "B1"), reader, daysFromToday(-10), daysFromToday(-3));
+    loan(copy(fined, 1, "F1"), reader, daysFromToday(-10), daysFromToday(-1));
+    database.commit();
+    auto f = open();
+    ModalScript script;  // a box nobody expects fails the test
+    enter(f->barcode, "B1");
+    EXPECT_EQ(gridColumn(f->todayBook, ReturnedCol::Fine), Strings{"0"});
+    EXPECT_EQ(f->totalPrice->text(), "0");
+    EXPECT_EQ(f->totalText->text(), "應收:");
+    EXPECT_EQ(f->total->text(), "0");
+    enter(f->barcode, "F1");
+    EXPECT_EQ(f->totalPrice->text(), "2");
+    EXPECT_EQ(f->total->text(), "2");
+    EXPECT_EQ(f->change->text(), "0");
+    pressKey(f.get(), Qt::Key_F9);
+    script.verifyAllShown();
+    database.rollback();  // what F9 committed stays
+    std::vector<float> fines;
+    for (const LendHistory& h : records<LendHistory>()) fines.push_back(h.punish);
+    EXPECT_EQ(fines, (std::vector<float>{0, 2}));
 }
 
 // A late copy whose coupon fine the balance covers as the counter shows

@@ -95,6 +95,9 @@ TEST(FineRules, FineTakenInCouponsOnlyWhenTheBalanceCoversItAll) {
         {"an older balance of 2.25 covers 2.3", 1, 2, 2.3f, false, true, 2.25f, 0, 2.3f},
         {"an older balance of 2.95 covers 3", 1, 2, 3, false, true, 2.95f, 0, 3},
         {"an older balance of 2.24 shows 2.2", 1, 2, 2.3f, false, true, 2.24f, 2, 0},
+        // A rate below 0 an older file keeps (or a new copy's -1.5) never pays the customer.
+        {"a money rate below 0 is charged as 0", 3, -0.5f, 0, false, true, 0, 0, 0},
+        {"a money rate below 0, coupons short", 3, -1.5f, 1, false, true, 2, 0, 0},
     };
     for (const auto& c : cases) {
         Fine f = chooseFinePayment(c.days, {c.money, c.coupons}, {c.isCash, c.member, c.balance});

@@ -7,6 +7,9 @@
 // it stored and the member's balance and points agree with what the visit
 // took; at the end of every day the day's reports and takings do, and the
 // member screen's lists show what was taken whenever they are looked at.
+//
+// CI runs one seed for 400 steps; another seed or a longer run comes from
+// the environment: KAVOR_MONEY_SEED=105 KAVOR_MONEY_STEPS=1500.
 #include "CounterFixture.h"
 #include "catalogue/UpdatePriceForm.h"
 #include "common/CouponForm.h"
@@ -32,6 +35,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +62,19 @@ std::string shownText(Tenths t) { return amountText(static_cast<double>(t) / 10)
 std::string cashText(Tenths t) { return formatMoney(shownText(t)); }
 
 long dayOf(kavorTDateTime d) { return static_cast<long>(std::floor(d.stamp)); }
+
+// A whole number the environment gives, or `fallback` when it gives none.
+unsigned long fromEnvironment(const char* name, unsigned long fallback) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (*end != '\0') {
+        ADD_FAILURE() << name << " is no whole number: " << text;
+        return fallback;
+    }
+    return value;
+}
 
 // The text after `label` in a line: up to the next blank, or the rest.
 std::string token(const std::string& line, const std::string& label) {
@@ -340,6 +358,25 @@ protected:
     }
 
     DayMoney& dayMoney() { return days[dayOf(today())]; }
+
+    // A member (their account's number) and a late copy of theirs whose
+    // coupon fine their balance covers as both show, picked at random; none
+    // when no loan is such.
+    std::optional<std::pair<std::size_t, std::string>> copyFinedInCoupons() {
+        std::vector<std::pair<std::size_t, std::string>> found;
+        for (const Lend& l : records<Lend>()) {
+            for (std::size_t n = 1; n < accounts.size(); ++n) {
+                if (l.member != accounts[n].ref) continue;
+                const std::string code = record(l.book).barcode;
+                const Item s = record(seriesOf[code]);
+                const long late = dayOf(now()) - dayOf(l.returnDate);
+                const Tenths fine = late > 0 && s.punishCoupon > 0 ? tenthsShown(s.punishCoupon) * late : 0;
+                if (fine > 0 && accounts[n].coupons >= fine) found.emplace_back(n, code);
+            }
+        }
+        if (found.empty()) return std::nullopt;
+        return found[pick(found.size())];
+    }
     Account& account(std::size_t n) { return accounts[n]; }
     std::string numberText(const Account& a) const { return a.number == 0 ? "" : std::to_string(a.number); }
 
@@ -449,6 +486,7 @@ protected:
     // a visit's first copy too), visits that paid the customer, purchases
     // taken off and refused.
     int couponRents = 0, couponFines = 0, couponFinesFirst = 0, payable = 0, takenOff = 0, refusedTakeOffs = 0;
+    int refusedBelowZero = 0;  // changes of 款項更改 refused for an amount below 0
     int lendRate = 5, saleRate = 3;
     dbReference<Category> novels, comics;
     std::vector<std::string> copies, goods;
@@ -457,7 +495,10 @@ protected:
     std::map<std::string, dbReference<SaleSubItem>> goodsOf;
     std::vector<Account> accounts;
     std::map<long, DayMoney> days;
-    std::mt19937 random{20261214};
+    // The run: CI's seed and length unless the environment gives others.
+    const unsigned long seed = fromEnvironment("KAVOR_MONEY_SEED", 20261214);
+    const int steps = static_cast<int>(fromEnvironment("KAVOR_MONEY_STEPS", 400));
+    std::mt19937 random{static_cast<std::mt19937::result_type>(seed)};
     Receipts receipts;
 };
 
@@ -641,7 +682,9 @@ void MoneyAsShown::takeBack(Account& a, const std::vector<std::string>& codes, c
             enter(f.totalPrice, fines);
             fineMoney = tenthsShown(strToFloat(fines));
             Tenths lines = 0;
-            for (int r = 1; r < f.todayBook->rowCount(); ++r) lines += tenthsIn(f.todayBook->cell(fineCol, r));
+            // A line paid in coupons shows no fine.
+            for (int r = 1; r < f.todayBook->rowCount(); ++r)
+                if (const std::string fine = f.todayBook->cell(fineCol, r); !fine.empty()) lines += tenthsIn(fine);
             EXPECT_EQ(lines, fineMoney) << "a typed 總罰款 " << fines << " spread over the lines";
         }
         const Tenths total = fineMoney - depositsBack + money;
@@ -880,26 +923,29 @@ void MoneyAsShown::takeOffPurchase(Account& a) {
 // The owner lists series (a category, a rent, or a filter typed without
 // Enter, so that the list stays as it was) and adds a step to one of their
 // amounts: exactly the listed series change, each to its amount as it shows
-// plus the step as it shows; a sum beyond what an amount may be is refused.
+// plus the step as it shows; a sum beyond what an amount may be, or below 0,
+// is refused, and then none changes.
 void MoneyAsShown::changePrices() {
     struct Field {
         const char* name;
         Edit* TUpdatePriceForm::*edit;
         real4 Item::*amount;
+        const char* tooLow;
     };
-    const Field fields[] = {{"改租金", &TUpdatePriceForm::priceUpdate, &Item::price},
-                            {"改罰款", &TUpdatePriceForm::punishUpdate, &Item::punish},
-                            {"改按金", &TUpdatePriceForm::depositUpdate, &Item::deposit},
-                            {"改套票", &TUpdatePriceForm::couponUpdate, &Item::coupon},
-                            {"改罰票", &TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon}};
+    const Field fields[] = {{"改租金", &TUpdatePriceForm::priceUpdate, &Item::price, "租金太少."},
+                            {"改罰款", &TUpdatePriceForm::punishUpdate, &Item::punish, "罰款太少."},
+                            {"改按金", &TUpdatePriceForm::depositUpdate, &Item::deposit, "按金太少."},
+                            {"改套票", &TUpdatePriceForm::couponUpdate, &Item::coupon, "套票太少."},
+                            {"改罰票", &TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, "罰款太少."}};
     const std::size_t which = pick(8);
     const Field& field = fields[which < 4 ? 0 : which - 3];
-    // At times a step that takes an amount beyond what an amount may be.
+    // At times a step that takes an amount beyond what an amount may be, or
+    // one down, which may take an amount below 0.
     const bool large = pick(6) == 0;
-    const char* steps[] = {"0.25", "0.5", "1", "0.05", "2.15"};
-    std::string step = large ? "1048575" : steps[pick(5)];
-    if (!large && field.amount == &Item::price && pick(3) == 0) step = "-" + step;
-    Tenths added = tenthsShown(strToFloat(step));
+    const char* stepTexts[] = {"0.25", "0.5", "1", "0.05", "2.15"};
+    std::string step = large ? "1048575" : stepTexts[pick(5)];
+    const bool down = !large && pick(3) == 0;
+    if (down) step = "-" + step;
 
     const auto before = table<Item>();
     std::map<std::string, oid_t> byName;
@@ -931,21 +977,25 @@ void MoneyAsShown::changePrices() {
             filter = "類別 " + f.category->text() + ", 罰款 " + fine + " typed, not entered";
         }
         for (int r = 1; r < f.grid->rowCount(); ++r) listed.insert(byName[f.grid->cellText(1, r)]);
-        // Rents are lowered only where they stay above 0.
-        if (step.starts_with("-"))
-            for (oid_t id : listed)
-                if (tenthsShown(before.at(id).*field.amount) + added < 0) {
-                    step.erase(0, 1);
-                    added = -added;
-                    break;
-                }
-        bool beyond = false;
-        for (oid_t id : listed)
-            beyond = beyond || tenthsShown(before.at(id).*field.amount) + added > std::llround(real4AmountLimit * 10);
+        // At times a step down a tenth past the least listed amount, which
+        // must be refused.
+        if (down && !listed.empty() && pick(2) == 0) {
+            Tenths least = tenthsShown(before.at(*listed.begin()).*field.amount);
+            for (oid_t id : listed) least = std::min(least, tenthsShown(before.at(id).*field.amount));
+            step = "-" + shownText(least + 1);
+        }
+        const Tenths added = tenthsShown(strToFloat(step));
+        bool beyond = false, below = false;
+        for (oid_t id : listed) {
+            const Tenths sum = tenthsShown(before.at(id).*field.amount) + added;
+            beyond = beyond || sum > std::llround(real4AmountLimit * 10);
+            below = below || sum < 0;
+        }
+        const bool refused = beyond || below;
         SCOPED_TRACE("款項更改 over " + filter + " (" + std::to_string(listed.size()) + " listed): " + field.name +
                      " " + step);
         typeInto(f.*field.edit, step);
-        script.expectMessage(beyond ? "數值錯誤." : "更改成功.");
+        script.expectMessage(beyond ? "數值錯誤." : below ? field.tooLow : "更改成功.");
         clickButton(f.updatePunish);
         script.verifyAllShown();
 
@@ -953,7 +1003,7 @@ void MoneyAsShown::changePrices() {
         std::string wrong;
         for (const auto& [id, after] : table<Item>()) {
             Item expected = before.at(id);
-            if (listed.contains(id) && !beyond)
+            if (listed.contains(id) && !refused)
                 expected.*field.amount =
                     static_cast<real4>(static_cast<double>(tenthsShown(expected.*field.amount) + added) / 10);
             if (after == expected) continue;
@@ -961,9 +1011,10 @@ void MoneyAsShown::changePrices() {
                      amountText(before.at(id).*field.amount) + " -> " + amountText(after.*field.amount) + " where " +
                      amountText(expected.*field.amount) + " was due;";
         }
-        EXPECT_EQ(wrong, "") << "only the listed series change, each by the step as it shows";
+        EXPECT_EQ(wrong, "") << "only the listed series change, each by the step as it shows, or none";
         // A change that takes an amount that far is never kept: the owner leaves without it.
-        saved = !large;
+        saved = !large && !refused;
+        if (below) ++refusedBelowZero;
         pressKey(&f, saved ? Qt::Key_F9 : Qt::Key_F12);
         EXPECT_EQ(f.modalResult(), saved ? mrOk : mrCancel);
     }
@@ -1048,7 +1099,9 @@ void MoneyAsShown::checkMemberReport() {
 TEST_F(MoneyAsShown, EveryAmountTakenShowsAlikeOnScreenReceiptFileReportsAndLists) {
     FullDisk menu;
     int visits = 0, dayEnds = 0, priceChanges = 0, looks = 0;
-    for (int step = 1; step <= 400; ++step) {
+    RecordProperty("seed", std::to_string(seed));
+    RecordProperty("steps", steps);
+    for (int step = 1; step <= steps; ++step) {
         const std::size_t kind = pick(20);
         const std::string at = "step " + std::to_string(step) + " (" + formatDate(today()) + ")";
         if (kind < 7) {
@@ -1081,11 +1134,20 @@ TEST_F(MoneyAsShown, EveryAmountTakenShowsAlikeOnScreenReceiptFileReportsAndList
             lend(a, codes, rent, buy, buyFirst);
             ++visits;
         } else if (kind < 11) {
-            Account& a = account(pick(5));
+            // At times a member brings back first a late copy whose coupon
+            // fine the balance covers, so that a long run, whose copies stay
+            // out long, still meets fines in coupons.
+            const std::optional<std::pair<std::size_t, std::string>> inCoupons =
+                kind == 10 ? copyFinedInCoupons() : std::nullopt;
+            Account& a = account(inCoupons ? inCoupons->first : pick(5));
             std::vector<std::string> codes;
+            if (inCoupons) codes.push_back(inCoupons->second);
             const std::size_t most = 1 + pick(3);
-            for (const Lend& l : records<Lend>())
-                if (l.member == a.ref && codes.size() < most) codes.push_back(record(l.book).barcode);
+            for (const Lend& l : records<Lend>()) {
+                const std::string code = record(l.book).barcode;
+                if (l.member == a.ref && codes.size() < most && !(inCoupons && code == inCoupons->second))
+                    codes.push_back(code);
+            }
             const std::string fines = pick(5) == 0 ? typedAmount(200) : "";
             std::optional<Purchase> buy;
             if (a.number && pick(6) == 0) buy = somePurchase();
@@ -1151,16 +1213,28 @@ TEST_F(MoneyAsShown, EveryAmountTakenShowsAlikeOnScreenReceiptFileReportsAndList
         lookAtLists(accounts[n]);
     }
     checkMemberReport();
-    // The run met every kind of step.
-    EXPECT_GT(visits, 150);
-    EXPECT_GT(dayEnds, 10);
-    EXPECT_GT(priceChanges, 3);
-    EXPECT_GT(looks, 3);
-    EXPECT_GT(takenOff, 3);
-    EXPECT_GT(couponRents, 5);
-    EXPECT_GT(couponFines, 5);
-    EXPECT_GT(couponFinesFirst, 0);
-    EXPECT_GT(payable, 0);
+    // The run met every kind of step, as often as its length asks (CI's 400
+    // steps: more than 150 visits, ...); what it met is stated with the seed.
+    struct Met {
+        const char* what;
+        int count, moreThan;  // per 400 steps
+    } met[] = {{"visits", visits, 150},
+               {"day ends", dayEnds, 10},
+               {"price changes", priceChanges, 3},
+               {"price changes refused below 0", refusedBelowZero, 0},
+               {"lists looked at", looks, 3},
+               {"purchases taken off", takenOff, 3},
+               {"rents in coupons", couponRents, 5},
+               {"fines in coupons", couponFines, 5},
+               {"fines in coupons on a visit's first copy", couponFinesFirst, 0},
+               {"visits that paid the customer", payable, 0}};
+    std::string stated = "seed " + std::to_string(seed) + ", " + std::to_string(steps) + " steps:";
+    for (const Met& m : met) {
+        const int moreThan = m.moreThan * steps / 400;
+        stated += std::string(" ") + m.what + " " + std::to_string(m.count) + " (> " + std::to_string(moreThan) + ");";
+        EXPECT_GT(m.count, moreThan) << m.what;
+    }
+    std::cout << "[ MoneyAsShown ] " << stated << std::endl;
 }
 
 }  // namespace

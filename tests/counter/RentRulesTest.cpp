@@ -37,6 +37,8 @@ TEST(RentRules, PriceOfOneCopy) {
     fresh.newRemainDay = 1;
     Category freshPriced = fresh;  // its own rent for new copies, kept by an older file
     freshPriced.newPrice = 7.25f;
+    Category freshBelowZero = fresh;  // an older file's deposit below 0 for new copies
+    freshBelowZero.newDeposit = -3;
     Book old, young;
     old.enterDate = today.stamp - 100;
     young.enterDate = today.stamp - 3;
@@ -83,6 +85,9 @@ TEST(RentRules, PriceOfOneCopy) {
         {"new copy: its own price of 7.25 less 0.35, as they show", young, 0, freshPriced, 0.35f, nonMember, 7, 30,
          0, "PRICE: 7"},
         {"new copy: balance short of its coupon price", young, 1, fresh, 0, exactBalance, 10, 0, 0, "PRICE: 10"},
+        // A deposit below 0 an older file keeps is charged as 0, as a rent below 0 is.
+        {"new copy: a deposit of -3 taken as 0", young, 0, freshBelowZero, 0, nonMember, 10, 0, 0, "PRICE: 10"},
+        {"a rent below 0 taken as 0", old, 0, plain, 0, nonMember, 0, 20, 0, "PRICE: 0", -2},
     };
     for (const auto& c : cases) {
         Item s = series;
@@ -95,6 +100,11 @@ TEST(RentRules, PriceOfOneCopy) {
         EXPECT_EQ(q.byCoupons, c.coupons > 0) << c.what;
         EXPECT_EQ(q.displayText, c.display) << c.what;
     }
+
+    // The series' own deposit below 0 (an older file's) is charged as 0.
+    Item depositBelowZero = series;
+    depositBelowZero.deposit = -5;
+    EXPECT_FLOAT_EQ(quoteCopy(old, depositBelowZero, plain, 0, nonMember, now).deposit, 0);
 
     // A new copy whose setup charges 0 coupons is rented for money, not for free.
     Category freeCoupons = fresh;

@@ -41,9 +41,10 @@ protected:
         bob = addMember(8, "李小明", normal);
         a = issue(title("火影"), 5, 10, "A,1", 40, 100);
         b = issue(title("三國"), 2, 4, "B1", 20, 9.9f);
-        // Dates 2025/12/09 to 12/12, entered out of order.
+        // Dates 2025/12/09 to 12/12, entered out of order; s2 as an older
+        // file kept it, to the cent.
         s1 = sale(a, 3, 90, ann, 46001.5);
-        s2 = sale(b, 1, 9.9f, {}, 46000.5);
+        s2 = sale(b, 1, 27.45f, {}, 46000.5);
         s3 = sale(a, 2, 100, {}, 46003.5);
         s4 = sale(b, 1, 12.5f, bob, 46002.5);
         database.commit();
@@ -59,7 +60,8 @@ TEST_F(SalesList, OpensOnEverySaleInTheTablesOrder) {
     EXPECT_EQ(row(f, 0), (std::vector<std::string>{"日期", "會員編號", "會員名稱", "貨品條碼", "貨品名稱", "期", "數量", "金額"}));
     EXPECT_EQ(f.StatusBar1->panelText(0), "共4資料.");
     EXPECT_EQ(row(f, 1), (std::vector<std::string>{"10/12", "7", "陳大文", "A,1", "火影", "5", "3", "90"}));
-    EXPECT_EQ(row(f, 2), (std::vector<std::string>{"09/12", "0", "非會員", "B1", "三國", "2", "1", "9.9"}));
+    // A price as the counter took it.
+    EXPECT_EQ(row(f, 2), (std::vector<std::string>{"09/12", "0", "非會員", "B1", "三國", "2", "1", "27.5"}));
     EXPECT_EQ(f.saleCellText(8, 1), "Error");
 }
 
@@ -177,7 +179,7 @@ TEST_F(SalesList, SavingWritesTheBarcodeInBracketsWithoutItsComma) {
     f.saveAction->execute();
     EXPECT_EQ(readFile("sales.csv"), toCp950("日期,會員編號,會員名稱,(貨品條碼),貨品名稱,期,數量,金額\r\n"
                                              "12/12,0,非會員,(A1),火影,5,2,100\r\n"
-                                             "09/12,0,非會員,(B1),三國,2,1,9.9\r\n"));
+                                             "09/12,0,非會員,(B1),三國,2,1,27.5\r\n"));
 
     script.expectSaveFile(path("sales.csv"));
     script.expectQuestion("檔案存在, 取代它嗎?", false);

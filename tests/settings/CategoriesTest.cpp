@@ -54,6 +54,7 @@ TEST_F(Categories, EnterChainWithItsChecksAndPromptsBuildsTheDayTable) {
 
     ModalScript script;
     script.expectMessage("位置必須在0至100.")
+        .expectMessage("按金太少.")
         .expectMessage("新貨日期不能是負數.")
         .expectMessage("最大值不能少於最小值.");
 
@@ -72,6 +73,8 @@ TEST_F(Categories, EnterChainWithItsChecksAndPromptsBuildsTheDayTable) {
     EXPECT_EQ(f->focusWidget(), f->rental->position);
     enter(f->rental->position, "100");
     EXPECT_EQ(f->prompt(), "請輸按金數值, 然後按 [Enter] 鍵.");
+    EXPECT_EQ(f->focusWidget(), f->rental->deposit);
+    enter(f->rental->deposit, "-1");  // refused as the series screen refuses it
     EXPECT_EQ(f->focusWidget(), f->rental->deposit);
     enter(f->rental->deposit, "20");
     EXPECT_EQ(f->prompt(), "請輸入租價數目, 然後按 [Enter] 鍵.");
@@ -501,15 +504,25 @@ TEST_F(Categories, NewGoodsOption) {
     EXPECT_FALSE(f->rental->newSetup->isHidden());
     EXPECT_EQ(f->focusWidget(), f->rental->newDeposit);
     EXPECT_EQ(f->prompt(), "請輸入新貨按金, 然後按 [Enter] 鍵.");
+    // Below 0 only the series' own (-1, and for a fine -2) moves on.
+    script.expectMessage("按金太少.");
+    enter(f->rental->newDeposit, "-2");
+    script.verifyAllShown();
+    EXPECT_EQ(f->focusWidget(), f->rental->newDeposit);
     enter(f->rental->newDeposit, "30");
     EXPECT_EQ(f->focusWidget(), f->rental->newPrice);
     EXPECT_EQ(f->prompt(), "請輸入新貨租價數目, 然後按 [Enter] 鍵.");
+    enter(f->rental->newPrice, "-1");
+    enter(f->rental->newCoupon, "0");
+    enter(f->rental->newPunish, "-2");
+    EXPECT_EQ(f->focusWidget(), f->rental->newPunishCoupon);
     typeInto(f->rental->newRemainDay, "4");
     pressKey(f.get(), Qt::Key_F9);
     Category c = categoryNamed("COMIC");
     EXPECT_TRUE(c.useNewSetup);
     EXPECT_FLOAT_EQ(c.newDeposit, 30);
     EXPECT_FLOAT_EQ(c.newPrice, -1);
+    EXPECT_FLOAT_EQ(c.newPunish, -2);
     EXPECT_EQ(c.newRemainDay, 4);
     EXPECT_EQ(c.newDay, 5);
 }

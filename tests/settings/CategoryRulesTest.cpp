@@ -98,6 +98,60 @@ TEST(CategoryToSave, RefusesWithTheFirstFaultInReadingOrder) {
     EXPECT_THROW(categoryToSave(wrong, Category{}, false), EConvertError);
 }
 
+// An amount below 0 is refused as the series screen refuses it (a sale
+// price as a sale price is), but for a new-goods amount's -1 (the series'
+// own) and a new-goods fine's -2 (the series' rent or coupons); one an older
+// file keeps stays while its box shows it.
+TEST(CategoryToSave, AnAmountBelowZeroIsRefusedButTheSeriesOwn) {
+    using In = CategoryInput;
+    struct Case {
+        CategoryText field;
+        const char* text;
+        const char* message;  // "": stored
+    } cases[] = {
+        {&In::deposit, "-1", "按金太少."},
+        {&In::price, "-0.5", "租金太少."},
+        {&In::coupon, "-1", "套票太少."},
+        {&In::punish, "-2", "罰款太少."},
+        {&In::punishCoupon, "-0.04", "罰款太少."},  // shows -0.1
+        {&In::purchase, "-3", "金額不能少於零."},
+        {&In::sale, "-3", "金額不能少於零."},
+        {&In::newDeposit, "-1", ""},
+        {&In::newDeposit, "-2", "按金太少."},
+        {&In::newPrice, "-1", ""},
+        {&In::newPrice, "-1.5", "租金太少."},
+        {&In::newCoupon, "-2", "套票太少."},
+        {&In::newPunish, "-2", ""},
+        {&In::newPunish, "-3", "罰款太少."},
+        {&In::newPunishCoupon, "-1", ""},
+        {&In::newPunishCoupon, "-2", ""},
+        {&In::newPunishCoupon, "-0.5", "罰款太少."},
+        {&In::price, "0", ""},
+    };
+    for (const Case& c : cases) {
+        CategoryInput in = typed();
+        in.*c.field = c.text;
+        const CategorySave save = categoryToSave(in, Category{}, false);
+        EXPECT_EQ(save.message, c.message) << c.text;
+        EXPECT_TRUE(save.refused == (*c.message ? c.field : nullptr)) << c.text;
+        EXPECT_EQ(categoryAmount(c.field, c.text, std::nullopt).message, c.message) << c.text;
+    }
+    // An older file's -3 left alone is kept; typed again it is judged.
+    Category older;
+    older.newPunish = -3;
+    older.deposit = -5;
+    CategoryInput in = typed();
+    in.updating = true;
+    in.newPunish = "-3";
+    in.deposit = "-5";
+    const CategorySave save = categoryToSave(in, older, false);
+    EXPECT_EQ(save.message, "");
+    EXPECT_EQ(save.record.newPunish, -3);
+    EXPECT_EQ(save.record.deposit, -5);
+    in.deposit = "-4";
+    EXPECT_EQ(categoryToSave(in, older, false).message, "按金太少.");
+}
+
 TEST(CategoryToSave, ANewCategoryTakesEveryFieldAndItsDayRows) {
     const CategorySave save = categoryToSave(typed(), Category{}, false);
     ASSERT_EQ(save.message, "");

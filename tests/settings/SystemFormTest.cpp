@@ -337,6 +337,9 @@ TEST_F(SystemForm, AMemberCategorysFeesLeftAloneAreKeptUnjudged) {
         c.enterPrice = 2000000;
         c.continuePrice = 12.25f;
     });
+    // A renewal fee below 0 is refused when typed; one an older file keeps stays.
+    dbReference<MemberCategory> below = addMemberCategory("負", 365);
+    change(below, [](MemberCategory& c) { c.continuePrice = -5; });
     database.commit();
     auto f = openScreen();
     chooseTab(f->PageControl1, f->members);
@@ -360,6 +363,24 @@ TEST_F(SystemForm, AMemberCategorysFeesLeftAloneAreKeptUnjudged) {
     pressKey(f.get(), Qt::Key_F8);
     script.verifyAllShown();
     EXPECT_EQ(record(older).enterPrice, 2000000);
+
+    f->members->member->setCurrentRow(1);
+    script.expectForm<TMemberCategoryForm>([&](TMemberCategoryForm& d) {
+        EXPECT_EQ(d.continuePrice->text(), "-5");
+        typeInto(d.name, "負類");
+        pressKey(&d, Qt::Key_F10);
+    });
+    pressKey(f.get(), Qt::Key_F8);
+    script.expectForm<TMemberCategoryForm>([&](TMemberCategoryForm& d) {
+        typeInto(d.continuePrice, "-4");
+        script.expectMessage("數值錯誤.");
+        pressKey(&d, Qt::Key_F10);
+        return mrCancel;
+    });
+    pressKey(f.get(), Qt::Key_F8);
+    script.verifyAllShown();
+    EXPECT_EQ(record(below).name, "負類");
+    EXPECT_EQ(record(below).continuePrice, -5);
 }
 
 // ----- price overview and bulk update -------------------------------------------

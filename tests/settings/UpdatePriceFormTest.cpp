@@ -279,6 +279,7 @@ TEST_F(UpdatePrice, AChangeWhoseSumPassesTheLimitIsRefusedWhole) {
         float kept;
         const char* step;
         float after;  // 0: refused
+        const char* refusal = "數值錯誤.";
     } cases[] = {
         {&TUpdatePriceForm::priceUpdate, &Item::price, beyond, "1", 0},
         {&TUpdatePriceForm::priceUpdate, &Item::price, beyond, "-100000", 1'000'000.5f},
@@ -287,7 +288,8 @@ TEST_F(UpdatePrice, AChangeWhoseSumPassesTheLimitIsRefusedWhole) {
         {&TUpdatePriceForm::depositUpdate, &Item::deposit, 1'048'575.875f, "0.1", 1'048'576},  // shows ...575.9
         {&TUpdatePriceForm::depositUpdate, &Item::deposit, 1'048'575.875f, "0.2", 0},
         {&TUpdatePriceForm::couponUpdate, &Item::coupon, 1'000'000, "48576.1", 0},
-        {&TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, -1'048'575, "-1", -1'048'576},
+        // An older file's amount far below 0: past the limit is judged first.
+        {&TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, -1'048'575, "-1", 0, "罰款太少."},
         {&TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, -1'048'575, "-1.5", 0},
     };
     std::vector<std::pair<dbReference<Item>, dbReference<Item>>> kept;
@@ -295,8 +297,12 @@ TEST_F(UpdatePrice, AChangeWhoseSumPassesTheLimitIsRefusedWhole) {
         const auto cat = addCategory("大" + std::to_string(i));
         Item large{.price = beyond, .deposit = beyond, .punish = beyond, .coupon = beyond, .punishCoupon = beyond};
         large.*cases[i].amount = cases[i].kept;
-        kept.emplace_back(addItem("小", cat, {.price = 2, .deposit = 2, .punish = 2, .coupon = 2, .punishCoupon = 2}),
-                          addItem("大", cat, large));
+        // Large enough that no step takes it below 0.
+        const float small = 100'000;
+        kept.emplace_back(
+            addItem("小", cat,
+                    {.price = small, .deposit = small, .punish = small, .coupon = small, .punishCoupon = small}),
+            addItem("大", cat, large));
     }
     database.commit();
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -309,7 +315,7 @@ TEST_F(UpdatePrice, AChangeWhoseSumPassesTheLimitIsRefusedWhole) {
         ModalScript script;
         chooseItem(f.category, 3 + static_cast<int>(i));  // after 所有, COMIC and NOVEL
         typeInto(f.*c.change, c.step);
-        script.expectMessage(c.after == 0 ? "數值錯誤." : "更改成功.");
+        script.expectMessage(c.after == 0 ? c.refusal : "更改成功.");
         clickButton(f.updatePunish);
         script.verifyAllShown();
         if (c.after == 0) {
@@ -318,10 +324,58 @@ TEST_F(UpdatePrice, AChangeWhoseSumPassesTheLimitIsRefusedWhole) {
             EXPECT_EQ(f.focusWidget(), f.*c.change);
             EXPECT_FALSE(f.saveAction->isEnabled());
         } else {
-            EXPECT_EQ(record(small).*c.amount, static_cast<float>(2 + strToFloat(c.step)));
+            EXPECT_EQ(record(small).*c.amount, static_cast<float>(100'000 + strToFloat(c.step)));
             EXPECT_EQ(record(large).*c.amount, c.after);
             EXPECT_TRUE(f.saveAction->isEnabled());
         }
+        pressKey(&f, Qt::Key_F12);
+        database.rollback();
+    }
+}
+
+// A change refused for any listed series writes nothing, whichever series
+// is listed first: one past the limit, or one that would take an amount
+// below 0 (the counters would pay the customer), refused with the text the
+// series screen gives that amount.
+TEST_F(UpdatePrice, AChangeRefusedForOneSeriesChangesNone) {
+    struct Case {
+        Edit* TUpdatePriceForm::*change;
+        float Item::*amount;
+        float first, second;  // the two series' amounts, in the order listed
+        const char* step;
+        const char* refusal;
+    } cases[] = {
+        {&TUpdatePriceForm::priceUpdate, &Item::price, 2, 1'048'575, "1.5", "數值錯誤."},
+        {&TUpdatePriceForm::priceUpdate, &Item::price, 1'048'575, 2, "1.5", "數值錯誤."},
+        {&TUpdatePriceForm::punishUpdate, &Item::punish, 2, 0.5f, "-1", "罰款太少."},
+        {&TUpdatePriceForm::punishUpdate, &Item::punish, 0.5f, 2, "-1", "罰款太少."},
+        {&TUpdatePriceForm::depositUpdate, &Item::deposit, 20, 20, "-25", "按金太少."},
+        {&TUpdatePriceForm::priceUpdate, &Item::price, 3, 2, "-2.5", "租金太少."},
+        {&TUpdatePriceForm::couponUpdate, &Item::coupon, 1, 0, "-0.5", "套票太少."},
+        {&TUpdatePriceForm::punishCouponUpdate, &Item::punishCoupon, 0, 1, "-0.1", "罰款太少."},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(amountText(c.first) + " and " + amountText(c.second) + " + " + c.step);
+        const auto cat = addCategory("兩" + std::to_string(i));
+        Item first{.price = 2, .deposit = 2, .punish = 2, .coupon = 2, .punishCoupon = 2}, second = first;
+        first.*c.amount = c.first;
+        second.*c.amount = c.second;
+        const auto one = addItem("一", cat, first), two = addItem("二", cat, second);
+        database.commit();
+        TUpdatePriceForm f;
+        f.show();
+        ModalScript script;
+        chooseItem(f.category, 3 + static_cast<int>(i));  // after 所有, COMIC and NOVEL
+        ASSERT_EQ(listed(f), (std::vector<std::string>{"一 " + amountText(first.price), "二 " + amountText(second.price)}));
+        typeInto(f.*c.change, c.step);
+        script.expectMessage(c.refusal);
+        clickButton(f.updatePunish);
+        script.verifyAllShown();
+        EXPECT_EQ(amountsOf(record(one)), amountsOf(first));
+        EXPECT_EQ(amountsOf(record(two)), amountsOf(second));
+        EXPECT_EQ(f.focusWidget(), f.*c.change);
+        EXPECT_FALSE(f.saveAction->isEnabled());
         pressKey(&f, Qt::Key_F12);
         database.rollback();
     }
