@@ -152,15 +152,13 @@ SeriesSave seriesToSave(const SeriesInput& in, const Item& stored) {
     double amounts[5];
     const std::string* texts[5] = {&in.deposit, &in.price, &in.coupon, &in.punishCoupon, &in.punish};
     const real4 kept[5] = {stored.deposit, stored.price, stored.coupon, stored.punishCoupon, stored.punish};
-    // Below 0 as each box's Enter refuses it: the counters would pay the customer.
-    const char* const tooLow[5] = {"按金太少.", "租金太少.", "套票太少.", "罰款太少.", "罰款太少."};
     for (int i = 0; i < 5; ++i) {
         if (!tryStrToFloat(*texts[i], amounts[i])) {
             save.message = "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值.";
             return save;
         }
         // A box still showing the stored amount stores it back unjudged.
-        const TypedAmount typed = keptAmount(*texts[i], kept[i], tooLow[i]);
+        const TypedAmount typed = keptAmount(*texts[i], kept[i]);
         if (!typed) {
             save.message = typed.message;
             return save;

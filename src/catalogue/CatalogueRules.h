@@ -78,8 +78,7 @@ struct SeriesSave {
     Item record;          // `stored` with the typed values
 };
 // What F9 stores over `stored`, or why it refuses. An amount whose box still
-// shows the stored one is stored back as it is, unjudged (keptAmount); one
-// changed to below 0 is refused as its box's Enter refuses it ("按金太少.").
+// shows the stored one is stored back as it is, unjudged (keptAmount).
 SeriesSave seriesToSave(const SeriesInput& in, const Item& stored);
 
 // The top row that brings `row` into view (the grid's top row otherwise).

@@ -170,12 +170,6 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
         {"an empty amount", [](SeriesInput& in) { in.punish = ""; }, "請選擇類別, 然後按[Enter]鍵, 或輸入各項目的價值."},
         {"an amount a real4 cannot keep as it shows", [](SeriesInput& in) { in.deposit = "1048576.2"; }, "數值錯誤."},
         {"a coupon count beyond any", [](SeriesInput& in) { in.coupon = "12345678901234567"; }, "數值錯誤."},
-        // Below 0 as each box's Enter refuses it.
-        {"a deposit below 0", [](SeriesInput& in) { in.deposit = "-1"; }, "按金太少."},
-        {"a rent below 0", [](SeriesInput& in) { in.price = "-0.5"; }, "租金太少."},
-        {"coupons below 0", [](SeriesInput& in) { in.coupon = "-1"; }, "套票太少."},
-        {"a fine below 0", [](SeriesInput& in) { in.punish = "-2"; }, "罰款太少."},
-        {"fine coupons below 0", [](SeriesInput& in) { in.punishCoupon = "-0.1"; }, "罰款太少."},
         {"no category", [](SeriesInput& in) { in.category = {}; }, "請選擇類別."},
         {"amounts before the category", [](SeriesInput& in) {
              in.category = {};
@@ -217,11 +211,4 @@ TEST(SeriesToSave, StoresTheTypedValuesOrRefusesWithTheFirstFault) {
     EXPECT_EQ(kept.record.price, 9.95f);
     untouched.deposit = "2000001";
     EXPECT_EQ(seriesToSave(untouched, older).message, "數值錯誤.");
-    // One below 0 left alone stays (the counters charge it as 0).
-    older.punish = -0.5f;
-    untouched.deposit = "2000000";
-    untouched.punish = "-0.5";
-    EXPECT_EQ(seriesToSave(untouched, older).record.punish, -0.5f);
-    untouched.punish = "-0.4";
-    EXPECT_EQ(seriesToSave(untouched, older).message, "罰款太少.");
 }
