@@ -209,3 +209,46 @@ TEST_F(MemberCardScans, EveryMemberFieldTakesTheCardsNumberAsTheMember) {
         script.verifyAllShown();
     }
 }
+
+// The member screen names no scan field: a card scanned while the focus is
+// on a tick box or a button the clerk clicked is refused with one box and
+// ticks, presses and stores nothing (黑名單 clicked twice, then a scan and
+// F9, keeps the member off the blacklist).
+TEST_F(MemberCardScans, ACardScannedAtAFocusedBoxOrButtonOfTheMemberScreenChangesNothing) {
+    const dbReference<Member> member7 = members[0];
+    ModalScript script;
+    script.expectForm<TMemberForm>([&](TMemberForm& f) {
+        scanCard(f, f.id);
+        EXPECT_EQ(f.currentMember, member7);
+        pressKey(&f, Qt::Key_F8);
+        EXPECT_TRUE(f.editing());
+        for (QAbstractButton* box : {static_cast<QAbstractButton*>(f.bad), static_cast<QAbstractButton*>(f.needDeposit)}) {
+            clickButton(box);
+            clickButton(box);
+            EXPECT_FALSE(box->isChecked());
+        }
+        for (QAbstractButton* control :
+             {static_cast<QAbstractButton*>(f.bad), static_cast<QAbstractButton*>(f.needDeposit),
+              static_cast<QAbstractButton*>(f.printBarcode), static_cast<QAbstractButton*>(f.saleButton)})
+            for (const char* end : {"\r", "\t"}) {
+                SCOPED_TRACE(control->text().toStdString() + (end[0] == '\r' ? " Enter" : " Tab"));
+                control->setFocus(Qt::MouseFocusReason);
+                ModalScript refused;
+                refused.expectPlainMessage(noScanFieldText);
+                enterFromDevice(&f, "M 0012", KeyTimes{2}, 1, end);
+                refused.verifyAllShown();
+                EXPECT_FALSE(f.bad->isChecked());
+                EXPECT_FALSE(f.needDeposit->isChecked());
+            }
+        pressKey(&f, Qt::Key_F9);
+        EXPECT_FALSE(f.editing());
+        dbCursor<Member> stored;
+        const Member* m = stored.at(member7);
+        EXPECT_NE(m, nullptr);
+        EXPECT_FALSE(m && m->bad);
+        EXPECT_FALSE(m && m->needDeposit);
+        return mrCancel;
+    });
+    pressKey(menu.get(), Qt::Key_F7);
+    script.verifyAllShown();
+}

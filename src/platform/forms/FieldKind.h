@@ -29,8 +29,8 @@ struct FieldKind {
         Command,
     };
     // FieldKind::Text, ...; a figure is refused with "數值錯誤.", a choice
-    // with "此處不能輸入.".
-    FieldKind(Of of) : of(of), refusal(of == Choice ? noScanFieldText : numberOutOfRange) {}  // NOLINT: read as values
+    // or a command with "此處不能輸入.".
+    FieldKind(Of of) : of(of), refusal(of == Figure ? numberOutOfRange : noScanFieldText) {}  // NOLINT: read as values
     // A figure with its own refusal of a wrong number ("數量錯誤.").
     static FieldKind figure(std::string refusal) {
         FieldKind kind(Figure);

@@ -118,7 +118,7 @@ public:
         tabs = new QTabWidget(this);
         tabs->addTab(new QWidget, "一");
         tabs->addTab(new QWidget, "二");
-        button = new QPushButton("列印", this);
+        button = new PushButton("列印", this);
         for (QWidget* w : std::initializer_list<QWidget*>{memberId, barcode, amount, name, memo, list, dates, tabs, button})
             layout->addWidget(w);
         resize(400, 600);
@@ -598,10 +598,10 @@ class CommandBox : public Form {
 public:
     explicit CommandBox(QWidget* owner = nullptr) : Form(owner) {
         auto* layout = new QVBoxLayout(this);
-        press = new QPushButton("儲存", this);
-        tick = new QCheckBox("黑名單", this);
-        first = new QRadioButton("POS", this);
-        second = new QRadioButton("A4", this);
+        press = new PushButton("儲存", this);
+        tick = new CheckBox("黑名單", this);
+        first = new RadioButton("POS", this);
+        second = new RadioButton("A4", this);
         first->setChecked(true);
         for (QWidget* w : std::initializer_list<QWidget*>{press, tick, first, second}) layout->addWidget(w);
         onClick(press, [this] { ++presses; });
