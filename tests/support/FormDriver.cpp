@@ -298,8 +298,8 @@ void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers) {
 void waitPastScanPause() {
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < static_cast<qint64>(scanPauseMs) + 50)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (keysHeld() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(keysHeld()) << "the held keys never ended";
 }
 
 bool clickButton(QAbstractButton* button) {

@@ -73,8 +73,8 @@ void enterFromDevice(QWidget* window, const std::string& text, const KeyTimes& t
 // Focuses the control and presses one key (Enter = Qt::Key_Return). A form
 // (any window) given here gets the key in its focused control.
 void pressKey(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Lets real time pass with no key, longer than a scan pauses between keys
-// (ScanFocus.h): a person's bare Space on a button is hers only then.
+// Lets the pause after a person's bare Space pass, until the keys held from
+// a button or a choice have ended (ScanFocus.h): her Space reaches it only then.
 void waitPastScanPause();
 // Clicks a button as the user would: false (and a test failure) when the
 // button is hidden; a disabled button does nothing.

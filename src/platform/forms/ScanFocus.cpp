@@ -604,6 +604,8 @@ public:
 
     // The Space held back from the control, sent to it as the person typed it.
     bool replaying() const { return replaying_; }
+    // Keys aimed at what takes no typing wait for their end.
+    bool holding() const { return entry_.held && !entry_.keys.empty(); }
 
     // Whether the key ends a scan aimed at the control that takes no typing.
     bool endsHeldScan(const QWidget* control, const QKeyEvent& key) const {
@@ -792,6 +794,8 @@ KeyRoute routeScanKey(QWidget* target, const QKeyEvent& key) {
     route.taken = chain && chain->route(target, key);
     return route;
 }
+
+bool keysHeld() { return entries().holding(); }
 
 bool scanTakesKey(QWidget* target, const QKeyEvent& key) {
     if (!target || entries().replaying()) return false;

@@ -158,6 +158,9 @@ bool scanTakesKey(QWidget* target, const QKeyEvent& key);
 // the entry marked refused: a scan typed next, while the field still shows
 // that entry, gives back what it showed before it.
 void refuseField(QWidget* field, const std::function<void()>& showBox = {});
+// Whether keys typed at a control that takes no typing wait for their end
+// key or a pause (a person's bare Space reaches its control only then).
+bool keysHeld();
 // A command's outermost handler has ended: a scan a box of it took goes on to
 // the form's scan field.
 void sendHeldScan(QWidget* form);
